@@ -1,0 +1,35 @@
+#pragma once
+// The program's shared globals. They are part of the system's design: every operation
+// that reports a result leaves it in Status, and the key flags tell a caller how the last
+// key read ended.
+
+#include <cstdint>
+
+inline uint8_t Status = 0;
+inline bool EscPressed = false;
+inline bool ExtendedKey = false;
+// The attribute in which console text is written.
+inline uint8_t CurrentAttr = 7;
+
+// Set once by SetupDisplay.
+inline uint16_t VideoSegment = 0;
+inline uint8_t ListColor = 0;
+inline uint8_t EditColor = 0;
+inline uint16_t SavedCursorShape = 0;
+
+// Status values with a fixed meaning across the program.
+inline constexpr uint8_t StatusOutOfMemory = 99;
+inline constexpr uint8_t StatusFileError = 127;
+
+// All program-wide variables hold zero before the first start-up step; tests call this
+// to start each case from that state.
+inline void ResetGlobals() {
+    Status = 0;
+    EscPressed = false;
+    ExtendedKey = false;
+    CurrentAttr = 7;
+    VideoSegment = 0;
+    ListColor = 0;
+    EditColor = 0;
+    SavedCursorShape = 0;
+}

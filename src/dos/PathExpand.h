@@ -1,0 +1,10 @@
+#pragma once
+// Expansion of a DOS name to a full path through the current drive and directory.
+
+#include <string_view>
+
+#include "common/PString.h"
+
+// Drive letter and colon, the directories from the root, the name; "." and ".." resolved
+// (never above the root) and letters upper-cased. Cut to 79 characters.
+PathStr ExpandPath(std::string_view name);

@@ -1,0 +1,4 @@
+#include "engine/ProgramRun.h"
+
+void ShowBanner(std::string_view /*title*/) {}
+int RunProgram() { return 0; }

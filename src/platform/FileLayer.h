@@ -1,0 +1,38 @@
+#pragma once
+// The run-time library's untyped files over DOS handles: a file variable is assigned a
+// name, opened or created with a record size of one byte, read and written in blocks and
+// closed. Every operation leaves one I/O result code (0, a DOS code 1..18, or the file
+// layer's own 100..106 and 152) that the program takes with IoResult, which clears it.
+
+#include <cstdint>
+#include <string_view>
+
+#include "common/PString.h"
+
+namespace IoCode {
+inline constexpr uint16_t ReadFault = 100;
+inline constexpr uint16_t WriteFault = 101;
+inline constexpr uint16_t NotAssigned = 102;
+inline constexpr uint16_t NotOpen = 103;
+}  // namespace IoCode
+
+class FileVar {
+public:
+    PathStr Name;
+    bool Assigned = false;
+    bool Open = false;
+    uint16_t Handle = 0;
+};
+
+void AssignFile(FileVar& file, std::string_view name);
+// Opens an existing file in the access mode DOS is told (2, read and write, as the run-time
+// library's FileMode is by default).
+void ResetFile(FileVar& file);
+// Creates the file, or cuts an existing one to length 0.
+void RewriteFile(FileVar& file);
+void BlockReadFile(FileVar& file, void* buffer, uint16_t count, uint16_t& bytesRead);
+// A write that places fewer bytes than asked leaves 101.
+void BlockWriteFile(FileVar& file, const void* buffer, uint16_t count);
+void CloseFile(FileVar& file);
+// Takes the I/O result of the last file operation, and so clears it.
+uint16_t IoResult();
