@@ -66,3 +66,8 @@ uint8_t DosReadCharNoEcho();
 // The command line: parameter 1 and 2 are the input and output names.
 int ParamCount();
 std::string_view ParamStr(int index);
+
+// Not a DOS call: on this machine one file can have several names (its 8.3 name or alias,
+// its whole host name, a case twin, a link). True when both names resolve to the same
+// existing host file.
+bool DosNamesSameFile(std::string_view first, std::string_view second);

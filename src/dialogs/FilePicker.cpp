@@ -1,0 +1,4 @@
+// Placeholder
+#include "dialogs/FilePicker.h"
+TitleStr PickFile() { return {}; }
+void OptionsMenu() {}

@@ -1,0 +1,3 @@
+// Placeholder
+#include "dos/PathExpand.h"
+PathStr ExpandPath(std::string_view name) { return PathStr(name); }

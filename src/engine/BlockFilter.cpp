@@ -1,0 +1,5 @@
+// Placeholder
+#include "engine/BlockFilter.h"
+void BlockFilter::Init() {}
+void BlockFilter::Run() {}
+void BlockFilter::Done(bool) {}

@@ -1,0 +1,3 @@
+// Placeholder
+#include "engine/SettingsDialog.h"
+void LineSettingsDialog(int16_t&, uint16_t&) {}

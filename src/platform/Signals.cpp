@@ -1,0 +1,3 @@
+// Placeholder
+#include "platform/Signals.h"
+void ServicePendingSignal() {}
