@@ -1,4 +1,121 @@
-// Placeholder
 #include "dialogs/FilePicker.h"
-TitleStr PickFile() { return {}; }
-void OptionsMenu() {}
+
+#include <cstdint>
+#include <string_view>
+
+#include "common/Globals.h"
+#include "dialogs/Window.h"
+#include "dos/DirListing.h"
+#include "dos/DirScan.h"
+#include "dos/PathExpand.h"
+#include "screen/Alerts.h"
+#include "screen/ConsoleText.h"
+#include "screen/Keys.h"
+
+namespace {
+
+constexpr uint8_t PageRows = 13;
+constexpr uint8_t ListDetail = 3;  // name, date and time, size or <DIR>
+constexpr uint8_t MenuAttr = 0x17;
+
+// Up and down arrows, then a left-pointing triangle and a lower-right corner, which in code
+// page 437 together draw the Enter key.
+constexpr std::string_view Footer = "\x18,\x19,PgUp,PgDn,\x11\xD9,F2 for options";
+static_assert(Footer.size() == 31);
+
+enum class PageStep { Chosen, Rebuild };
+
+// One page after another until a key other than PgUp, PgDn or an unknown extended key.
+// First stays a 16-bit count so that all 2000 entries of the list can be paged to.
+PageStep RunPages(MenuWindow& list, uint16_t& first, TitleStr& chosen) {
+    for (;;) {
+        ListDirectory(first, PageRows, ListDetail);
+        chosen = list.ReadPick(PageRows);
+        if (!ExtendedKey) return PageStep::Chosen;
+        const auto scan = static_cast<uint8_t>(chosen.Length() > 0 ? chosen.At(1) : 0);
+        if (scan == static_cast<uint8_t>(ScanCode::PgUp)) {
+            if (first > PageRows) first = static_cast<uint16_t>(first - PageRows);
+        } else if (scan == static_cast<uint8_t>(ScanCode::PgDn)) {
+            if (first < DirCount) first = static_cast<uint16_t>(first + PageRows);
+        } else if (scan == static_cast<uint8_t>(ScanCode::F2)) {
+            OptionsMenu();
+            return PageStep::Rebuild;
+        }
+    }
+}
+
+}  // namespace
+
+TitleStr PickFile() {
+    const uint8_t savedAttr = CurrentAttr;
+    uint16_t first = 1;
+    TitleStr chosen;
+    ListPath = "*.*";
+
+    for (;;) {
+        NormalizePath(ListPath.View());
+        ScanDirectory();
+        SortDirList(DirList.data(), 1, DirCount);
+
+        MenuWindow list;
+        list.OpenMenu(28, 5, 74, 20, ListColor, 1);
+        if (Status != 0) {  // no room to save the cells under the list
+            CurrentAttr = savedAttr;
+            return {};
+        }
+        list.SetTitle(ListPath.View());
+        list.SetFooter(Footer);
+        const PageStep step = RunPages(list, first, chosen);
+        list.CloseMenu();
+        if (step == PageStep::Chosen) break;
+    }
+
+    TitleStr result;
+    if (!EscPressed) {
+        const PathStr currentDir = CurrentDirectoryPath();
+        const PathStr dir = ListPath.View().substr(0, LastPos(ListPath.View(), '\\'));
+        // Only a list of the current drive's root, while that root is the current
+        // directory, gives names without their directory.
+        if (dir.View() != currentDir.View()) result = dir;
+        result.Append(chosen.View());
+    }
+    CurrentAttr = savedAttr;
+    return result;
+}
+
+void OptionsMenu() {
+    MenuWindow menu;
+    menu.OpenMenu(5, 12, 33, 18, MenuAttr, 2);
+    menu.SetTitle("Select an option");
+    // No line end after the last row: the four rows fill the inside without scrolling it.
+    WriteLn(" A. Sort by Name");
+    WriteLn(" B. Sort by Date");
+    WriteLn(" C. Sort by Size");
+    Write(" D. List different files");
+    const char choice = menu.ReadChoice(2);
+    menu.CloseMenu();
+
+    switch (choice) {
+        case 'A':
+            SetSortKey('N');
+            break;
+        case 'B':
+            SetSortKey('D');
+            break;
+        case 'C':
+            SetSortKey('S');
+            break;
+        case 'D': {
+            Window entry;
+            entry.Open(2, 16, 51, 19, MenuAttr);
+            entry.ShowDouble();
+            entry.SetTitle("Enter new path");
+            ListPath.Clear();
+            ListPath = ReadConsoleLine().View();
+            entry.Close();
+            break;
+        }
+        default:
+            break;
+    }
+}

@@ -15,6 +15,15 @@ struct FileNames {
 extern FileVar InFile;
 extern FileVar OutFile;
 
+// A full name split as DOS names are: the directory up to and including the last "\" or
+// ":", the base name up to the first "." after it, and the extension from that dot on.
+struct NameParts {
+    PString<67> Dir;
+    PString<8> Base;
+    PString<4> Ext;
+};
+NameParts SplitName(std::string_view name);
+
 void ClearNames(FileNames& names);
 bool FileExists(std::string_view name, bool quiet);
 void SelectInput(FileNames& names);

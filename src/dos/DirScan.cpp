@@ -1,12 +1,90 @@
-// Placeholder
 #include "dos/DirScan.h"
+
+#include <cstring>
+#include <utility>
+
+#include "dos/PathExpand.h"
+#include "platform/Dos.h"
+
 std::array<DirEntry, DirListCapacity + 1> DirList;
 int16_t DirCount = 0;
 PathStr ListPath;
 char SortKey = 'N';
 uint16_t SearchError = 0;
-void InitDirSort() {}
-void SetSortKey(char) {}
-void NormalizePath(std::string_view) {}
-void ScanDirectory() {}
-void SortDirList(DirEntry*, int16_t, int16_t) {}
+
+namespace {
+
+// Every kind of entry: normal, read-only, hidden, system, volume label, directory, archive.
+constexpr uint8_t SearchAllEntries = 0x3F;
+
+// The three orders of the list. Names compare as unsigned bytes, so "A.TXT" sorts before
+// "AB.TXT": the dot (46) lies below every letter and digit.
+bool Less(const DirEntry& a, const DirEntry& b) {
+    switch (SortKey) {
+        case 'D':
+            return a.Time < b.Time;
+        case 'S':
+            return a.Size < b.Size;
+        default:
+            return a.Name.View() < b.Name.View();
+    }
+}
+
+}  // namespace
+
+void InitDirSort() { SortKey = 'N'; }
+
+void SetSortKey(char key) { SortKey = key; }
+
+void NormalizePath(std::string_view path) {
+    ListPath = path;
+    ListPath = ExpandPath(ListPath.View());
+    // Function 43h fails on a wildcard pattern and on a name that is not there; either
+    // way nothing is appended.
+    uint8_t attr = 0;
+    if (DosGetAttributes(ListPath.View(), attr) != DosError::None) attr = 0;
+    if ((attr & DosAttr::Directory) != 0) {
+        const bool endsInBackslash = ListPath.Length() > 0 && ListPath.At(ListPath.Length()) == '\\';
+        ListPath.Append(endsInBackslash ? "*.*" : "\\*.*");
+    }
+}
+
+void ScanDirectory() {
+    DirCount = 0;
+    DosSearchRec found{};
+    DosSetDta(&found);
+    SearchError = static_cast<uint16_t>(DosFindFirst(ListPath.View(), SearchAllEntries));
+    while (SearchError == 0) {
+        // Find-first and find-next hand back "." and ".." in every subdirectory.
+        if (found.Name[0] != '.') {
+            if (DirCount == DirListCapacity) break;  // the list is full: show the first ones
+            ++DirCount;
+            DirEntry& entry = DirList[static_cast<std::size_t>(DirCount)];
+            entry.Name = std::string_view(found.Name, strnlen(found.Name, sizeof found.Name));
+            entry.Time = static_cast<int32_t>((static_cast<uint32_t>(found.Date) << 16) | found.Time);
+            entry.Size = static_cast<int32_t>(found.Size);
+            entry.Attr = found.Attr;
+        }
+        SearchError = static_cast<uint16_t>(DosFindNext());
+    }
+}
+
+// Quicksort on the middle entry as it has always run here; equal keys stop both scans and
+// are exchanged, so the order of equal entries is the one these steps give.
+void SortDirList(DirEntry* entries, int16_t lo, int16_t hi) {
+    if (hi <= lo) return;
+    int i = lo;
+    int j = hi;
+    const DirEntry pivot = entries[(lo + hi) / 2];
+    do {
+        while (Less(entries[i], pivot)) ++i;
+        while (Less(pivot, entries[j])) --j;
+        if (i <= j) {
+            std::swap(entries[i], entries[j]);
+            ++i;
+            --j;
+        }
+    } while (i <= j);
+    if (lo < j) SortDirList(entries, lo, static_cast<int16_t>(j));
+    if (i < hi) SortDirList(entries, static_cast<int16_t>(i), hi);
+}

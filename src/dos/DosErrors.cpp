@@ -1,5 +1,76 @@
-// Placeholder
 #include "dos/DosErrors.h"
-std::string_view DosErrorText(uint8_t) { return "Unknown disk error"; }
-void DosErrorReport(uint8_t) {}
-void IoCheck() {}
+
+#include <array>
+
+#include "common/Globals.h"
+#include "common/PString.h"
+#include "platform/FileLayer.h"
+#include "screen/Alerts.h"
+
+namespace {
+
+struct CodeText {
+    uint8_t Code;
+    std::string_view Text;
+};
+
+// DOS's own codes as INT 21h returns them in AX after a failed call, then the run-time
+// library's codes for the failures it finds itself.
+constexpr std::array<CodeText, 26> Messages{{
+    {1, "Invalid function number"},
+    {2, "File not found"},
+    {3, "Path not found"},
+    {4, "Too many open files"},
+    {5, "Access denied"},
+    {6, "Invalid handle"},
+    {7, "Control blocks destroyed"},
+    {8, "Insufficient memory"},
+    {9, "Invalid memory block address"},
+    {10, "Invalid environment"},
+    {11, "Invalid format"},
+    {12, "Invalid access code"},
+    {13, "Invalid data"},
+    {14, "Disk label is crooked"},
+    {15, "Invalid drive"},
+    {16, "Cannot remove directory"},
+    {17, "Not same device"},
+    {18, "No matching files"},
+    {100, "Read error"},
+    {101, "Write error (disk full?)"},
+    {102, "File not assigned"},
+    {103, "File not open"},
+    {104, "File not open for input"},
+    {105, "File not open for output"},
+    {106, "Invalid numeric format"},
+    {152, "No disk in drive"},
+}};
+
+constexpr std::string_view UnknownText = "Unknown disk error";
+constexpr std::string_view ReportPrefix = "DISK ERROR: ";
+
+}  // namespace
+
+std::string_view DosErrorText(uint8_t code) {
+    for (const CodeText& entry : Messages) {
+        if (entry.Code == code) return entry.Text;
+    }
+    return UnknownText;
+}
+
+void DosErrorReport(uint8_t code) {
+    const DosTextStr message(DosErrorText(code));
+    PString<ReportPrefix.size() + DosTextStr::MaxLength> text(ReportPrefix);
+    text.Append(message.View());
+    ErrorBox(text.View());
+}
+
+void IoCheck() {
+    // Only the low byte of the run-time library's result word carries the code.
+    const auto code = static_cast<uint8_t>(IoResult() & 0xFF);
+    Status = 0;
+    if (code != 0) {
+        DosErrorReport(code);
+        // Set after the alert, whatever its drawing left in Status.
+        Status = StatusFileError;
+    }
+}

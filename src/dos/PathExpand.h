@@ -8,3 +8,7 @@
 // Drive letter and colon, the directories from the root, the name; "." and ".." resolved
 // (never above the root) and letters upper-cased. Cut to 79 characters.
 PathStr ExpandPath(std::string_view name);
+
+// The current directory of the current drive as DOS gives it: drive, colon, backslash and
+// path, with a backslash at the end only for a root (C:\ or C:\DOCS).
+PathStr CurrentDirectoryPath();

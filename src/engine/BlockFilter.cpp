@@ -1,5 +1,100 @@
-// Placeholder
 #include "engine/BlockFilter.h"
-void BlockFilter::Init() {}
-void BlockFilter::Run() {}
-void BlockFilter::Done(bool) {}
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/Globals.h"
+#include "dos/DosErrors.h"
+#include "platform/FileLayer.h"
+#include "platform/HeapServices.h"
+#include "screen/Alerts.h"
+
+void BlockFilter::Init() {
+    // Half the largest free block each, so that both buffers can come from it; 65535 keeps
+    // every count of a block within the 16 bits the DOS read and write calls take in CX.
+    const int32_t largestBytes = std::max<int32_t>(HeapMaxAvail(), 0);
+    BufSize = static_cast<uint16_t>(std::min<int32_t>(largestBytes / 2, MaxBufSizeBytes));
+    InBuf = nullptr;
+    OutBuf = nullptr;
+    if (BufSize < MinBufSizeBytes) {
+        // Buffers this small could not move a whole line; taken as a refusal.
+        Status = StatusOutOfMemory;
+        return;
+    }
+    InBuf = static_cast<uint8_t*>(CheckedAlloc(BufSize));
+    OutBuf = static_cast<uint8_t*>(CheckedAlloc(BufSize));
+    if (InBuf == nullptr || OutBuf == nullptr) {
+        // One buffer alone is no use: give the granted one back, so that nothing later
+        // can reach half a pair.
+        if (InBuf != nullptr) HeapFree(InBuf, BufSize);
+        if (OutBuf != nullptr) HeapFree(OutBuf, BufSize);
+        InBuf = nullptr;
+        OutBuf = nullptr;
+        Status = StatusOutOfMemory;
+        return;
+    }
+    ClearNames(Names);
+    SelectInput(Names);
+    if (!EscPressed) SelectOutput(Names);
+}
+
+void BlockFilter::Run() {
+    if (!HasBuffers()) return;
+    InPos = 0;
+    ReadSize = BufSize;
+    bool lastPass = false;
+    do {
+        OutCount = 0;
+        BytesRead = 0;
+        // Zero bytes behind the data, so that a ProcessBlock scanning to BufSize meets only
+        // bytes it drops.
+        std::memset(InBuf + InPos, 0, ReadSize);
+        BlockReadFile(InFile, InBuf + InPos, ReadSize, BytesRead);
+        // A short read is DOS's end of file; a failed read delivers nothing and ends too.
+        lastPass = BytesRead < ReadSize;
+        IoCheck();
+        if (InPos != 0) {
+            BytesRead = static_cast<uint16_t>(BytesRead + InPos);
+            InPos = 0;
+        }
+        if (Status == 0) {
+            ProcessBlock();
+            BlockWriteFile(OutFile, OutBuf, OutCount);
+            IoCheck();
+        }
+        if (Status == 0) {
+            if (InPos < BytesRead) {
+                const auto tailBytes = static_cast<uint16_t>(BytesRead - InPos);
+                std::memmove(InBuf, InBuf + InPos, tailBytes);
+                InPos = tailBytes;
+                ReadSize = static_cast<uint16_t>(BufSize - InPos);
+                lastPass = false;
+            } else {
+                ReadSize = BufSize;
+                InPos = 0;
+            }
+        }
+    } while (!lastPass && Status == 0);
+
+    // The input is used up; what the filter still holds goes out behind the last block.
+    while (Status == 0) {
+        OutCount = 0;
+        const bool more = FlushPending();
+        // A write of 0 bytes would make DOS cut the file at its position: skip it.
+        if (OutCount > 0) {
+            BlockWriteFile(OutFile, OutBuf, OutCount);
+            IoCheck();
+        }
+        if (!more || OutCount == 0) break;
+    }
+}
+
+void BlockFilter::Done(bool /*release*/) {
+    // The one object of the program is static, so there is no storage of its own to give
+    // back; release only matters to an object taken from the heap, and none is.
+    CloseFiles();
+    if (InBuf != nullptr) HeapFree(InBuf, BufSize);
+    if (OutBuf != nullptr) HeapFree(OutBuf, BufSize);
+    InBuf = nullptr;
+    OutBuf = nullptr;
+}

@@ -6,6 +6,12 @@
 
 #include "dialogs/FileSelection.h"
 
+// Each buffer must take the longest run ProcessBlock writes in one step (a pending line of
+// 256 bytes) and the two-byte line end, and the room test for it is strict; a smaller
+// buffer could end a pass with nothing taken, and the loop would never advance.
+inline constexpr uint16_t MinBufSizeBytes = 259;
+inline constexpr uint16_t MaxBufSizeBytes = 65535;
+
 class BlockFilter {
 public:
     virtual ~BlockFilter() = default;
@@ -13,7 +19,13 @@ public:
     void Init();
     void Run();
     virtual void ProcessBlock() = 0;
+    // Called by Run once the input is used up, with OutCount 0: places in OutBuf what the
+    // filter still holds, never past BufSize, and returns true while something is left
+    // for a further call. A filter that holds nothing between blocks keeps this default.
+    virtual bool FlushPending() { return false; }
     void Done(bool release);
+    // Both buffers were granted by Init; without them nothing may be run or freed.
+    bool HasBuffers() const { return InBuf != nullptr && OutBuf != nullptr; }
 
     uint8_t* InBuf = nullptr;
     uint8_t* OutBuf = nullptr;

@@ -1,4 +1,75 @@
 #include "engine/ProgramRun.h"
 
-void ShowBanner(std::string_view /*title*/) {}
-int RunProgram() { return 0; }
+#include <string_view>
+
+#include "common/Globals.h"
+#include "common/PString.h"
+#include "dos/DirScan.h"
+#include "engine/Reformatter.h"
+#include "platform/Bios.h"
+#include "screen/Alerts.h"
+#include "screen/ConsoleText.h"
+#include "screen/Display.h"
+#include "screen/Frames.h"
+
+namespace {
+
+constexpr std::string_view Title = "Kelvo: Text Reformatter";
+constexpr std::string_view StarRow =
+    "********************************************************************************";
+static_assert(StarRow.size() == ScreenColumns);
+
+constexpr uint8_t BlinkBit = 0x80;
+constexpr uint8_t IntensityBit = 0x08;
+
+// The attribute of the cell under the cursor when the program starts, as the run-time
+// library's console unit takes it for its text attribute.
+uint8_t StartAttribute() {
+    const BiosCursor cursor = BiosReadCursor();
+    return Video().AttrAt(cursor.Column + 1, cursor.Row + 1);
+}
+
+// The program's one object. Its storage is static, never the heap's.
+Reformatter TheReformatter;
+
+}  // namespace
+
+void ShowBanner(std::string_view title) {
+    const TitleStr shown(title);
+    ClearConsole();
+    CurrentAttr = static_cast<uint8_t>(CurrentAttr & ~IntensityBit);
+    // Writing into column 80 moves the console cursor on to the next row.
+    Write(StarRow);
+    WriteCentred(shown.View(), WhereX(), WhereY(), ScreenColumns,
+                 static_cast<uint8_t>(CurrentAttr + IntensityBit), CurrentAttr);
+    WriteLn();
+    Write(StarRow);
+}
+
+int RunProgram() {
+    // The stand-in machine is always in an 80 x 25 text mode, so no mode switch is needed.
+    const auto startAttr = static_cast<uint8_t>(StartAttribute() & ~BlinkBit);
+    CurrentAttr = startAttr;
+    SetupDisplay();
+    InitDirSort();
+    ShowBanner(Title);
+
+    // Program-wide storage holds zero before the first step; a fresh value gives a run in
+    // the same process (a test's) that same start.
+    TheReformatter = Reformatter();
+    TheReformatter.Init();
+    if (!TheReformatter.HasBuffers()) {
+        WriteLn();
+        WriteLn("Not enough memory to run.");
+    } else if (!EscPressed) {
+        TheReformatter.Run();
+        TheReformatter.Done(false);
+        GotoXY(36, 21);
+        CurrentAttr = static_cast<uint8_t>(CurrentAttr | IntensityBit);
+        WriteLn("Finished!");
+        WriteLn();
+        CurrentAttr = startAttr;
+    }
+    WaitForEnter();
+    return 0;
+}

@@ -1,5 +1,216 @@
-// Placeholder
 #include "engine/Reformatter.h"
-void Reformatter::Init() {}
-void Reformatter::ProcessBlock() {}
-void Reformatter::SetupReflow(int16_t, uint16_t) {}
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+
+#include "common/Globals.h"
+#include "engine/SettingsDialog.h"
+
+namespace {
+
+constexpr uint8_t Cr = 13;
+constexpr uint8_t Lf = 10;
+constexpr uint8_t Blank = 32;
+constexpr uint32_t LineEndBytes = 2;
+
+// How the gathering treats a byte: appended, dropped, or appended as a paragraph's end.
+enum class ByteKind : uint8_t { Kept = 0, Dropped = 1, ParagraphEnd = 2 };
+
+// Eight bytes at a time: which of them lie in 32..127, and which are blanks. Each result
+// has the high bit of a byte set where the byte qualifies, exactly, with no carry from
+// one byte into the next.
+constexpr uint64_t HighBits = 0x8080808080808080u;
+constexpr uint64_t LowSeven = 0x7F7F7F7F7F7F7F7Fu;
+
+constexpr uint64_t PrintableBytes(uint64_t word) {
+    // For a byte below 128, adding 0x60 reaches the high bit exactly when it is 32 or more.
+    return ((word & LowSeven) + 0x6060606060606060u) & ~word & HighBits;
+}
+
+constexpr uint64_t BlankBytes(uint64_t word) {
+    const uint64_t x = word ^ 0x2020202020202020u;
+    return ~(((x & LowSeven) + LowSeven) | x) & HighBits;
+}
+
+static_assert(PrintableBytes(0x7F20FF1F80000D41u) == 0x8080000000000080u);
+static_assert(BlankBytes(0x2041A02020002021u) == 0x8000008080008000u);
+
+// With the bytes in memory order (little-endian), the end of the last flagged byte: its
+// index + 1, or 0 when none is flagged.
+constexpr uint32_t LastFlagEnd(uint64_t flags) {
+    return static_cast<uint32_t>(64 - std::countl_zero(flags)) / 8;
+}
+
+static_assert(LastFlagEnd(0) == 0 && LastFlagEnd(0x80) == 1 && LastFlagEnd(0x8000000000000080u) == 8);
+
+}  // namespace
+
+void Reformatter::Init() {
+    BlockFilter::Init();
+    LineLength = 75;
+    uint16_t indentSize = 5;
+    // No dialog when the user has quit, nor without buffers: there is nothing to run.
+    if (HasBuffers() && !EscPressed) LineSettingsDialog(LineLength, indentSize);
+    SetupReflow(LineLength, indentSize);
+}
+
+void Reformatter::SetupReflow(int16_t lineLength, uint16_t indentSize) {
+    // The dialog keeps the figures within 11..255 and 0..10. The pending line is only
+    // bounded while the line is longer than the indent, so other figures are brought
+    // into that range rather than trusted.
+    const auto indent = std::min(indentSize, MaxIndentSize);
+    WrapLength = std::clamp<int16_t>(lineLength, static_cast<int16_t>(indent + 1), MaxWrapLength);
+    LineBuf.Length = 0;
+    BreakPos = 0;
+    // Only CR and 32..127 pass: LF, tab, the end-of-file mark 26, NUL and every byte of
+    // the upper half of the code page are dropped.
+    DropSet.reset();
+    for (int c = 0; c < 256; ++c) {
+        if (c < Blank ? c != Cr : c >= 128) DropSet.set(static_cast<std::size_t>(c));
+    }
+    LineEnd = "\r\n";
+    IndentStr = std::string_view("          ").substr(0, indent);
+    LineReady = false;
+    ParagraphReady = false;
+    IndentPending = false;
+}
+
+bool Reformatter::HoldsInputText() const {
+    const uint16_t indentChars = IndentPending ? IndentStr.Length() : 0;
+    return LineBuf.Length > indentChars;
+}
+
+bool Reformatter::WriteReadyLine() {
+    uint16_t& length = LineBuf.Length;
+    const auto wrap = static_cast<uint16_t>(WrapLength);
+    // No blank to break at: the whole pending text is the line.
+    if (!ParagraphReady && BreakPos == 0 && length == wrap) BreakPos = wrap;
+    // The line end is counted for a paragraph's end as well, although none follows it.
+    if (uint32_t{OutCount} + BreakPos + LineEndBytes >= BufSize) return false;
+
+    uint8_t* const chars = LineBuf.Chars.data();
+    std::memcpy(OutBuf + OutCount, chars, BreakPos);
+    OutCount = static_cast<uint16_t>(OutCount + BreakPos);
+    if (ParagraphReady) {
+        // The line carried its own CR LF; the next paragraph starts with the indent.
+        const std::string_view indent = IndentStr.View();
+        std::memcpy(chars, indent.data(), indent.size());
+        length = static_cast<uint16_t>(indent.size());
+        IndentPending = true;
+    } else {
+        // The start of the word that did not fit begins the next line.
+        const auto restChars = static_cast<uint16_t>(length - BreakPos);
+        std::memmove(chars, chars + BreakPos, restChars);
+        length = restChars;
+        std::memcpy(OutBuf + OutCount, LineEnd.View().data(), LineEndBytes);
+        OutCount = static_cast<uint16_t>(OutCount + LineEndBytes);
+        IndentPending = false;
+    }
+    BreakPos = 0;
+    LineReady = false;
+    ParagraphReady = false;
+    return true;
+}
+
+void Reformatter::ProcessBlock() {
+    std::array<ByteKind, 256> kinds{};
+    for (int c = 0; c < 256; ++c) {
+        const auto index = static_cast<std::size_t>(c);
+        kinds[index] = DropSet.test(index) ? ByteKind::Dropped
+                       : c == Cr           ? ByteKind::ParagraphEnd
+                                           : ByteKind::Kept;
+    }
+    // The eight-byte scan knows the usual set only: every byte of 32..127 kept.
+    bool printableKept = std::endian::native == std::endian::little;
+    for (int c = Blank; c < 128; ++c) {
+        if (kinds[static_cast<std::size_t>(c)] != ByteKind::Kept) printableKept = false;
+    }
+    const uint8_t* const in = InBuf;
+    const uint32_t end = BufSize;
+    const auto wrap = static_cast<uint32_t>(WrapLength);
+    uint8_t* const chars = LineBuf.Chars.data();
+    uint32_t pos = InPos;
+
+    for (;;) {
+        if (!LineReady) {
+            // Gather until the line is full, a CR ends the paragraph or the block is used
+            // up. The block is scanned to BufSize: behind the data lie zero bytes, dropped.
+            uint32_t length = LineBuf.Length;
+            uint32_t breakPos = BreakPos;
+            while (pos < end) {
+                // A run of kept bytes other than CR, as far as the line has room.
+                const uint32_t limit = std::min(end - pos, wrap - length);
+                const uint8_t* const from = in + pos;
+                uint8_t* const to = chars + length;
+                uint32_t taken = 0;
+                uint32_t blankEnd = 0;
+                // Printable text eight bytes at a time, as long as eight bytes of the
+                // block remain; each word is stored whole (LineBuf has room behind the
+                // line for that) and the run ends at its first byte outside 32..127 or
+                // where the line is full. The byte loop below finishes what is left.
+                const uint32_t blockLeft = end - pos;
+                while (printableKept && taken < limit && taken + 8 <= blockLeft) {
+                    uint64_t word;
+                    std::memcpy(&word, from + taken, 8);
+                    std::memcpy(to + taken, &word, 8);
+                    uint64_t stops = ~PrintableBytes(word) & HighBits;
+                    const uint32_t room = limit - taken;
+                    if (room < 8) stops |= HighBits << (room * 8);
+                    const auto stop = static_cast<uint32_t>(std::countr_zero(stops)) / 8;
+                    const uint64_t before = stop == 8 ? ~uint64_t{0} : (uint64_t{1} << (stop * 8)) - 1;
+                    const uint32_t lastBlank = LastFlagEnd(BlankBytes(word) & before);
+                    blankEnd = lastBlank != 0 ? taken + lastBlank : blankEnd;
+                    taken += stop;
+                    if (stop < 8) break;
+                }
+                while (taken < limit) {
+                    const uint8_t c = from[taken];
+                    if (kinds[c] != ByteKind::Kept) break;
+                    to[taken] = c;
+                    ++taken;
+                    if (c == Blank) blankEnd = taken;
+                }
+                if (blankEnd != 0) breakPos = length + blankEnd;
+                length += taken;
+                pos += taken;
+                if (length == wrap || pos == end) break;
+                const uint8_t c = in[pos++];
+                if (kinds[c] == ByteKind::Dropped) continue;
+                // A CR: the whole text with its CR and an added LF is the line.
+                chars[length++] = Cr;
+                chars[length++] = Lf;
+                breakPos = length;
+                ParagraphReady = true;
+                break;
+            }
+            LineBuf.Length = static_cast<uint16_t>(length);
+            BreakPos = static_cast<uint16_t>(breakPos);
+            LineReady = true;
+        }
+        // A line completed by the block's last byte waits for the next call.
+        if (pos >= end || !WriteReadyLine()) break;
+    }
+    InPos = static_cast<uint16_t>(pos);
+    // A line cut short by the end of the block is not complete: the next block goes on
+    // with it. A full line, or a paragraph's last line, stays ready and is written first.
+    if (LineReady && !ParagraphReady && LineBuf.Length < wrap) LineReady = false;
+}
+
+bool Reformatter::FlushPending() {
+    for (;;) {
+        if (!LineReady) {
+            if (!HoldsInputText()) return false;
+            // The input's last line had no line end: it goes out as the last line of its
+            // paragraph, ended by CR LF as every other line of the output is.
+            uint16_t& length = LineBuf.Length;
+            LineBuf.Chars[length++] = Cr;
+            LineBuf.Chars[length++] = Lf;
+            BreakPos = length;
+            LineReady = true;
+            ParagraphReady = true;
+        }
+        if (!WriteReadyLine()) return true;
+    }
+}

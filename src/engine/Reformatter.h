@@ -3,25 +3,59 @@
 // length, broken after the last blank that fits, and every paragraph after the first is
 // indented.
 
+#include <array>
 #include <bitset>
 #include <cstdint>
+#include <string_view>
 
 #include "common/PString.h"
 #include "engine/BlockFilter.h"
+
+// The pending text of the output line being built. A length byte cannot count it: at a
+// line length of 255 a paragraph's last line is 254 characters, its CR and the LF added
+// behind it, 256 bytes in all.
+struct PendingLine {
+    static constexpr uint16_t Capacity = 256;
+    // The gathering copies text in eight-byte words and may store a word's last bytes
+    // behind the line's end; they are never counted.
+    static constexpr uint16_t StoreSlack = 8;
+
+    std::array<uint8_t, Capacity + StoreSlack> Chars{};
+    uint16_t Length = 0;
+
+    std::string_view View() const {
+        return {reinterpret_cast<const char*>(Chars.data()), Length};
+    }
+};
+
+// The longest line the reflow builds: the settings dialog accepts up to 255.
+inline constexpr int16_t MaxWrapLength = 255;
+inline constexpr uint16_t MaxIndentSize = 10;
 
 class Reformatter : public BlockFilter {
 public:
     void Init();
     void ProcessBlock() override;
+    bool FlushPending() override;
     // The reflow fields set up for a line length and an indent, as the end of Init does.
     void SetupReflow(int16_t lineLength, uint16_t indentSize);
 
     int16_t LineLength = 0;
     int16_t WrapLength = 0;
     std::bitset<256> DropSet;
-    PString<255> LineBuf;  // a whole line of up to 255 characters; see MaxPending
+    PendingLine LineBuf;
     uint16_t BreakPos = 0;
     PString<10> IndentStr;
     PString<2> LineEnd;
     bool LineReady = false;
+    // With LineReady: the ready line is a paragraph's last line, its CR and LF already in
+    // LineBuf, to be written without LineEnd and followed by the indent.
+    bool ParagraphReady = false;
+    // LineBuf starts with the indent that the last CR put there; only what follows it came
+    // from the input.
+    bool IndentPending = false;
+
+private:
+    bool WriteReadyLine();
+    bool HoldsInputText() const;
 };

@@ -1,3 +1,67 @@
-// Placeholder
 #include "engine/SettingsDialog.h"
-void LineSettingsDialog(int16_t&, uint16_t&) {}
+
+#include "common/Globals.h"
+#include "common/PString.h"
+#include "dialogs/Window.h"
+#include "screen/Display.h"
+#include "screen/Keys.h"
+
+namespace {
+
+// A figure right-aligned in a field of the given width, leading blanks, as the run-time
+// library's Str(Value:Width) writes it.
+void AppendRightAligned(LongStr& text, int32_t value, int fieldWidth) {
+    char digits[12];
+    int count = 0;
+    const bool negative = value < 0;
+    uint32_t magnitude = negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative) digits[count++] = '-';
+    for (int pad = count; pad < fieldWidth; ++pad) text.Append(' ');
+    while (count > 0) text.Append(digits[--count]);
+}
+
+char UpperLetter(uint8_t key) {
+    return key >= 'a' && key <= 'z' ? static_cast<char>(key - 'a' + 'A') : static_cast<char>(key);
+}
+
+}  // namespace
+
+void LineSettingsDialog(int16_t& lineLength, uint16_t& indentSize) {
+    // The texts are built from the figures as they stand before any key is read.
+    LongStr lengthLine("The present line length is ");
+    AppendRightAligned(lengthLine, lineLength, 4);
+    lengthLine.Append('.');
+    LongStr indentLine("The present paragraph indent is ");
+    AppendRightAligned(indentLine, indentSize, 2);
+    indentLine.Append(" spaces.");
+
+    SetCursorShape(32, 32);
+    TextWindow settings;
+    settings.OpenText(16, 7, 65, 15, 2, CurrentAttr);
+    settings.WriteText(lengthLine.View(), true);
+    settings.NewLine(1);
+    settings.WriteText(indentLine.View(), true);
+    settings.NewLine(1);
+    settings.WriteText("Press Y or y to change these figures, or any other key to accept them.", true);
+    settings.NewLine(2);
+
+    // An extended key is judged by its scan code, as the key reader hands it back.
+    if (UpperLetter(GetKey()) == 'Y') {
+        RestoreCursorShape();
+        TextWindow input;
+        input.OpenText(30, 10, 62, 19, 2, EditColor);
+        lineLength = static_cast<int16_t>(input.AskNumber("Please enter desired line length: ", "75", 255, 11));
+        input.NewLine(1);
+        if (!EscPressed) {
+            indentSize = input.AskNumber("Please enter size of indent (1-10): ", "5", 10, 0);
+            input.NewLine(2);
+        }
+        input.CloseText();
+    }
+    settings.CloseText();
+    RestoreCursorShape();
+}

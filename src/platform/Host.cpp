@@ -1,19 +1,93 @@
 #include "platform/Host.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <unistd.h>
 
 #include "platform/ByteSources.h"
 #include "platform/Machine.h"
+#include "platform/ScreenDump.h"
+#include "platform/Signals.h"
+#include "platform/TerminalInput.h"
+#include "platform/TerminalRenderer.h"
+#include "platform/TerminalSession.h"
 
-// Placeholder: scripted runs only, the final screen printed as plain text.
-int HostMain(int argc, char** argv, int (*program)()) {
+namespace {
+
+bool ScreenDumpDone = false;
+
+// A scripted run leaves what the display would have shown on standard output, so that a
+// script (or a test) can read the outcome. Once only: at the end of the program, or at
+// exit() when the program ends from deep inside.
+void DumpFinalScreen() {
+    if (ScreenDumpDone) return;
+    ScreenDumpDone = true;
+    const std::string text = ScreenDumpText(TheMachine().Video);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+MachineConfig BaseConfig(int argc, char** argv) {
     MachineConfig config;
     for (int i = 1; i < argc; ++i) config.Params.emplace_back(argv[i]);
-    config.Input = std::make_unique<FdByteSource>(STDIN_FILENO);
+    config.HostRoot = "/";
     char cwd[4096];
     if (getcwd(cwd, sizeof cwd) != nullptr) config.HostCurrentDir = cwd;
+    return config;
+}
+
+int RunScripted(MachineConfig config, int (*program)()) {
+    config.Input = std::make_unique<FdByteSource>(STDIN_FILENO);
     ResetMachine(std::move(config));
+    const bool dump = isatty(STDOUT_FILENO) == 0;
+    if (dump) std::atexit(DumpFinalScreen);
     const int code = program();
+    if (dump) DumpFinalScreen();
     return code;
+}
+
+int RunInteractive(MachineConfig config, int (*program)()) {
+    std::string message;
+    if (!CheckTerminalType(std::getenv("TERM"), message)) {
+        std::fprintf(stderr, "%s\n", message.c_str());
+        return 2;
+    }
+    // Before curses starts: curses installs handlers of its own only where none are set.
+    InstallTerminationHandlers();
+    TerminalInfo info;
+    if (!StartTerminal(info, message)) {
+        std::fprintf(stderr, "%s\n", message.c_str());
+        return 2;
+    }
+    SetTerminalRestore(RestoreTerminal);
+    std::atexit(RestoreTerminal);
+
+    // The adapter is chosen before the machine exists, so the equipment word reports it
+    // and the program's own start-up takes the monochrome path.
+    config.Monochrome = info.Monochrome;
+    auto screen = std::make_unique<TerminalRenderer>(info);
+    TerminalRenderer* shown = screen.get();
+    config.Input = std::make_unique<TerminalByteSource>(STDIN_FILENO, shown);
+    config.Time = std::make_unique<TerminalClock>(shown);
+    config.Screen = std::move(screen);
+    Machine& machine = ResetMachine(std::move(config));
+    machine.Present();
+
+    const int code = program();
+    // A signal that came in while the program was finishing still ends it as that signal.
+    ServicePendingSignal();
+    TheMachine().Present();
+    RestoreTerminal();
+    return code;
+}
+
+}  // namespace
+
+int HostMain(int argc, char** argv, int (*program)()) {
+    MachineConfig config = BaseConfig(argc, argv);
+    if (isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0) {
+        return RunInteractive(std::move(config), program);
+    }
+    return RunScripted(std::move(config), program);
 }

@@ -1,3 +1,141 @@
-// Placeholder
 #include "platform/Signals.h"
-void ServicePendingSignal() {}
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+volatile sig_atomic_t PendingSignal = 0;
+volatile sig_atomic_t ResizePending = 0;
+int WakePipe[2] = {-1, -1};
+void (*Restore)() = nullptr;
+
+constexpr std::array<int, 4> TerminationSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr std::array<int, 5> CrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// Everything the crash handler needs, prepared while it is still safe to prepare it.
+char ResetBytes[256];
+std::size_t ResetLength = 0;
+int ResetFd = -1;
+termios SavedModes{};
+bool HaveSavedModes = false;
+
+void Wake() {
+    if (WakePipe[1] >= 0) {
+        const int savedErrno = errno;
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t ignored = ::write(WakePipe[1], &byte, 1);
+        errno = savedErrno;
+    }
+}
+
+void OnTermination(int signalNumber) {
+    if (PendingSignal == 0) PendingSignal = signalNumber;
+    Wake();
+}
+
+void OnResize(int) {
+    ResizePending = 1;
+    Wake();
+}
+
+void OnCrash(int signalNumber) {
+    if (ResetFd >= 0 && ResetLength > 0) {
+        [[maybe_unused]] const ssize_t ignored = ::write(ResetFd, ResetBytes, ResetLength);
+    }
+    if (HaveSavedModes && ResetFd >= 0) ::tcsetattr(ResetFd, TCSANOW, &SavedModes);
+    ::signal(signalNumber, SIG_DFL);
+    // Installed with SA_NODEFER, but the signal may have come with others blocked by the
+    // faulting code; make sure raising it again takes effect now.
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signalNumber);
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    ::raise(signalNumber);
+}
+
+void Handle(int signalNumber, void (*handler)(int), int flags, struct sigaction* previous) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;  // never SA_RESTART: a blocked read must come back with EINTR
+    ::sigaction(signalNumber, &action, previous);
+}
+
+}  // namespace
+
+void InstallTerminationHandlers() {
+    if (WakePipe[0] < 0 && ::pipe(WakePipe) == 0) {
+        for (const int fd : WakePipe) {
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+            ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        }
+    }
+    for (const int signalNumber : TerminationSignals) {
+        struct sigaction current {};
+        ::sigaction(signalNumber, nullptr, &current);
+        if (current.sa_handler == SIG_IGN) continue;
+        Handle(signalNumber, OnTermination, 0, nullptr);
+    }
+    Handle(SIGWINCH, OnResize, 0, nullptr);
+}
+
+bool TerminationPending() { return PendingSignal != 0; }
+
+void RequestTermination(int signalNumber) {
+    if (PendingSignal == 0) PendingSignal = signalNumber;
+}
+
+bool TakeResizeRequest() {
+    if (ResizePending == 0) return false;
+    ResizePending = 0;
+    return true;
+}
+
+int SignalWakeFd() { return WakePipe[0]; }
+
+void DrainSignalWakeFd() {
+    if (WakePipe[0] < 0) return;
+    char bytes[64];
+    while (::read(WakePipe[0], bytes, sizeof bytes) > 0) {
+    }
+}
+
+void SetTerminalRestore(void (*restore)()) { Restore = restore; }
+
+void ServicePendingSignal() {
+    const int signalNumber = PendingSignal;
+    if (signalNumber == 0) return;
+    if (Restore != nullptr) Restore();
+    ::signal(signalNumber, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signalNumber);
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    ::raise(signalNumber);
+    // Only reached when the default action does not end the process (it was ignored by
+    // whoever started us, for SIGHUP under nohup, say): end as the shell would report it.
+    ::_exit(128 + signalNumber);
+}
+
+bool InstallCrashHandlers(const char* resetBytes, std::size_t resetLength, int fd,
+                          const termios* shellModes) {
+    if (resetLength >= sizeof ResetBytes) return false;
+    std::memcpy(ResetBytes, resetBytes, resetLength);
+    ResetLength = resetLength;
+    ResetFd = fd;
+    HaveSavedModes = shellModes != nullptr;
+    if (HaveSavedModes) SavedModes = *shellModes;
+    for (const int signalNumber : CrashSignals) Handle(signalNumber, OnCrash, SA_NODEFER, nullptr);
+    return true;
+}
+
+void DisarmCrashReset() {
+    ResetLength = 0;
+    HaveSavedModes = false;
+}

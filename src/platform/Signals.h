@@ -3,5 +3,40 @@
 // the machine services the flag where it waits or does I/O: the terminal is given back
 // and the signal raised again with its default action.
 
+#include <cstddef>
+#include <termios.h>
+
 // Does not return when a signal is pending.
 void ServicePendingSignal();
+
+// Flag-only handlers, installed without SA_RESTART so that a blocked read or poll returns
+// at once: for the signals that ask the program to end and for SIGWINCH. Installed before
+// curses starts, so that curses keeps its hands off them. A signal that was ignored when
+// the program started (SIGHUP under nohup) stays ignored.
+void InstallTerminationHandlers();
+// True when a signal that asks the program to end has arrived and not been serviced.
+bool TerminationPending();
+// Ctrl-C typed at a terminal in raw mode arrives as byte 3, not as SIGINT; the terminal
+// input hands it on here so that it ends the program the same way.
+void RequestTermination(int signalNumber);
+// True once for each burst of SIGWINCH: the terminal changed its size.
+bool TakeResizeRequest();
+// Readable whenever one of the handled signals has arrived, so a poll on it and the key
+// input does not miss a signal that lands just before the poll. Drain it with
+// DrainSignalWakeFd. -1 before InstallTerminationHandlers.
+int SignalWakeFd();
+void DrainSignalWakeFd();
+
+// What gives the terminal back, run by ServicePendingSignal before the signal is raised
+// again. Null: nothing to give back.
+void SetTerminalRestore(void (*restore)());
+
+// Crash signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT): the handler can only call
+// async-signal-safe functions, so the bytes that reset the terminal are prepared here
+// (at most 255 bytes; longer strings are refused) and written to fd with write(2); the
+// terminal modes saved at start-up go back with tcsetattr. Then the signal is raised
+// again with its default action, so the process still ends (and dumps core) as a crash.
+bool InstallCrashHandlers(const char* resetBytes, std::size_t resetLength, int fd,
+                          const termios* shellModes);
+// The terminal has been given back: a later crash has nothing to reset.
+void DisarmCrashReset();

@@ -1,5 +1,158 @@
-// Placeholder
 #include "screen/Frames.h"
-void DrawFrame(char, char, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t) {}
-void WriteCentred(std::string_view, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t) {}
-void WriteWrapped(std::string_view, uint8_t&, uint8_t&, uint8_t, uint8_t, uint8_t) {}
+
+#include "common/Globals.h"
+#include "platform/Bios.h"
+#include "screen/Display.h"
+
+namespace {
+
+// Code page 437 box-drawing characters for one pair of style letters.
+struct FrameChars {
+    uint8_t TopLeft, TopRight, BottomLeft, BottomRight, Horizontal, Vertical;
+};
+
+constexpr FrameChars FrameTable[2][2] = {
+    // horizontal single: vertical single, vertical double
+    {{218, 191, 192, 217, 196, 179}, {214, 183, 211, 189, 196, 186}},
+    // horizontal double: vertical single, vertical double
+    {{213, 184, 212, 190, 205, 179}, {201, 187, 200, 188, 205, 186}},
+};
+
+bool IsDouble(char style) { return style == 'D' || style == 'd'; }
+
+constexpr uint8_t Blank = ' ';
+constexpr uint16_t ColourSegment = 0xB800;
+
+}  // namespace
+
+void DrawFrame(char hStyle, char vStyle, uint8_t column, uint8_t row, uint8_t width,
+               uint8_t height, uint8_t attr) {
+    Status = 1;
+    const FrameChars& chars = FrameTable[IsDouble(hStyle)][IsDouble(vStyle)];
+    if (row < 1 || row > ScreenRows) return;
+    Status = 2;
+    if (column < 1 || column > ScreenColumns) return;
+    Status = 3;
+    // A frame reaching past column 80 or row 25 would run on into the next rows of video
+    // memory; it is refused whole instead.
+    if (width < 2 || width > ScreenColumns || column + width - 1 > ScreenColumns) return;
+    Status = 4;
+    const bool heightInRange = height >= 2 && height <= ScreenRows;
+    if (heightInRange && row + height - 1 > ScreenRows) return;
+
+    const auto right = static_cast<uint8_t>(column + width - 1);
+    PutCell(CellOffset(column, row), chars.TopLeft, attr, false);
+    PutCell(CellOffset(right, row), chars.TopRight, attr, false);
+    if (!heightInRange) return;
+    Status = 0;
+
+    const auto bottom = static_cast<uint8_t>(row + height - 1);
+    for (int r = row + 1; r <= bottom - 1; ++r) {
+        PutCell(CellOffset(column, static_cast<uint8_t>(r)), chars.Vertical, attr, false);
+        PutCell(CellOffset(right, static_cast<uint8_t>(r)), chars.Vertical, attr, false);
+    }
+    PutCell(CellOffset(column, bottom), chars.BottomLeft, attr, false);
+    PutCell(CellOffset(right, bottom), chars.BottomRight, attr, false);
+    for (int c = column + 1; c <= right - 1; ++c) {
+        PutCell(CellOffset(static_cast<uint8_t>(c), row), chars.Horizontal, attr, false);
+        PutCell(CellOffset(static_cast<uint8_t>(c), bottom), chars.Horizontal, attr, false);
+    }
+}
+
+// A text longer than its field is written whole from Column and runs on through video
+// memory; PutCell keeps it within the visible screen.
+void WriteCentred(std::string_view text, uint8_t column, uint8_t row, uint8_t fieldWidth,
+                  uint8_t padAttr, uint8_t charAttr) {
+    int spare = fieldWidth - static_cast<int>(text.size());
+    uint8_t outcome = 0;
+    if (spare < 0) {
+        spare = 0;
+        outcome = 1;
+    }
+    const int leftBlanks = spare / 2;
+    const int rightBlanks = spare - leftBlanks;
+
+    uint32_t offset = CellOffset(column, row);
+    auto put = [&offset](uint8_t character, uint8_t attr) {
+        if (offset <= 0xFFFF) PutCell(static_cast<uint16_t>(offset), character, attr, false);
+        offset += 2;
+    };
+    for (int i = 0; i < leftBlanks; ++i) put(Blank, padAttr);
+    for (char c : text) put(static_cast<uint8_t>(c), charAttr);
+    for (int i = 0; i < rightBlanks; ++i) put(Blank, padAttr);
+    Status = outcome;
+}
+
+void WriteWrapped(std::string_view text, uint8_t& cursorColumn, uint8_t& cursorRow,
+                  uint8_t leftColumn, uint8_t rightColumn, uint8_t attr) {
+    if (cursorRow < 1 || cursorRow > ScreenRows) return;
+    if (cursorColumn < 1 || cursorColumn > ScreenColumns) return;
+    if (leftColumn < 1 || leftColumn > ScreenColumns) return;
+    if (rightColumn < 1 || rightColumn > ScreenColumns) return;
+    if (rightColumn <= leftColumn) return;
+    if (cursorColumn < leftColumn || cursorColumn > rightColumn) return;
+    if (text.empty()) return;
+
+    // Each cell write on the colour adapter waits for its own retrace.
+    const bool waitRetrace = VideoSegment >= ColourSegment;
+    const std::size_t length = text.size();
+    int row = cursorRow;
+    auto lineStart = [&]() -> uint32_t {
+        return CellOffset(leftColumn, static_cast<uint8_t>(row));
+    };
+    auto lineEnd = [&]() -> uint32_t {
+        return CellOffset(rightColumn, static_cast<uint8_t>(row)) + 2u;
+    };
+    auto isBlankAt = [&](std::size_t index) { return index < length && text[index] == ' '; };
+
+    uint32_t cell = CellOffset(cursorColumn, cursorRow);  // P, the next cell to write
+    std::size_t next = 0;                                 // i, the next character to read
+    std::size_t markIndex = 0;                            // where a cut word starts again
+    uint32_t markCell = cell;
+
+    for (;;) {
+        const char c = text[next++];
+        const bool exhausted = next >= length;
+        if (c == ' ') {
+            markIndex = next;
+            markCell = cell;
+            if (cell == lineStart()) {
+                // One or two blanks at a line start vanish; a run of three or more is kept.
+                if (exhausted) break;
+                if (!(isBlankAt(next) && isBlankAt(next + 1))) continue;
+            }
+        }
+        PutCell(static_cast<uint16_t>(cell), static_cast<uint8_t>(c), attr, waitRetrace);
+        cell += 2;
+        if (exhausted) break;
+        if (cell != lineEnd()) continue;
+
+        // The line is full.
+        if (c != ' ' && !isBlankAt(next)) {
+            if (markCell == lineStart()) {
+                // The word is longer than the line: split it.
+                cell = lineStart();
+            } else {
+                // Take the word back to the next line and blank what was written of it.
+                next = markIndex;
+                for (uint32_t blank = markCell; blank < lineEnd(); blank += 2) {
+                    PutCell(static_cast<uint16_t>(blank), Blank, attr, waitRetrace);
+                }
+            }
+        }
+        ++row;
+        if (row > ScreenRows) break;  // the next line would lie past the visible screen
+        cell = lineStart();
+        markCell = cell;
+    }
+
+    EnableInterrupts();
+    if (cell == lineEnd()) {
+        cursorColumn = leftColumn;
+        cursorRow = static_cast<uint8_t>(row + 1);
+    } else {
+        const uint32_t cellNumber = cell / 2;
+        cursorRow = static_cast<uint8_t>(cellNumber / ScreenColumns + 1);
+        cursorColumn = static_cast<uint8_t>(cellNumber % ScreenColumns + 1);
+    }
+}

@@ -1,4 +1,222 @@
-// Placeholder
 #include "screen/Keys.h"
-uint8_t GetKey() { return 27; }
-void EditLine(StrRef, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, char) {}
+
+#include <algorithm>
+
+#include "common/Globals.h"
+#include "platform/Bios.h"
+#include "platform/Dos.h"
+
+namespace {
+
+constexpr uint8_t EscChar = 27;
+constexpr uint8_t EnterChar = 13;
+constexpr uint8_t BackspaceChar = 8;
+constexpr uint8_t ExtendedPrefix = 0;        // DOS function 07h: the scan code follows
+constexpr uint8_t CursorBlockPrefix = 0xE0;  // the separate cursor block of an enhanced keyboard
+constexpr char Blank = ' ';
+
+enum class CaseForcing : uint8_t { None = 0, Upper = 1, Lower = 2 };
+
+// The working state of one edit. The field is MaxLen cells on Row from FirstColumn; the
+// cursor stands on character P (1-based), or just after the text when P is length + 1.
+struct Edit {
+    StrRef Text;
+    int FirstColumn;
+    int LastColumn;
+    uint8_t Row;
+    uint8_t Attr;
+    int MaxLen;
+    int Limit;  // the longest text the caller's storage can take, never past MaxLen
+    int P;
+
+    int Length() const { return Text.Length(); }
+    int CursorColumn() const { return FirstColumn + P - 1; }
+    bool CursorOnLastCell() const { return CursorColumn() == LastColumn; }
+    bool BlankAt(int pos) const { return Text.At(static_cast<std::size_t>(pos)) == Blank; }
+
+    void PlaceCursor(int column) const {
+        BiosSetCursorPosition(static_cast<uint8_t>(Row - 1), static_cast<uint8_t>(column - 1));
+    }
+    void PlaceCursor() const { PlaceCursor(CursorColumn()); }
+    // Every cell the editor draws goes through the BIOS: place the cursor, then write the
+    // character with its attribute once, on page 0.
+    void DrawCell(int column, char c) const {
+        PlaceCursor(column);
+        BiosWriteCharAttr(static_cast<uint8_t>(c), Attr, 1);
+    }
+    void Redraw(int fromPos, int fromColumn, bool trailingBlank) const {
+        int column = fromColumn;
+        for (int pos = fromPos; pos <= Length(); ++pos, ++column) {
+            DrawCell(column, Text.At(static_cast<std::size_t>(pos)));
+        }
+        if (trailingBlank) DrawCell(column, Blank);
+    }
+
+    void DeleteAtP() {
+        const int length = Length();
+        for (int pos = P; pos < length; ++pos) {
+            Text.Put(static_cast<std::size_t>(pos), Text.At(static_cast<std::size_t>(pos + 1)));
+        }
+        Text.SetLength(static_cast<uint8_t>(length - 1));
+        // The blank after the text wipes its former last character.
+        Redraw(P, CursorColumn(), true);
+        PlaceCursor();
+    }
+
+    void InsertAtP(char c) {
+        const int length = Length();
+        Text.SetLength(static_cast<uint8_t>(length + 1));
+        for (int pos = length; pos >= P; --pos) {
+            Text.Put(static_cast<std::size_t>(pos + 1), Text.At(static_cast<std::size_t>(pos)));
+        }
+        Text.Put(static_cast<std::size_t>(P), c);
+        Redraw(P, CursorColumn(), false);
+        // A character appended in the field's last cell keeps the cursor on it.
+        if (CursorColumn() + 1 <= LastColumn) ++P;
+        PlaceCursor();
+    }
+
+    // Lands on the first character of the word before the cursor.
+    void WordLeft() {
+        int pos = P - 1;
+        if (BlankAt(pos)) {
+            while (pos >= 1 && BlankAt(pos)) --pos;
+            if (pos == 0) {
+                P = 1;
+                return;
+            }
+        }
+        while (pos >= 1 && !BlankAt(pos)) --pos;
+        P = pos + 1;
+    }
+
+    // Lands on the blank that ends the word at or after the cursor.
+    void WordRight() {
+        const int length = Length();
+        int pos = P;
+        if (BlankAt(pos)) {
+            while (pos <= length && BlankAt(pos)) ++pos;
+        }
+        while (pos <= length && !BlankAt(pos)) ++pos;
+        if (pos <= length) P = pos;
+        else P = length == MaxLen ? length : length + 1;
+    }
+};
+
+CaseForcing CaseForcingOf(char caseMode) {
+    auto mode = static_cast<uint8_t>(caseMode);
+    if (mode >= 'a') mode = static_cast<uint8_t>(mode - 32);
+    if (mode == 'U') return CaseForcing::Upper;
+    if (mode == 'L') return CaseForcing::Lower;
+    return CaseForcing::None;
+}
+
+uint8_t ForceCase(uint8_t c, CaseForcing forcing) {
+    if (forcing == CaseForcing::Upper && c >= 'a' && c <= 'z') return static_cast<uint8_t>(c - 32);
+    if (forcing == CaseForcing::Lower && c >= 'A' && c <= 'Z') return static_cast<uint8_t>(c + 32);
+    return c;
+}
+
+}  // namespace
+
+uint8_t GetKey() {
+    ExtendedKey = false;
+    EscPressed = false;
+    const uint16_t keyWord = BiosReadKey();  // INT 16h function 10h
+    const auto character = static_cast<uint8_t>(keyWord & 0xFF);
+    const auto scanCode = static_cast<uint8_t>(keyWord >> 8);
+    // Both prefixes carry the same scan codes, so the numeric pad's arrows and the cursor
+    // block's read alike.
+    if (character == ExtendedPrefix || character == CursorBlockPrefix) {
+        ExtendedKey = true;
+        return scanCode;
+    }
+    // A 27 typed with Alt and the numeric pad has scan code 0: it is not the Esc key.
+    if (character == EscChar && scanCode != 0) EscPressed = true;
+    return character;
+}
+
+void EditLine(StrRef text, uint8_t column, uint8_t row, uint8_t attr, uint8_t maxLen,
+              uint8_t startPos, uint8_t exitKey, uint8_t exitKeyIsChar, char caseMode) {
+    Status = 0;
+    const uint8_t charExit = exitKeyIsChar != 0 ? exitKey : 0;
+    const uint8_t scanExit = exitKeyIsChar != 0 ? 0 : exitKey;
+    const CaseForcing forcing = CaseForcingOf(caseMode);
+    if (row == 0 || column == 0 || maxLen == 0) return;
+
+    Edit edit{text, column, column + maxLen - 1, row, attr, maxLen,
+              std::min<int>(maxLen, text.Capacity()), 1};
+    if (edit.Length() > maxLen) {
+        Status = 1;
+        return;
+    }
+    edit.P = std::min(std::max<int>(startPos, 1), edit.Length() + 1);
+    if (edit.CursorColumn() > edit.LastColumn) return;
+    // The caller has shown the starting text already; only the cursor is placed.
+    edit.PlaceCursor();
+
+    for (;;) {
+        const uint8_t first = DosReadCharNoEcho();  // DOS function 07h
+        if (first == ExtendedPrefix) {
+            const uint8_t scan = DosReadCharNoEcho();
+            if (scanExit != 0 && scan == scanExit) {
+                Status = 2;
+                return;
+            }
+            const bool afterText = edit.P > edit.Length();
+            switch (static_cast<ScanCode>(scan)) {
+            case ScanCode::Left:
+                if (edit.P > 1) {
+                    --edit.P;
+                    edit.PlaceCursor();
+                }
+                break;
+            case ScanCode::Right:
+                if (!afterText && !edit.CursorOnLastCell()) {
+                    ++edit.P;
+                    edit.PlaceCursor();
+                }
+                break;
+            case ScanCode::CtrlLeft:
+                if (edit.P > 1) {
+                    edit.WordLeft();
+                    edit.PlaceCursor();
+                }
+                break;
+            case ScanCode::CtrlRight:
+                if (!afterText && !edit.CursorOnLastCell()) {
+                    edit.WordRight();
+                    edit.PlaceCursor();
+                }
+                break;
+            case ScanCode::Del:
+                if (!afterText) edit.DeleteAtP();
+                break;
+            default:
+                break;  // extended keys the editor does not know are ignored
+            }
+            continue;
+        }
+
+        // The character exit key is tested before case forcing.
+        if (charExit != 0 && first == charExit) {
+            Status = 2;
+            return;
+        }
+        const uint8_t c = ForceCase(first, forcing);
+        if (c == EnterChar) {
+            Status = 0;
+            return;
+        }
+        if (c == BackspaceChar) {
+            if (edit.P > 1) {
+                --edit.P;
+                edit.DeleteAtP();
+            }
+        } else if (c >= ' ' && edit.Length() < edit.Limit) {
+            edit.InsertAtP(static_cast<char>(c));
+        }
+        // Other control characters (Tab, and Esc when it is not the exit key) and a
+        // character for a full text are unusable: nothing changes.
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The conversion behind the numeric prompt: a figure typed by the user read as a whole
+// number the way the run-time library's number conversion reads it, then cut to 16 bits.
+
+#include <cstdint>
+#include <string_view>
+
+struct FigureValue {
+    bool IsNumber = false;
+    uint16_t Value = 0;  // 0 for a text that is not a number
+};
+
+// Leading blanks, an optional sign, then decimal digits or "$" and hexadecimal digits, and
+// nothing after. Decimal must lie in the signed 32-bit range, hexadecimal within 32 bits;
+// the 32-bit result is cut to its low 16 bits, so -1 reads as 65535.
+constexpr FigureValue ConvertFigure(std::string_view text) {
+    std::size_t pos = 0;
+    while (pos < text.size() && text[pos] == ' ') ++pos;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        negative = text[pos] == '-';
+        ++pos;
+    }
+    const bool hex = pos < text.size() && text[pos] == '$';
+    if (hex) ++pos;
+    if (pos == text.size()) return {};
+
+    // Magnitudes are gathered in 64 bits so that a figure one past the limit is still seen.
+    uint64_t magnitude = 0;
+    for (; pos < text.size(); ++pos) {
+        const char c = text[pos];
+        uint64_t digit = 0;
+        if (c >= '0' && c <= '9') {
+            digit = static_cast<uint64_t>(c - '0');
+        } else if (hex && c >= 'a' && c <= 'f') {
+            digit = static_cast<uint64_t>(c - 'a' + 10);
+        } else if (hex && c >= 'A' && c <= 'F') {
+            digit = static_cast<uint64_t>(c - 'A' + 10);
+        } else {
+            return {};
+        }
+        magnitude = magnitude * (hex ? 16 : 10) + digit;
+        if (magnitude > 0xFFFFFFFFull) return {};
+    }
+    if (!hex && magnitude > (negative ? 0x80000000ull : 0x7FFFFFFFull)) return {};
+
+    const uint32_t bits = static_cast<uint32_t>(magnitude);
+    const uint32_t value = negative ? 0u - bits : bits;
+    return {true, static_cast<uint16_t>(value & 0xFFFF)};
+}

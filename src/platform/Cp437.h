@@ -1,0 +1,18 @@
+#pragma once
+// Code page 437, the character set of the PC's text-mode character generator, as the
+// terminal shows it: every one of the 256 codes has a picture, the control codes included,
+// because the adapter draws whatever byte sits in video memory.
+
+#include <cstddef>
+#include <cstdint>
+
+// The Unicode character that looks like the CP437 glyph; code 0 draws as a blank, as the
+// adapter's all-zero glyph does.
+char32_t Cp437ToUnicode(uint8_t code);
+
+// A printable ASCII look-alike, for terminals whose locale cannot show Unicode: frames
+// become + - |, the arrows ^ v < >, accented letters their base letter.
+char Cp437ToAscii(uint8_t code);
+
+// Writes the UTF-8 form of a character into out (room for 4 bytes); returns the count.
+std::size_t EncodeUtf8(char32_t character, char* out);

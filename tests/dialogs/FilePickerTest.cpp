@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "TestMachine.h"
+#include "dialogs/FilePicker.h"
+#include "dos/DirScan.h"
+#include "screen/Display.h"
+
+namespace {
+
+const std::string Enter = "\r";
+const std::string Esc = "\x1b";
+const std::string Down = "\x1b[B";
+const std::string PgUp = "\x1b[5~";
+const std::string PgDn = "\x1b[6~";
+const std::string F2 = "\x1bOQ";
+
+struct Snapshot {
+    std::array<std::string, 26> Rows;   // 1-based
+    std::array<std::string, 26> Attrs;  // the attribute bytes of the same rows
+    uint8_t AttrAt(int column, int row) const { return static_cast<uint8_t>(Attrs[row][column - 1]); }
+};
+
+// Key bytes for the machine, with a copy of the screen taken just before chosen keys are
+// read: the picker's pages can then be looked at while it is still open.
+class SnapshotScript : public ByteSource {
+public:
+    SnapshotScript(std::string bytes, std::map<std::size_t, Snapshot*> marks)
+        : Bytes(std::move(bytes)), Marks(std::move(marks)) {}
+    int Read(int) override {
+        if (auto mark = Marks.find(Next); mark != Marks.end()) {
+            for (int row = 1; row <= 25; ++row) {
+                mark->second->Rows[row] = ScreenText(row);
+                for (int column = 1; column <= 80; ++column) {
+                    mark->second->Attrs[row].push_back(
+                        static_cast<char>(TheMachine().Video.AttrAt(column, row)));
+                }
+            }
+            Marks.erase(mark);
+        }
+        if (Next >= Bytes.size()) return EndOfInput;
+        return static_cast<unsigned char>(Bytes[Next++]);
+    }
+    bool Timed() const override { return false; }
+
+private:
+    std::string Bytes;
+    std::size_t Next = 0;
+    std::map<std::size_t, Snapshot*> Marks;
+};
+
+class PickerTest : public ::testing::Test {
+protected:
+    void SetUp() override { std::filesystem::create_directories(Root.path() / "DOCS"); }
+
+    void MakeFile(const std::string& name, std::size_t sizeBytes = 1, int ageHours = 0) {
+        const auto path = Root.path() / name;
+        std::ofstream(path) << std::string(sizeBytes, 'x');
+        std::filesystem::last_write_time(
+            path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(ageHours));
+    }
+    void MakeNumbered(const std::string& dir, int count) {
+        for (int i = 1; i <= count; ++i) {
+            const std::string digits = std::to_string(i);
+            MakeFile(dir + "F" + std::string(3 - digits.size(), '0') + digits + ".TXT");
+        }
+    }
+
+    // Keys to type; a Snap() between them takes the screen as the next key is awaited.
+    void Type(const std::string& keys) { Keys += keys; }
+    Snapshot& Snap() {
+        Shots.emplace_back(std::make_unique<Snapshot>());
+        Marks[Keys.size()] = Shots.back().get();
+        return *Shots.back();
+    }
+
+    TitleStr Run(const std::string& currentDir = "", uint32_t heapBytes = 512 * 1024,
+                 uint8_t attr = 7) {
+        ResetGlobals();
+        MachineConfig config;
+        config.HostRoot = Root.path().string();
+        config.HostCurrentDir = currentDir.empty() ? "" : (Root.path() / currentDir).string();
+        config.HeapSizeBytes = heapBytes;
+        config.Input = std::make_unique<SnapshotScript>(Keys, Marks);
+        ResetMachine(std::move(config));
+        SetupDisplay();
+        InitDirSort();
+        CurrentAttr = attr;
+        return PickFile();
+    }
+    static std::string Picked(const TitleStr& result) { return std::string(result.View()); }
+
+    TempDir Root;
+    std::string Keys;
+    std::map<std::size_t, Snapshot*> Marks;
+    std::vector<std::unique_ptr<Snapshot>> Shots;
+};
+
+std::string Padded(const std::string& name) { return name + std::string(13 - name.size(), ' '); }
+
+TEST_F(PickerTest, ShowsTheListWindowWithTitleFooterAndFirstPage) {
+    MakeNumbered("", 3);
+    const Snapshot& shown = Snap();
+    Type(Esc);
+    const TitleStr result = Run();
+    EXPECT_TRUE(result.Empty());
+    EXPECT_TRUE(EscPressed);
+
+    EXPECT_EQ(shown.Rows[5].substr(27, 46), "\xDA" + std::string(18, '\xC4') + "C:\\*.*" +
+                                                std::string(20, '\xC4') + "\xBF");
+    EXPECT_EQ(shown.Rows[19].substr(33, 31), "\x18,\x19,PgUp,PgDn,\x11\xD9,F2 for options");
+    EXPECT_EQ(shown.Rows[6].substr(28, 13), "DOCS         ");
+    EXPECT_EQ(shown.Rows[6].substr(59, 8), "   <DIR>");
+    EXPECT_EQ(shown.Rows[7].substr(28, 13), "F001.TXT     ");
+    EXPECT_EQ(shown.Rows[7].substr(59, 8), "       1");
+    EXPECT_EQ(shown.AttrAt(29, 6), 113);  // the bar on row 1
+    EXPECT_EQ(shown.AttrAt(72, 6), 113);
+    EXPECT_EQ(shown.AttrAt(29, 7), 31);
+    EXPECT_EQ(shown.Rows[10].substr(28, 44), std::string(44, ' '));
+    // The screen comes back as it was and the attribute with it.
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(ScreenText(row), std::string(80, ' '));
+    EXPECT_EQ(CurrentAttr, 7);
+}
+
+TEST_F(PickerTest, PagesThroughTwentyEntries) {
+    MakeNumbered("DOCS/", 20);
+    const struct {
+        std::string Keys;
+        std::string Picked;
+    } cases[] = {
+        {Enter, "F001.TXT"},
+        {PgDn + Enter, "F014.TXT"},
+        {PgDn + PgDn + Enter, ""},  // First 27: an empty page
+        {PgDn + PgDn + PgUp + Enter, "F014.TXT"},
+        {PgDn + PgDn + PgUp + PgUp + Enter, "F001.TXT"},
+        {PgUp + Enter, "F001.TXT"},
+        {Down + Down + PgDn + Enter, "F016.TXT"},  // the bar keeps its row
+        {PgDn + Down + Down + Down + Down + Down + Down + Down + Enter, ""},
+    };
+    for (const auto& c : cases) {
+        Keys = c.Keys;
+        EXPECT_EQ(Picked(Run("DOCS")), "C:\\DOCS\\" + Padded(c.Picked)) << c.Picked;
+        EXPECT_FALSE(EscPressed);
+    }
+}
+
+TEST_F(PickerTest, ShortListsPageAsFarAsTheyReach) {
+    MakeNumbered("DOCS/", 13);
+    Type(PgDn + Enter);
+    EXPECT_EQ(Picked(Run("DOCS")), "C:\\DOCS\\" + Padded(""));
+
+    std::filesystem::create_directories(Root.path() / "ONE");
+    MakeFile("ONE/ONLY.TXT");
+    Keys = PgDn + Enter;
+    EXPECT_EQ(Picked(Run("ONE")), "C:\\ONE\\" + Padded("ONLY.TXT"));
+}
+
+TEST_F(PickerTest, ReachesEntriesPastTheFirst255) {
+    MakeNumbered("DOCS/", 300);
+    // Twenty pages down: First 261 shows F261, which an 8-bit First could never reach.
+    for (int i = 0; i < 20; ++i) Type(PgDn);
+    Type(Enter);
+    EXPECT_EQ(Picked(Run("DOCS")), "C:\\DOCS\\" + Padded("F261.TXT"));
+}
+
+TEST_F(PickerTest, NamesInTheCurrentRootComeBackAlone) {
+    MakeFile("TEN45678.T");
+    Type(Down + Enter);  // row 1 is DOCS
+    EXPECT_EQ(Picked(Run()), "TEN45678.T   ");
+    Keys = "x";
+    EXPECT_EQ(Picked(Run()), "x");
+    Keys = "x";
+    EXPECT_EQ(Picked(Run("DOCS")), "C:\\DOCS\\x");
+}
+
+TEST_F(PickerTest, OptionsMenuChangesTheSortOrder) {
+    MakeFile("DOCS/A.TXT", 300, 1);
+    MakeFile("DOCS/B.TXT", 100, 3);
+    MakeFile("DOCS/C.TXT", 200, 2);
+    const struct {
+        std::string Keys;
+        std::string Picked;
+        char Key;
+    } cases[] = {
+        {F2 + "b" + Enter, "B.TXT", 'D'},         // oldest first
+        {F2 + "C" + Enter, "B.TXT", 'S'},         // smallest first
+        {F2 + "c" + Down + Enter, "C.TXT", 'S'},  // the bar is back on row 1
+        {F2 + Enter + Enter, "B.TXT", 'D'},       // the menu's bar starts on B
+        // The bar stops on D; an empty path lists the current directory again.
+        {F2 + Down + Down + Down + Enter + Enter + Enter, "A.TXT", 'N'},
+        {F2 + Esc + Enter, "A.TXT", 'N'},
+        {F2 + "z" + Enter, "A.TXT", 'N'},
+        {F2 + "b" + F2 + "a" + Enter, "A.TXT", 'N'},
+    };
+    for (const auto& c : cases) {
+        Keys = c.Keys;
+        EXPECT_EQ(Picked(Run("DOCS")), "C:\\DOCS\\" + Padded(c.Picked)) << c.Keys;
+        EXPECT_EQ(SortKey, c.Key) << c.Keys;
+    }
+}
+
+TEST_F(PickerTest, OptionsMenuShowsItsRowsWithTheBarOnB) {
+    MakeFile("DOCS/A.TXT");
+    Type(F2);
+    const Snapshot& menu = Snap();
+    Type(Esc + Esc);
+    Run("DOCS");
+    EXPECT_EQ(menu.Rows[12].substr(9, 16), "Select an option");
+    EXPECT_EQ(menu.Rows[13].substr(5, 26), " A. Sort by Name          ");
+    EXPECT_EQ(menu.Rows[14].substr(5, 26), " B. Sort by Date          ");
+    EXPECT_EQ(menu.Rows[15].substr(5, 26), " C. Sort by Size          ");
+    EXPECT_EQ(menu.Rows[16].substr(5, 26), " D. List different files  ");
+    EXPECT_EQ(menu.Rows[17].substr(4, 28), "\xC0" + std::string(26, '\xC4') + "\xD9");
+    EXPECT_EQ(menu.AttrAt(6, 13), 23);
+    EXPECT_EQ(menu.AttrAt(6, 14), 113);
+    EXPECT_EQ(menu.AttrAt(31, 14), 113);
+}
+
+TEST_F(PickerTest, ListDifferentFilesAsksForANewPath) {
+    std::filesystem::create_directories(Root.path() / "TEXT");
+    MakeFile("TEXT/T.TXT");
+    MakeFile("TEXT/U.DOC");
+    MakeFile("DOCS/A.TXT");
+    MakeNumbered("DOCS/", 14);
+    Type(PgDn + F2 + "d");
+    const Snapshot& entry = Snap();
+    Type("c:\\text\r");
+    const Snapshot& rebuilt = Snap();
+    Type(PgUp + Enter);
+    EXPECT_EQ(Picked(Run("DOCS")), "C:\\TEXT\\" + Padded("T.TXT"));
+    EXPECT_EQ(entry.Rows[16].substr(1, 49),
+              "\xC9" + std::string(15, '\xCD') + "Enter new path" + std::string(18, '\xCD') + "\xBB");
+    EXPECT_EQ(rebuilt.Rows[5].substr(43, 11), "C:\\TEXT\\*.*");
+    // First is kept across the rebuild: the second page, empty for two names.
+    EXPECT_EQ(rebuilt.Rows[6].substr(28, 44), std::string(44, ' '));
+
+    Keys = F2 + "D" + "c:\\text\\*.doc\r" + Enter;
+    EXPECT_EQ(Picked(Run("DOCS")), "C:\\TEXT\\" + Padded("U.DOC"));
+
+    Keys = F2 + "D" + "\r" + Enter;  // an empty line lists the current directory
+    EXPECT_EQ(Picked(Run("DOCS")), "C:\\DOCS\\" + Padded("A.TXT"));
+
+    Keys = F2 + "D" + "nowhere\\*.*\r" + Enter;
+    EXPECT_EQ(Picked(Run("DOCS")), "C:\\DOCS\\NOWHERE\\*** Path not ");
+}
+
+TEST_F(PickerTest, SortOrderLastsIntoTheNextCall) {
+    MakeFile("DOCS/A.TXT", 300, 1);
+    MakeFile("DOCS/B.TXT", 100, 3);
+    Type(F2 + "c" + Esc + Enter);
+    EXPECT_TRUE(Run("DOCS").Empty());
+    ASSERT_EQ(SortKey, 'S');
+    EXPECT_EQ(Picked(PickFile()), "C:\\DOCS\\" + Padded("B.TXT"));
+}
+
+TEST_F(PickerTest, RefusedWindowHandsBackNothing) {
+    MakeFile("DOCS/A.TXT");
+    Type(Enter);
+    const TitleStr result = Run("DOCS", 1024, 0x1E);
+    EXPECT_TRUE(result.Empty());
+    EXPECT_FALSE(EscPressed);
+    EXPECT_EQ(Status, StatusOutOfMemory);
+    EXPECT_EQ(CurrentAttr, 0x1E);
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(ScreenText(row), std::string(80, ' '));
+}
+
+}  // namespace

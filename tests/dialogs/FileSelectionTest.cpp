@@ -1,0 +1,385 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TestMachine.h"
+#include "dialogs/FileSelection.h"
+#include "dos/DirScan.h"
+#include "platform/Dos.h"
+#include "screen/ConsoleText.h"
+#include "screen/Display.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string Esc = "\x1b";
+const std::string OutputRefused = "Output file must not be the same as input file";
+const std::string AlreadyExists = " already exists. Press Y or y to replace it.";
+
+TEST(SplitName, CutsDirectoryBaseAndExtension) {
+    struct Case {
+        const char* Name;
+        const char* Dir;
+        const char* Base;
+        const char* Ext;
+    };
+    const Case cases[] = {
+        {"C:\\DOCS\\NOTES.TXT", "C:\\DOCS\\", "NOTES", ".TXT"},
+        {"C:\\DOCS\\README", "C:\\DOCS\\", "README", ""},
+        {"C:README.", "C:", "README", "."},
+        {"C:\\A.B.C", "C:\\", "A", ".B.C"},
+        {"C:\\LONGNAMES.TEXT", "C:\\", "LONGNAME", ".TEX"},
+        {"C:\\V1.0\\FILE", "C:\\V1.0\\", "FILE", ""},
+        {"", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        const NameParts parts = SplitName(c.Name);
+        EXPECT_EQ(std::string(parts.Dir.View()), c.Dir) << c.Name;
+        EXPECT_EQ(std::string(parts.Base.View()), c.Base) << c.Name;
+        EXPECT_EQ(std::string(parts.Ext.View()), c.Ext) << c.Name;
+    }
+    // A directory part longer than 67 characters keeps its first 67.
+    EXPECT_EQ(SplitName("C:\\" + std::string(70, 'D') + "\\X.TXT").Dir.Length(), 67);
+}
+
+// Drive C: over a temporary folder holding DOCS\NOTES.TXT; the current directory is C:\.
+class SelectionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(Root.path() / "DOCS");
+        MakeFile("DOCS/NOTES.TXT", "the input\r\n");
+    }
+    void TearDown() override {
+        CloseFile(InFile);
+        CloseFile(OutFile);
+        IoResult();
+        ResetFileSelection();
+    }
+
+    void MakeFile(const std::string& name, const std::string& bytes) {
+        std::ofstream(Root.path() / name, std::ios::binary) << bytes;
+    }
+    std::string Bytes(const std::string& name) const {
+        std::ifstream in(Root.path() / name, std::ios::binary);
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+    bool Exists(const std::string& name) const { return fs::exists(Root.path() / name); }
+
+    void Start(const std::string& keys, std::vector<std::string> params = {},
+               const std::string& currentDir = "", uint32_t heapBytes = 512 * 1024) {
+        ResetFileSelection();
+        FreshMachine({.Keys = keys,
+                      .HeapSizeBytes = heapBytes,
+                      .Params = std::move(params),
+                      .HostRoot = Root.path().string(),
+                      .HostCurrentDir = currentDir.empty() ? "" : (Root.path() / currentDir).string()});
+        SetupDisplay();
+        InitDirSort();
+        ClearNames(Names);
+    }
+    // Row of the screen that shows text from column 1, 0 when none does.
+    static int RowOf(const std::string& text) {
+        for (int row = 1; row <= 25; ++row) {
+            if (ScreenText(row).substr(0, text.size()) == text) return row;
+        }
+        return 0;
+    }
+    static int RowsShowing(const std::string& text) {
+        int rows = 0;
+        for (int row = 1; row <= 25; ++row) rows += ScreenText(row).find(text) != std::string::npos;
+        return rows;
+    }
+
+    TempDir Root;
+    FileNames Names;
+};
+
+TEST_F(SelectionTest, ParameterOneReadsAndWritesTheDefaultWithoutAsking) {
+    Start("", {"docs/notes.txt"});
+    SelectInput(Names);
+    ASSERT_FALSE(EscPressed);
+    EXPECT_EQ(Names.InName, "docs/notes.txt");
+    EXPECT_TRUE(InFile.Open);
+    SelectOutput(Names);
+    ASSERT_FALSE(EscPressed);
+    EXPECT_EQ(Names.OutName, "C:\\DOCS\\NOTES.OUT");
+    EXPECT_TRUE(OutFile.Open);
+    EXPECT_EQ(RowOf("Reading docs/notes.txt"), 2);
+    EXPECT_EQ(RowOf("Checking C:\\DOCS\\NOTES.OUT"), 4);
+    EXPECT_EQ(RowOf("Writing C:\\DOCS\\NOTES.OUT"), 5);
+    EXPECT_EQ(RowsShowing("Please enter"), 0);
+    EXPECT_TRUE(Exists("DOCS/notes.out"));
+
+    CloseFiles();
+    EXPECT_EQ(Status, 0);
+    EXPECT_FALSE(InFile.Open);
+    EXPECT_FALSE(OutFile.Open);
+}
+
+TEST_F(SelectionTest, ParameterTwoIsExpanded) {
+    Start("", {"docs\\notes.txt", "docs/../result.txt"}, "");
+    SelectInput(Names);
+    SelectOutput(Names);
+    ASSERT_FALSE(EscPressed);
+    EXPECT_EQ(Names.OutName, "C:\\RESULT.TXT");
+    EXPECT_EQ(RowOf("Writing C:\\RESULT.TXT"), 5);
+    EXPECT_TRUE(Exists("result.txt"));
+}
+
+TEST_F(SelectionTest, NoParametersAskForBothNames) {
+    Start("docs\\notes.txt\r\r");
+    SelectInput(Names);
+    ASSERT_FALSE(EscPressed);
+    EXPECT_EQ(RowOf("Please enter Input file"), 2);
+    EXPECT_EQ(RowOf("Press Enter to choose from list; to quit, press Esc."), 3);
+    EXPECT_EQ(RowOf("  >DOCS\\NOTES.TXT"), 4);  // the field begins in column 4
+    EXPECT_EQ(Names.InName, "DOCS\\NOTES.TXT");
+
+    SelectOutput(Names);
+    ASSERT_FALSE(EscPressed);
+    const int prompt = RowOf("Please enter Output file");
+    ASSERT_GT(prompt, 0);
+    EXPECT_EQ(RowOf("Press Enter to write to C:\\DOCS\\NOTES.OUT. To quit, press Esc."), prompt + 1);
+    EXPECT_EQ(ScreenText(prompt + 2).substr(0, 3), "  >");
+    EXPECT_GT(RowOf("Writing C:\\DOCS\\NOTES.OUT"), prompt + 2);
+    EXPECT_EQ(Names.OutName, "C:\\DOCS\\NOTES.OUT");
+}
+
+TEST_F(SelectionTest, DefaultOutputNameComesFromTheFullInputPath) {
+    MakeFile("DOCS/README", "r");
+    const struct {
+        const char* Input;
+        const char* CurrentDir;
+        const char* Default;
+    } cases[] = {
+        {"C:\\DOCS\\NOTES.TXT", "", "C:\\DOCS\\NOTES.OUT"},
+        {"notes.txt", "DOCS", "C:\\DOCS\\NOTES.OUT"},
+        {"..\\docs\\.\\notes.txt", "DOCS", "C:\\DOCS\\NOTES.OUT"},
+        {"C:\\DOCS\\README", "", "C:\\DOCS\\README.OUT"},  // looked for as README.$$$
+    };
+    for (const auto& c : cases) {
+        Start("", {c.Input}, c.CurrentDir);
+        SelectInput(Names);
+        SelectOutput(Names);
+        EXPECT_FALSE(EscPressed) << c.Input;
+        EXPECT_EQ(std::string(Names.OutName.View()), c.Default) << c.Input;
+        CloseFiles();
+        fs::remove(Root.path() / "DOCS" / "notes.out");
+        fs::remove(Root.path() / "DOCS" / "readme.out");
+    }
+}
+
+TEST_F(SelectionTest, InputNamedLikeTheDefaultIsAskedAgain) {
+    MakeFile("DOCS/NOTES.OUT", "input");
+    Start("\r\r" + Esc, {"C:\\DOCS\\NOTES.OUT"});
+    SelectInput(Names);
+    SelectOutput(Names);
+    EXPECT_TRUE(EscPressed);
+    EXPECT_EQ(RowsShowing(OutputRefused), 3);  // the default, then Enter twice
+    EXPECT_EQ(Names.OutName, "C:\\DOCS\\NOTES.OUT");
+    EXPECT_FALSE(OutFile.Assigned);
+    EXPECT_EQ(Bytes("DOCS/NOTES.OUT"), "input");
+}
+
+TEST_F(SelectionTest, OutputLookingLikeTheInputIsRefused) {
+    MakeFile("DOCS/A.TXT", "a");
+    const struct {
+        const char* Input;
+        const char* Typed;
+    } cases[] = {
+        {"C:\\DOCS\\NOTES.TXT", "notes.txt"},
+        {"C:\\DOCS\\NOTES.TXT", "c:\\other\\notes.txt.bak"},
+        {"C:\\DOCS\\A.TXT", "data.txt"},
+    };
+    for (const auto& c : cases) {
+        Start(std::string(c.Typed) + "\r" + Esc);
+        Names.InName = c.Input;
+        SelectOutput(Names);
+        EXPECT_TRUE(EscPressed) << c.Typed;
+        EXPECT_EQ(RowsShowing(OutputRefused), 1) << c.Typed;
+        EXPECT_FALSE(OutFile.Assigned) << c.Typed;
+    }
+    EXPECT_FALSE(Exists("data.txt"));
+}
+
+// One host file answers to several names; none of them may be the output.
+TEST_F(SelectionTest, NoOtherNameOfTheInputIsTheOutput) {
+    MakeFile("Long Report.text", "keep me\r\n");
+    MakeFile("Twin.txt", "twin one");
+    MakeFile("twin.txt", "twin two");
+    fs::create_symlink(Root.path() / "Long Report.text", Root.path() / "soft.txt");
+    fs::create_hard_link(Root.path() / "Long Report.text", Root.path() / "hard.txt");
+
+    // The names DOS shows for the long name and the case twins.
+    std::vector<std::string> shortNames;
+    Start("");
+    NormalizePath("C:\\*.*");
+    ScanDirectory();
+    std::string reportAlias;
+    for (int i = 1; i <= DirCount; ++i) {
+        const std::string name(DirList[static_cast<std::size_t>(i)].Name.View());
+        if (name.find(".TEX") != std::string::npos) reportAlias = name;
+        if (name.rfind("TWIN", 0) == 0) shortNames.push_back(name);
+    }
+    ASSERT_FALSE(reportAlias.empty());
+    ASSERT_EQ(shortNames.size(), 2u);
+    std::string twinAlias;  // the DOS name of the twin that is the host's "Twin.txt"
+    for (const std::string& name : shortNames) {
+        if (DosNamesSameFile(name, "Twin.txt")) twinAlias = name;
+    }
+    ASSERT_FALSE(twinAlias.empty());
+
+    const struct {
+        std::string Input;
+        std::string Typed;
+        const char* HostFile;
+    } cases[] = {
+        {"Long Report.text", reportAlias, "Long Report.text"},  // its alias
+        {reportAlias, "long report.text", "Long Report.text"},  // its whole host name
+        {"C:\\" + reportAlias, "soft.txt", "Long Report.text"},   // a symbolic link
+        {"C:\\" + reportAlias, "hard.txt", "Long Report.text"},   // a hard link
+        {"Twin.txt", twinAlias, "Twin.txt"},                      // a case twin's alias
+    };
+    for (const auto& c : cases) {
+        const std::string before = Bytes(c.HostFile);
+        Start(c.Typed + "\r" + Esc);
+        Names.InName = c.Input;
+        SelectOutput(Names);
+        EXPECT_TRUE(EscPressed) << c.Typed;
+        EXPECT_EQ(RowsShowing(OutputRefused), 1) << c.Input << " -> " << c.Typed;
+        EXPECT_EQ(RowsShowing(AlreadyExists), 0) << c.Typed;
+        EXPECT_FALSE(OutFile.Assigned);
+        EXPECT_EQ(Bytes(c.HostFile), before) << c.Typed;
+    }
+    // The other twin is another file: the overwrite question is asked for it.
+    const std::string otherTwin = shortNames[0] == twinAlias ? shortNames[1] : shortNames[0];
+    Start(otherTwin + "\r" + Esc);
+    Names.InName = "Twin.txt";
+    SelectOutput(Names);
+    EXPECT_EQ(RowsShowing(OutputRefused), 0);
+    EXPECT_EQ(RowsShowing(AlreadyExists), 1);
+    EXPECT_EQ(Bytes("twin.txt"), "twin two");
+}
+
+TEST_F(SelectionTest, ExistingOutputIsReplacedOnlyOnYes) {
+    const struct {
+        std::string Keys;
+        bool Replaced;
+        int Questions;
+    } cases[] = {
+        {"old.txt\rY", true, 1},
+        {"old.txt\ry", true, 1},
+        {"old.txt\rn" + Esc, false, 1},
+        {"old.txt\r\rold.txt\ry", true, 2},  // Enter is no answer: asked again, then yes
+        {"old.txt\r" + Esc, false, 1},
+        {"old.txt\r\x1b[17;2~" + Esc, false, 1},  // Shift-F6 has scan code 89, "Y"
+    };
+    for (const auto& c : cases) {
+        MakeFile("old.txt", "old bytes");
+        Start(c.Keys);
+        Names.InName = "C:\\DOCS\\NOTES.TXT";
+        SelectOutput(Names);
+        EXPECT_EQ(RowsShowing(AlreadyExists), c.Questions) << c.Keys;
+        EXPECT_EQ(!EscPressed, c.Replaced) << c.Keys;
+        EXPECT_EQ(OutFile.Open, c.Replaced) << c.Keys;
+        EXPECT_EQ(Bytes("old.txt"), c.Replaced ? "" : "old bytes") << c.Keys;
+        if (c.Replaced) {
+            EXPECT_EQ(Names.OutName, "OLD.TXT");  // typed names are used as typed
+        }
+        CloseFile(OutFile);
+        IoResult();
+    }
+}
+
+TEST_F(SelectionTest, MissingOrLockedInputIsAskedForAgainInPlace) {
+    MakeFile("locked.txt", "l");
+    fs::permissions(Root.path() / "locked.txt", fs::perms::owner_read | fs::perms::group_read);
+    // Each refusal is an alert dismissed with a key; the editor then comes back.
+    Start("nothere.txt\r locked.txt\r docs\\notes.txt\r");
+    SelectInput(Names);
+    EXPECT_FALSE(EscPressed);
+    EXPECT_EQ(Names.InName, "DOCS\\NOTES.TXT");
+    EXPECT_EQ(RowsShowing("Please enter Input file"), 1);
+    EXPECT_EQ(RowOf("  >DOCS\\NOTES.TXT"), 4);
+    EXPECT_EQ(RowOf("Reading DOCS\\NOTES.TXT"), 5);
+}
+
+TEST_F(SelectionTest, AlertLeftWithEscEndsTheSelection) {
+    Start("nothere.txt\r" + Esc, {}, "");
+    SelectInput(Names);
+    EXPECT_TRUE(EscPressed);
+    EXPECT_TRUE(Names.InName.Empty());
+    EXPECT_FALSE(InFile.Open);
+}
+
+TEST_F(SelectionTest, EnterOnTheEmptyFieldOpensThePicker) {
+    MakeFile("ZED.TXT", "z");
+    // Down to the second row: DOCS, then ZED.TXT; the picker's blanks are dropped.
+    Start("\r\x1b[B\r");
+    SelectInput(Names);
+    ASSERT_FALSE(EscPressed);
+    EXPECT_EQ(Names.InName, "ZED.TXT");
+    EXPECT_EQ(RowOf("Reading ZED.TXT"), 5);
+
+    Start("\r" + Esc);  // Esc in the list
+    SelectInput(Names);
+    EXPECT_TRUE(EscPressed);
+    EXPECT_FALSE(InFile.Assigned);
+}
+
+TEST_F(SelectionTest, PickerWithoutRoomAsksAgain) {
+    Start("\r\r" + Esc, {}, "", 1024);
+    SelectInput(Names);
+    EXPECT_TRUE(EscPressed);
+    EXPECT_EQ(RowsShowing("Please enter Input file"), 1);
+    EXPECT_FALSE(InFile.Assigned);
+}
+
+TEST_F(SelectionTest, EscAtEitherPromptQuits) {
+    Start(Esc);
+    SelectInput(Names);
+    EXPECT_TRUE(EscPressed);
+    EXPECT_FALSE(InFile.Assigned);
+
+    Start(Esc);
+    Names.InName = "C:\\DOCS\\NOTES.TXT";
+    SelectOutput(Names);
+    EXPECT_TRUE(EscPressed);
+    EXPECT_FALSE(OutFile.Assigned);
+    EXPECT_EQ(Names.OutName, "C:\\DOCS\\NOTES.OUT");
+    EXPECT_EQ(std::distance(fs::directory_iterator(Root.path() / "DOCS"), fs::directory_iterator()), 1);
+}
+
+TEST_F(SelectionTest, FileExistsReportsAsAsked) {
+    MakeFile("locked.txt", "l");
+    fs::permissions(Root.path() / "locked.txt", fs::perms::owner_read);
+    const struct {
+        const char* Name;
+        bool Quiet;
+        bool Exists;
+        uint8_t Status;
+    } cases[] = {
+        {"docs\\notes.txt", false, true, 0},
+        {"docs\\notes.txt", true, true, 0},
+        {"missing.txt", true, false, 0},  // silent: a new output is the normal case
+        {"missing.txt", false, false, StatusFileError},
+        {"locked.txt", true, false, StatusFileError},
+        {"docs", true, false, StatusFileError},
+        {"nodir\\x.txt", true, false, StatusFileError},
+    };
+    for (const auto& c : cases) {
+        Start(" ");  // the key that dismisses an alert
+        EXPECT_EQ(FileExists(c.Name, c.Quiet), c.Exists) << c.Name;
+        EXPECT_EQ(Status, c.Status) << c.Name << (c.Quiet ? " quiet" : "");
+        EXPECT_EQ(IoResult(), 0) << c.Name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,251 @@
+// The numeric prompt: the conversion of a typed figure, and the prompt's attempts, alerts
+// and Esc rules in the line settings input window.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "TestMachine.h"
+#include "common/Globals.h"
+#include "dialogs/NumericPrompt.h"
+#include "dialogs/Window.h"
+#include "screen/Display.h"
+
+namespace {
+
+static_assert(ConvertFigure("$4B").Value == 75);
+static_assert(ConvertFigure("-1").Value == 65535);
+static_assert(!ConvertFigure("12 ").IsNumber);
+
+struct ConversionCase {
+    const char* Text;
+    bool IsNumber;
+    uint16_t Value;
+};
+
+TEST(ConvertFigureTest, Table) {
+    const std::array<ConversionCase, 27> cases{{
+        {"75", true, 75},
+        {"  12", true, 12},
+        {"12 ", false, 0},
+        {"1 2", false, 0},
+        {"$4B", true, 75},
+        {"$4b", true, 75},
+        {"-1", true, 65535},
+        {"+5", true, 5},
+        {"-0", true, 0},
+        {"65547", true, 11},
+        {"0075", true, 75},
+        {"7a", false, 0},
+        {"", false, 0},
+        {"   ", false, 0},
+        {"+", false, 0},
+        {"-", false, 0},
+        {"$", false, 0},
+        {"-$", false, 0},
+        {"+ 5", false, 0},
+        {"$G", false, 0},
+        {"0x10", false, 0},
+        {"2147483647", true, 65535},
+        {"2147483648", false, 0},
+        {"-2147483648", true, 0},
+        {"-2147483649", false, 0},
+        {"$FFFFFFFF", true, 65535},
+        {"$100000000", false, 0},
+    }};
+    for (const auto& c : cases) {
+        const FigureValue figure = ConvertFigure(c.Text);
+        EXPECT_EQ(figure.IsNumber, c.IsNumber) << '"' << c.Text << '"';
+        EXPECT_EQ(figure.Value, c.Value) << '"' << c.Text << '"';
+    }
+    EXPECT_EQ(ConvertFigure("$000000010").Value, 16) << "leading zeros do not count as bits";
+    EXPECT_EQ(ConvertFigure(" -$10").Value, 65520);
+    EXPECT_EQ(ConvertFigure("99999999999999999999999").IsNumber, false);
+}
+
+// Records the message of every alert as it comes up: the alert waits for its key, and the
+// machine shows the screen before every wait.
+class AlertLog : public Renderer {
+public:
+    void Present(const Machine& machine) override {
+        const bool showing = RowText(machine, 12).find("(Press any key)") != std::string::npos;
+        if (showing && !Showing) Messages.push_back(Trimmed(RowText(machine, 11)));
+        Showing = showing;
+    }
+    void Bell() override {}
+
+    std::vector<std::string> Messages;
+
+private:
+    static std::string RowText(const Machine& machine, int row) {
+        std::string text;
+        for (int column = 1; column <= ScreenColumns; ++column) {
+            text.push_back(static_cast<char>(machine.Video.CharAt(column, row)));
+        }
+        return text;
+    }
+    static std::string Trimmed(const std::string& row) {
+        // The alert's line sits between its double frame sides (186).
+        const std::size_t first = row.find('\xBA');
+        const std::size_t last = row.rfind('\xBA');
+        std::string inside = row.substr(first + 1, last - first - 1);
+        inside.erase(0, inside.find_first_not_of(' '));
+        inside.erase(inside.find_last_not_of(' ') + 1);
+        return inside;
+    }
+    bool Showing = false;
+};
+
+AlertLog& StartWithAlertLog(std::string keys) {
+    ResetGlobals();
+    MachineConfig config;
+    config.Input = std::make_unique<MemoryByteSource>(std::move(keys));
+    auto log = std::make_unique<AlertLog>();
+    AlertLog& logRef = *log;
+    config.Screen = std::move(log);
+    ResetMachine(std::move(config));
+    SetupDisplay();
+    return logRef;
+}
+
+// A script's Esc arrives together with the key typed after it, so that key would be read
+// without the screen being shown first; an unknown sequence in between, which the key
+// decoder drops, makes the next key a wait of its own.
+const std::string EscThen = "\x1b\x1b[99~";
+
+const std::string NotNumbers = "Sorry, you must type numbers. Please try again.";
+const std::string Upper255 = "Sorry, 255 is the upper limit. Please try again.";
+const std::string Lower11 = "Sorry, 11 is the lower limit. Please try again.";
+const std::string Upper10 = "Sorry, 10 is the upper limit. Please try again.";
+
+// The input window of the line settings dialog, with the text cursor where the dialog
+// leaves it for the first prompt.
+TextWindow OpenInputWindow() {
+    TextWindow window;
+    window.OpenText(30, 10, 62, 19, 2, EditColor);
+    return window;
+}
+
+TEST(AskNumberTest, PromptsWrapUnderTheirFirstCharacterWithTheFieldOverTheFigure) {
+    // Fill the line length field: 14 more characters fit before the figure's 2.
+    StartWithAlertLog(std::string(16, '9') + "\r\x1b");
+    TextWindow window = OpenInputWindow();
+    EXPECT_EQ(window.TextColumn, 32);
+    EXPECT_EQ(window.TextRow, 12);
+    window.AskNumber("Please enter desired line length: ", "75", 255, 11);
+    EXPECT_EQ(ScreenText(12, 32, 60), " Please enter desired line   ");
+    EXPECT_EQ(ScreenText(13, 32, 60), " length:  " + std::string(14, '9') + "75   ");
+    EXPECT_EQ(TheMachine().Video.AttrAt(42, 13), 116);
+
+    StartWithAlertLog("\r");
+    window = OpenInputWindow();
+    window.AskNumber("Please enter desired line length: ", "75", 255, 11);
+    EXPECT_EQ(ScreenText(13, 33, 43), "length:  75");
+    EXPECT_EQ(window.TextColumn, 44) << "left at the end of the figure";
+    EXPECT_EQ(window.TextRow, 13);
+
+    // The indent prompt's field has room for 17: 16 more after its figure's one.
+    StartWithAlertLog(std::string(18, '1') + "\r\x1b");
+    window = OpenInputWindow();
+    window.NewLine(2);
+    window.AskNumber("Please enter size of indent (1-10): ", "5", 10, 0);
+    EXPECT_EQ(ScreenText(14, 32, 60), " Please enter size of indent ");
+    EXPECT_EQ(ScreenText(15, 32, 60), " (1-10):  " + std::string(16, '1') + "5  ");
+}
+
+struct AttemptCase {
+    const char* Name;
+    std::string Keys;
+    bool IndentPrompt;
+    uint16_t Value;
+    bool Esc;
+    std::vector<std::string> Alerts;
+};
+
+TEST(AskNumberTest, Attempts) {
+    const std::string clear3 = "\b\b\b";
+    const std::vector<AttemptCase> cases{
+        {"default accepted", "\r", false, 75, false, {}},
+        {"above the upper limit, then a good figure", "\x1b[3~\x1b[3~300\r\r\x1b[3~\x1b[3~\x1b[3~60\r",
+         false, 60, false, {Upper255}},
+        {"below the lower limit", "\x1b[3~\x1b[3~7\r\r\x1b[3~20\r", false, 20, false, {Lower11}},
+        {"not a number, twice", "a\r\r\r\r\x1b[3~\r", false, 75, false, {NotNumbers, NotNumbers}},
+        {"the empty text", "\x1b[3~\x1b[3~\r\r42\r", false, 42, false, {NotNumbers}},
+        {"minus one fails the upper limit", "\x1b[3~\x1b[3~-1\r\x1b", false, 65535, true, {Upper255}},
+        {"Esc on the default", "\x1b", false, 75, true, {}},
+        {"Esc on the indent default", "\x1b", true, 5, true, {}},
+        {"indent of 0", "\x1b[3~0\r", true, 0, false, {}},
+        {"indent of 10", "\x1b[3~10\r", true, 10, false, {}},
+        {"indent of 11", "\x1b[3~11\r\r\x1b[3~\x1b[3~8\r", true, 8, false, {Upper10}},
+        {"Esc on letters, lower limit 0", "abc\x1b", true, 0, true, {}},
+        {"Esc on letters, lower limit 11, alert dismissed with Enter",
+         "abc" + EscThen + "\r\x1b[3~\x1b[3~\x1b[3~\r", false, 75, false, {Lower11}},
+        {"Esc on 300: the alert, then a new attempt",
+         "\x1b[3~\x1b[3~300" + EscThen + "\r\x1b[3~\x1b[3~\x1b[3~99\r", false, 99, false, {Upper255}},
+        {"upper-limit alert dismissed with Esc", "\x1b[3~\x1b[3~300\r\x1b", false, 300, true, {Upper255}},
+        {"not-a-number alert dismissed with Esc", "x\r\x1b", false, 0, true, {NotNumbers}},
+    };
+    for (const auto& c : cases) {
+        AlertLog& log = StartWithAlertLog(c.Keys);
+        TextWindow window = OpenInputWindow();
+        if (c.IndentPrompt) window.NewLine(2);
+        const uint16_t value =
+            c.IndentPrompt ? window.AskNumber("Please enter size of indent (1-10): ", "5", 10, 0)
+                           : window.AskNumber("Please enter desired line length: ", "75", 255, 11);
+        EXPECT_EQ(value, c.Value) << c.Name;
+        EXPECT_EQ(EscPressed, c.Esc) << c.Name;
+        EXPECT_EQ(log.Messages, c.Alerts) << c.Name;
+        window.CloseText();
+    }
+}
+
+TEST(AskNumberTest, NewAttemptShowsTheLastTextAndRestartsAtThePrompt) {
+    // 300 twice with Enter, the second alert dismissed with Esc.
+    AlertLog& log = StartWithAlertLog("\x1b[3~\x1b[3~300\r\r\r\x1b");
+    TextWindow window = OpenInputWindow();
+    const uint16_t value = window.AskNumber("Please enter desired line length: ", "75", 255, 11);
+    EXPECT_EQ(value, 300);
+    EXPECT_TRUE(EscPressed);
+    EXPECT_EQ(log.Messages, (std::vector<std::string>{Upper255, Upper255}));
+    EXPECT_EQ(window.TextColumn, 33) << "back at the prompt's start";
+    EXPECT_EQ(window.TextRow, 12);
+    // The second attempt wrote the prompt over the first, with 300 as the figure.
+    EXPECT_EQ(ScreenText(13, 33, 44), "length:  300");
+    EXPECT_EQ(ScreenText(14, 33, 44), std::string(12, ' '));
+}
+
+TEST(AskNumberTest, TextCursorAfterEscOnATextThatIsNotANumberIsBackAtThePromptStart) {
+    StartWithAlertLog("abc\x1b");
+    TextWindow window = OpenInputWindow();
+    window.NewLine(2);
+    window.AskNumber("Please enter size of indent (1-10): ", "5", 10, 0);
+    EXPECT_EQ(window.TextColumn, 33);
+    EXPECT_EQ(window.TextRow, 14);
+}
+
+TEST(AskNumberTest, DefaultLongerThanTheFieldIsTakenAsItStands) {
+    // The editor refuses a text longer than its field without reading a key.
+    AlertLog& log = StartWithAlertLog("\x1b");
+    TextWindow window;
+    window.OpenText(30, 10, 62, 19, 2, EditColor);
+    const uint16_t value = window.AskNumber("Figure:", std::string(25, '1'), 255, 11);
+    EXPECT_EQ(value, 0);
+    EXPECT_TRUE(EscPressed) << "the alert was dismissed with Esc";
+    EXPECT_EQ(log.Messages, std::vector<std::string>{NotNumbers});
+}
+
+TEST(AskNumberTest, FigureEndingInTheLastColumnIsEditedWhereItStands) {
+    // The prompt and figure fill the region to its last column, so the writer has moved the
+    // text cursor to the next row; the field still lies over the figure.
+    StartWithAlertLog("\x1b[3~9\r");
+    TextWindow window = OpenInputWindow();
+    const uint16_t value = window.AskNumber(std::string(25, 'p'), "75", 255, 11);
+    EXPECT_EQ(ScreenText(12, 58, 60), " 95");
+    EXPECT_EQ(value, 95);
+    EXPECT_FALSE(EscPressed);
+    EXPECT_EQ(ScreenText(13, 31, 60), std::string(30, ' '));
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+// The menu window: its frame and title, the highlight bar and its limits, and the two key
+// readers' answers for Enter, letters, extended keys and Esc.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "TestMachine.h"
+#include "common/Globals.h"
+#include "dialogs/Window.h"
+#include "screen/ConsoleText.h"
+#include "screen/Display.h"
+#include "screen/Keys.h"
+
+namespace {
+
+constexpr uint8_t SingleTopLeft = 218, SingleVertical = 179;
+
+using Snapshot = std::array<uint8_t, VisibleBytes>;
+
+void FillPattern() {
+    VideoMemory& video = TheMachine().Video;
+    for (int row = 1; row <= ScreenRows; ++row) {
+        for (int column = 1; column <= ScreenColumns; ++column) {
+            const uint32_t offset = VideoMemory::OffsetOf(column, row);
+            video.Poke(offset, static_cast<uint8_t>('A' + (column + row) % 26));
+            video.Poke(offset + 1, static_cast<uint8_t>((column * 7 + row * 3) & 0x7F));
+        }
+    }
+}
+
+Snapshot TakeSnapshot() {
+    Snapshot shot{};
+    std::memcpy(shot.data(), TheMachine().Video.Data(), shot.size());
+    return shot;
+}
+
+uint8_t CharAt(int column, int row) { return TheMachine().Video.CharAt(column, row); }
+uint8_t AttrAt(int column, int row) { return TheMachine().Video.AttrAt(column, row); }
+
+Machine& StartMachine(std::string keys = {}, uint32_t heapBytes = 512 * 1024) {
+    Machine& machine = FreshMachine({.Keys = std::move(keys), .HeapSizeBytes = heapBytes});
+    SetupDisplay();
+    return machine;
+}
+
+TEST(MenuWindowTest, MenuWithTitleHidesTheCursorAndPaintsTheBarOnFirstRead) {
+    Machine& machine = StartMachine("\r");
+    const uint16_t startShape = machine.Cursor.Shape;
+    MenuWindow menu;
+    menu.OpenMenu(5, 12, 33, 18, 23, 2);
+    ASSERT_EQ(Status, 0);
+    EXPECT_EQ(CharAt(5, 12), SingleTopLeft);
+    EXPECT_EQ(machine.Cursor.Shape, 0x2020);
+    menu.SetTitle("Select an option");
+    EXPECT_EQ(ScreenText(12, 9, 26), "\xC4Select an option\xC4");
+    Write("first");
+    EXPECT_EQ(ScreenText(13, 6, 10), "first");
+    EXPECT_EQ(AttrAt(6, 14), 23) << "the bar waits for the first read";
+
+    menu.ReadPick(2);
+    for (int column = 6; column <= 31; ++column) EXPECT_EQ(AttrAt(column, 14), 113) << column;
+    EXPECT_EQ(AttrAt(5, 14), 23);
+    EXPECT_EQ(AttrAt(32, 14), 23);
+    EXPECT_EQ(AttrAt(6, 13), 23);
+
+    menu.CloseMenu();
+    EXPECT_EQ(machine.Cursor.Shape, startShape);
+}
+
+TEST(MenuWindowTest, BarStopsAtTheFirstAndLastInsideRows) {
+    StartMachine();
+    MenuWindow menu;
+    menu.OpenMenu(5, 12, 33, 18, 23, 1);
+    menu.DrawBar();
+    Snapshot shot = TakeSnapshot();
+    menu.BarUp();
+    EXPECT_EQ(menu.BarRow, 1);
+    EXPECT_EQ(TakeSnapshot(), shot);
+
+    for (int i = 0; i < 3; ++i) menu.BarDown();
+    EXPECT_EQ(menu.BarRow, 4);
+    EXPECT_EQ(AttrAt(6, 16), 113);
+    EXPECT_EQ(AttrAt(6, 13), 23);
+    shot = TakeSnapshot();
+    menu.BarDown();
+    EXPECT_EQ(menu.BarRow, 4);
+    EXPECT_EQ(TakeSnapshot(), shot);
+    menu.CloseMenu();
+}
+
+struct PickCase {
+    const char* Keys;
+    std::string Result;
+    bool Extended;
+    bool Esc;
+    int BarRow;
+};
+
+TEST(MenuWindowTest, ReadPickAnswers) {
+    const std::array<PickCase, 8> cases{{
+        {"\r", "README.TXT   ", false, false, 1},
+        {"\x1b[B\r", std::string(13, ' '), false, false, 2},
+        {"x", "x", false, false, 1},
+        {"\x1bOQ", std::string(1, char{60}), true, false, 1},
+        {"\x1b[6~", std::string(1, char{81}), true, false, 1},
+        {"\x1b", "", false, true, 1},
+        {"\x1b[A\x1b[B\x1b[B\x1b[A\x1b[Bq", "q", false, false, 3},
+        {"\x1b[B\x1b[B\x1b[B\x1b[B\x1b[B\x1b[B\r", std::string(13, ' '), false, false, 4},
+    }};
+    for (const auto& c : cases) {
+        StartMachine(c.Keys);
+        MenuWindow menu;
+        menu.OpenMenu(5, 12, 33, 18, 23, 1);
+        Write("README.TXT");
+        const TitleStr pick = menu.ReadPick(13);
+        EXPECT_EQ(std::string(pick.View()), c.Result) << c.Keys;
+        EXPECT_EQ(ExtendedKey, c.Extended) << c.Keys;
+        EXPECT_EQ(EscPressed, c.Esc) << c.Keys;
+        EXPECT_EQ(menu.BarRow, c.BarRow) << c.Keys;
+        EXPECT_EQ(AttrAt(6, 12 + c.BarRow), 113) << "the bar stays painted";
+        menu.CloseMenu();
+    }
+}
+
+TEST(MenuWindowTest, ReadPickCountIsHeldToTheRowReadBack) {
+    StartMachine("\r");
+    MenuWindow menu;
+    menu.OpenMenu(5, 12, 33, 18, 23, 1);
+    Write("abc");
+    const TitleStr pick = menu.ReadPick(60);
+    ASSERT_EQ(pick.Length(), 27);
+    EXPECT_EQ(pick.View().substr(0, 3), "abc");
+    EXPECT_EQ(static_cast<uint8_t>(pick.At(27)), SingleVertical) << "the right frame cell";
+    menu.CloseMenu();
+}
+
+struct ChoiceCase {
+    const char* Keys;
+    char Choice;
+    bool Esc;
+};
+
+TEST(MenuWindowTest, ReadChoiceAnswers) {
+    const std::array<ChoiceCase, 7> cases{{
+        {"\x1b[B\r", 'B', false},
+        {"\r", 'A', false},
+        {"c", 'C', false},
+        {"C", 'C', false},
+        {"\x1b[6~\x1bOQ\x1b[B\x1b[B\r", 'C', false},  // PgDn and F2 name no option
+        {"7", '7', false},
+        {"\x1b", 0, true},
+    }};
+    for (const auto& c : cases) {
+        StartMachine(c.Keys);
+        MenuWindow menu;
+        menu.OpenMenu(5, 12, 33, 18, 23, 1);
+        WriteLn(" A. Sort by Name");
+        WriteLn(" B. Sort by Date");
+        Write(" C. Sort by Size");
+        EXPECT_EQ(menu.ReadChoice(2), c.Choice) << c.Keys;
+        EXPECT_EQ(EscPressed, c.Esc) << c.Keys;
+        EXPECT_FALSE(ExtendedKey) << c.Keys;
+        menu.CloseMenu();
+    }
+}
+
+TEST(MenuWindowTest, RefusedSaveAreaLeavesTheScreenAndKeysAlone) {
+    Machine& machine = StartMachine("x", 256);
+    FillPattern();
+    const Snapshot before = TakeSnapshot();
+    const uint16_t shape = machine.Cursor.Shape;
+
+    MenuWindow menu;
+    menu.OpenMenu(5, 12, 33, 18, 23, 1);
+    EXPECT_EQ(Status, 99);
+    EXPECT_EQ(menu.SaveArea, nullptr);
+    EXPECT_EQ(TakeSnapshot(), before);
+    EXPECT_EQ(machine.Cursor.Shape, shape);
+    EXPECT_EQ(menu.ReadPick(13).Length(), 0);
+    EXPECT_EQ(menu.ReadChoice(2), 0);
+    EXPECT_EQ(Status, 99);
+    EXPECT_EQ(TakeSnapshot(), before);
+    // No key was taken by either read.
+    Status = 0;
+    EXPECT_EQ(GetKey(), 'x');
+}
+
+}  // namespace

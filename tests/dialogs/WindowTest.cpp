@@ -1,0 +1,316 @@
+// The window object: geometry and colours, frame texts, text windows, and the screen given
+// back exactly when windows close. The menu kind has tests of its own.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "TestMachine.h"
+#include "common/Globals.h"
+#include "dialogs/Window.h"
+#include "platform/HeapServices.h"
+#include "screen/ConsoleText.h"
+#include "screen/Display.h"
+#include "screen/Keys.h"
+
+namespace {
+
+constexpr uint8_t DoubleTopLeft = 201, DoubleTopRight = 187, DoubleBottomLeft = 200,
+                  DoubleBottomRight = 188;
+constexpr uint8_t SingleTopLeft = 218;
+
+using Snapshot = std::array<uint8_t, VisibleBytes>;
+
+// Every cell different from its neighbours, characters and attributes, so a restore that
+// is off by one cell or loses the attributes shows.
+void FillPattern() {
+    VideoMemory& video = TheMachine().Video;
+    for (int row = 1; row <= ScreenRows; ++row) {
+        for (int column = 1; column <= ScreenColumns; ++column) {
+            const uint32_t offset = VideoMemory::OffsetOf(column, row);
+            video.Poke(offset, static_cast<uint8_t>('A' + (column + row) % 26));
+            video.Poke(offset + 1, static_cast<uint8_t>((column * 7 + row * 3) & 0x7F));
+        }
+    }
+}
+
+Snapshot TakeSnapshot() {
+    Snapshot shot{};
+    std::memcpy(shot.data(), TheMachine().Video.Data(), shot.size());
+    return shot;
+}
+
+uint8_t CharAt(int column, int row) { return TheMachine().Video.CharAt(column, row); }
+uint8_t AttrAt(int column, int row) { return TheMachine().Video.AttrAt(column, row); }
+
+// The first and last column of a row that show the given character.
+std::pair<int, int> TextSpan(int row, char textChar) {
+    int first = 0, last = 0;
+    for (int column = 1; column <= ScreenColumns; ++column) {
+        if (CharAt(column, row) == static_cast<uint8_t>(textChar)) {
+            if (first == 0) first = column;
+            last = column;
+        }
+    }
+    return {first, last};
+}
+
+Machine& StartMachine(std::string keys = {}, uint32_t heapBytes = 512 * 1024) {
+    Machine& machine = FreshMachine({.Keys = std::move(keys), .HeapSizeBytes = heapBytes});
+    SetupDisplay();
+    return machine;
+}
+
+TEST(WindowTest, OpenFillsTheFieldsAndDrawsNothing) {
+    StartMachine();
+    FillPattern();
+    GotoXY(10, 3);
+    CurrentAttr = 7;
+    const Snapshot before = TakeSnapshot();
+    const int32_t freeBefore = HeapMemAvail();
+
+    Window window;
+    window.Open(28, 5, 74, 20, 31);
+    EXPECT_EQ(Status, 0);
+    EXPECT_EQ(window.Width, 46);
+    EXPECT_EQ(window.Height, 15);
+    EXPECT_EQ(window.HighAttr, 113);
+    EXPECT_EQ(window.SavedX, 10);
+    EXPECT_EQ(window.SavedY, 3);
+    EXPECT_EQ(window.SavedAttr, 7);
+    EXPECT_EQ(CurrentAttr, 31);
+    ASSERT_NE(window.SaveArea, nullptr);
+    EXPECT_GE(freeBefore - HeapMemAvail(), 1380);
+    EXPECT_EQ(TakeSnapshot(), before);
+    window.Close();
+}
+
+TEST(WindowTest, HighlightAttributeSwapsColoursAndDropsIntensityAndBlink) {
+    const std::array<std::pair<uint8_t, uint8_t>, 5> cases{
+        {{7, 112}, {23, 113}, {31, 113}, {71, 116}, {0xFF, 0x77}}};
+    for (auto [attr, high] : cases) EXPECT_EQ(HighAttrOf(attr), high) << int(attr);
+}
+
+TEST(WindowTest, ShowDoubleFramesTheRectangleAndConfinesConsoleText) {
+    StartMachine();
+    FillPattern();
+    const uint8_t outsideRight = CharAt(74, 5), outsideBelow = CharAt(28, 20);
+    Window window;
+    window.Open(28, 5, 74, 20, 31);
+    window.ShowDouble();
+
+    EXPECT_EQ(CharAt(28, 5), DoubleTopLeft);
+    EXPECT_EQ(CharAt(73, 5), DoubleTopRight);
+    EXPECT_EQ(CharAt(28, 19), DoubleBottomLeft);
+    EXPECT_EQ(CharAt(73, 19), DoubleBottomRight);
+    EXPECT_EQ(AttrAt(73, 19), 31);
+    EXPECT_EQ(CharAt(29, 6), ' ');
+    EXPECT_EQ(AttrAt(72, 18), 31);
+    EXPECT_EQ(CharAt(74, 5), outsideRight);
+    EXPECT_EQ(CharAt(28, 20), outsideBelow);
+
+    const Console& console = TheMachine().Con;
+    EXPECT_EQ(console.Left(), 29);
+    EXPECT_EQ(console.Top(), 6);
+    EXPECT_EQ(console.Right(), 72);
+    EXPECT_EQ(console.Bottom(), 18);
+    Write("x");
+    EXPECT_EQ(CharAt(29, 6), 'x');
+    EXPECT_EQ(AttrAt(29, 6), 31);
+    window.Close();
+}
+
+TEST(WindowTest, CloseGivesBackCellsAttributeCursorAndHeap) {
+    StartMachine();
+    FillPattern();
+    GotoXY(10, 3);
+    CurrentAttr = 0x1E;
+    const Snapshot before = TakeSnapshot();
+    const int32_t freeBefore = HeapMemAvail();
+
+    Window window;
+    window.Open(28, 5, 74, 20, 31);
+    window.ShowSingle();
+    EXPECT_EQ(CharAt(28, 5), SingleTopLeft);
+    window.SetTitle("abc");
+    Write("some console text in the window");
+    window.Close();
+
+    EXPECT_EQ(TakeSnapshot(), before);
+    EXPECT_EQ(CurrentAttr, 0x1E);
+    EXPECT_EQ(HeapMemAvail(), freeBefore);
+    const Console& console = TheMachine().Con;
+    EXPECT_EQ(console.Left(), 1);
+    EXPECT_EQ(console.Top(), 1);
+    EXPECT_EQ(console.Right(), 80);
+    EXPECT_EQ(console.Bottom(), 25);
+    EXPECT_EQ(WhereX(), 10);
+    EXPECT_EQ(WhereY(), 3);
+}
+
+struct FrameTextCase {
+    int Length;
+    int FirstColumn;
+    int LastColumn;
+};
+
+TEST(WindowTest, TitleStartsOneColumnLeftOfCentreAndIsCutToTheWidth) {
+    // On the 46-column window at column 28.
+    const std::array<FrameTextCase, 5> cases{{
+        {3, 48, 50},    // k = 21
+        {31, 34, 64},   // k = 7
+        {44, 28, 71},   // k = 1: starts on the corner column
+        {46, 28, 73},   // the whole top line, both corners
+        {60, 28, 73},   // cut to the width
+    }};
+    for (const auto& c : cases) {
+        StartMachine();
+        Window window;
+        window.Open(28, 5, 74, 20, 31);
+        window.ShowDouble();
+        window.SetTitle(std::string(static_cast<std::size_t>(c.Length), 'T'));
+        EXPECT_EQ(TextSpan(5, 'T'),
+                  (std::pair<int, int>{c.FirstColumn, c.LastColumn}))
+            << c.Length;
+        EXPECT_EQ(AttrAt(c.FirstColumn, 5), 31);
+        EXPECT_EQ(CharAt(28, 19), DoubleBottomLeft) << "a title never scrolls the window";
+        Write("n");
+        EXPECT_EQ(CharAt(29, 6), 'n') << "console text goes on at the first inside row";
+        window.Close();
+    }
+}
+
+TEST(WindowTest, FooterIsCentredOnTheBottomLineAndKeptBetweenTheCorners) {
+    const std::array<FrameTextCase, 4> cases{{
+        {31, 34, 64},   // k = 7, the program's own footer
+        {44, 28, 71},   // k = 1
+        {45, 29, 72},   // Width - 1: cut to 44 and kept between the corners
+        {80, 29, 72},
+    }};
+    for (const auto& c : cases) {
+        StartMachine();
+        Window window;
+        window.Open(28, 5, 74, 20, 31);
+        window.ShowDouble();
+        window.SetFooter(std::string(static_cast<std::size_t>(c.Length), 'F'));
+        EXPECT_EQ(TextSpan(19, 'F'),
+                  (std::pair<int, int>{c.FirstColumn, c.LastColumn}))
+            << c.Length;
+        EXPECT_EQ(CharAt(73, 19), DoubleBottomRight) << c.Length;
+        // Had the console scrolled the rectangle, the top frame line would have moved up.
+        EXPECT_EQ(CharAt(28, 5), DoubleTopLeft) << c.Length;
+        Write("n");
+        EXPECT_EQ(CharAt(29, 6), 'n');
+        window.Close();
+    }
+}
+
+TEST(TextWindowTest, OpenTextShowsSwappedColoursAndPlacesTheTextCursor) {
+    StartMachine();
+    CurrentAttr = 7;
+    TextWindow window;
+    window.OpenText(16, 7, 65, 15, 2, 7);
+    EXPECT_EQ(window.Attr, 112);
+    EXPECT_EQ(window.HighAttr, 112);
+    EXPECT_EQ(CurrentAttr, 7);
+    EXPECT_EQ(window.TextColumn, 18);
+    EXPECT_EQ(window.TextRow, 9);
+    EXPECT_EQ(CharAt(16, 7), DoubleTopLeft);
+    EXPECT_EQ(CharAt(64, 14), DoubleBottomRight);
+    EXPECT_EQ(AttrAt(16, 7), 112);
+    EXPECT_EQ(AttrAt(40, 10), 112);
+    EXPECT_EQ(AttrAt(65, 7), 7);
+    EXPECT_EQ(AttrAt(16, 15), 7);
+
+    // The region runs from column 18 through 63: a 46-character word fills it exactly.
+    window.WriteText(std::string(46, 'w'), true);
+    EXPECT_EQ(ScreenText(9, 17, 64), " " + std::string(46, 'w') + "\xBA");
+    EXPECT_EQ(AttrAt(18, 9), 112);
+    EXPECT_EQ(window.TextColumn, 18);
+    EXPECT_EQ(window.TextRow, 10);
+
+    window.WriteText("two words", true);
+    EXPECT_EQ(ScreenText(10, 18, 26), "two words");
+    EXPECT_EQ(window.TextColumn, 27);
+    window.NewLine(2);
+    EXPECT_EQ(window.TextColumn, 18);
+    EXPECT_EQ(window.TextRow, 12);
+    window.CloseText();
+}
+
+TEST(TextWindowTest, WriteTextWithoutNoWaitWaitsForEnterOrEsc) {
+    // Other keys, extended ones included, are read and dropped.
+    StartMachine("ab\x1b[Dc\rz");
+    TextWindow window;
+    window.OpenText(16, 7, 65, 15, 2, 7);
+    window.WriteText("Press Enter.", false);
+    EXPECT_FALSE(EscPressed);
+    EXPECT_EQ(GetKey(), 'z');
+    window.CloseText();
+
+    StartMachine("a\x1b");
+    window.OpenText(16, 7, 65, 15, 2, 7);
+    window.WriteText("Press Enter.", false);
+    EXPECT_TRUE(EscPressed);
+    window.CloseText();
+}
+
+TEST(TextWindowTest, NestedWindowsCloseBackToTheScreensTheyCovered) {
+    StartMachine();
+    FillPattern();
+    GotoXY(5, 20);
+    CurrentAttr = 0x1E;
+    const Snapshot original = TakeSnapshot();
+    const int32_t freeBefore = HeapMemAvail();
+
+    TextWindow outer;
+    outer.OpenText(16, 7, 65, 15, 2, 7);
+    outer.WriteText("The outer window's own text, long enough to wrap onto a second row.", true);
+    GotoXY(4, 3);
+    const Snapshot withOuter = TakeSnapshot();
+
+    TextWindow inner;
+    inner.OpenText(30, 10, 62, 19, 2, 71);
+    EXPECT_EQ(CurrentAttr, 71);
+    EXPECT_EQ(AttrAt(31, 11), 116);
+    inner.WriteText("Inner text.", true);
+    inner.CloseText();
+    EXPECT_EQ(TakeSnapshot(), withOuter);
+    EXPECT_EQ(CurrentAttr, 7);
+    // The cursor comes back to where it stood, now counted on the full screen.
+    EXPECT_EQ(TheMachine().Con.Right(), 80);
+    EXPECT_EQ(WhereX(), 4);
+    EXPECT_EQ(WhereY(), 3);
+
+    outer.CloseText();
+    EXPECT_EQ(TakeSnapshot(), original);
+    EXPECT_EQ(CurrentAttr, 0x1E);
+    EXPECT_EQ(WhereX(), 5);
+    EXPECT_EQ(WhereY(), 20);
+    EXPECT_EQ(HeapMemAvail(), freeBefore);
+}
+
+TEST(TextWindowTest, RefusedSaveAreaLeavesTheFrameOverTheUnchangedScreen) {
+    StartMachine({}, 256);
+    FillPattern();
+    const Snapshot before = TakeSnapshot();
+    const int32_t freeBefore = HeapMemAvail();
+    TextWindow window;
+    window.OpenText(16, 7, 65, 15, 2, 7);
+    EXPECT_EQ(Status, 0) << "the frame's own result";
+    EXPECT_EQ(window.SaveArea, nullptr);
+    EXPECT_EQ(CharAt(16, 7), DoubleTopLeft);
+    const uint32_t inside = VideoMemory::OffsetOf(40, 10);
+    EXPECT_EQ(TheMachine().Video.PeekCell(inside),
+              static_cast<uint16_t>(before[inside] | (before[inside + 1] << 8)));
+
+    window.CloseText();
+    EXPECT_EQ(CharAt(16, 7), DoubleTopLeft) << "nothing to restore";
+    EXPECT_EQ(HeapMemAvail(), freeBefore);
+    EXPECT_EQ(CurrentAttr, 7);
+    EXPECT_EQ(TheMachine().Con.Right(), 80);
+}
+
+}  // namespace

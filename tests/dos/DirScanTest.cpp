@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "TestMachine.h"
+#include "dos/DirScan.h"
+
+namespace {
+
+DirEntry Entry(std::string_view name, int32_t time = 0, int32_t size = 0, uint8_t attr = 0x20) {
+    DirEntry entry;
+    entry.Name = name;
+    entry.Time = time;
+    entry.Size = size;
+    entry.Attr = attr;
+    return entry;
+}
+
+// Sorts the entries as the picker does, through a list numbered from 1.
+std::vector<std::string> SortedNames(char key, const std::vector<DirEntry>& entries) {
+    SetSortKey(key);
+    std::vector<DirEntry> list(entries.size() + 1);
+    std::copy(entries.begin(), entries.end(), list.begin() + 1);
+    SortDirList(list.data(), 1, static_cast<int16_t>(entries.size()));
+    std::vector<std::string> names;
+    for (std::size_t i = 1; i < list.size(); ++i) names.emplace_back(list[i].Name.View());
+    return names;
+}
+
+using Names = std::vector<std::string>;
+
+TEST(SortDirList, ByNameComparesBytesShorterFirst) {
+    EXPECT_EQ(SortedNames('N', {Entry("AB.TXT"), Entry("B"), Entry("A.TXT"), Entry("A"),
+                                Entry("_X"), Entry("1.TXT"), Entry("SUBDIR", 0, 0, 0x10)}),
+              (Names{"1.TXT", "A", "A.TXT", "AB.TXT", "B", "SUBDIR", "_X"}));
+}
+
+TEST(SortDirList, ByDateOldestFirstThenTimeOfDay) {
+    const int32_t day1 = 0x1C670000;  // 1994-03-07
+    const int32_t day2 = 0x1C680000;  // 1994-03-08
+    EXPECT_EQ(SortedNames('D', {Entry("LATE", day1 | 0x7000), Entry("NEXTDAY", day2),
+                                Entry("EARLY", day1 | 0x1000),
+                                Entry("NEWEST", static_cast<int32_t>(0xF0000000u)),
+                                Entry("OLDEST", 0x00210000)}),
+              // 0xF0000000 is a date of 2100, negative as a signed number: it sorts first.
+              (Names{"NEWEST", "OLDEST", "EARLY", "LATE", "NEXTDAY"}));
+}
+
+TEST(SortDirList, BySizeDirectoriesAndEmptyFilesFirst) {
+    const Names sorted = SortedNames('S', {Entry("BIG", 0, 9000), Entry("DIR", 0, 0, 0x10),
+                                           Entry("SMALL", 0, 10), Entry("EMPTY", 0, 0)});
+    EXPECT_EQ(std::set<std::string>(sorted.begin(), sorted.begin() + 2),
+              (std::set<std::string>{"DIR", "EMPTY"}));
+    EXPECT_EQ(sorted[2], "SMALL");
+    EXPECT_EQ(sorted[3], "BIG");
+}
+
+TEST(SortDirList, EmptyAndSingleRangesAreLeftAlone) {
+    std::array<DirEntry, 3> list{Entry("Z"), Entry("B"), Entry("A")};
+    SetSortKey('N');
+    SortDirList(list.data(), 1, 0);
+    SortDirList(list.data(), 2, 2);
+    EXPECT_EQ(list[1].Name.View(), "B");
+    EXPECT_EQ(list[2].Name.View(), "A");
+    EXPECT_EQ(list[0].Name.View(), "Z");  // index 0 is never touched
+}
+
+TEST(SortDirList, OrdersEveryKeyOnAFullList) {
+    std::mt19937 random(7);
+    std::vector<DirEntry> entries;
+    for (int i = 0; i < DirListCapacity; ++i) {
+        std::string name;
+        for (int c = 0; c < 1 + static_cast<int>(random() % 8); ++c) {
+            name.push_back(static_cast<char>('A' + random() % 4));
+        }
+        // Few distinct keys, so that equal entries meet the pivot often.
+        entries.push_back(Entry(name, static_cast<int32_t>(random() % 50) - 25,
+                                static_cast<int32_t>(random() % 30)));
+    }
+    for (char key : {'N', 'D', 'S'}) {
+        SetSortKey(key);
+        std::vector<DirEntry> list(entries.size() + 1);
+        std::copy(entries.begin(), entries.end(), list.begin() + 1);
+        SortDirList(list.data(), 1, DirListCapacity);
+        for (std::size_t i = 2; i < list.size(); ++i) {
+            const DirEntry& a = list[i - 1];
+            const DirEntry& b = list[i];
+            const bool inOrder = key == 'N'   ? !(b.Name.View() < a.Name.View())
+                                 : key == 'D' ? a.Time <= b.Time
+                                              : a.Size <= b.Size;
+            ASSERT_TRUE(inOrder) << "key " << key << " at " << i;
+        }
+    }
+    InitDirSort();
+    EXPECT_EQ(SortKey, 'N');
+}
+
+// Drive C: over a temporary folder: TEXT\ with a few files, DEEP\ER\.
+class DirectoryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Make("TEXT/ONE.TXT");
+        Make("TEXT/TWO.TXT");
+        Make("TEXT/NOTES.DOC");
+        std::filesystem::create_directories(Root.path() / "TEXT" / "INNER");
+        std::filesystem::create_directories(Root.path() / "DEEP" / "ER");
+        Start("");
+    }
+    void Start(const std::string& currentDir) {
+        FreshMachine({.HostRoot = Root.path().string(),
+                      .HostCurrentDir = currentDir.empty() ? "" : (Root.path() / currentDir).string()});
+    }
+    void Make(const std::string& name) {
+        std::filesystem::create_directories((Root.path() / name).parent_path());
+        std::ofstream(Root.path() / name) << "x";
+    }
+    static std::set<std::string> ScannedNames() {
+        std::set<std::string> names;
+        for (int i = 1; i <= DirCount; ++i) names.emplace(DirList[static_cast<std::size_t>(i)].Name.View());
+        return names;
+    }
+
+    TempDir Root;
+};
+
+TEST_F(DirectoryTest, NormalizePathMakesASearchPattern) {
+    struct Case {
+        const char* CurrentDir;
+        const char* Path;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {"", "text", "C:\\TEXT\\*.*"},            // a directory without a backslash
+        {"", "c:\\text\\", "C:\\TEXT\\*.*"},      // ... and with one
+        {"", "c:/text/*.txt", "C:\\TEXT\\*.TXT"},  // a pattern stays a pattern
+        {"TEXT", "*.*", "C:\\TEXT\\*.*"},
+        {"TEXT", ".", "C:\\TEXT\\*.*"},
+        {"DEEP/ER", "..", "C:\\DEEP\\*.*"},
+        {"DEEP/ER", "", "C:\\DEEP\\ER\\*.*"},      // an empty line: the current directory
+        {"TEXT", "inner", "C:\\TEXT\\INNER\\*.*"},
+        {"", "nothere", "C:\\NOTHERE"},            // no attributes: nothing appended
+        {"", "c:", "C:\\"},                       // a root has no attributes to give
+        {"DEEP/ER", "c:", "C:\\DEEP\\ER\\*.*"},       // a drive alone: its current directory
+        {"", "text\\one.txt", "C:\\TEXT\\ONE.TXT"},
+    };
+    for (const Case& c : cases) {
+        Start(c.CurrentDir);
+        NormalizePath(c.Path);
+        EXPECT_EQ(std::string(ListPath.View()), c.Expected) << c.CurrentDir << " | " << c.Path;
+    }
+}
+
+TEST_F(DirectoryTest, ScanListsEntriesButNeverDotDirectories) {
+    NormalizePath("text");
+    ScanDirectory();
+    EXPECT_EQ(ScannedNames(), (std::set<std::string>{"ONE.TXT", "TWO.TXT", "NOTES.DOC", "INNER"}));
+    EXPECT_EQ(SearchError, 18);
+    for (int i = 1; i <= DirCount; ++i) {
+        const DirEntry& entry = DirList[static_cast<std::size_t>(i)];
+        if (entry.Name == "INNER") {
+            EXPECT_EQ(entry.Attr & 0x10, 0x10);
+        } else {
+            EXPECT_EQ(entry.Size, 1);
+            EXPECT_NE(entry.Time, 0);
+        }
+    }
+
+    NormalizePath("c:\\text\\*.txt");
+    ScanDirectory();
+    EXPECT_EQ(ScannedNames(), (std::set<std::string>{"ONE.TXT", "TWO.TXT"}));
+}
+
+TEST_F(DirectoryTest, FailedSearchLeavesEmptyListAndReason) {
+    NormalizePath("text");
+    ScanDirectory();
+    ASSERT_GT(DirCount, 0);
+
+    NormalizePath("c:\\nothere\\*.*");
+    ScanDirectory();
+    EXPECT_EQ(DirCount, 0);
+    EXPECT_EQ(SearchError, 3);
+
+    NormalizePath("c:\\text\\*.xyz");
+    ScanDirectory();
+    EXPECT_EQ(DirCount, 0);
+    EXPECT_TRUE(SearchError == 2 || SearchError == 18) << SearchError;
+}
+
+TEST_F(DirectoryTest, ScanStopsAtTheListsCapacity) {
+    std::filesystem::create_directories(Root.path() / "MANY");
+    for (int i = 0; i < DirListCapacity + 5; ++i) {
+        std::ofstream(Root.path() / "MANY" / ("F" + std::to_string(i) + ".TXT"));
+    }
+    NormalizePath("many");
+    ScanDirectory();
+    EXPECT_EQ(DirCount, DirListCapacity);
+    EXPECT_EQ(ScannedNames().size(), static_cast<std::size_t>(DirListCapacity));
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TestMachine.h"
+#include "dos/PathExpand.h"
+
+namespace {
+
+TEST(ExpandPath, ResolvesAgainstTheCurrentDriveAndDirectory) {
+    TempDir root;
+    std::filesystem::create_directories(root.path() / "DOCS" / "SUB");
+    FreshMachine({.HostRoot = root.path().string(),
+                  .HostCurrentDir = (root.path() / "DOCS" / "SUB").string()});
+    struct Case {
+        const char* Name;
+        const char* Full;
+    };
+    const Case cases[] = {
+        {"notes.txt", "C:\\DOCS\\SUB\\NOTES.TXT"},
+        {"", "C:\\DOCS\\SUB"},
+        {"c:", "C:\\DOCS\\SUB"},                   // a drive alone: its current directory
+        {"\\", "C:\\"},
+        {"c:\\", "C:\\"},
+        {"\\x.txt", "C:\\X.TXT"},
+        {"..", "C:\\DOCS"},
+        {"..\\..\\..\\..\\x", "C:\\X"},            // never above the root
+        {"c:/a/./b/../c", "C:\\A\\C"},             // "/" is "\"
+        {"a\\\\b", "C:\\DOCS\\SUB\\A\\B"},
+        {"inner\\", "C:\\DOCS\\SUB\\INNER\\"},     // a trailing backslash stays
+        {"inner\\..\\", "C:\\DOCS\\SUB\\"},
+        {"*.txt", "C:\\DOCS\\SUB\\*.TXT"},
+        {"c:\\docs\\.", "C:\\DOCS"},
+        {"a\xe9z", "C:\\DOCS\\SUB\\A\xe9Z"},        // only a..z change case
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(std::string(ExpandPath(c.Name).View()), c.Full) << c.Name;
+    }
+    EXPECT_EQ(std::string(CurrentDirectoryPath().View()), "C:\\DOCS\\SUB");
+}
+
+TEST(ExpandPath, CutsAtSeventyNineCharacters) {
+    TempDir root;
+    FreshMachine({.HostRoot = root.path().string()});
+    const std::string longName = "\\" + std::string(40, 'a') + "\\..\\" + std::string(100, 'b');
+    const PathStr full = ExpandPath(longName);
+    EXPECT_EQ(std::string(full.View()), "C:\\" + std::string(76, 'B'));
+    EXPECT_EQ(std::string(CurrentDirectoryPath().View()), "C:\\");
+}
+
+}  // namespace

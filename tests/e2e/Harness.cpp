@@ -1,0 +1,564 @@
+#include "Harness.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <cstdlib>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vterm.h>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Variables that would change what the program shows; a test that wants one says so.
+bool Scrubbed(std::string_view entry) {
+    const std::string_view name = entry.substr(0, entry.find('='));
+    return name == "TERM" || name == "NO_COLOR" || name == "COLUMNS" || name == "LINES" ||
+           name == "ESCDELAY" || name == "LANG" || name == "LANGUAGE" || name.starts_with("LC_") ||
+           name == "TERMINFO" || name == "TERMINFO_DIRS";
+}
+
+std::vector<std::string> ChildEnvironment(const KelvoRun& run) {
+    std::vector<std::pair<std::string, std::optional<std::string>>> wanted;
+    wanted.emplace_back("TERM", run.Term);
+    wanted.emplace_back("LC_ALL", run.Locale);
+    for (const auto& entry : run.Env) wanted.push_back(entry);
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view text = *entry;
+        if (Scrubbed(text)) continue;
+        const std::string_view name = text.substr(0, text.find('='));
+        bool overridden = false;
+        for (const auto& [wantedName, value] : wanted) overridden = overridden || wantedName == name;
+        if (!overridden) env.emplace_back(text);
+    }
+    for (const auto& [name, value] : wanted) {
+        if (!value) continue;
+        // The last word wins, so that Env can override TERM and LC_ALL.
+        std::erase_if(env, [&](const std::string& e) { return e.starts_with(name + "="); });
+        env.push_back(name + "=" + *value);
+    }
+    return env;
+}
+
+void WriteBack(const char* bytes, size_t length, void* user) {
+    // The emulator's answers to the program's queries go back as the terminal's input.
+    const int fd = *static_cast<int*>(user);
+    while (length > 0) {
+        const ssize_t put = ::write(fd, bytes, length);
+        if (put <= 0) {
+            if (put < 0 && errno == EINTR) continue;
+            return;
+        }
+        bytes += put;
+        length -= static_cast<size_t>(put);
+    }
+}
+
+int MillisecondsLeft(Clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    const auto code = static_cast<uint32_t>(c);
+    if (code < 0x80) {
+        out.push_back(static_cast<char>(code));
+    } else if (code < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else if (code < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+}
+
+int ColourIndex(const VTermColor& colour, bool foreground) {
+    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) return -1;
+    if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
+    return -2;
+}
+
+}  // namespace
+
+namespace {
+
+ExitStatus StatusOf(int status) {
+    ExitStatus result;
+    if (WIFEXITED(status)) {
+        result.Exited = true;
+        result.Code = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        result.Signal = WTERMSIG(status);
+    }
+    return result;
+}
+
+struct ChildCommand {
+    std::vector<std::string> Args;
+    std::vector<std::string> Env;
+    std::vector<char*> Argv;
+    std::vector<char*> Envp;
+
+    explicit ChildCommand(const KelvoRun& run) : Env(ChildEnvironment(run)) {
+        Args.emplace_back(KELVO_BINARY);
+        for (const auto& arg : run.Args) Args.push_back(arg);
+        for (auto& arg : Args) Argv.push_back(arg.data());
+        Argv.push_back(nullptr);
+        for (auto& entry : Env) Envp.push_back(entry.data());
+        Envp.push_back(nullptr);
+    }
+};
+
+// In the child, between fork and exec.
+[[noreturn]] void ExecChild(ChildCommand& command, const std::string& dir) {
+    // The crash cases end the program with SEGV and friends; no core files from them.
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    if (!dir.empty() && ::chdir(dir.c_str()) != 0) ::_exit(126);
+    ::execve(command.Argv[0], command.Argv.data(), command.Envp.data());
+    ::_exit(127);
+}
+
+}  // namespace
+
+ScriptedResult RunScripted(const KelvoRun& run, std::string_view input, std::chrono::milliseconds timeout) {
+    ScriptedResult result;
+    ChildCommand command(run);
+    int in[2], out[2], err[2];
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+        return result;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(in[0], STDIN_FILENO);
+        ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(err[1], STDERR_FILENO);
+        ::setsid();  // no controlling terminal: a scripted run never sees one
+        ExecChild(command, run.WorkingDir);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    ::close(err[1]);
+    if (child < 0) {
+        ADD_FAILURE() << "fork: " << std::strerror(errno);
+        ::close(in[1]);
+        ::close(out[0]);
+        ::close(err[0]);
+        return result;
+    }
+    ::signal(SIGPIPE, SIG_IGN);  // a program that ends before reading all input
+    ::fcntl(in[1], F_SETFL, O_NONBLOCK);
+    const auto deadline = Clock::now() + timeout;
+    std::size_t written = 0;
+    int inFd = in[1];
+    if (input.empty()) {
+        ::close(inFd);
+        inFd = -1;
+    }
+    int outFd = out[0];
+    int errFd = err[0];
+    while (outFd >= 0 || errFd >= 0) {
+        const int leftMs = MillisecondsLeft(deadline);
+        if (leftMs == 0) break;
+        pollfd fds[3] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}, {inFd, POLLOUT, 0}};
+        if (::poll(fds, 3, leftMs) < 0 && errno != EINTR) break;
+        char buffer[8192];
+        for (int i = 0; i < 2; ++i) {
+            int& fd = i == 0 ? outFd : errFd;
+            if (fd < 0 || fds[i].revents == 0) continue;
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got > 0) {
+                (i == 0 ? result.Output : result.Errors).append(buffer, static_cast<size_t>(got));
+            } else if (got == 0 || errno != EINTR) {
+                ::close(fd);
+                fd = -1;
+            }
+        }
+        if (inFd >= 0 && fds[2].revents != 0) {
+            const ssize_t put = ::write(inFd, input.data() + written, input.size() - written);
+            if (put > 0) written += static_cast<size_t>(put);
+            if ((put < 0 && errno != EAGAIN && errno != EINTR) || written == input.size()) {
+                ::close(inFd);
+                inFd = -1;
+            }
+        }
+    }
+    for (const int fd : {inFd, outFd, errFd}) {
+        if (fd >= 0) ::close(fd);
+    }
+    int status = 0;
+    if (outFd >= 0 || errFd >= 0) {
+        // The deadline passed with the program still writing or waiting.
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        return result;
+    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    result.Status = StatusOf(status);
+    return result;
+}
+
+ScratchDir::ScratchDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kelvo-e2e-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
+    Root = pattern;
+}
+
+ScratchDir::~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(Root, ignored);
+}
+
+void ScratchDir::Write(const std::string& name, std::string_view bytes) const {
+    const std::filesystem::path path = std::filesystem::path(Root) / name;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) ADD_FAILURE() << "could not write " << path;
+}
+
+std::optional<std::string> ScratchDir::Read(const std::string& name) const {
+    std::ifstream in(std::filesystem::path(Root) / name, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int KelvoTerminal::OnTermProp(int prop, void* value, void* user) {
+    auto* self = static_cast<KelvoTerminal*>(user);
+    const auto* v = static_cast<const VTermValue*>(value);
+    if (prop == VTERM_PROP_ALTSCREEN) {
+        self->AltScreenOn = v->boolean != 0;
+        self->AltScreenSeen = self->AltScreenSeen || self->AltScreenOn;
+    } else if (prop == VTERM_PROP_CURSORVISIBLE) {
+        self->CursorVisible = v->boolean != 0;
+    }
+    return 1;
+}
+
+KelvoTerminal::KelvoTerminal(KelvoRun run) : RowCount(run.Rows), ColumnCount(run.Columns) {
+    // libvterm keeps the pointer, so the table lives as long as the program.
+    static const VTermScreenCallbacks callbacks = [] {
+        VTermScreenCallbacks table{};
+        table.settermprop = [](VTermProp prop, VTermValue* value, void* user) {
+            return OnTermProp(static_cast<int>(prop), value, user);
+        };
+        return table;
+    }();
+    Vt = vterm_new(RowCount, ColumnCount);
+    vterm_set_utf8(Vt, 1);
+    Screen = vterm_obtain_screen(Vt);
+    vterm_screen_set_callbacks(Screen, &callbacks, this);
+    vterm_screen_enable_altscreen(Screen, 1);
+    vterm_screen_reset(Screen, 1);
+    vterm_output_set_callback(Vt, WriteBack, &Master);
+
+    // Everything the child needs is built before the fork: after it, only exec.
+    ChildCommand command(run);
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(RowCount);
+    size.ws_col = static_cast<unsigned short>(ColumnCount);
+    Child = ::forkpty(&Master, nullptr, nullptr, &size);
+    if (Child == 0) ExecChild(command, run.WorkingDir);
+    if (Child < 0) {
+        ADD_FAILURE() << "forkpty failed: " << std::strerror(errno);
+        OutputClosed = true;
+        return;
+    }
+    ::fcntl(Master, F_SETFL, ::fcntl(Master, F_GETFL) | O_NONBLOCK);
+    ::fcntl(Master, F_SETFD, FD_CLOEXEC);
+#ifdef SYS_pidfd_open
+    ExitFd = static_cast<int>(::syscall(SYS_pidfd_open, Child, 0));
+#endif
+}
+
+KelvoTerminal::~KelvoTerminal() {
+    if (Child > 0 && !Status) {
+        ::kill(Child, SIGKILL);
+        int status = 0;
+        while (::waitpid(Child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    if (ExitFd >= 0) ::close(ExitFd);
+    if (Master >= 0) ::close(Master);
+    vterm_free(Vt);
+}
+
+void KelvoTerminal::Send(std::string_view bytes) {
+    if (Master < 0) return;
+    // The pty holds a few KiB; while it is full, keep reading the program's output so that
+    // neither side waits for the other for ever.
+    const auto deadline = Clock::now() + DefaultWait;
+    while (!bytes.empty()) {
+        const ssize_t put = ::write(Master, bytes.data(), bytes.size());
+        if (put > 0) {
+            bytes.remove_prefix(static_cast<size_t>(put));
+            continue;
+        }
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0 && errno == EAGAIN && MillisecondsLeft(deadline) > 0) {
+            pollfd fd{Master, POLLIN | POLLOUT, 0};
+            ::poll(&fd, 1, MillisecondsLeft(deadline));
+            if ((fd.revents & POLLIN) != 0) Pump(0);
+            continue;
+        }
+        ADD_FAILURE() << "could not send " << bytes.size() << " bytes to the program";
+        return;
+    }
+}
+
+bool KelvoTerminal::Pump(int timeoutMs) {
+    if (OutputClosed) return false;
+    pollfd fd{Master, POLLIN, 0};
+    const int ready = ::poll(&fd, 1, timeoutMs);
+    if (ready < 0) return errno == EINTR;
+    if (ready == 0) return true;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t got = ::read(Master, buffer, sizeof buffer);
+        if (got > 0) {
+            Feed(buffer, static_cast<size_t>(got));
+            Received.append(buffer, static_cast<size_t>(got));
+            continue;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && errno == EAGAIN) break;
+        // EIO: every holder of the pty's other side has closed it; the program is gone.
+        OutputClosed = true;
+        break;
+    }
+    vterm_screen_flush_damage(Screen);
+    return !OutputClosed;
+}
+
+void KelvoTerminal::Feed(const char* bytes, std::size_t length) {
+    Expanded.clear();
+    for (std::size_t i = 0; i < length; ++i) {
+        const char byte = bytes[i];
+        const auto code = static_cast<unsigned char>(byte);
+        switch (State) {
+        case FeedState::Ground:
+            if (code == 0x1B) {
+                State = FeedState::Escape;
+                PendingSequence.assign(1, byte);
+                continue;
+            }
+            if (code >= 0x20 && code != 0x7F) {
+                if (code < 0x80 || (code & 0xC0) == 0xC0) LastGraphic.clear();
+                LastGraphic.push_back(byte);
+            }
+            Expanded.push_back(byte);
+            continue;
+        case FeedState::Escape:
+            PendingSequence.push_back(byte);
+            if (byte == '[') {
+                State = FeedState::Csi;
+            } else if (byte == ']' || byte == 'P' || byte == '_' || byte == '^') {
+                State = FeedState::String;
+            } else if (code >= 0x30) {
+                State = FeedState::Ground;
+                Expanded += PendingSequence;
+            }
+            continue;
+        case FeedState::Csi:
+            PendingSequence.push_back(byte);
+            if (code >= 0x40 && code <= 0x7E) {
+                State = FeedState::Ground;
+                const std::string_view params(PendingSequence.data() + 2, PendingSequence.size() - 3);
+                const bool plain = params.find_first_not_of("0123456789") == std::string_view::npos;
+                if (byte == 'b' && plain) {
+                    const int count = params.empty() ? 1 : std::atoi(std::string(params).c_str());
+                    for (int n = 0; n < count; ++n) Expanded += LastGraphic;
+                } else {
+                    Expanded += PendingSequence;
+                }
+            }
+            continue;
+        case FeedState::String:
+        case FeedState::StringEscape:
+            PendingSequence.push_back(byte);
+            if (code == 0x07 || (State == FeedState::StringEscape && byte == '\\')) {
+                State = FeedState::Ground;
+                Expanded += PendingSequence;
+            } else {
+                State = code == 0x1B ? FeedState::StringEscape : FeedState::String;
+            }
+            continue;
+        }
+    }
+    vterm_input_write(Vt, Expanded.data(), Expanded.size());
+}
+
+void KelvoTerminal::Update() { Pump(0); }
+
+::testing::AssertionResult KelvoTerminal::WaitFor(const std::function<bool()>& ready,
+                                                  std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    Pump(0);
+    while (!ready()) {
+        const int leftMs = MillisecondsLeft(deadline);
+        if (leftMs == 0) {
+            return ::testing::AssertionFailure()
+                   << "the screen did not get there within " << timeout.count() << " ms:\n"
+                   << ScreenText();
+        }
+        if (!Pump(leftMs)) {
+            // Nothing more will come; one last look.
+            if (ready()) break;
+            return ::testing::AssertionFailure() << "the program ended first; its last screen:\n"
+                                                 << ScreenText();
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult KelvoTerminal::WaitForText(int row, int column, std::string_view text,
+                                                      std::chrono::milliseconds timeout) {
+    // The text's length in cells: its characters, not its UTF-8 bytes.
+    int cells = 0;
+    for (const char byte : text) cells += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    auto result = WaitFor([&] { return Text(row, column, cells) == text; }, timeout);
+    if (!result) result << "wanted \"" << text << "\" at row " << row << ", column " << column;
+    return result;
+}
+
+::testing::AssertionResult KelvoTerminal::WaitForScreenText(std::string_view text,
+                                                            std::chrono::milliseconds timeout) {
+    auto result = WaitFor(
+        [&] {
+            for (int row = 1; row <= RowCount; ++row) {
+                if (RowText(row).find(text) != std::string::npos) return true;
+            }
+            return false;
+        },
+        timeout);
+    if (!result) result << "wanted \"" << text << "\" anywhere";
+    return result;
+}
+
+CellInfo KelvoTerminal::Cell(int row, int column) const {
+    CellInfo info;
+    VTermScreenCell cell{};
+    if (row < 1 || row > RowCount || column < 1 || column > ColumnCount ||
+        !vterm_screen_get_cell(Screen, VTermPos{row - 1, column - 1}, &cell)) {
+        info.Utf8 = " ";
+        return info;
+    }
+    info.Char = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+    AppendUtf8(info.Utf8, info.Char);
+    info.Foreground = ColourIndex(cell.fg, true);
+    info.Background = ColourIndex(cell.bg, false);
+    info.Bold = cell.attrs.bold != 0;
+    info.Reverse = cell.attrs.reverse != 0;
+    info.Underline = cell.attrs.underline != 0;
+    return info;
+}
+
+std::string KelvoTerminal::Text(int row, int column, int count) const {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += Cell(row, column + i).Utf8;
+    return text;
+}
+
+std::string KelvoTerminal::RowText(int row) const {
+    std::string text = Text(row, 1, ColumnCount);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+std::string KelvoTerminal::ScreenText() const {
+    std::string text;
+    for (int row = 1; row <= RowCount; ++row) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%2d|", row);
+        text += number;
+        text += RowText(row);
+        text += '\n';
+    }
+    const CursorInfo cursor = Cursor();
+    text += "cursor at row " + std::to_string(cursor.Row) + ", column " + std::to_string(cursor.Column) +
+            (cursor.Visible ? ", visible" : ", hidden") + (AltScreenOn ? "; alternate screen\n" : "\n");
+    return text;
+}
+
+CursorInfo KelvoTerminal::Cursor() const {
+    VTermPos position{};
+    vterm_state_get_cursorpos(vterm_obtain_state(Vt), &position);
+    return CursorInfo{position.row + 1, position.col + 1, CursorVisible};
+}
+
+bool KelvoTerminal::LineModes() const {
+    termios modes{};
+    // On Linux the master side reports the modes of the terminal the program sees.
+    if (Master < 0 || ::tcgetattr(Master, &modes) != 0) return false;
+    return (modes.c_lflag & ICANON) != 0 && (modes.c_lflag & ECHO) != 0;
+}
+
+void KelvoTerminal::Resize(int rows, int columns) {
+    RowCount = rows;
+    ColumnCount = columns;
+    vterm_set_size(Vt, rows, columns);
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    if (Master >= 0) ::ioctl(Master, TIOCSWINSZ, &size);
+}
+
+void KelvoTerminal::Signal(int signalNumber) {
+    if (Child > 0 && !Status) ::kill(Child, signalNumber);
+}
+
+bool KelvoTerminal::Reap(int options) {
+    if (Status) return true;
+    int status = 0;
+    if (::waitpid(Child, &status, options) != Child) return false;
+    Status = StatusOf(status);
+    return true;
+}
+
+std::optional<ExitStatus> KelvoTerminal::WaitForExit(std::chrono::milliseconds timeout) {
+    if (Child <= 0) return std::nullopt;
+    const auto deadline = Clock::now() + timeout;
+    while (!Reap(WNOHANG)) {
+        const int leftMs = MillisecondsLeft(deadline);
+        if (leftMs == 0) return std::nullopt;
+        if (!OutputClosed) {
+            pollfd fds[2] = {{Master, POLLIN, 0}, {ExitFd, POLLIN, 0}};
+            ::poll(fds, 2, leftMs);
+            Pump(0);
+        } else if (ExitFd >= 0) {
+            pollfd fd{ExitFd, POLLIN, 0};
+            ::poll(&fd, 1, leftMs);
+        } else {
+            // No pidfd and the pty is closed: the exit is a moment away; look again soon.
+            ::poll(nullptr, 0, 5);
+        }
+    }
+    while (Pump(0)) {
+        pollfd fd{Master, POLLIN, 0};
+        if (::poll(&fd, 1, 0) <= 0) break;
+    }
+    return Status;
+}

@@ -1,0 +1,192 @@
+#pragma once
+// Runs the real kelvo binary in a pseudo-terminal and reads its screen back through
+// libvterm, as a person at an xterm would see it.
+//
+//     KelvoTerminal term({.Args = {"notes.txt"}, .WorkingDir = dir.path()});
+//     ASSERT_TRUE(term.WaitForText(5, 1, "Please enter Input file"));
+//     term.Send(Key::Esc);
+//     ...
+//     auto status = term.WaitForExit();
+//
+// Rows and columns are 1-based, row first. Every wait has a deadline and returns as soon
+// as the screen shows what is asked for; the waits print the screen when they fail.
+// Between two keys that must not merge (Esc, then anything) wait for the screen to answer
+// the first: a lone Esc is told from a sequence by 25 ms of silence.
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+using namespace std::chrono_literals;
+
+// Generous: the sanitizer build and a busy CI machine are slow; a wait that succeeds
+// returns at once.
+inline constexpr std::chrono::milliseconds DefaultWait = 15s;
+
+struct KelvoRun {
+    std::vector<std::string> Args;
+    std::optional<std::string> Term = "xterm-256color";  // nullopt: TERM unset
+    std::optional<std::string> Locale = "C.UTF-8";       // LC_ALL; nullopt: unset
+    // More environment; a value of nullopt removes the variable. NO_COLOR, COLUMNS, LINES,
+    // ESCDELAY and the LC_ and LANG variables are removed unless given here.
+    std::vector<std::pair<std::string, std::optional<std::string>>> Env;
+    int Rows = 25;
+    int Columns = 80;
+    std::string WorkingDir;  // empty: the test's own
+};
+
+struct CellInfo {
+    char32_t Char = U' ';  // an erased cell reads as a blank
+    std::string Utf8;
+    int Foreground = -1;   // palette index 0..255; -1 the default colour, -2 an RGB colour
+    int Background = -1;
+    bool Bold = false;
+    bool Reverse = false;
+    bool Underline = false;
+};
+
+struct CursorInfo {
+    int Row = 1;
+    int Column = 1;
+    bool Visible = true;
+};
+
+struct ExitStatus {
+    bool Exited = false;  // ended by exit(); Code holds the status
+    int Code = 0;
+    int Signal = 0;       // ended by this signal
+};
+
+namespace Key {
+inline constexpr std::string_view Enter = "\r";
+inline constexpr std::string_view Esc = "\x1b";
+inline constexpr std::string_view Tab = "\t";
+inline constexpr std::string_view Backspace = "\x7f";
+inline constexpr std::string_view CtrlC = "\x03";
+inline constexpr std::string_view Up = "\x1b[A";
+inline constexpr std::string_view Down = "\x1b[B";
+inline constexpr std::string_view Right = "\x1b[C";
+inline constexpr std::string_view Left = "\x1b[D";
+inline constexpr std::string_view Home = "\x1b[H";
+inline constexpr std::string_view End = "\x1b[F";
+inline constexpr std::string_view PgUp = "\x1b[5~";
+inline constexpr std::string_view PgDn = "\x1b[6~";
+inline constexpr std::string_view Ins = "\x1b[2~";
+inline constexpr std::string_view Del = "\x1b[3~";
+inline constexpr std::string_view F1 = "\x1bOP";
+inline constexpr std::string_view CtrlLeft = "\x1b[1;5D";
+inline constexpr std::string_view CtrlRight = "\x1b[1;5C";
+}  // namespace Key
+
+// A scripted run: standard input and output are pipes, so nothing is drawn, the keys are
+// input's bytes, and the final screen comes back as text on standard output.
+struct ScriptedResult {
+    std::string Output;  // standard output: the final screen, one line a row
+    std::string Errors;  // standard error
+    std::optional<ExitStatus> Status;  // nullopt: still running at the deadline (then killed)
+};
+ScriptedResult RunScripted(const KelvoRun& run, std::string_view input,
+                           std::chrono::milliseconds timeout = DefaultWait);
+
+// A scratch folder for one test, removed with everything in it at the end.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::string& Path() const { return Root; }
+    // name is relative to the folder; folders on the way are made.
+    void Write(const std::string& name, std::string_view bytes) const;
+    // The file's bytes, or nullopt when it does not exist.
+    std::optional<std::string> Read(const std::string& name) const;
+
+private:
+    std::string Root;
+};
+
+class KelvoTerminal {
+public:
+    // Starts the binary at once; a failure to start fails the test that asked.
+    explicit KelvoTerminal(KelvoRun run = {});
+    ~KelvoTerminal();
+    KelvoTerminal(const KelvoTerminal&) = delete;
+    KelvoTerminal& operator=(const KelvoTerminal&) = delete;
+
+    // Bytes as the terminal sends them for the keys typed.
+    void Send(std::string_view bytes);
+
+    // Waits until ready() holds, reading the program's output meanwhile.
+    ::testing::AssertionResult WaitFor(const std::function<bool()>& ready,
+                                       std::chrono::milliseconds timeout = DefaultWait);
+    ::testing::AssertionResult WaitForText(int row, int column, std::string_view text,
+                                           std::chrono::milliseconds timeout = DefaultWait);
+    // Anywhere on the screen.
+    ::testing::AssertionResult WaitForScreenText(std::string_view text,
+                                                 std::chrono::milliseconds timeout = DefaultWait);
+    // Reads whatever output has arrived, without waiting.
+    void Update();
+
+    CellInfo Cell(int row, int column) const;
+    // count cells from column as UTF-8.
+    std::string Text(int row, int column, int count) const;
+    // A whole row as UTF-8, trailing blanks cut.
+    std::string RowText(int row) const;
+    // Every row, numbered, for failure messages.
+    std::string ScreenText() const;
+    CursorInfo Cursor() const;
+    bool AltScreen() const { return AltScreenOn; }
+    // Whether the program ever switched to the alternate screen.
+    bool AltScreenEverOn() const { return AltScreenSeen; }
+    // The pty's line discipline as the shell wants it: canonical input with echo. False
+    // while the program holds the terminal in raw mode.
+    bool LineModes() const;
+    // Every byte the program has written so far (a bell, say, leaves no mark on the screen).
+    const std::string& Output() const { return Received; }
+    int Rows() const { return RowCount; }
+    int Columns() const { return ColumnCount; }
+
+    // The window changes size: the pty (TIOCSWINSZ, which sends SIGWINCH) and the emulator.
+    void Resize(int rows, int columns);
+    void Signal(int signalNumber);
+    pid_t Pid() const { return Child; }
+    // Waits for the program to end, reading its output to the end; nullopt on timeout.
+    std::optional<ExitStatus> WaitForExit(std::chrono::milliseconds timeout = DefaultWait);
+
+private:
+    // Reads output for at most timeoutMs; returns false when the program's side closed.
+    bool Pump(int timeoutMs);
+    bool Reap(int options);
+    void Feed(const char* bytes, std::size_t length);
+    static int OnTermProp(int prop, void* value, void* user);
+
+    VTerm* Vt = nullptr;
+    VTermScreen* Screen = nullptr;
+    int Master = -1;
+    int ExitFd = -1;  // pidfd of the child where the kernel has them
+    pid_t Child = -1;
+    int RowCount = 25;
+    int ColumnCount = 80;
+    bool AltScreenOn = false;
+    bool AltScreenSeen = false;
+    bool CursorVisible = true;
+    bool OutputClosed = false;
+    std::optional<ExitStatus> Status;
+    std::string Received;
+    // libvterm 0.1.4 gets REP (CSI n b) wrong when the repeat ends in the last column, and
+    // curses uses it outside UTF-8 locales; the harness expands REP itself.
+    enum class FeedState { Ground, Escape, Csi, String, StringEscape } State = FeedState::Ground;
+    std::string PendingSequence;
+    std::string LastGraphic;  // the last character printed, as its UTF-8 bytes
+    std::string Expanded;
+};

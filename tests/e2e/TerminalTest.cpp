@@ -1,0 +1,212 @@
+// The real terminal: the screen the program draws, the terminal given back however the
+// program ends, the monochrome adapter, a terminal too small, and terminals that cannot
+// be used at all.
+
+#include <csignal>
+#include <string>
+
+#include "Harness.h"
+
+namespace {
+
+constexpr std::string_view Title = "Kelvo: Text Reformatter";
+constexpr std::string_view InputPrompt = "Please enter Input file";
+constexpr std::string_view PickerHint = "Press Enter to choose from list; to quit, press Esc.";
+constexpr std::string_view FinalPause = "Press Enter to go on.";
+
+::testing::AssertionResult ShowsBannerAndPrompt(KelvoTerminal& term) {
+    if (auto shown = term.WaitForText(7, 1, "  >"); !shown) return shown;
+    const std::string stars(80, '*');
+    if (term.RowText(1) != stars || term.RowText(3) != stars) {
+        return ::testing::AssertionFailure() << "star rows wrong:\n" << term.ScreenText();
+    }
+    if (term.Text(2, 1, 80) != std::string(28, ' ') + std::string(Title) + std::string(29, ' ') ||
+        term.RowText(5) != InputPrompt || term.RowText(6) != PickerHint) {
+        return ::testing::AssertionFailure() << "banner or prompt wrong:\n" << term.ScreenText();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(Terminal, BannerAndInputPromptOnTheAlternateScreen) {
+    KelvoTerminal term;
+    ASSERT_TRUE(ShowsBannerAndPrompt(term));
+    EXPECT_TRUE(term.AltScreen());
+    ASSERT_TRUE(term.WaitFor([&] { return term.Cursor().Row == 7 && term.Cursor().Column == 4; }))
+        << "cursor at the input field";
+    EXPECT_TRUE(term.Cursor().Visible);
+    // Console text in the start attribute 7: light grey on black, drawn in those colours.
+    const CellInfo title = term.Cell(2, 29);
+    EXPECT_EQ(title.Char, U'K');
+    EXPECT_EQ(title.Foreground, 7);
+    EXPECT_EQ(title.Background, 0);
+    EXPECT_FALSE(title.Bold);
+    // The blanks around the title carry the intensity bit: bright white, not bold.
+    EXPECT_EQ(term.Cell(2, 1).Foreground, 15);
+    EXPECT_FALSE(term.Cell(2, 1).Bold);
+}
+
+TEST(Terminal, ATypedKeySendsOnlyWhatChanged) {
+    KelvoTerminal term;
+    ASSERT_TRUE(ShowsBannerAndPrompt(term));
+    const std::size_t before = term.Output().size();
+    term.Send("7");
+    ASSERT_TRUE(term.WaitForText(7, 4, "7"));
+    ASSERT_TRUE(term.WaitFor([&] { return term.Cursor().Column == 5; }));
+    // One cell and the cursor, not a screen of 2000 cells.
+    EXPECT_LT(term.Output().size() - before, 100u);
+}
+
+TEST(Terminal, NormalEndGivesTheShellScreenBack) {
+    KelvoTerminal term;
+    ASSERT_TRUE(ShowsBannerAndPrompt(term));
+    term.Send(Key::Esc);
+    ASSERT_TRUE(term.WaitForScreenText(FinalPause));
+    term.Send(Key::Enter);
+    const auto status = term.WaitForExit();
+    ASSERT_TRUE(status.has_value()) << term.ScreenText();
+    EXPECT_TRUE(status->Exited);
+    EXPECT_EQ(status->Code, 0);
+    EXPECT_TRUE(term.AltScreenEverOn());
+    EXPECT_FALSE(term.AltScreen());
+    EXPECT_TRUE(term.Cursor().Visible);
+    EXPECT_TRUE(term.LineModes());
+}
+
+struct EndingCase {
+    const char* Name;
+    int SignalSent;      // 0: Ctrl-C typed instead
+    int SignalExpected;
+};
+
+class TerminalEnding : public ::testing::TestWithParam<EndingCase> {};
+
+TEST_P(TerminalEnding, SignalEndsTheProgramAndGivesTheTerminalBack) {
+    const EndingCase& c = GetParam();
+    KelvoTerminal term;
+    ASSERT_TRUE(ShowsBannerAndPrompt(term));
+    ASSERT_TRUE(term.AltScreen());
+    ASSERT_FALSE(term.LineModes());
+    if (c.SignalSent != 0) term.Signal(c.SignalSent);
+    else term.Send(Key::CtrlC);
+    const auto status = term.WaitForExit();
+    ASSERT_TRUE(status.has_value()) << term.ScreenText();
+    EXPECT_FALSE(status->Exited);
+    EXPECT_EQ(status->Signal, c.SignalExpected);
+    EXPECT_FALSE(term.AltScreen());
+    EXPECT_TRUE(term.Cursor().Visible);
+    EXPECT_TRUE(term.LineModes());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TerminalEnding,
+                         ::testing::Values(EndingCase{"Term", SIGTERM, SIGTERM},
+                                           EndingCase{"Int", SIGINT, SIGINT},
+                                           EndingCase{"Hup", SIGHUP, SIGHUP},
+                                           EndingCase{"Quit", SIGQUIT, SIGQUIT},
+                                           EndingCase{"CtrlC", 0, SIGINT},
+                                           // A crash handler resets the terminal, then
+                                           // the crash goes on as one.
+                                           EndingCase{"Segv", SIGSEGV, SIGSEGV},
+                                           EndingCase{"Abort", SIGABRT, SIGABRT},
+                                           EndingCase{"Fpe", SIGFPE, SIGFPE}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
+
+TEST(Terminal, NoColorGivesTheMonochromeAdapter) {
+    KelvoTerminal term({.Env = {{"NO_COLOR", "1"}}});
+    ASSERT_TRUE(ShowsBannerAndPrompt(term));
+    const CellInfo title = term.Cell(2, 29);
+    EXPECT_EQ(title.Foreground, -1);
+    EXPECT_EQ(title.Background, -1);
+    EXPECT_FALSE(title.Bold);
+    // The intensity bit is the one brightness the monochrome adapter has: bold.
+    EXPECT_TRUE(term.Cell(2, 1).Bold);
+    EXPECT_EQ(term.Cell(2, 1).Foreground, -1);
+}
+
+TEST(Terminal, EmptyNoColorKeepsColour) {
+    KelvoTerminal term({.Env = {{"NO_COLOR", ""}}});
+    ASSERT_TRUE(ShowsBannerAndPrompt(term));
+    EXPECT_EQ(term.Cell(2, 29).Foreground, 7);
+}
+
+TEST(Terminal, SmallTerminalShowsNoticeUntilItGrows) {
+    KelvoTerminal term({.Rows = 20, .Columns = 60});
+    ASSERT_TRUE(term.WaitForText(1, 1, "Kelvo needs a terminal of 80 x 25; this one is 60 x 20."));
+    EXPECT_FALSE(term.Cursor().Visible);
+    term.Resize(24, 100);
+    ASSERT_TRUE(term.WaitForText(1, 1, "Kelvo needs a terminal of 80 x 25; this one is 100 x 24."));
+    term.Resize(25, 80);
+    ASSERT_TRUE(ShowsBannerAndPrompt(term));
+    EXPECT_TRUE(term.Cursor().Visible);
+    // Shrinking again and growing once more loses nothing; keys still reach the program
+    // while the notice is shown.
+    term.Resize(25, 79);
+    ASSERT_TRUE(term.WaitForText(1, 1, "Kelvo needs a terminal of 80 x 25; this one is 79 x 25."));
+    term.Send(Key::Esc);
+    term.Resize(30, 90);
+    ASSERT_TRUE(term.WaitForScreenText(FinalPause)) << "the Esc reached the program";
+    EXPECT_EQ(term.RowText(1), std::string(80, '*'));
+    EXPECT_EQ(term.RowText(26), "");
+}
+
+// Frames and arrows come from the file picker, opened with Enter on the empty input field.
+bool ScreenHas(const KelvoTerminal& term, std::string_view text) {
+    for (int row = 1; row <= term.Rows(); ++row) {
+        if (term.RowText(row).find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+TEST(Terminal, LineGraphicsInUnicodeAndAsciiLookAlikesOutsideUtf8) {
+    ScratchDir dir;
+    dir.Write("notes.txt", "Some text.\r\n");
+    {
+        KelvoTerminal term({.WorkingDir = dir.Path()});
+        ASSERT_TRUE(ShowsBannerAndPrompt(term));
+        term.Send(Key::Enter);
+        ASSERT_TRUE(term.WaitFor([&] { return ScreenHas(term, "NOTES.TXT"); })) << term.ScreenText();
+        EXPECT_TRUE(ScreenHas(term, "\u2500") || ScreenHas(term, "\u2550")) << term.ScreenText();
+        EXPECT_TRUE(ScreenHas(term, "\u2191") && ScreenHas(term, "\u2193")) << term.ScreenText();
+    }
+    KelvoTerminal term({.Locale = "C", .WorkingDir = dir.Path()});
+    ASSERT_TRUE(ShowsBannerAndPrompt(term));
+    term.Send(Key::Enter);
+    ASSERT_TRUE(term.WaitFor([&] { return ScreenHas(term, "NOTES.TXT"); })) << term.ScreenText();
+    EXPECT_TRUE(ScreenHas(term, "+-")) << term.ScreenText();
+    EXPECT_TRUE(ScreenHas(term, "|NOTES.TXT")) << term.ScreenText();
+    for (int row = 1; row <= term.Rows(); ++row) {
+        for (const char byte : term.RowText(row)) {
+            EXPECT_LT(static_cast<unsigned char>(byte), 0x80) << "row " << row << ":\n" << term.ScreenText();
+        }
+    }
+}
+
+struct UnusableCase {
+    const char* Name;
+    std::optional<std::string> Term;
+    std::string_view Message;
+};
+
+class UnusableTerminal : public ::testing::TestWithParam<UnusableCase> {};
+
+TEST_P(UnusableTerminal, ExitsWithStatus2BeforeDrawing) {
+    const UnusableCase& c = GetParam();
+    KelvoTerminal term({.Term = c.Term});
+    const auto status = term.WaitForExit();
+    ASSERT_TRUE(status.has_value()) << term.ScreenText();
+    EXPECT_TRUE(status->Exited);
+    EXPECT_EQ(status->Code, 2);
+    EXPECT_FALSE(term.AltScreenEverOn());
+    EXPECT_EQ(term.RowText(1), c.Message);
+    EXPECT_EQ(term.RowText(2), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terms, UnusableTerminal,
+    ::testing::Values(
+        UnusableCase{"Unset", std::nullopt, "Kelvo needs a terminal, but TERM is not set."},
+        UnusableCase{"Unknown", "no-such-terminal-42",
+                     "Kelvo does not know the terminal type \"no-such-terminal-42\" (TERM)."},
+        UnusableCase{"Dumb", "dumb", "Kelvo needs a terminal that can move the cursor; \"dumb\" cannot."}),
+    [](const auto& testInfo) { return std::string(testInfo.param.Name); });
+
+}  // namespace

@@ -1,0 +1,241 @@
+#include "engine/BlockFilter.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ReflowModel.h"
+#include "TestMachine.h"
+#include "dialogs/FileSelection.h"
+#include "engine/Reformatter.h"
+#include "platform/FileLayer.h"
+#include "platform/HeapServices.h"
+#include "screen/Alerts.h"
+
+namespace {
+
+// The reformatter with a record of every pass: the valid bytes it was handed and how far
+// it took them.
+class RecordingFilter : public Reformatter {
+public:
+    void ProcessBlock() override {
+        ValidBytes.push_back(BytesRead);
+        Reformatter::ProcessBlock();
+        Taken += std::min(InPos, BytesRead);
+    }
+    std::vector<uint16_t> ValidBytes;
+    std::size_t Taken = 0;
+};
+
+// A key source that keeps the screen as it stands at every key the program waits for,
+// so that an alert can be read before its key removes it.
+class ScreenAtKey : public ByteSource {
+public:
+    explicit ScreenAtKey(std::vector<std::string>& shots) : Shots(shots) {}
+    int Read(int) override {
+        std::string screen;
+        for (int row = 1; row <= ScreenRows; ++row) screen += ScreenText(row) + "\n";
+        Shots.push_back(screen);
+        return '\r';
+    }
+    bool Timed() const override { return false; }
+
+private:
+    std::vector<std::string>& Shots;
+};
+
+class BlockFilterTest : public ::testing::Test {
+protected:
+    void TearDown() override { ResetFileSelection(); }
+
+    void WriteHost(const std::string& name, const std::string& bytes) {
+        std::ofstream(Dir.path() / name, std::ios::binary) << bytes;
+    }
+    std::string ReadHost(const std::string& name) {
+        std::ifstream file(Dir.path() / name, std::ios::binary);
+        std::stringstream bytes;
+        bytes << file.rdbuf();
+        return bytes.str();
+    }
+    // A machine with drive C: over the test's folder and the two files open as the file
+    // selection leaves them.
+    void StartMachine(std::unique_ptr<ByteSource> keys = nullptr) {
+        ResetGlobals();
+        MachineConfig config;
+        config.HostRoot = Dir.path().string();
+        config.Input = keys ? std::move(keys) : std::make_unique<MemoryByteSource>("");
+        ResetMachine(std::move(config));
+        ResetFileSelection();
+        AssignFile(InFile, "C:\\IN.TXT");
+        ResetFile(InFile);
+        AssignFile(OutFile, "C:\\OUT.TXT");
+        RewriteFile(OutFile);
+        ASSERT_EQ(IoResult(), 0);
+    }
+    // Buffers of bufSize from the heap, as Init would take them.
+    void TakeBuffers(RecordingFilter& filter, uint16_t bufSize) {
+        filter.BufSize = bufSize;
+        filter.InBuf = static_cast<uint8_t*>(CheckedAlloc(bufSize));
+        filter.OutBuf = static_cast<uint8_t*>(CheckedAlloc(bufSize));
+        ASSERT_TRUE(filter.HasBuffers());
+    }
+    std::string RunThroughFiles(RecordingFilter& filter, const std::string& input, int16_t wrap,
+                                uint16_t indent, uint16_t bufSize) {
+        WriteHost("in.txt", input);
+        StartMachine();
+        TakeBuffers(filter, bufSize);
+        filter.SetupReflow(wrap, indent);
+        filter.Run();
+        EXPECT_EQ(Status, 0);
+        filter.Done(false);
+        EXPECT_EQ(Status, 0);
+        EXPECT_FALSE(InFile.Open);
+        EXPECT_FALSE(OutFile.Open);
+        return ReadHost("out.txt");
+    }
+
+    TempDir Dir;
+};
+
+TEST_F(BlockFilterTest, EmptyFileIsOnePassAndAnEmptyOutput) {
+    RecordingFilter filter;
+    EXPECT_EQ(RunThroughFiles(filter, "", 75, 5, 1000), "");
+    EXPECT_EQ(filter.ValidBytes, std::vector<uint16_t>{0});
+}
+
+TEST_F(BlockFilterTest, InputOfExactlyBufSizeEndsWithAnEmptyRead) {
+    // Dropped tabs make the output smaller than the input, so one buffer takes it all.
+    std::string input;
+    while (input.size() < 1000) input += "word\t\t\t\t\r\n";
+    input.resize(1000);
+    RecordingFilter filter;
+    EXPECT_EQ(Difference(RunThroughFiles(filter, input, 75, 0, 1000), ReflowModel(input, 75, 0)), "");
+    EXPECT_EQ(filter.ValidBytes, (std::vector<uint16_t>{1000, 0}));
+    EXPECT_EQ(filter.Taken, input.size());
+}
+
+TEST_F(BlockFilterTest, OutputLargerThanTheBufferCarriesTheRestOver) {
+    // Each "a\r" becomes a line of 13 bytes: the output outgrows the buffer in every pass.
+    std::string input;
+    for (int i = 0; i < 600; ++i) input += static_cast<char>('a' + i % 26) + std::string("\r");
+    RecordingFilter filter;
+    EXPECT_EQ(Difference(RunThroughFiles(filter, input, 12, 10, 1000), ReflowModel(input, 12, 10)), "");
+    EXPECT_EQ(filter.Taken, input.size()) << "every input byte taken exactly once";
+    EXPECT_GT(filter.ValidBytes.size(), 7u);
+    EXPECT_EQ(filter.ValidBytes.front(), 1000);
+}
+
+TEST_F(BlockFilterTest, ShortFileWhoseOutputOverflowsGetsASecondPassForTheTail) {
+    std::string input;
+    for (int i = 0; i < 100; ++i) input += "x\r";
+    RecordingFilter filter;
+    EXPECT_EQ(Difference(RunThroughFiles(filter, input, 12, 10, 1000), ReflowModel(input, 12, 10)), "");
+    ASSERT_GE(filter.ValidBytes.size(), 2u);
+    EXPECT_EQ(filter.ValidBytes[0], 200);
+    EXPECT_LT(filter.ValidBytes[1], 200) << "only the carried tail, the read found nothing";
+    EXPECT_EQ(filter.Taken, input.size());
+}
+
+TEST_F(BlockFilterTest, MatchesTheWholeStreamModelThroughTheFiles) {
+    std::mt19937 random(77031);
+    for (int round = 0; round < 60; ++round) {
+        const std::string input = RandomText(random, std::uniform_int_distribution<std::size_t>(0, 20000)(random));
+        const int16_t wrap = RandomWrap(random);
+        const auto indent = static_cast<uint16_t>(std::uniform_int_distribution<int>(0, 10)(random));
+        const auto bufSize = static_cast<uint16_t>(
+            round % 8 == 0 ? MaxBufSizeBytes
+                           : std::uniform_int_distribution<int>(MinBufSizeBytes, 5000)(random));
+        RecordingFilter filter;
+        const std::string out = RunThroughFiles(filter, input, wrap, indent, bufSize);
+        const std::string expected = ReflowModel(input, static_cast<std::size_t>(wrap), indent);
+        ASSERT_EQ(Difference(out, expected), "") << "round " << round << ", line length " << wrap
+                                                 << ", indent " << indent << ", buffer " << bufSize;
+        ASSERT_EQ(filter.Taken, input.size()) << "round " << round;
+    }
+}
+
+TEST_F(BlockFilterTest, DiskFullStopsTheLoopAndReleasesFilesAndBuffers) {
+    std::string input;
+    for (int i = 0; i < 2000; ++i) input += "some words of a line\r\n";
+    WriteHost("in.txt", input);
+    constexpr rlim_t LimitBytes = 10000;
+    constexpr uint16_t BufSizeBytes = 4096;
+
+    // The file size limit is the child's alone; a write past it fails with EFBIG.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{LimitBytes, LimitBytes};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::vector<std::string> shots;
+        StartMachine(std::make_unique<ScreenAtKey>(shots));
+        const int32_t freeBefore = HeapMemAvail();
+        RecordingFilter filter;
+        TakeBuffers(filter, BufSizeBytes);
+        filter.SetupReflow(75, 5);
+        filter.Run();
+        int failures = 0;
+        if (Status != StatusFileError) failures |= 1;
+        if (shots.size() != 1 || shots[0].find("DISK ERROR: Write error (disk full?)") == std::string::npos)
+            failures |= 2;
+        filter.Done(false);
+        if (InFile.Open || OutFile.Open) failures |= 4;
+        if (HeapMemAvail() != freeBefore) failures |= 8;
+        if (filter.InBuf != nullptr || filter.OutBuf != nullptr) failures |= 16;
+        ::_exit(failures);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1 status, 2 alert, 4 files, 8 heap, 16 buffers";
+    const std::string out = ReadHost("out.txt");
+    const std::string expected = ReflowModel(input, 75, 5);
+    EXPECT_GT(out.size(), LimitBytes - BufSizeBytes) << "the blocks before the failing one";
+    EXPECT_LE(out.size(), LimitBytes);
+    EXPECT_EQ(Difference(out, expected.substr(0, out.size())), "");
+}
+
+struct HeapCase {
+    uint32_t HeapBytes;
+    uint16_t BufSize;
+    bool Granted;
+};
+
+TEST_F(BlockFilterTest, BufferSizeFromTheLargestFreeBlock) {
+    const HeapCase cases[] = {
+        {131072, 65535, true},   // 131,070 or more: the 16-bit limit
+        {100000, 50000, false},  // half each, but the second is not below what is left
+        {400, 200, false},       // too small to move a line: taken as refused
+    };
+    for (const HeapCase& c : cases) {
+        FreshMachine({.Keys = "", .HeapSizeBytes = c.HeapBytes, .HostRoot = Dir.path().string()});
+        ResetFileSelection();
+        Reformatter filter;
+        filter.Init();
+        EXPECT_EQ(filter.BufSize, c.BufSize) << c.HeapBytes;
+        EXPECT_EQ(filter.HasBuffers(), c.Granted) << c.HeapBytes;
+        if (c.Granted) {
+            // Both buffers held; the file selection ran (and met the end of the keys).
+            EXPECT_EQ(HeapMemAvail(), static_cast<int32_t>(c.HeapBytes) - 2 * 65536);
+            filter.Done(false);
+            EXPECT_EQ(HeapMemAvail(), static_cast<int32_t>(c.HeapBytes));
+        } else {
+            EXPECT_EQ(Status, StatusOutOfMemory) << c.HeapBytes;
+            EXPECT_EQ(filter.InBuf, nullptr);
+            EXPECT_EQ(HeapMemAvail(), static_cast<int32_t>(c.HeapBytes)) << "nothing kept";
+            EXPECT_EQ(ScreenText(1) + ScreenText(2), std::string(160, ' ')) << "nothing asked";
+            filter.Run();  // must not touch the missing buffers
+        }
+    }
+}
+
+}  // namespace

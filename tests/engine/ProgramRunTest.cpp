@@ -1,0 +1,105 @@
+#include "engine/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "ReflowModel.h"
+#include "TestMachine.h"
+#include "dialogs/FileSelection.h"
+#include "platform/Machine.h"
+
+namespace {
+
+std::string AllRows() {
+    std::string screen;
+    for (int row = 1; row <= ScreenRows; ++row) screen += ScreenText(row) + "\n";
+    return screen;
+}
+
+uint8_t AttrAt(int column, int row) { return TheMachine().Video.AttrAt(column, row); }
+
+const std::string Stars(80, '*');
+
+TEST(ShowBannerTest, StarRowsAndTheCentredTitle) {
+    FreshMachine();
+    ShowBanner("Kelvo: Text Reformatter");
+    EXPECT_EQ(ScreenText(1), Stars);
+    EXPECT_EQ(ScreenText(3), Stars);
+    // 57 blanks around the 23 characters, the odd one on the right.
+    EXPECT_EQ(ScreenText(2), std::string(28, ' ') + "Kelvo: Text Reformatter" + std::string(29, ' '));
+    EXPECT_EQ(AttrAt(28, 2), 7 + 8) << "the blanks with the intensity bit";
+    EXPECT_EQ(AttrAt(29, 2), 7) << "the title in CurrentAttr";
+    EXPECT_EQ(AttrAt(80, 2), 15);
+    EXPECT_EQ(AttrAt(1, 1), 7);
+    EXPECT_EQ(TheMachine().Con.WhereX(), 1);
+    EXPECT_EQ(TheMachine().Con.WhereY(), 4);
+}
+
+TEST(ShowBannerTest, LongTitleIsCutToTheRow) {
+    FreshMachine();
+    CurrentAttr = 0x1E;
+    const std::string title = std::string(80, 'T') + "cut";
+    ShowBanner(title);
+    EXPECT_EQ(ScreenText(2), std::string(80, 'T'));
+    EXPECT_EQ(CurrentAttr, 0x16) << "the intensity bit is cleared for the banner";
+    EXPECT_EQ(AttrAt(1, 2), 0x16);
+}
+
+class ProgramRunTest : public ::testing::Test {
+protected:
+    void TearDown() override { ResetFileSelection(); }
+    std::string ReadHost(const std::string& name) {
+        std::ifstream file(Dir.path() / name, std::ios::binary);
+        std::stringstream bytes;
+        bytes << file.rdbuf();
+        return bytes.str();
+    }
+    TempDir Dir;
+};
+
+TEST_F(ProgramRunTest, WholeRunWithTheInputOnTheCommandLine) {
+    std::string input;
+    for (int i = 0; i < 400; ++i) {
+        input += "A paragraph with enough words in it to need a break somewhere along it.\r\n";
+    }
+    std::ofstream(Dir.path() / "notes.txt", std::ios::binary) << input;
+    // n keeps the figures 75 and 5; Enter answers the final pause.
+    FreshMachine({.Keys = "n\r", .Params = {"notes.txt"}, .HostRoot = Dir.path().string()});
+    ResetFileSelection();
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(Difference(ReadHost("notes.out"), ReflowModel(input, 75, 5)), "");
+    EXPECT_EQ(ScreenText(21, 36, 44), "Finished!") << AllRows();
+    EXPECT_EQ(AttrAt(36, 21), 7 | 8);
+    EXPECT_EQ(ScreenText(23, 1, 21), "Press Enter to go on.");
+    EXPECT_EQ(AttrAt(1, 23), 7) << "back to the start attribute";
+}
+
+TEST_F(ProgramRunTest, EscAtTheInputPromptSkipsTheRun) {
+    FreshMachine({.Keys = "\x1b\r", .HostRoot = Dir.path().string()});
+    ResetFileSelection();
+    EXPECT_EQ(RunProgram(), 0);
+    const std::string screen = AllRows();
+    EXPECT_NE(screen.find("Please enter Input file"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("Finished!"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("present line length"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Press Enter to go on."), std::string::npos) << screen;
+}
+
+TEST_F(ProgramRunTest, WithoutMemoryForTheBuffersNothingIsAsked) {
+    FreshMachine({.Keys = "\r", .HeapSizeBytes = 400, .HostRoot = Dir.path().string()});
+    ResetFileSelection();
+    // The start attribute is read from the cell under the cursor, without its blink bit.
+    TheMachine().Video.Poke(1, 0x9E);
+    EXPECT_EQ(RunProgram(), 0);
+    const std::string screen = AllRows();
+    EXPECT_NE(screen.find("Not enough memory to run."), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("Please enter Input file"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("Finished!"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Press Enter to go on."), std::string::npos) << screen;
+    EXPECT_EQ(AttrAt(1, 1), 0x16) << "0x9E without blink, then without intensity";
+}
+
+}  // namespace

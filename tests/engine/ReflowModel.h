@@ -1,0 +1,166 @@
+#pragma once
+// For the engine's tests: the reflow worked out on the whole input at once, in the
+// plainest terms, and a driver that feeds Reformatter::ProcessBlock block by block as the
+// streaming loop does, with plain arrays in place of files.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Reformatter.h"
+
+// Every CR ends a paragraph; only CR and 32..127 count; a line is cut after its last blank
+// once it reaches the length, or hard when it has none; later paragraphs begin with the
+// indent; text that no CR ended is closed with CR LF.
+inline std::string ReflowModel(std::string_view input, std::size_t wrap, std::size_t indent) {
+    const std::string indentText(indent, ' ');
+    std::string out;
+    std::string line;
+    std::size_t breakPos = 0;
+    std::size_t inputChars = 0;  // characters of line that came from the input
+    for (const char ch : input) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c != '\r' && (c < 32 || c >= 128)) continue;
+        line += ch;
+        ++inputChars;
+        if (c == '\r') {
+            out += line + "\n";
+            line = indentText;
+            breakPos = 0;
+            inputChars = 0;
+            continue;
+        }
+        if (c == ' ') breakPos = line.size();
+        if (line.size() == wrap) {
+            if (breakPos == 0) breakPos = wrap;
+            out += line.substr(0, breakPos) + "\r\n";
+            line.erase(0, breakPos);
+            inputChars = line.size();
+            breakPos = 0;
+        }
+    }
+    if (inputChars > 0) out += line + "\r\n";
+    return out;
+}
+
+// Empty when both texts are equal; otherwise where they part, with a little of each, so
+// that a failure on a long text stays readable.
+inline std::string Difference(const std::string& actual, const std::string& expected) {
+    if (actual == expected) return {};
+    const auto parted = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+    const auto at = static_cast<std::size_t>(parted.first - actual.begin());
+    const std::size_t from = at < 40 ? 0 : at - 40;
+    auto excerpt = [from](const std::string& s) {
+        std::string shown;
+        for (const char c : s.substr(std::min(from, s.size()), 80)) {
+            shown += c == '\r' ? std::string("<CR>") : c == '\n' ? std::string("<LF>") : std::string(1, c);
+        }
+        return shown;
+    };
+    return "sizes " + std::to_string(actual.size()) + " and " + std::to_string(expected.size()) +
+           ", first difference at " + std::to_string(at) + "\n  actual:   " + excerpt(actual) +
+           "\n  expected: " + excerpt(expected);
+}
+
+struct BlockRunStats {
+    std::size_t BytesTaken = 0;  // input bytes taken by ProcessBlock, each counted once
+    int Passes = 0;
+    bool ContractKept = true;    // InPos and OutCount never past BufSize
+};
+
+// The streaming loop over plain arrays: zero-filled read behind the carried tail,
+// ProcessBlock, output appended, tail moved to the front; then FlushPending.
+inline std::string ReflowInBlocks(std::string_view input, int16_t wrap, uint16_t indent,
+                                  uint16_t bufSize, BlockRunStats* stats = nullptr) {
+    BlockRunStats local;
+    BlockRunStats& s = stats != nullptr ? *stats : local;
+    std::vector<uint8_t> inBuf(bufSize);
+    std::vector<uint8_t> outBuf(bufSize);
+    Reformatter filter;
+    filter.SetupReflow(wrap, indent);
+    filter.InBuf = inBuf.data();
+    filter.OutBuf = outBuf.data();
+    filter.BufSize = bufSize;
+
+    std::string out;
+    std::size_t next = 0;
+    uint16_t tail = 0;
+    bool lastPass = false;
+    const int passLimit = static_cast<int>(input.size()) * 4 + 16;
+    do {
+        const auto readSize = static_cast<uint16_t>(bufSize - tail);
+        std::fill(inBuf.begin() + tail, inBuf.end(), uint8_t{0});
+        const std::size_t delivered = std::min<std::size_t>(readSize, input.size() - next);
+        std::memcpy(inBuf.data() + tail, input.data() + next, delivered);
+        next += delivered;
+        lastPass = delivered < readSize;
+        filter.BytesRead = static_cast<uint16_t>(tail + delivered);
+        filter.InPos = 0;
+        filter.OutCount = 0;
+        filter.ProcessBlock();
+        if (filter.InPos > bufSize || filter.OutCount > bufSize) s.ContractKept = false;
+        s.BytesTaken += std::min(filter.InPos, filter.BytesRead);
+        out.append(reinterpret_cast<const char*>(outBuf.data()), filter.OutCount);
+        if (filter.InPos < filter.BytesRead) {
+            tail = static_cast<uint16_t>(filter.BytesRead - filter.InPos);
+            std::memmove(inBuf.data(), inBuf.data() + filter.InPos, tail);
+            lastPass = false;
+        } else {
+            tail = 0;
+        }
+        ++s.Passes;
+    } while (!lastPass && s.Passes < passLimit);
+    for (int flushes = 0; flushes < 4; ++flushes) {
+        filter.OutCount = 0;
+        const bool more = filter.FlushPending();
+        if (filter.OutCount > bufSize) s.ContractKept = false;
+        out.append(reinterpret_cast<const char*>(outBuf.data()), filter.OutCount);
+        if (!more) break;
+    }
+    return out;
+}
+
+// Text with what makes reflow hard: words of every length (some longer than any line),
+// runs of blanks, empty lines, CR without LF, LF without CR, tabs, NUL, the end-of-file
+// mark, DEL and bytes from 128 up; with or without a line end at the very end.
+inline std::string RandomText(std::mt19937& random, std::size_t approxBytes) {
+    std::string text;
+    auto pick = [&random](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
+    while (text.size() < approxBytes) {
+        const int kind = pick(0, 99);
+        if (kind < 55) {
+            const int letters = pick(0, 19) == 0 ? pick(60, 600) : pick(1, 12);
+            for (int i = 0; i < letters; ++i) text += static_cast<char>('a' + pick(0, 25));
+        } else if (kind < 75) {
+            text.append(static_cast<std::size_t>(pick(0, 5) == 0 ? pick(2, 6) : 1), ' ');
+        } else if (kind < 85) {
+            text += "\r\n";
+        } else if (kind < 88) {
+            text += '\r';
+        } else if (kind < 90) {
+            text += '\n';
+        } else if (kind < 92) {
+            text += "\r\n\r\n";
+        } else {
+            static constexpr char odd[] = {'\t', '\0', 26, 127, '\x82', '\xe9', '\xff', 12};
+            text += odd[pick(0, 7)];
+        }
+    }
+    if (pick(0, 1) == 0) text += "\r\n";
+    return text;
+}
+
+// Line lengths across the whole range the dialog accepts, with the long ones above 127
+// well represented.
+inline int16_t RandomWrap(std::mt19937& random) {
+    const int band = std::uniform_int_distribution<int>(0, 2)(random);
+    const int lo = band == 0 ? 11 : band == 1 ? 40 : 128;
+    const int hi = band == 0 ? 40 : band == 1 ? 127 : 255;
+    return static_cast<int16_t>(std::uniform_int_distribution<int>(lo, hi)(random));
+}
