@@ -136,7 +136,8 @@ void SelectOutput(FileNames& names) {
     const PathStr full = ExpandPath(names.InName.View());
     const NameParts parts = SplitName(full.View());
     // The same-file rule looks for the input's name and extension in the output name; a
-    // missing extension is looked for as ".$$$", which no name the user types carries.
+    // missing extension is looked for as ".$$$", so that the default README.OUT of an
+    // input README passes.
     PString<12> inputFileName = parts.Base;
     inputFileName.Append(parts.Ext.Empty() ? std::string_view(".$$$") : parts.Ext.View());
     names.OutName = parts.Dir;

@@ -81,6 +81,10 @@ PathStr ExpandPath(std::string_view name) {
     if (rest.size() >= 2 && rest[1] == ':' && IsDriveLetter(rest[0])) {
         driveLetter = UpperCase(rest[0]);
         rest.remove_prefix(2);
+    } else if (!rest.empty() && rest[0] == '/') {
+        // A host path from the command line (/home/me/notes.txt) always starts at the host
+        // root, drive C:, also while D: stands for a deep current directory.
+        driveLetter = 'C';
     }
 
     PathBuilder builder(driveLetter);

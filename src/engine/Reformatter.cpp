@@ -43,6 +43,18 @@ constexpr uint32_t LastFlagEnd(uint64_t flags) {
     return static_cast<uint32_t>(64 - std::countl_zero(flags)) / 8;
 }
 
+uint64_t LoadWord(const uint8_t* bytes) {
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// Copies count bytes as whole words: up to seven bytes past them are read and written,
+// which the callers leave room for.
+void CopyWords(uint8_t* to, const uint8_t* from, uint32_t count) {
+    for (uint32_t at = 0; at < count; at += 8) std::memcpy(to + at, from + at, 8);
+}
+
 static_assert(LastFlagEnd(0) == 0 && LastFlagEnd(0x80) == 1 && LastFlagEnd(0x8000000000000080u) == 8);
 
 }  // namespace
@@ -114,6 +126,85 @@ bool Reformatter::WriteReadyLine() {
     return true;
 }
 
+bool Reformatter::TakeWholeLine(uint32_t& pos) {
+    // Dropped bytes ahead of the text (the LF of a CR LF) are taken as the gathering
+    // takes them; the block's last byte is left to it.
+    while (pos + 1 < BufSize && DropSet.test(InBuf[pos])) ++pos;
+
+    const uint32_t length = LineBuf.Length;
+    const auto wrap = static_cast<uint32_t>(WrapLength);
+    const uint32_t need = wrap - length;
+    // The line must be written by this call, the block going on behind it; the word
+    // copies below may read and write up to a word past the line.
+    if (need < 8 || pos + need + 8 > BufSize) return false;
+    const uint8_t* const from = InBuf + pos;
+
+    // The printable bytes ahead, up to the room of the line (the last word overlaps the
+    // one before it rather than reading past the line).
+    uint32_t printable = need;
+    uint32_t at = 0;
+    for (; at + 8 <= need && printable == need; at += 8) {
+        const uint64_t others = ~PrintableBytes(LoadWord(from + at)) & HighBits;
+        if (others != 0) printable = at + static_cast<uint32_t>(std::countr_zero(others)) / 8;
+    }
+    if (printable == need && at < need) {
+        const uint64_t others = ~PrintableBytes(LoadWord(from + need - 8)) & HighBits;
+        if (others != 0) printable = need - 8 + static_cast<uint32_t>(std::countr_zero(others)) / 8;
+    }
+    uint8_t* const out = OutBuf + OutCount;
+    uint8_t* const chars = LineBuf.Chars.data();
+
+    if (printable < need) {
+        // Only a CR behind the text makes a line of it: the paragraph's last line, the
+        // whole text with its CR and an added LF, followed by no line end.
+        if (from[printable] != Cr || DropSet.test(Cr)) return false;
+        const uint32_t lineBytes = length + printable + 2;
+        if (uint32_t{OutCount} + lineBytes + LineEndBytes + 16 > BufSize) return false;
+        CopyWords(out, chars, length);
+        CopyWords(out + length, from, printable);
+        out[lineBytes - 2] = Cr;
+        out[lineBytes - 1] = Lf;
+        OutCount = static_cast<uint16_t>(OutCount + lineBytes);
+        const std::string_view indent = IndentStr.View();
+        std::memcpy(chars, indent.data(), indent.size());
+        LineBuf.Length = static_cast<uint16_t>(indent.size());
+        BreakPos = 0;
+        IndentPending = true;
+        pos += printable + 1;
+        return true;
+    }
+
+    // A full line: broken after the last blank of the new text, searched from its end.
+    uint32_t breakPos = 0;
+    for (uint32_t upTo = need; upTo > 0 && breakPos == 0;) {
+        const uint32_t start = upTo >= 8 ? upTo - 8 : 0;
+        uint64_t blanks = BlankBytes(LoadWord(from + start));
+        const uint32_t fresh = upTo - start;  // bytes of this word not searched yet
+        if (fresh < 8) blanks &= (uint64_t{1} << (fresh * 8)) - 1;
+        if (blanks != 0) breakPos = length + start + LastFlagEnd(blanks);
+        upTo = start;
+    }
+    if (breakPos == 0) {
+        // A blank in the carried text would be the break: that is the byte loop's case.
+        if (BreakPos != 0) return false;
+        breakPos = wrap;  // no blank at all: cut hard
+    }
+    if (uint32_t{OutCount} + breakPos + LineEndBytes + 16 > BufSize) return false;
+    CopyWords(out, chars, length);
+    CopyWords(out + length, from, breakPos - length);
+    out[breakPos] = Cr;
+    out[breakPos + 1] = Lf;
+    OutCount = static_cast<uint16_t>(OutCount + breakPos + LineEndBytes);
+    // The start of the word that did not fit begins the next line.
+    const uint32_t restChars = wrap - breakPos;
+    CopyWords(chars, from + (breakPos - length), restChars);
+    LineBuf.Length = static_cast<uint16_t>(restChars);
+    BreakPos = 0;
+    IndentPending = false;
+    pos += need;
+    return true;
+}
+
 void Reformatter::ProcessBlock() {
     std::array<ByteKind, 256> kinds{};
     for (int c = 0; c < 256; ++c) {
@@ -135,6 +226,8 @@ void Reformatter::ProcessBlock() {
 
     for (;;) {
         if (!LineReady) {
+            // Most lines of running text: the line filled and written in one step.
+            if (printableKept && TakeWholeLine(pos)) continue;
             // Gather until the line is full, a CR ends the paragraph or the block is used
             // up. The block is scanned to BufSize: behind the data lie zero bytes, dropped.
             uint32_t length = LineBuf.Length;

@@ -56,6 +56,9 @@ public:
     bool IndentPending = false;
 
 private:
+    // The gathering and writing of one line at once, when the bytes that fill it are all
+    // printable; false, with nothing changed, when the byte-by-byte way must take it.
+    bool TakeWholeLine(uint32_t& pos);
     bool WriteReadyLine();
     bool HoldsInputText() const;
 };

@@ -59,12 +59,12 @@ void OnCrash(int signalNumber) {
     ::raise(signalNumber);
 }
 
-void Handle(int signalNumber, void (*handler)(int), int flags, struct sigaction* previous) {
+void Handle(int signalNumber, void (*handler)(int), int flags) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = flags;  // never SA_RESTART: a blocked read must come back with EINTR
-    ::sigaction(signalNumber, &action, previous);
+    ::sigaction(signalNumber, &action, nullptr);
 }
 
 }  // namespace
@@ -80,9 +80,9 @@ void InstallTerminationHandlers() {
         struct sigaction current {};
         ::sigaction(signalNumber, nullptr, &current);
         if (current.sa_handler == SIG_IGN) continue;
-        Handle(signalNumber, OnTermination, 0, nullptr);
+        Handle(signalNumber, OnTermination, 0);
     }
-    Handle(SIGWINCH, OnResize, 0, nullptr);
+    Handle(SIGWINCH, OnResize, 0);
 }
 
 bool TerminationPending() { return PendingSignal != 0; }
@@ -118,8 +118,8 @@ void ServicePendingSignal() {
     sigaddset(&set, signalNumber);
     ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
     ::raise(signalNumber);
-    // Only reached when the default action does not end the process (it was ignored by
-    // whoever started us, for SIGHUP under nohup, say): end as the shell would report it.
+    // The default action of each of these signals ends the process; should it somehow
+    // not, end with the status a shell gives a process killed by the signal.
     ::_exit(128 + signalNumber);
 }
 
@@ -131,7 +131,7 @@ bool InstallCrashHandlers(const char* resetBytes, std::size_t resetLength, int f
     ResetFd = fd;
     HaveSavedModes = shellModes != nullptr;
     if (HaveSavedModes) SavedModes = *shellModes;
-    for (const int signalNumber : CrashSignals) Handle(signalNumber, OnCrash, SA_NODEFER, nullptr);
+    for (const int signalNumber : CrashSignals) Handle(signalNumber, OnCrash, SA_NODEFER);
     return true;
 }
 

@@ -25,6 +25,11 @@ attr_t CursesLook(const CellStyle& style) {
 }  // namespace
 
 TerminalRenderer::TerminalRenderer(const TerminalInfo& info) {
+    // One pair per colour combination, handed out once: alloc_pair would recycle the oldest
+    // pair when the table is full and quietly repaint cells drawn with it. Pair 0 is light
+    // grey on black (the session sets it so), the PC's normal attribute.
+    std::array<short, 256> pairOfColours{};
+    int pairsLeft = info.Monochrome ? 0 : COLOR_PAIRS - 1;
     for (int code = 0; code < 256; ++code) {
         const auto byte = static_cast<uint8_t>(code);
         Glyphs[code] = info.Unicode ? static_cast<wchar_t>(Cp437ToUnicode(byte))
@@ -32,13 +37,14 @@ TerminalRenderer::TerminalRenderer(const TerminalInfo& info) {
         const CellStyle style = info.Monochrome ? MonoCellStyle(byte) : ColourCellStyle(byte, info.Colours);
         Looks[code] = static_cast<unsigned int>(CursesLook(style));
         Pairs[code] = 0;
-        if (!info.Monochrome) {
-            // alloc_pair hands out the same pair for the same colours, so at most one pair
-            // per colour combination is used; when the terminal runs out, the default pair
-            // keeps the text readable.
-            const int pair = alloc_pair(style.Foreground, style.Background);
-            if (pair > 0 && pair <= 0x7FFF) Pairs[code] = static_cast<short>(pair);
+        if (info.Monochrome || (style.Foreground == COLOR_WHITE && style.Background == COLOR_BLACK)) continue;
+        short& pair = pairOfColours[static_cast<std::size_t>(style.Foreground * 16 + style.Background)];
+        if (pair == 0 && pairsLeft > 0) {
+            const int allocated = alloc_pair(style.Foreground, style.Background);
+            if (allocated > 0 && allocated <= 0x7FFF) pair = static_cast<short>(allocated);
+            --pairsLeft;
         }
+        Pairs[code] = pair;
     }
 }
 

@@ -84,10 +84,16 @@ bool StartTerminal(TerminalInfo& info, std::string& message) {
     nonl();
     leaveok(stdscr, FALSE);
     scrollok(stdscr, FALSE);
+    // Curses would cut an update short while keys are waiting, but the screen must be
+    // complete before every wait for a key, as video memory is on the PC.
+    typeahead(-1);
 
     info.Monochrome = NonEmptyVariable("NO_COLOR") || !has_colors();
     if (!info.Monochrome && start_color() == OK && COLORS >= 8) {
         info.Colours = COLORS;
+        // The colour pair 0 and the blank screen around ours: light grey on black, as a PC
+        // starts, whatever the terminal's own default colours are.
+        assume_default_colors(COLOR_WHITE, COLOR_BLACK);
     } else {
         info.Monochrome = true;
         info.Colours = 0;

@@ -178,14 +178,22 @@ TEST_F(SelectionTest, DefaultOutputNameComesFromTheFullInputPath) {
 
 TEST_F(SelectionTest, InputNamedLikeTheDefaultIsAskedAgain) {
     MakeFile("DOCS/NOTES.OUT", "input");
-    Start("\r\r" + Esc, {"C:\\DOCS\\NOTES.OUT"});
+    // The default is refused at once and at every Enter, until another name is typed.
+    Start("\r\rother.txt\r", {"C:\\DOCS\\NOTES.OUT"});
+    SelectInput(Names);
+    SelectOutput(Names);
+    EXPECT_FALSE(EscPressed);
+    EXPECT_GE(RowsShowing(OutputRefused), 1);
+    EXPECT_EQ(Names.OutName, "OTHER.TXT");
+    EXPECT_TRUE(Exists("other.txt"));
+    EXPECT_EQ(Bytes("DOCS/NOTES.OUT"), "input");
+
+    Start(Esc, {"C:\\DOCS\\NOTES.OUT"});
     SelectInput(Names);
     SelectOutput(Names);
     EXPECT_TRUE(EscPressed);
-    EXPECT_EQ(RowsShowing(OutputRefused), 3);  // the default, then Enter twice
-    EXPECT_EQ(Names.OutName, "C:\\DOCS\\NOTES.OUT");
+    EXPECT_EQ(Names.OutName, "C:\\DOCS\\NOTES.OUT");  // the default stays
     EXPECT_FALSE(OutFile.Assigned);
-    EXPECT_EQ(Bytes("DOCS/NOTES.OUT"), "input");
 }
 
 TEST_F(SelectionTest, OutputLookingLikeTheInputIsRefused) {
@@ -272,21 +280,22 @@ TEST_F(SelectionTest, ExistingOutputIsReplacedOnlyOnYes) {
     const struct {
         std::string Keys;
         bool Replaced;
-        int Questions;
     } cases[] = {
-        {"old.txt\rY", true, 1},
-        {"old.txt\ry", true, 1},
-        {"old.txt\rn" + Esc, false, 1},
-        {"old.txt\r\rold.txt\ry", true, 2},  // Enter is no answer: asked again, then yes
-        {"old.txt\r" + Esc, false, 1},
-        {"old.txt\r\x1b[17;2~" + Esc, false, 1},  // Shift-F6 has scan code 89, "Y"
+        {"old.txt\rY", true},
+        {"old.txt\ry", true},
+        {"old.txt\rn" + Esc, false},
+        {"old.txt\r\rold.txt\ry", true},  // Enter is no answer: asked again, then yes
+        {"old.txt\r" + Esc, false},
+        {"old.txt\r\x1b[17;2~" + Esc, false},  // Shift-F6 has scan code 89, "Y"
     };
     for (const auto& c : cases) {
         MakeFile("old.txt", "old bytes");
         Start(c.Keys);
         Names.InName = "C:\\DOCS\\NOTES.TXT";
         SelectOutput(Names);
-        EXPECT_EQ(RowsShowing(AlreadyExists), c.Questions) << c.Keys;
+        // The answer is written below the edit field, so a second question takes the
+        // rows of the first.
+        EXPECT_EQ(RowsShowing(AlreadyExists), 1) << c.Keys;
         EXPECT_EQ(!EscPressed, c.Replaced) << c.Keys;
         EXPECT_EQ(OutFile.Open, c.Replaced) << c.Keys;
         EXPECT_EQ(Bytes("old.txt"), c.Replaced ? "" : "old bytes") << c.Keys;

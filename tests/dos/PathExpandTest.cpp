@@ -48,4 +48,15 @@ TEST(ExpandPath, CutsAtSeventyNineCharacters) {
     EXPECT_EQ(std::string(CurrentDirectoryPath().View()), "C:\\");
 }
 
+TEST(ExpandPath, AHostPathStartsAtDriveCAlsoWhileDStandsForADeepDirectory) {
+    TempDir root;
+    auto deep = root.path();
+    for (int level = 0; level < 8; ++level) deep /= "DIRECTRY";  // 72 DOS characters
+    std::filesystem::create_directories(deep);
+    FreshMachine({.HostRoot = root.path().string(), .HostCurrentDir = deep.string()});
+    EXPECT_EQ(std::string(ExpandPath("notes.txt").View()), "D:\\NOTES.TXT");
+    EXPECT_EQ(std::string(ExpandPath("/tmp/b.out").View()), "C:\\TMP\\B.OUT");
+    EXPECT_EQ(std::string(ExpandPath("\\x").View()), "D:\\X");
+}
+
 }  // namespace

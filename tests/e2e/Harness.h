@@ -2,11 +2,17 @@
 // Runs the real kelvo binary in a pseudo-terminal and reads its screen back through
 // libvterm, as a person at an xterm would see it.
 //
-//     KelvoTerminal term({.Args = {"notes.txt"}, .WorkingDir = dir.path()});
+//     ScratchDir dir;
+//     dir.Write("notes.txt", "Some text.\r\n");
+//     KelvoTerminal term({.WorkingDir = dir.Path()});
 //     ASSERT_TRUE(term.WaitForText(5, 1, "Please enter Input file"));
-//     term.Send(Key::Esc);
+//     term.Send("notes.txt");
+//     term.Send(Key::Enter);
+//     ASSERT_TRUE(term.WaitForScreenText("NOTES.OUT"));
 //     ...
 //     auto status = term.WaitForExit();
+//     ASSERT_TRUE(status && status->Exited);
+//     EXPECT_EQ(dir.Read("notes.out"), "...");
 //
 // Rows and columns are 1-based, row first. Every wait has a deadline and returns as soon
 // as the screen shows what is asked for; the waits print the screen when they fail.
@@ -23,6 +29,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "RepExpander.h"
 
 struct VTerm;
 struct VTermScreen;
@@ -84,6 +92,11 @@ inline constexpr std::string_view PgDn = "\x1b[6~";
 inline constexpr std::string_view Ins = "\x1b[2~";
 inline constexpr std::string_view Del = "\x1b[3~";
 inline constexpr std::string_view F1 = "\x1bOP";
+inline constexpr std::string_view F2 = "\x1bOQ";
+inline constexpr std::string_view F3 = "\x1bOR";
+inline constexpr std::string_view F4 = "\x1bOS";
+inline constexpr std::string_view F5 = "\x1b[15~";
+inline constexpr std::string_view F10 = "\x1b[21~";
 inline constexpr std::string_view CtrlLeft = "\x1b[1;5D";
 inline constexpr std::string_view CtrlRight = "\x1b[1;5C";
 }  // namespace Key
@@ -167,7 +180,6 @@ private:
     // Reads output for at most timeoutMs; returns false when the program's side closed.
     bool Pump(int timeoutMs);
     bool Reap(int options);
-    void Feed(const char* bytes, std::size_t length);
     static int OnTermProp(int prop, void* value, void* user);
 
     VTerm* Vt = nullptr;
@@ -183,10 +195,5 @@ private:
     bool OutputClosed = false;
     std::optional<ExitStatus> Status;
     std::string Received;
-    // libvterm 0.1.4 gets REP (CSI n b) wrong when the repeat ends in the last column, and
-    // curses uses it outside UTF-8 locales; the harness expands REP itself.
-    enum class FeedState { Ground, Escape, Csi, String, StringEscape } State = FeedState::Ground;
-    std::string PendingSequence;
-    std::string LastGraphic;  // the last character printed, as its UTF-8 bytes
-    std::string Expanded;
+    RepExpander Rep;
 };

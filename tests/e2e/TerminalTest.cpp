@@ -122,6 +122,15 @@ TEST(Terminal, NoColorGivesTheMonochromeAdapter) {
     EXPECT_EQ(term.Cell(2, 1).Foreground, -1);
 }
 
+TEST(Terminal, EightColoursDrawTheIntensityBitBold) {
+    KelvoTerminal term({.Term = "xterm"});
+    ASSERT_TRUE(ShowsBannerAndPrompt(term));
+    EXPECT_EQ(term.Cell(2, 29).Foreground, 7);
+    EXPECT_FALSE(term.Cell(2, 29).Bold);
+    EXPECT_EQ(term.Cell(2, 1).Foreground, 7);
+    EXPECT_TRUE(term.Cell(2, 1).Bold);
+}
+
 TEST(Terminal, EmptyNoColorKeepsColour) {
     KelvoTerminal term({.Env = {{"NO_COLOR", ""}}});
     ASSERT_TRUE(ShowsBannerAndPrompt(term));
@@ -163,16 +172,17 @@ TEST(Terminal, LineGraphicsInUnicodeAndAsciiLookAlikesOutsideUtf8) {
         KelvoTerminal term({.WorkingDir = dir.Path()});
         ASSERT_TRUE(ShowsBannerAndPrompt(term));
         term.Send(Key::Enter);
-        ASSERT_TRUE(term.WaitFor([&] { return ScreenHas(term, "NOTES.TXT"); })) << term.ScreenText();
+        // The footer's arrows come last.
+        ASSERT_TRUE(term.WaitFor([&] {
+            return ScreenHas(term, "NOTES.TXT") && ScreenHas(term, "\u2191") && ScreenHas(term, "\u2193");
+        }));
         EXPECT_TRUE(ScreenHas(term, "\u2500") || ScreenHas(term, "\u2550")) << term.ScreenText();
-        EXPECT_TRUE(ScreenHas(term, "\u2191") && ScreenHas(term, "\u2193")) << term.ScreenText();
     }
     KelvoTerminal term({.Locale = "C", .WorkingDir = dir.Path()});
     ASSERT_TRUE(ShowsBannerAndPrompt(term));
     term.Send(Key::Enter);
-    ASSERT_TRUE(term.WaitFor([&] { return ScreenHas(term, "NOTES.TXT"); })) << term.ScreenText();
+    ASSERT_TRUE(term.WaitFor([&] { return ScreenHas(term, "|NOTES.TXT") && ScreenHas(term, "^"); }));
     EXPECT_TRUE(ScreenHas(term, "+-")) << term.ScreenText();
-    EXPECT_TRUE(ScreenHas(term, "|NOTES.TXT")) << term.ScreenText();
     for (int row = 1; row <= term.Rows(); ++row) {
         for (const char byte : term.RowText(row)) {
             EXPECT_LT(static_cast<unsigned char>(byte), 0x80) << "row " << row << ":\n" << term.ScreenText();

@@ -1,0 +1,165 @@
+#include "ChildProcess.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace e2e {
+namespace {
+
+// Variables that would change what the program shows; a test that wants one says so.
+bool Scrubbed(std::string_view entry) {
+    const std::string_view name = entry.substr(0, entry.find('='));
+    return name == "TERM" || name == "NO_COLOR" || name == "COLUMNS" || name == "LINES" ||
+           name == "ESCDELAY" || name == "LANG" || name == "LANGUAGE" || name.starts_with("LC_") ||
+           name == "TERMINFO" || name == "TERMINFO_DIRS";
+}
+
+std::vector<std::string> ChildEnvironment(const KelvoRun& run) {
+    std::vector<std::pair<std::string, std::optional<std::string>>> wanted;
+    wanted.emplace_back("TERM", run.Term);
+    wanted.emplace_back("LC_ALL", run.Locale);
+    for (const auto& entry : run.Env) wanted.push_back(entry);
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view text = *entry;
+        if (Scrubbed(text)) continue;
+        const std::string_view name = text.substr(0, text.find('='));
+        bool overridden = false;
+        for (const auto& [wantedName, value] : wanted) overridden = overridden || wantedName == name;
+        if (!overridden) env.emplace_back(text);
+    }
+    for (const auto& [name, value] : wanted) {
+        if (!value) continue;
+        // The last word wins, so that Env can override TERM and LC_ALL.
+        std::erase_if(env, [&](const std::string& e) { return e.starts_with(name + "="); });
+        env.push_back(name + "=" + *value);
+    }
+    return env;
+}
+
+}  // namespace
+
+int MillisecondsLeft(Clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+ExitStatus StatusOf(int status) {
+    ExitStatus result;
+    if (WIFEXITED(status)) {
+        result.Exited = true;
+        result.Code = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        result.Signal = WTERMSIG(status);
+    }
+    return result;
+}
+
+ChildCommand::ChildCommand(const KelvoRun& run) : Env(ChildEnvironment(run)) {
+    Args.emplace_back(KELVO_BINARY);
+    for (const auto& arg : run.Args) Args.push_back(arg);
+    for (auto& arg : Args) Argv.push_back(arg.data());
+    Argv.push_back(nullptr);
+    for (auto& entry : Env) Envp.push_back(entry.data());
+    Envp.push_back(nullptr);
+}
+
+[[noreturn]] void ExecChild(ChildCommand& command, const std::string& dir) {
+    // The crash cases end the program with SEGV and friends; no core files from them.
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    if (!dir.empty() && ::chdir(dir.c_str()) != 0) ::_exit(126);
+    ::execve(command.Argv[0], command.Argv.data(), command.Envp.data());
+    ::_exit(127);
+}
+
+}  // namespace e2e
+
+using namespace e2e;
+
+ScriptedResult RunScripted(const KelvoRun& run, std::string_view input, std::chrono::milliseconds timeout) {
+    ScriptedResult result;
+    ChildCommand command(run);
+    int in[2], out[2], err[2];
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+        return result;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(in[0], STDIN_FILENO);
+        ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(err[1], STDERR_FILENO);
+        ::setsid();  // no controlling terminal: a scripted run never sees one
+        ExecChild(command, run.WorkingDir);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    ::close(err[1]);
+    if (child < 0) {
+        ADD_FAILURE() << "fork: " << std::strerror(errno);
+        ::close(in[1]);
+        ::close(out[0]);
+        ::close(err[0]);
+        return result;
+    }
+    ::signal(SIGPIPE, SIG_IGN);  // a program that ends before reading all input
+    ::fcntl(in[1], F_SETFL, O_NONBLOCK);
+    const auto deadline = Clock::now() + timeout;
+    std::size_t written = 0;
+    int inFd = in[1];
+    if (input.empty()) {
+        ::close(inFd);
+        inFd = -1;
+    }
+    int outFd = out[0];
+    int errFd = err[0];
+    while (outFd >= 0 || errFd >= 0) {
+        const int leftMs = MillisecondsLeft(deadline);
+        if (leftMs == 0) break;
+        pollfd fds[3] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}, {inFd, POLLOUT, 0}};
+        if (::poll(fds, 3, leftMs) < 0 && errno != EINTR) break;
+        char buffer[8192];
+        for (int i = 0; i < 2; ++i) {
+            int& fd = i == 0 ? outFd : errFd;
+            if (fd < 0 || fds[i].revents == 0) continue;
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got > 0) {
+                (i == 0 ? result.Output : result.Errors).append(buffer, static_cast<size_t>(got));
+            } else if (got == 0 || errno != EINTR) {
+                ::close(fd);
+                fd = -1;
+            }
+        }
+        if (inFd >= 0 && fds[2].revents != 0) {
+            const ssize_t put = ::write(inFd, input.data() + written, input.size() - written);
+            if (put > 0) written += static_cast<size_t>(put);
+            if ((put < 0 && errno != EAGAIN && errno != EINTR) || written == input.size()) {
+                ::close(inFd);
+                inFd = -1;
+            }
+        }
+    }
+    for (const int fd : {inFd, outFd, errFd}) {
+        if (fd >= 0) ::close(fd);
+    }
+    int status = 0;
+    if (outFd >= 0 || errFd >= 0) {
+        // The deadline passed with the program still writing or waiting.
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        return result;
+    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    result.Status = StatusOf(status);
+    return result;
+}

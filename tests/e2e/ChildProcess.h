@@ -1,0 +1,33 @@
+#pragma once
+// What the harness's two ways of running the binary share: the child's command line and
+// environment, built before the fork, and the reading of its exit status.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "Harness.h"
+
+namespace e2e {
+
+using Clock = std::chrono::steady_clock;
+
+int MillisecondsLeft(Clock::time_point deadline);
+ExitStatus StatusOf(int waitStatus);
+
+// Everything exec needs, built before the fork: after it the child only calls exec.
+struct ChildCommand {
+    std::vector<std::string> Args;
+    std::vector<std::string> Env;
+    std::vector<char*> Argv;
+    std::vector<char*> Envp;
+
+    explicit ChildCommand(const KelvoRun& run);
+};
+
+// In the child, between fork and exec: no core files, the working folder, exec.
+[[noreturn]] void ExecChild(ChildCommand& command, const std::string& dir);
+
+}  // namespace e2e
