@@ -75,6 +75,7 @@ run_tool() {
         cat)   cat "$IN" > "$WORK/out.txt" ;;
         fold)  fold -s -w 75 "$IN" > "$WORK/out.txt" ;;
         fmt)   fmt -w 75 "$IN" > "$WORK/out.txt" ;;
+        dd)    dd if="$IN" of="$WORK/out.txt" bs=64K status=none ;;
     esac
     end=$(date +%s%N)
     echo "scale=4; ($end - $start) / 1000000000" | bc
@@ -82,7 +83,9 @@ run_tool() {
 
 median() { sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
 
-TOOLS=(kelvo cat fold fmt)
+# dd copies through user space in 64 KiB blocks, as kelvo's passes do; cat (coreutils 9)
+# copies inside the kernel with copy_file_range and never touches the bytes.
+TOOLS=(kelvo cat dd fold fmt)
 declare -A TIMES
 cat "$IN" > /dev/null  # into the page cache before the first round
 for ((round = 1; round <= ROUNDS; round++)); do
@@ -106,10 +109,12 @@ for tool in "${TOOLS[@]}"; do
         cat)   mem=$(peak_kib sh -c "cat '$IN' > '$WORK/out.txt'") ;;
         fold)  mem=$(peak_kib sh -c "fold -s -w 75 '$IN' > '$WORK/out.txt'") ;;
         fmt)   mem=$(peak_kib sh -c "fmt -w 75 '$IN' > '$WORK/out.txt'") ;;
+        dd)    mem=$(peak_kib dd if="$IN" of="$WORK/out.txt" bs=64K status=none) ;;
     esac
     printf '%-6s %10s %12s\n' "$tool" "${MED[$tool]}" "$mem"
 done
 rm -f "$WORK/out.txt"
 echo "kelvo / cat:  $(echo "scale=2; ${MED[kelvo]} / ${MED[cat]}" | bc)   (target <= 1.2)"
+echo "kelvo / dd:   $(echo "scale=2; ${MED[kelvo]} / ${MED[dd]}" | bc)   (user-space block copy)"
 echo "fold / kelvo: $(echo "scale=2; ${MED[fold]} / ${MED[kelvo]}" | bc)   (target >= 3)"
 echo "fmt / kelvo:  $(echo "scale=2; ${MED[fmt]} / ${MED[kelvo]}" | bc)"

@@ -49,10 +49,33 @@ uint64_t LoadWord(const uint8_t* bytes) {
     return word;
 }
 
-// Copies count bytes as whole words: up to seven bytes past them are read and written,
-// which the callers leave room for.
+// Copies count bytes as whole 16-byte pieces: up to fifteen bytes past them are read and
+// written, which the callers leave room for.
 void CopyWords(uint8_t* to, const uint8_t* from, uint32_t count) {
-    for (uint32_t at = 0; at < count; at += 8) std::memcpy(to + at, from + at, 8);
+    for (uint32_t at = 0; at < count; at += 16) std::memcpy(to + at, from + at, 16);
+}
+
+// Printable text eight bytes at a time, while eight bytes of the block remain: copies the
+// bytes of 32..127 at from to to, up to limit, and returns their number; blankEnd becomes
+// the end of the last blank among them when there is one. Each word is stored whole (the
+// pending line has room behind it for that); the caller's byte loop finishes the run.
+uint32_t CopyPrintableRun(const uint8_t* from, uint8_t* to, uint32_t limit, uint32_t blockLeft,
+                          uint32_t& blankEnd) {
+    uint32_t taken = 0;
+    while (taken < limit && taken + 8 <= blockLeft) {
+        const uint64_t word = LoadWord(from + taken);
+        std::memcpy(to + taken, &word, sizeof word);
+        uint64_t stops = ~PrintableBytes(word) & HighBits;
+        const uint32_t room = limit - taken;
+        if (room < 8) stops |= HighBits << (room * 8);
+        const auto stop = static_cast<uint32_t>(std::countr_zero(stops)) / 8;
+        const uint64_t before = stop == 8 ? ~uint64_t{0} : (uint64_t{1} << (stop * 8)) - 1;
+        const uint32_t lastBlank = LastFlagEnd(BlankBytes(word) & before);
+        blankEnd = lastBlank != 0 ? taken + lastBlank : blankEnd;
+        taken += stop;
+        if (stop < 8) break;
+    }
+    return taken;
 }
 
 static_assert(LastFlagEnd(0) == 0 && LastFlagEnd(0x80) == 1 && LastFlagEnd(0x8000000000000080u) == 8);
@@ -135,21 +158,27 @@ bool Reformatter::TakeWholeLine(uint32_t& pos) {
     const auto wrap = static_cast<uint32_t>(WrapLength);
     const uint32_t need = wrap - length;
     // The line must be written by this call, the block going on behind it; the word
-    // copies below may read and write up to a word past the line.
-    if (need < 8 || pos + need + 8 > BufSize) return false;
+    // copies below may read and write up to two words past the line.
+    if (need < 8 || pos + need + 16 > BufSize) return false;
     const uint8_t* const from = InBuf + pos;
 
-    // The printable bytes ahead, up to the room of the line (the last word overlaps the
-    // one before it rather than reading past the line).
+    // The printable bytes ahead, up to the room of the line, two words at a time (the
+    // last word overlaps the one before it rather than reading past the line).
     uint32_t printable = need;
     uint32_t at = 0;
-    for (; at + 8 <= need && printable == need; at += 8) {
-        const uint64_t others = ~PrintableBytes(LoadWord(from + at)) & HighBits;
-        if (others != 0) printable = at + static_cast<uint32_t>(std::countr_zero(others)) / 8;
+    for (; at + 16 <= need; at += 16) {
+        if (((~PrintableBytes(LoadWord(from + at)) | ~PrintableBytes(LoadWord(from + at + 8))) &
+             HighBits) != 0) {
+            break;
+        }
     }
-    if (printable == need && at < need) {
-        const uint64_t others = ~PrintableBytes(LoadWord(from + need - 8)) & HighBits;
-        if (others != 0) printable = need - 8 + static_cast<uint32_t>(std::countr_zero(others)) / 8;
+    for (; at < need; at += 8) {
+        const uint32_t wordAt = std::min(at, need - 8);
+        const uint64_t others = ~PrintableBytes(LoadWord(from + wordAt)) & HighBits;
+        if (others != 0) {
+            printable = wordAt + static_cast<uint32_t>(std::countr_zero(others)) / 8;
+            break;
+        }
     }
     uint8_t* const out = OutBuf + OutCount;
     uint8_t* const chars = LineBuf.Chars.data();
@@ -189,9 +218,11 @@ bool Reformatter::TakeWholeLine(uint32_t& pos) {
         if (BreakPos != 0) return false;
         breakPos = wrap;  // no blank at all: cut hard
     }
-    if (uint32_t{OutCount} + breakPos + LineEndBytes + 16 > BufSize) return false;
+    if (uint32_t{OutCount} + length + wrap + 16 > BufSize) return false;
     CopyWords(out, chars, length);
-    CopyWords(out + length, from, breakPos - length);
+    // The whole room of the line is copied, a length that stays the same from line to
+    // line; the line end then goes over what lies behind the break.
+    CopyWords(out + length, from, need);
     out[breakPos] = Cr;
     out[breakPos + 1] = Lf;
     OutCount = static_cast<uint16_t>(OutCount + breakPos + LineEndBytes);
@@ -237,27 +268,9 @@ void Reformatter::ProcessBlock() {
                 const uint32_t limit = std::min(end - pos, wrap - length);
                 const uint8_t* const from = in + pos;
                 uint8_t* const to = chars + length;
-                uint32_t taken = 0;
                 uint32_t blankEnd = 0;
-                // Printable text eight bytes at a time, as long as eight bytes of the
-                // block remain; each word is stored whole (LineBuf has room behind the
-                // line for that) and the run ends at its first byte outside 32..127 or
-                // where the line is full. The byte loop below finishes what is left.
-                const uint32_t blockLeft = end - pos;
-                while (printableKept && taken < limit && taken + 8 <= blockLeft) {
-                    uint64_t word;
-                    std::memcpy(&word, from + taken, 8);
-                    std::memcpy(to + taken, &word, 8);
-                    uint64_t stops = ~PrintableBytes(word) & HighBits;
-                    const uint32_t room = limit - taken;
-                    if (room < 8) stops |= HighBits << (room * 8);
-                    const auto stop = static_cast<uint32_t>(std::countr_zero(stops)) / 8;
-                    const uint64_t before = stop == 8 ? ~uint64_t{0} : (uint64_t{1} << (stop * 8)) - 1;
-                    const uint32_t lastBlank = LastFlagEnd(BlankBytes(word) & before);
-                    blankEnd = lastBlank != 0 ? taken + lastBlank : blankEnd;
-                    taken += stop;
-                    if (stop < 8) break;
-                }
+                uint32_t taken =
+                    printableKept ? CopyPrintableRun(from, to, limit, end - pos, blankEnd) : 0;
                 while (taken < limit) {
                     const uint8_t c = from[taken];
                     if (kinds[c] != ByteKind::Kept) break;

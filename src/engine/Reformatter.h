@@ -16,9 +16,9 @@
 // behind it, 256 bytes in all.
 struct PendingLine {
     static constexpr uint16_t Capacity = 256;
-    // The gathering copies text in eight-byte words and may store a word's last bytes
-    // behind the line's end; they are never counted.
-    static constexpr uint16_t StoreSlack = 8;
+    // The gathering copies text in pieces of up to 16 bytes and may store a piece's last
+    // bytes behind the line's end; they are never counted.
+    static constexpr uint16_t StoreSlack = 16;
 
     std::array<uint8_t, Capacity + StoreSlack> Chars{};
     uint16_t Length = 0;

@@ -1,5 +1,6 @@
 #include "platform/Host.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -85,6 +86,9 @@ int RunInteractive(MachineConfig config, int (*program)()) {
 }  // namespace
 
 int HostMain(int argc, char** argv, int (*program)()) {
+    // A file-size limit must end a write as a full disk does (a short write, reported as
+    // "Write error (disk full?)"), not kill the program with the terminal still taken.
+    std::signal(SIGXFSZ, SIG_IGN);
     MachineConfig config = BaseConfig(argc, argv);
     if (isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0) {
         return RunInteractive(std::move(config), program);

@@ -177,6 +177,16 @@ TEST(Terminal, LineGraphicsInUnicodeAndAsciiLookAlikesOutsideUtf8) {
             return ScreenHas(term, "NOTES.TXT") && ScreenHas(term, "\u2191") && ScreenHas(term, "\u2193");
         }));
         EXPECT_TRUE(ScreenHas(term, "\u2500") || ScreenHas(term, "\u2550")) << term.ScreenText();
+        // The list window's attribute 31, white on PC blue (1), is ANSI blue (4) there.
+        for (int row = 1; row < term.Rows(); ++row) {
+            const std::size_t at = term.RowText(row).find("NOTES.TXT");
+            if (at == std::string::npos) continue;
+            // The row below the entry: a blank inside the window. The text before the
+            // name holds the frame's three-byte glyph, counted here as one cell.
+            const int column = static_cast<int>(at) - 1;
+            EXPECT_EQ(term.Cell(row + 1, column).Background, 4) << term.ScreenText();
+            EXPECT_EQ(term.Cell(row + 1, column).Foreground, 15);
+        }
     }
     KelvoTerminal term({.Locale = "C", .WorkingDir = dir.Path()});
     ASSERT_TRUE(ShowsBannerAndPrompt(term));

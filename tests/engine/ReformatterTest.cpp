@@ -145,6 +145,14 @@ TEST_F(ProcessBlockTest, StopsWhenTheOutputHasNoRoomAndKeepsTheRestUntaken) {
     EXPECT_EQ(Produced(), "          d\r\n          e\r\n");
 }
 
+TEST_F(ProcessBlockTest, DropSetIsTheOneTestOfWhatPasses) {
+    // A set that also drops a printable byte must be honoured, long runs of text included.
+    Filter.SetupReflow(30, 0);
+    Filter.DropSet.set('x');
+    Feed("axbxcxdxexfxgxhxixjxkxlxmxnxoxpxqxrxsx\r");
+    EXPECT_EQ(Produced(), "abcdefghijklmnopqrs\r\n");
+}
+
 TEST(ReformatterSetupTest, FieldsAsTheReflowStarts) {
     Reformatter filter;
     filter.LineBuf.Length = 7;
