@@ -7,7 +7,7 @@
 DosState::DosState(std::string hostRoot, std::string hostCurrentDir)
     : State(std::make_unique<Impl>()) {
     while (hostRoot.size() > 1 && hostRoot.back() == '/') hostRoot.pop_back();
-    if (hostRoot.empty()) hostRoot = "/";
+    if (hostRoot.empty()) hostRoot.push_back('/');
     State->HostRoot = std::move(hostRoot);
     State->HostCurrentDir = std::move(hostCurrentDir);
 }
