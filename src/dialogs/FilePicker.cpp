@@ -86,6 +86,12 @@ TitleStr PickFile() {
 void OptionsMenu() {
     MenuWindow menu;
     menu.OpenMenu(5, 12, 33, 18, MenuAttr, 2);
+    if (Status != 0) {
+        // No room to save the cells under the menu: nothing is drawn over the list and
+        // nothing is chosen. Open took the menu's attribute; the list's comes back.
+        CurrentAttr = menu.SavedAttr;
+        return;
+    }
     menu.SetTitle("Select an option");
     // No line end after the last row: the four rows fill the inside without scrolling it.
     WriteLn(" A. Sort by Name");

@@ -17,7 +17,7 @@ namespace {
 
 constexpr uint8_t FieldChars = 77;  // from column 4 after the prompt mark to column 80
 constexpr uint8_t EscChar = 27;
-constexpr uint16_t DosFileNotFound = 2;
+constexpr auto DosFileNotFound = static_cast<uint16_t>(DosError::FileNotFound);
 
 // Where the edit field of a prompt stands, remembered when the prompt is written so that
 // every later attempt edits at the same place.

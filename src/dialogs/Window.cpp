@@ -15,9 +15,9 @@ constexpr uint8_t ScreenColumns = 80;
 constexpr uint8_t ScreenRows = 25;
 constexpr std::size_t MaxFrameText = 80;
 
-uint16_t SaveAreaBytes(const Window& window) {
-    return static_cast<uint16_t>(window.Width * window.Height * 2);
-}
+// The whole product: cut to 16 bits, an oversized rectangle would be granted a block too
+// small for the cells it covers. CheckedAlloc refuses what one heap block cannot hold.
+int32_t SaveAreaBytes(const Window& window) { return window.Width * window.Height * 2; }
 
 // The console cursor is counted from the window in force, so the frame row is reached by
 // widening the console window to the whole rectangle for the one write.
@@ -100,7 +100,7 @@ void Window::SetFooter(std::string_view text) {
 void Window::Close() {
     if (SaveArea != nullptr) {
         RestoreRect(SaveArea, Left, Top, Width, Height);
-        HeapFree(SaveArea, SaveAreaBytes(*this));
+        HeapFree(SaveArea, static_cast<uint16_t>(SaveAreaBytes(*this)));
         // The block is back on the heap; forgetting it keeps a stray second Close from
         // handing the same block back twice.
         SaveArea = nullptr;

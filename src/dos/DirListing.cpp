@@ -113,6 +113,7 @@ void ListDirectory(uint16_t first, uint8_t maxRows, uint8_t level) {
         ++rows;
     }
     if (DirCount == 0) {
-        WriteLn(SearchError == 3 ? "*** Path not found ***" : "*** File not found ***");
+        const bool noPath = SearchError == static_cast<uint16_t>(DosError::PathNotFound);
+        WriteLn(noPath ? "*** Path not found ***" : "*** File not found ***");
     }
 }

@@ -51,7 +51,10 @@ void NormalizePath(std::string_view path) {
 
 void ScanDirectory() {
     DirCount = 0;
-    DosSearchRec found{};
+    // DOS keeps the transfer area's address after the search, so the record must outlive
+    // it: one static record, as the list itself is one static table.
+    static DosSearchRec found;
+    found = DosSearchRec{};
     DosSetDta(&found);
     SearchError = static_cast<uint16_t>(DosFindFirst(ListPath.View(), SearchAllEntries));
     while (SearchError == 0) {

@@ -46,10 +46,11 @@ void BlockFilter::Run() {
     do {
         OutCount = 0;
         BytesRead = 0;
-        // Zero bytes behind the data, so that a ProcessBlock scanning to BufSize meets only
-        // bytes it drops.
-        std::memset(InBuf + InPos, 0, ReadSize);
         BlockReadFile(InFile, InBuf + InPos, ReadSize, BytesRead);
+        // Zero bytes behind the data, so that a ProcessBlock scanning to BufSize meets only
+        // bytes it drops. Only what the read left unfilled is cleared: the rest it has just
+        // overwritten, and a failed read delivers nothing that is processed.
+        std::memset(InBuf + InPos + BytesRead, 0, ReadSize - BytesRead);
         // A short read is DOS's end of file; a failed read delivers nothing and ends too.
         lastPass = BytesRead < ReadSize;
         IoCheck();

@@ -7,6 +7,7 @@
 
 #include "common/Globals.h"
 #include "engine/SettingsDialog.h"
+#include "engine/TextChunks.h"
 
 namespace {
 
@@ -18,67 +19,29 @@ constexpr uint32_t LineEndBytes = 2;
 // How the gathering treats a byte: appended, dropped, or appended as a paragraph's end.
 enum class ByteKind : uint8_t { Kept = 0, Dropped = 1, ParagraphEnd = 2 };
 
-// Eight bytes at a time: which of them lie in 32..127, and which are blanks. Each result
-// has the high bit of a byte set where the byte qualifies, exactly, with no carry from
-// one byte into the next.
-constexpr uint64_t HighBits = 0x8080808080808080u;
-constexpr uint64_t LowSeven = 0x7F7F7F7F7F7F7F7Fu;
-
-constexpr uint64_t PrintableBytes(uint64_t word) {
-    // For a byte below 128, adding 0x60 reaches the high bit exactly when it is 32 or more.
-    return ((word & LowSeven) + 0x6060606060606060u) & ~word & HighBits;
-}
-
-constexpr uint64_t BlankBytes(uint64_t word) {
-    const uint64_t x = word ^ 0x2020202020202020u;
-    return ~(((x & LowSeven) + LowSeven) | x) & HighBits;
-}
-
-static_assert(PrintableBytes(0x7F20FF1F80000D41u) == 0x8080000000000080u);
-static_assert(BlankBytes(0x2041A02020002021u) == 0x8000008080008000u);
-
-// With the bytes in memory order (little-endian), the end of the last flagged byte: its
-// index + 1, or 0 when none is flagged.
-constexpr uint32_t LastFlagEnd(uint64_t flags) {
-    return static_cast<uint32_t>(64 - std::countl_zero(flags)) / 8;
-}
-
-uint64_t LoadWord(const uint8_t* bytes) {
-    uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return word;
-}
-
-// Copies count bytes as whole 16-byte pieces: up to fifteen bytes past them are read and
-// written, which the callers leave room for.
-void CopyWords(uint8_t* to, const uint8_t* from, uint32_t count) {
-    for (uint32_t at = 0; at < count; at += 16) std::memcpy(to + at, from + at, 16);
-}
-
 // Printable text eight bytes at a time, while eight bytes of the block remain: copies the
 // bytes of 32..127 at from to to, up to limit, and returns their number; blankEnd becomes
 // the end of the last blank among them when there is one. Each word is stored whole (the
 // pending line has room behind it for that); the caller's byte loop finishes the run.
 uint32_t CopyPrintableRun(const uint8_t* from, uint8_t* to, uint32_t limit, uint32_t blockLeft,
                           uint32_t& blankEnd) {
+    using namespace TextChunks::Portable;
     uint32_t taken = 0;
     while (taken < limit && taken + 8 <= blockLeft) {
         const uint64_t word = LoadWord(from + taken);
-        std::memcpy(to + taken, &word, sizeof word);
+        std::memcpy(to + taken, from + taken, sizeof word);
         uint64_t stops = ~PrintableBytes(word) & HighBits;
         const uint32_t room = limit - taken;
         if (room < 8) stops |= HighBits << (room * 8);
         const auto stop = static_cast<uint32_t>(std::countr_zero(stops)) / 8;
         const uint64_t before = stop == 8 ? ~uint64_t{0} : (uint64_t{1} << (stop * 8)) - 1;
-        const uint32_t lastBlank = LastFlagEnd(BlankBytes(word) & before);
-        blankEnd = lastBlank != 0 ? taken + lastBlank : blankEnd;
+        const uint64_t blanks = BlankBytes(word) & before;
+        if (blanks != 0) blankEnd = taken + static_cast<uint32_t>(64 - std::countl_zero(blanks)) / 8;
         taken += stop;
         if (stop < 8) break;
     }
     return taken;
 }
-
-static_assert(LastFlagEnd(0) == 0 && LastFlagEnd(0x80) == 1 && LastFlagEnd(0x8000000000000080u) == 8);
 
 }  // namespace
 
@@ -149,91 +112,157 @@ bool Reformatter::WriteReadyLine() {
     return true;
 }
 
-bool Reformatter::TakeWholeLine(uint32_t& pos) {
-    // Dropped bytes ahead of the text (the LF of a CR LF) are taken as the gathering
-    // takes them; the block's last byte is left to it.
-    while (pos + 1 < BufSize && DropSet.test(InBuf[pos])) ++pos;
-
-    const uint32_t length = LineBuf.Length;
+void Reformatter::TakeLines(uint32_t& pos) {
+    using TextChunks::ChunkBytes;
+    const uint8_t* const in = InBuf;
+    const uint32_t end = BufSize;
     const auto wrap = static_cast<uint32_t>(WrapLength);
-    const uint32_t need = wrap - length;
-    // The line must be written by this call, the block going on behind it; the word
-    // copies below may read and write up to two words past the line.
-    if (need < 8 || pos + need + 16 > BufSize) return false;
-    const uint8_t* const from = InBuf + pos;
-
-    // The printable bytes ahead, up to the room of the line, two words at a time (the
-    // last word overlaps the one before it rather than reading past the line).
-    uint32_t printable = need;
-    uint32_t at = 0;
-    for (; at + 16 <= need; at += 16) {
-        if (((~PrintableBytes(LoadWord(from + at)) | ~PrintableBytes(LoadWord(from + at + 8))) &
-             HighBits) != 0) {
-            break;
-        }
-    }
-    for (; at < need; at += 8) {
-        const uint32_t wordAt = std::min(at, need - 8);
-        const uint64_t others = ~PrintableBytes(LoadWord(from + wordAt)) & HighBits;
-        if (others != 0) {
-            printable = wordAt + static_cast<uint32_t>(std::countr_zero(others)) / 8;
-            break;
-        }
-    }
-    uint8_t* const out = OutBuf + OutCount;
     uint8_t* const chars = LineBuf.Chars.data();
+    const bool crEnds = !DropSet.test(Cr);
+    // The indent with room for a whole chunk behind it.
+    std::array<uint8_t, ChunkBytes> indent{};
+    const std::string_view indentText = IndentStr.View();
+    std::memcpy(indent.data(), indentText.data(), indentText.size());
+    const auto indentLength = static_cast<uint32_t>(indentText.size());
+    // New text is read in the same number of chunks every time, enough for a whole line:
+    // a loop that always runs the same length is one the processor predicts. The byte
+    // that completes a line must not be the block's last (such a line waits for the next
+    // call), so each read needs a little more of the block than it takes.
+    const uint32_t chunks = (wrap + ChunkBytes - 1) / ChunkBytes;
+    const uint32_t readSpan = chunks * ChunkBytes;
+    auto readFits = [&](uint32_t from) { return from + readSpan + ChunkBytes <= end; };
+    // Each line is gathered where it is written, behind what OutBuf holds, with room for
+    // the chunks stored past it.
+    uint32_t outCount = OutCount;
+    auto roomFits = [&] { return outCount + wrap + readSpan <= end; };
 
-    if (printable < need) {
-        // Only a CR behind the text makes a line of it: the paragraph's last line, the
-        // whole text with its CR and an added LF, followed by no line end.
-        if (from[printable] != Cr || DropSet.test(Cr)) return false;
-        const uint32_t lineBytes = length + printable + 2;
-        if (uint32_t{OutCount} + lineBytes + LineEndBytes + 16 > BufSize) return false;
-        CopyWords(out, chars, length);
-        CopyWords(out + length, from, printable);
-        out[lineBytes - 2] = Cr;
-        out[lineBytes - 1] = Lf;
-        OutCount = static_cast<uint16_t>(OutCount + lineBytes);
-        const std::string_view indent = IndentStr.View();
-        std::memcpy(chars, indent.data(), indent.size());
-        LineBuf.Length = static_cast<uint16_t>(indent.size());
-        BreakPos = 0;
-        IndentPending = true;
-        pos += printable + 1;
-        return true;
-    }
+    // What the next line starts with: the rest of the line before it, which mostly lies
+    // in the input just ahead of the new text, the indent, or LineBuf as this call found
+    // it. None of it is searched for a break: a break in LineBuf comes with it, the rest
+    // of a broken line holds no blank, and the blanks of the indent are no break.
+    const uint8_t* carry = chars;
+    uint32_t carryLength = LineBuf.Length;
+    uint32_t carryBreak = BreakPos;
+    bool carryInInput = false;
+    bool indentPending = IndentPending;
+    uint32_t at = pos;
 
-    // A full line: broken after the last blank of the new text, searched from its end.
-    uint32_t breakPos = 0;
-    for (uint32_t upTo = need; upTo > 0 && breakPos == 0;) {
-        const uint32_t start = upTo >= 8 ? upTo - 8 : 0;
-        uint64_t blanks = BlankBytes(LoadWord(from + start));
-        const uint32_t fresh = upTo - start;  // bytes of this word not searched yet
-        if (fresh < 8) blanks &= (uint64_t{1} << (fresh * 8)) - 1;
-        if (blanks != 0) breakPos = length + start + LastFlagEnd(blanks);
-        upTo = start;
+    while (roomFits()) {
+        if (carryInInput) {
+            // Lines of one paragraph, one after another: each is the input from where the
+            // one before broke, copied and searched in one go, as the rest at its front
+            // holds no blank.
+            uint32_t start = at - carryLength;
+            bool paragraphEnded = false;
+            while (roomFits() && readFits(start)) {
+                uint8_t* const line = OutBuf + outCount;
+                const uint32_t printable = TextChunks::CopyPrintable(in + start, line, chunks);
+                if (printable >= wrap) {
+                    uint32_t breakPos = TextChunks::LastBlankEnd(in + start, wrap);
+                    if (breakPos == 0) breakPos = wrap;
+                    line[breakPos] = Cr;
+                    line[breakPos + 1] = Lf;
+                    outCount += breakPos + LineEndBytes;
+                    start += breakPos;
+                    carryLength = wrap - breakPos;
+                    continue;
+                }
+                if (in[start + printable] == Cr && crEnds) {
+                    line[printable] = Cr;
+                    line[printable + 1] = Lf;
+                    outCount += printable + LineEndBytes;
+                    at = start + printable + 1;
+                    paragraphEnded = true;
+                }
+                // Any other byte: the piece by piece way below takes the line again.
+                break;
+            }
+            carryInInput = false;
+            if (paragraphEnded) {
+                if (DropSet.test(in[at])) ++at;  // the LF of a CR LF
+                carry = indent.data();
+                carryLength = indentLength;
+                indentPending = true;
+                continue;
+            }
+            carry = in + start;
+            at = start + carryLength;
+            if (!roomFits()) break;
+        }
+
+        uint8_t* const line = OutBuf + outCount;
+        TextChunks::CopyChunks(line, carry, carryLength);
+        uint32_t length = carryLength;
+        uint32_t breakPos = carryBreak;
+        bool written = false;
+        // The line piece by piece: text up to a dropped byte closes up with the text
+        // behind it.
+        while (readFits(at)) {
+            const uint32_t need = wrap - length;
+            const uint32_t taken = std::min(TextChunks::CopyPrintable(in + at, line + length, chunks), need);
+            const uint32_t blankEnd = taken == 0 ? 0 : TextChunks::LastBlankEnd(in + at, taken);
+            if (blankEnd != 0) breakPos = length + blankEnd;
+            if (taken == need) {
+                // A full line, broken after its last blank, or hard without one. What
+                // follows the break begins the next line: it lies in the input when it
+                // came with this piece, otherwise it is kept in LineBuf.
+                if (breakPos == 0) breakPos = wrap;
+                const uint32_t restLength = wrap - breakPos;
+                carryInInput = breakPos >= length;
+                if (carryInInput) {
+                    carry = in + at + (breakPos - length);
+                } else {
+                    std::memcpy(chars, line + breakPos, restLength);
+                    carry = chars;
+                }
+                line[breakPos] = Cr;
+                line[breakPos + 1] = Lf;
+                outCount += breakPos + LineEndBytes;
+                at += need;
+                carryLength = restLength;
+                indentPending = false;
+                written = true;
+                break;
+            }
+            const uint8_t stop = in[at + taken];
+            length += taken;
+            at += taken;
+            if (DropSet.test(stop)) {
+                // Dropped (the LF of a CR LF, a tab, a byte from 128 up): the text on
+                // either side closes up.
+                ++at;
+                continue;
+            }
+            if (stop != Cr) break;  // kept although not printable: the gathering takes it
+            // The paragraph's last line: its text, its CR and an added LF, with no line
+            // end behind it; the next line starts with the indent.
+            line[length] = Cr;
+            line[length + 1] = Lf;
+            outCount += length + LineEndBytes;
+            ++at;
+            if (DropSet.test(in[at])) ++at;  // the LF of a CR LF
+            carry = indent.data();
+            carryLength = indentLength;
+            indentPending = true;
+            written = true;
+            break;
+        }
+        if (!written) {
+            // What the line holds so far goes back to LineBuf, with its break.
+            std::memcpy(chars, line, length);
+            carry = chars;
+            carryLength = length;
+            carryBreak = breakPos;
+            break;
+        }
+        carryBreak = 0;
     }
-    if (breakPos == 0) {
-        // A blank in the carried text would be the break: that is the byte loop's case.
-        if (BreakPos != 0) return false;
-        breakPos = wrap;  // no blank at all: cut hard
-    }
-    if (uint32_t{OutCount} + length + wrap + 16 > BufSize) return false;
-    CopyWords(out, chars, length);
-    // The whole room of the line is copied, a length that stays the same from line to
-    // line; the line end then goes over what lies behind the break.
-    CopyWords(out + length, from, need);
-    out[breakPos] = Cr;
-    out[breakPos + 1] = Lf;
-    OutCount = static_cast<uint16_t>(OutCount + breakPos + LineEndBytes);
-    // The start of the word that did not fit begins the next line.
-    const uint32_t restChars = wrap - breakPos;
-    CopyWords(chars, from + (breakPos - length), restChars);
-    LineBuf.Length = static_cast<uint16_t>(restChars);
-    BreakPos = 0;
-    IndentPending = false;
-    pos += need;
-    return true;
+    if (carry != chars) std::memcpy(chars, carry, carryLength);
+    LineBuf.Length = static_cast<uint16_t>(carryLength);
+    BreakPos = static_cast<uint16_t>(carryBreak);
+    IndentPending = indentPending;
+    OutCount = static_cast<uint16_t>(outCount);
+    pos = at;
 }
 
 void Reformatter::ProcessBlock() {
@@ -244,8 +273,8 @@ void Reformatter::ProcessBlock() {
                        : c == Cr           ? ByteKind::ParagraphEnd
                                            : ByteKind::Kept;
     }
-    // The eight-byte scan knows the usual set only: every byte of 32..127 kept.
-    bool printableKept = std::endian::native == std::endian::little;
+    // The scans by words and chunks know the usual set only: every byte of 32..127 kept.
+    bool printableKept = true;
     for (int c = Blank; c < 128; ++c) {
         if (kinds[static_cast<std::size_t>(c)] != ByteKind::Kept) printableKept = false;
     }
@@ -257,8 +286,8 @@ void Reformatter::ProcessBlock() {
 
     for (;;) {
         if (!LineReady) {
-            // Most lines of running text: the line filled and written in one step.
-            if (printableKept && TakeWholeLine(pos)) continue;
+            // Running text: whole lines gathered and written in OutBuf at once.
+            if (printableKept) TakeLines(pos);
             // Gather until the line is full, a CR ends the paragraph or the block is used
             // up. The block is scanned to BufSize: behind the data lie zero bytes, dropped.
             uint32_t length = LineBuf.Length;

@@ -56,9 +56,10 @@ public:
     bool IndentPending = false;
 
 private:
-    // The gathering and writing of one line at once, when the bytes that fill it are all
-    // printable; false, with nothing changed, when the byte-by-byte way must take it.
-    bool TakeWholeLine(uint32_t& pos);
+    // Running text line after line, gathered straight into OutBuf, for as long as its
+    // bytes are printable, dropped or a CR and both buffers have room for a whole line;
+    // then the pending line is left in LineBuf for the byte-by-byte gathering.
+    void TakeLines(uint32_t& pos);
     bool WriteReadyLine();
     bool HoldsInputText() const;
 };

@@ -9,6 +9,7 @@ namespace {
 constexpr uint8_t KeyEnter = 13;
 constexpr uint8_t KeyBackspace = 8;
 constexpr uint8_t KeyEsc = 27;
+constexpr uint8_t CursorBlockPrefix = 0xE0;
 
 }  // namespace
 
@@ -124,6 +125,11 @@ PString<Console::MaxLineInput> Console::ReadLine(uint8_t attr) {
         uint16_t key = 0;
         if (!Owner.Keys.NextKey(key)) return {};
         const auto character = static_cast<uint8_t>(key & 0xFF);
+        const auto scanCode = static_cast<uint8_t>(key >> 8);
+        // A key of the separate cursor block arrives as 0xE0 with its scan code: it types
+        // nothing, as DOS line input drops the extended keys. A 0xE0 typed on the numeric
+        // pad has scan code 0 and is a character like any other.
+        if (character == CursorBlockPrefix && scanCode != 0) continue;
         if (character == KeyEnter) return line;
         if (character == KeyBackspace) {
             if (!line.Empty()) {

@@ -26,6 +26,18 @@ DosHandleSlot* FreeSlot(DosState::Impl& dos) {
     return nullptr;
 }
 
+// What functions 3Dh and 3Ch share before either touches the file: a free handle, the
+// name resolved, and a name that ends at a directory refused, since neither opens one.
+DosError PrepareFileCall(DosState::Impl& dos, std::string_view name, DosHandleSlot*& slot,
+                         DosTarget& target) {
+    slot = FreeSlot(dos);
+    if (slot == nullptr) return DosError::TooManyOpenFiles;
+    const DosError resolved = ResolveDosName(dos, name, target);
+    if (resolved != DosError::None) return resolved;
+    if (target.NamesDirectory) return DosError::AccessDenied;
+    return DosError::None;
+}
+
 uint16_t HandleOf(const DosState::Impl& dos, const DosHandleSlot* slot) {
     return static_cast<uint16_t>(FirstFileHandle + (slot - dos.Handles.data()));
 }
@@ -61,11 +73,7 @@ bool IsCreatableName(std::string_view name) {
 // DOS names are blind to case and lower case is the host's custom, so a new file gets
 // the lower-case name; DOS drops a trailing dot that only says "no extension".
 std::string NewHostName(std::string_view given) {
-    if (given.size() > 1 && given.back() == '.' &&
-        given.substr(0, given.size() - 1).find('.') == std::string_view::npos) {
-        given.remove_suffix(1);
-    }
-    std::string name(given);
+    std::string name(WithoutEmptyExtension(given));
     std::transform(name.begin(), name.end(), name.begin(), LowerAscii);
     return name;
 }
@@ -81,12 +89,10 @@ DosError DosOpen(std::string_view name, uint8_t accessMode, uint16_t& handle) {
     handle = 0;
     if (accessMode > 2) return DosError::InvalidAccessCode;
     DosState::Impl& dos = Dos();
-    DosHandleSlot* slot = FreeSlot(dos);
-    if (slot == nullptr) return DosError::TooManyOpenFiles;
+    DosHandleSlot* slot = nullptr;
     DosTarget target;
-    const DosError resolved = ResolveDosName(dos, name, target);
-    if (resolved != DosError::None) return resolved;
-    if (target.NamesDirectory) return DosError::AccessDenied;
+    const DosError prepared = PrepareFileCall(dos, name, slot, target);
+    if (prepared != DosError::None) return prepared;
     if (!target.Exists) return DosError::FileNotFound;
 
     // Only regular files open: a directory, FIFO, socket or device is refused before any
@@ -110,12 +116,10 @@ DosError DosCreate(std::string_view name, uint8_t attr, uint16_t& handle) {
     // Function 3Ch makes files only, never a directory or a volume label.
     if ((attr & (DosAttr::Directory | DosAttr::VolumeLabel)) != 0) return DosError::AccessDenied;
     DosState::Impl& dos = Dos();
-    DosHandleSlot* slot = FreeSlot(dos);
-    if (slot == nullptr) return DosError::TooManyOpenFiles;
+    DosHandleSlot* slot = nullptr;
     DosTarget target;
-    const DosError resolved = ResolveDosName(dos, name, target);
-    if (resolved != DosError::None) return resolved;
-    if (target.NamesDirectory) return DosError::AccessDenied;
+    const DosError prepared = PrepareFileCall(dos, name, slot, target);
+    if (prepared != DosError::None) return prepared;
 
     if (target.Exists) {
         // Replacing: only a regular file, and only one DOS would not call read-only. A

@@ -125,12 +125,7 @@ std::size_t DosDirView::Find(std::string_view name) const {
     if (exact != Entries.end() && HostName(static_cast<std::size_t>(exact - Entries.begin())) == name) {
         return static_cast<std::size_t>(exact - Entries.begin());
     }
-    // DOS takes "README." as README: a trailing dot only says there is no extension.
-    std::string_view asShort = name;
-    if (asShort.size() > 1 && asShort.back() == '.' &&
-        asShort.substr(0, asShort.size() - 1).find('.') == std::string_view::npos) {
-        asShort.remove_suffix(1);
-    }
+    const std::string_view asShort = WithoutEmptyExtension(name);
     for (std::size_t i = 0; i < Entries.size(); ++i) {
         if (EqualsIgnoreCase(ShortName(i), asShort)) return i;
     }

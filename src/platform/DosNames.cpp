@@ -8,6 +8,14 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
                       [](char x, char y) { return UpperAscii(x) == UpperAscii(y); });
 }
 
+std::string_view WithoutEmptyExtension(std::string_view name) {
+    if (name.size() > 1 && name.back() == '.' &&
+        name.substr(0, name.size() - 1).find('.') == std::string_view::npos) {
+        name.remove_suffix(1);
+    }
+    return name;
+}
+
 bool IsDosNameChar(char c) {
     if (c >= 'A' && c <= 'Z') return true;
     if (c >= '0' && c <= '9') return true;

@@ -16,6 +16,10 @@ constexpr char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<ch
 constexpr char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
+// DOS takes "README." as README: a trailing dot after a name without an extension only
+// says that there is none.
+std::string_view WithoutEmptyExtension(std::string_view name);
+
 // A byte DOS takes in a file name once upper-cased: letters, digits and
 // ! # $ % & ' ( ) - @ ^ _ ` { } ~. Blanks, control and non-ASCII bytes are refused here
 // so that such host names always get an alias.

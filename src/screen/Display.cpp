@@ -20,10 +20,6 @@ bool OnScreen(int column, int row) {
     return column >= 1 && column <= ScreenColumns && row >= 1 && row <= ScreenRows;
 }
 
-uint32_t OffsetOf(int column, int row) {
-    return static_cast<uint32_t>((row - 1) * ScreenColumns * 2 + (column - 1) * 2);
-}
-
 }  // namespace
 
 void SetupDisplay() {
@@ -62,7 +58,7 @@ void RetraceWait() {
 }
 
 uint16_t CellOffset(uint8_t column, uint8_t row) {
-    return static_cast<uint16_t>((row - 1) * ScreenColumns * 2 + (column - 1) * 2);
+    return static_cast<uint16_t>(VideoMemory::OffsetOf(column, row));
 }
 
 void PutCell(uint16_t offset, uint8_t character, uint8_t attr, bool waitRetrace) {
@@ -81,7 +77,7 @@ void SaveAndClearRect(uint16_t* buffer, uint8_t column, uint8_t row, uint8_t wid
             const int c = column + x;
             const int r = row + y;
             if (!OnScreen(c, r)) continue;
-            const uint32_t offset = OffsetOf(c, r);
+            const uint32_t offset = VideoMemory::OffsetOf(c, r);
             buffer[y * width + x] = video.PeekCell(offset);
             video.PokeCell(offset, blank);
         }
@@ -94,7 +90,7 @@ void SaveRect(uint16_t* buffer, uint8_t column, uint8_t row, uint8_t width, uint
         for (int x = 0; x < width; ++x) {
             const int c = column + x;
             const int r = row + y;
-            if (OnScreen(c, r)) buffer[y * width + x] = video.PeekCell(OffsetOf(c, r));
+            if (OnScreen(c, r)) buffer[y * width + x] = video.PeekCell(VideoMemory::OffsetOf(c, r));
         }
     }
 }
@@ -106,7 +102,7 @@ void RestoreRect(const uint16_t* buffer, uint8_t column, uint8_t row, uint8_t wi
         for (int x = 0; x < width; ++x) {
             const int c = column + x;
             const int r = row + y;
-            if (OnScreen(c, r)) video.PokeCell(OffsetOf(c, r), buffer[y * width + x]);
+            if (OnScreen(c, r)) video.PokeCell(VideoMemory::OffsetOf(c, r), buffer[y * width + x]);
         }
     }
 }
@@ -116,7 +112,7 @@ void RestoreRect(const uint16_t* buffer, uint8_t column, uint8_t row, uint8_t wi
 void PaintAttrRun(uint8_t column, uint8_t row, uint8_t count, uint8_t attr) {
     if (!OnScreen(column, row)) return;
     VideoMemory& video = Video();
-    uint32_t offset = OffsetOf(column, row) + 1;
+    uint32_t offset = VideoMemory::OffsetOf(column, row) + 1;
     for (int i = 0; i < count && offset < VisibleBytes; ++i, offset += 2) {
         video.Poke(offset, attr);
     }

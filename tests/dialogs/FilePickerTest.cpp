@@ -177,6 +177,9 @@ TEST_F(PickerTest, NamesInTheCurrentRootComeBackAlone) {
     EXPECT_EQ(Picked(Run()), "x");
     Keys = "x";
     EXPECT_EQ(Picked(Run("DOCS")), "C:\\DOCS\\x");
+    // The root listed while another directory is current: the root comes in front.
+    Keys = F2 + "d" + "\\*.*\r" + Down + Enter;
+    EXPECT_EQ(Picked(Run("DOCS")), "C:\\TEN45678.T   ");
 }
 
 TEST_F(PickerTest, OptionsMenuChangesTheSortOrder) {
@@ -257,6 +260,21 @@ TEST_F(PickerTest, SortOrderLastsIntoTheNextCall) {
     EXPECT_TRUE(Run("DOCS").Empty());
     ASSERT_EQ(SortKey, 'S');
     EXPECT_EQ(Picked(PickFile()), "C:\\DOCS\\" + Padded("B.TXT"));
+}
+
+TEST_F(PickerTest, RefusedOptionsMenuDrawsNothingAndChangesNothing) {
+    MakeFile("DOCS/A.TXT", 300, 1);
+    MakeFile("DOCS/B.TXT", 100, 3);
+    // Room for the list's save area (1380 bytes) but not for the menu's (336) behind it.
+    Type(F2);
+    const Snapshot& rebuilt = Snap();
+    Type("b");  // no menu took it: the list hands the key back
+    EXPECT_EQ(Picked(Run("DOCS", 1600, 0x1E)), "C:\\DOCS\\b");
+    EXPECT_EQ(SortKey, 'N');
+    EXPECT_EQ(CurrentAttr, 0x1E);
+    // The list came back with nothing of the menu around it.
+    for (int row = 12; row <= 17; ++row) EXPECT_EQ(rebuilt.Rows[row].substr(0, 27), std::string(27, ' ')) << row;
+    EXPECT_EQ(rebuilt.Rows[6].substr(28, 13), "A.TXT        ");
 }
 
 TEST_F(PickerTest, RefusedWindowHandsBackNothing) {

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstring>
 #include <string>
 
 #include "TestMachine.h"
+#include "WindowFixture.h"
 #include "common/Globals.h"
 #include "dialogs/Window.h"
 #include "screen/ConsoleText.h"
@@ -18,33 +18,7 @@ namespace {
 
 constexpr uint8_t SingleTopLeft = 218, SingleVertical = 179;
 
-using Snapshot = std::array<uint8_t, VisibleBytes>;
-
-void FillPattern() {
-    VideoMemory& video = TheMachine().Video;
-    for (int row = 1; row <= ScreenRows; ++row) {
-        for (int column = 1; column <= ScreenColumns; ++column) {
-            const uint32_t offset = VideoMemory::OffsetOf(column, row);
-            video.Poke(offset, static_cast<uint8_t>('A' + (column + row) % 26));
-            video.Poke(offset + 1, static_cast<uint8_t>((column * 7 + row * 3) & 0x7F));
-        }
-    }
-}
-
-Snapshot TakeSnapshot() {
-    Snapshot shot{};
-    std::memcpy(shot.data(), TheMachine().Video.Data(), shot.size());
-    return shot;
-}
-
-uint8_t CharAt(int column, int row) { return TheMachine().Video.CharAt(column, row); }
-uint8_t AttrAt(int column, int row) { return TheMachine().Video.AttrAt(column, row); }
-
-Machine& StartMachine(std::string keys = {}, uint32_t heapBytes = 512 * 1024) {
-    Machine& machine = FreshMachine({.Keys = std::move(keys), .HeapSizeBytes = heapBytes});
-    SetupDisplay();
-    return machine;
-}
+using namespace WindowFixture;
 
 TEST(MenuWindowTest, MenuWithTitleHidesTheCursorAndPaintsTheBarOnFirstRead) {
     Machine& machine = StartMachine("\r");

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstring>
 #include <string>
 
 #include "TestMachine.h"
+#include "WindowFixture.h"
 #include "common/Globals.h"
 #include "dialogs/Window.h"
 #include "platform/HeapServices.h"
@@ -21,29 +21,7 @@ constexpr uint8_t DoubleTopLeft = 201, DoubleTopRight = 187, DoubleBottomLeft = 
                   DoubleBottomRight = 188;
 constexpr uint8_t SingleTopLeft = 218;
 
-using Snapshot = std::array<uint8_t, VisibleBytes>;
-
-// Every cell different from its neighbours, characters and attributes, so a restore that
-// is off by one cell or loses the attributes shows.
-void FillPattern() {
-    VideoMemory& video = TheMachine().Video;
-    for (int row = 1; row <= ScreenRows; ++row) {
-        for (int column = 1; column <= ScreenColumns; ++column) {
-            const uint32_t offset = VideoMemory::OffsetOf(column, row);
-            video.Poke(offset, static_cast<uint8_t>('A' + (column + row) % 26));
-            video.Poke(offset + 1, static_cast<uint8_t>((column * 7 + row * 3) & 0x7F));
-        }
-    }
-}
-
-Snapshot TakeSnapshot() {
-    Snapshot shot{};
-    std::memcpy(shot.data(), TheMachine().Video.Data(), shot.size());
-    return shot;
-}
-
-uint8_t CharAt(int column, int row) { return TheMachine().Video.CharAt(column, row); }
-uint8_t AttrAt(int column, int row) { return TheMachine().Video.AttrAt(column, row); }
+using namespace WindowFixture;
 
 // The first and last column of a row that show the given character.
 std::pair<int, int> TextSpan(int row, char textChar) {
@@ -55,12 +33,6 @@ std::pair<int, int> TextSpan(int row, char textChar) {
         }
     }
     return {first, last};
-}
-
-Machine& StartMachine(std::string keys = {}, uint32_t heapBytes = 512 * 1024) {
-    Machine& machine = FreshMachine({.Keys = std::move(keys), .HeapSizeBytes = heapBytes});
-    SetupDisplay();
-    return machine;
 }
 
 TEST(WindowTest, OpenFillsTheFieldsAndDrawsNothing) {
@@ -85,6 +57,24 @@ TEST(WindowTest, OpenFillsTheFieldsAndDrawsNothing) {
     EXPECT_GE(freeBefore - HeapMemAvail(), 1380);
     EXPECT_EQ(TakeSnapshot(), before);
     window.Close();
+}
+
+TEST(WindowTest, SaveAreaLargerThanOneHeapBlockIsRefusedNotCut) {
+    // 200 x 164 cells need 65,600 bytes; cut to 16 bits that would be a block of 64 bytes,
+    // far too small for the cells the show then saves.
+    StartMachine();
+    FillPattern();
+    const Snapshot before = TakeSnapshot();
+    const int32_t freeBefore = HeapMemAvail();
+    Window window;
+    window.Open(1, 1, 201, 165, 7);
+    EXPECT_EQ(Status, 99);
+    EXPECT_EQ(window.SaveArea, nullptr);
+    EXPECT_EQ(HeapMemAvail(), freeBefore);
+    window.ShowDouble();
+    EXPECT_EQ(TakeSnapshot(), before) << "a frame that does not fit is refused";
+    window.Close();
+    EXPECT_EQ(HeapMemAvail(), freeBefore);
 }
 
 TEST(WindowTest, HighlightAttributeSwapsColoursAndDropsIntensityAndBlink) {

@@ -63,7 +63,10 @@ ExitStatus StatusOf(int status) {
     return result;
 }
 
-ChildCommand::ChildCommand(const KelvoRun& run) : Env(ChildEnvironment(run)) {
+ChildCommand::ChildCommand(const KelvoRun& run)
+    : Env(ChildEnvironment(run)),
+      FileSizeLimitBytes(run.FileSizeLimitBytes),
+      IgnoredSignals(run.IgnoredSignals) {
     Args.emplace_back(KELVO_BINARY);
     for (const auto& arg : run.Args) Args.push_back(arg);
     for (auto& arg : Args) Argv.push_back(arg.data());
@@ -76,6 +79,12 @@ ChildCommand::ChildCommand(const KelvoRun& run) : Env(ChildEnvironment(run)) {
     // The crash cases end the program with SEGV and friends; no core files from them.
     const rlimit noCore{0, 0};
     ::setrlimit(RLIMIT_CORE, &noCore);
+    if (command.FileSizeLimitBytes) {
+        const rlimit fileSize{*command.FileSizeLimitBytes, *command.FileSizeLimitBytes};
+        ::setrlimit(RLIMIT_FSIZE, &fileSize);
+    }
+    // An ignored signal stays ignored across exec; a handler would not.
+    for (const int signalNumber : command.IgnoredSignals) ::signal(signalNumber, SIG_IGN);
     if (!dir.empty() && ::chdir(dir.c_str()) != 0) ::_exit(126);
     ::execve(command.Argv[0], command.Argv.data(), command.Envp.data());
     ::_exit(127);

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,14 @@ struct ChildCommand {
     std::vector<std::string> Env;
     std::vector<char*> Argv;
     std::vector<char*> Envp;
+    std::optional<unsigned long> FileSizeLimitBytes;
+    std::vector<int> IgnoredSignals;
 
     explicit ChildCommand(const KelvoRun& run);
 };
 
-// In the child, between fork and exec: no core files, the working folder, exec.
+// In the child, between fork and exec: no core files, the run's limits and ignored
+// signals, the working folder, exec.
 [[noreturn]] void ExecChild(ChildCommand& command, const std::string& dir);
 
 }  // namespace e2e

@@ -51,6 +51,11 @@ struct KelvoRun {
     int Rows = 25;
     int Columns = 80;
     std::string WorkingDir;  // empty: the test's own
+    // Set in the child before exec: a file-size limit (RLIMIT_FSIZE, soft and hard), which
+    // stands in for a disk that fills up, and signals whose disposition is SIG_IGN, as a
+    // shell's nohup or trap '' leaves them.
+    std::optional<unsigned long> FileSizeLimitBytes;
+    std::vector<int> IgnoredSignals;
 };
 
 struct CellInfo {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ReflowModel.h"
 #include "TestMachine.h"
@@ -86,6 +88,34 @@ TEST_F(ProgramRunTest, EscAtTheInputPromptSkipsTheRun) {
     EXPECT_EQ(screen.find("Finished!"), std::string::npos) << screen;
     EXPECT_EQ(screen.find("present line length"), std::string::npos) << screen;
     EXPECT_NE(screen.find("Press Enter to go on."), std::string::npos) << screen;
+}
+
+TEST_F(ProgramRunTest, EscAfterTheInputWasChosenSkipsTheRunToo) {
+    const std::string input = "Some text that would be reflowed.\r\n";
+    std::ofstream(Dir.path() / "notes.txt", std::ios::binary) << input;
+    const struct {
+        const char* Keys;
+        std::vector<std::string> Params;
+        bool OutputCreated;
+    } cases[] = {
+        {"notes.txt\r\x1b\r", {}, false},    // Esc at the output prompt
+        {"\x1b\r", {"notes.txt"}, true},      // Esc at the settings question
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(Dir.path() / "notes.out");
+        FreshMachine({.Keys = c.Keys, .Params = c.Params, .HostRoot = Dir.path().string()});
+        ResetFileSelection();
+        EXPECT_EQ(RunProgram(), 0);
+        const std::string screen = AllRows();
+        EXPECT_EQ(screen.find("Finished!"), std::string::npos) << screen;
+        EXPECT_NE(screen.find("Press Enter to go on."), std::string::npos) << screen;
+        // What the selection created stays, empty; nothing was read or written.
+        EXPECT_EQ(std::filesystem::exists(Dir.path() / "notes.out"), c.OutputCreated) << c.Keys;
+        if (c.OutputCreated) {
+            EXPECT_EQ(ReadHost("notes.out"), "");
+        }
+        EXPECT_EQ(ReadHost("notes.txt"), input);
+    }
 }
 
 TEST_F(ProgramRunTest, WithoutMemoryForTheBuffersNothingIsAsked) {

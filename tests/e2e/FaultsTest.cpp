@@ -1,0 +1,249 @@
+// Faults from outside the program: a disk that fills up during the run, signals and Ctrl-C
+// while a large file streams through, and a terminal resized under an open dialog.
+
+#include <sys/inotify.h>
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "DialogSteps.h"
+#include "Harness.h"
+
+namespace {
+
+// Every folder of its path a valid 8.3 name, so that no full DOS path the program forms
+// holds an alias that other tests' folders coming and going in /tmp could renumber.
+using dialogs_e2e::DosScratchDir;
+
+constexpr std::string_view FinalPause = "Press Enter to go on.";
+constexpr std::string_view SettingsQuestion = "Press Y or y to change these figures";
+
+// 65 characters: with the indent of 5 every paragraph after the first still fits the
+// line length of 75, so each input line comes out as one line.
+constexpr std::string_view Sentence = "The quick brown fox jumps over the lazy dog and keeps on running.";
+
+std::string Lines(std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text.append(Sentence).append("\r\n");
+    return text;
+}
+
+// What the reflow makes of Lines(count) with the figures 75 and 5.
+std::string ReflowedLines(std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text.append(i == 0 ? "" : "     ").append(Sentence).append("\r\n");
+    }
+    return text;
+}
+
+std::size_t FileBytes(const DosScratchDir& dir, const std::string& name) {
+    std::error_code ignored;
+    const auto size = std::filesystem::file_size(std::filesystem::path(dir.Path()) / name, ignored);
+    return ignored ? 0 : static_cast<std::size_t>(size);
+}
+
+// A file-size limit is the host's full disk: the write that reaches it places what fits,
+// as DOS does on a full disk, and the next one places nothing. The signal the limit raises
+// is ignored by the program itself, or already by whoever started it.
+class FullDisk : public ::testing::TestWithParam<bool> {};
+
+TEST_P(FullDisk, StopsTheRunWithOneAlertThenFinishes) {
+    const bool ignoredBeforeStart = GetParam();
+    constexpr std::size_t LimitBytes = 100'000;
+    const std::string input = Lines(4000);  // 268 000 bytes, four passes of the 64 KiB buffer
+    const std::string reflowed = ReflowedLines(4000);
+    ASSERT_GT(reflowed.size(), LimitBytes);
+    DosScratchDir dir;
+    dir.Write("big.txt", input);
+    KelvoRun run{.Args = {"big.txt"}, .WorkingDir = dir.Path(), .FileSizeLimitBytes = LimitBytes};
+    if (ignoredBeforeStart) run.IgnoredSignals = {SIGXFSZ};
+    KelvoTerminal term(run);
+    ASSERT_TRUE(term.WaitForScreenText(SettingsQuestion));
+    const std::size_t bellsBefore = std::ranges::count(term.Output(), '\a');
+    term.Send(Key::Enter);
+    ASSERT_TRUE(term.WaitForScreenText("DISK ERROR: Write error (disk full?)"));
+    EXPECT_TRUE(term.WaitForScreenText("(Press any key)"));
+    term.Send(Key::Enter);
+    // One alert only: the run stopped there, and closing the files reports nothing more.
+    ASSERT_TRUE(term.WaitForText(21, 36, "Finished!"));
+    ASSERT_TRUE(term.WaitForText(23, 1, FinalPause));
+    EXPECT_EQ(std::ranges::count(term.Output(), '\a') - bellsBefore, 1) << "one beep, one alert";
+    for (int row = 1; row <= term.Rows(); ++row) {
+        EXPECT_EQ(term.RowText(row).find("Error!"), std::string::npos) << term.ScreenText();
+    }
+    term.Send(Key::Enter);
+    const auto status = term.WaitForExit();
+    ASSERT_TRUE(status.has_value()) << term.ScreenText();
+    EXPECT_TRUE(status->Exited);
+    EXPECT_EQ(status->Code, 0);
+
+    EXPECT_EQ(dir.Read("big.txt"), input);
+    const auto output = dir.Read("big.out");
+    ASSERT_TRUE(output.has_value());
+    EXPECT_EQ(output->size(), LimitBytes);
+    EXPECT_TRUE(*output == reflowed.substr(0, output->size())) << "the output is the run's start";
+}
+
+INSTANTIATE_TEST_SUITE_P(Xfsz, FullDisk, ::testing::Values(false, true),
+                         [](const auto& testInfo) {
+                             return std::string(testInfo.param ? "IgnoredBeforeStart" : "ProgramIgnoresIt");
+                         });
+
+// As under nohup: a signal ignored when the program starts stays ignored, and the program
+// goes on.
+TEST(Faults, HangupIgnoredByTheShellStaysIgnored) {
+    KelvoTerminal term({.IgnoredSignals = {SIGHUP}});
+    ASSERT_TRUE(term.WaitForText(7, 1, "  >"));
+    term.Signal(SIGHUP);  // an ignored signal is dropped as it is sent
+    term.Send("A");
+    ASSERT_TRUE(term.WaitForText(7, 4, "A"));
+    term.Send(Key::Esc);
+    ASSERT_TRUE(term.WaitForScreenText(FinalPause));
+    term.Send(Key::Enter);
+    const auto status = term.WaitForExit();
+    ASSERT_TRUE(status.has_value()) << term.ScreenText();
+    EXPECT_TRUE(status->Exited);
+    EXPECT_EQ(status->Code, 0);
+}
+
+// A large input, so that a run is still streaming when the fault comes: 200 MiB of text.
+class LongRun : public ::testing::Test {
+protected:
+    static constexpr std::size_t InputBytes = 200u << 20;
+
+    void SetUp() override {
+        const std::string lines = Lines((1u << 20) / (Sentence.size() + 2) + 1);
+        const std::string_view chunk = std::string_view(lines).substr(0, 1u << 20);
+        std::ofstream out(std::filesystem::path(Dir.Path()) / "big.txt", std::ios::binary);
+        for (std::size_t written = 0; written < InputBytes; written += chunk.size()) {
+            out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        }
+        ASSERT_TRUE(out.good());
+    }
+
+    // Starts the run and returns once its first output has reached the disk. The program
+    // writes nothing to the terminal meanwhile, so the wait watches the file itself.
+    ::testing::AssertionResult StartRun(KelvoTerminal& term) {
+        if (auto shown = term.WaitForScreenText(SettingsQuestion); !shown) return shown;
+        const std::string outPath = Dir.Path() + "/big.out";  // made empty before the question
+        const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        if (watch < 0 || ::inotify_add_watch(watch, outPath.c_str(), IN_MODIFY) < 0) {
+            const int error = errno;
+            if (watch >= 0) ::close(watch);
+            return ::testing::AssertionFailure() << "cannot watch " << outPath << ": "
+                                                 << std::strerror(error);
+        }
+        term.Send(Key::Enter);
+        pollfd fd{watch, POLLIN, 0};
+        const int ready = ::poll(&fd, 1, static_cast<int>(DefaultWait.count()));
+        ::close(watch);
+        if (ready <= 0) return ::testing::AssertionFailure() << "the run wrote nothing";
+        return ::testing::AssertionSuccess();
+    }
+
+    ::testing::AssertionResult EndedBy(KelvoTerminal& term, int signalNumber) {
+        const auto status = term.WaitForExit();
+        if (!status) return ::testing::AssertionFailure() << "still running:\n" << term.ScreenText();
+        if (status->Exited || status->Signal != signalNumber) {
+            return ::testing::AssertionFailure() << "ended with exit code " << status->Code << ", signal "
+                                                 << status->Signal << ":\n" << term.ScreenText();
+        }
+        // The whole output would be larger than the input: the run was cut short.
+        const std::size_t outBytes = FileBytes(Dir, "big.out");
+        if (outBytes == 0 || outBytes >= InputBytes) {
+            return ::testing::AssertionFailure() << "not ended during the run: " << outBytes
+                                                 << " bytes written";
+        }
+        if (term.AltScreen() || !term.Cursor().Visible || !term.LineModes()) {
+            return ::testing::AssertionFailure() << "terminal not given back:\n" << term.ScreenText();
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    DosScratchDir Dir;
+};
+
+class SignalDuringRun : public LongRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SignalDuringRun, EndsTheRunAndGivesTheTerminalBack) {
+    KelvoTerminal term({.Args = {"big.txt"}, .WorkingDir = Dir.Path()});
+    ASSERT_TRUE(StartRun(term));
+    term.Signal(GetParam());
+    EXPECT_TRUE(EndedBy(term, GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(DuringRun, SignalDuringRun, ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT),
+                         [](const auto& testInfo) {
+                             return std::string(sigabbrev_np(testInfo.param));
+                         });
+
+// Ctrl-C is a key only to a terminal in raw mode; typed during the run, when no key is
+// being read, it still ends the program as SIGINT does, not after the whole file.
+TEST_F(LongRun, CtrlCEndsTheRunAsSigintDoes) {
+    KelvoTerminal term({.Args = {"big.txt"}, .WorkingDir = Dir.Path()});
+    ASSERT_TRUE(StartRun(term));
+    term.Send(Key::CtrlC);
+    EXPECT_TRUE(EndedBy(term, SIGINT));
+}
+
+bool SameCell(const CellInfo& a, const CellInfo& b) {
+    return a.Utf8 == b.Utf8 && a.Foreground == b.Foreground && a.Background == b.Background &&
+           a.Bold == b.Bold && a.Reverse == b.Reverse && a.Underline == b.Underline;
+}
+
+TEST(Faults, ResizeUnderTheSettingsWindowLosesNothing) {
+    DosScratchDir dir;
+    dir.Write("notes.txt", "Some text.\r\n");
+    KelvoTerminal term({.Args = {"notes.txt"}, .WorkingDir = dir.Path()});
+    // Curses draws row by row: once the frame's last corner is there, so is all above it.
+    ASSERT_TRUE(term.WaitForText(14, 64, "\u255D"));
+    ASSERT_TRUE(term.WaitForText(12, 18, "other key to accept them."));
+    std::vector<CellInfo> before;
+    for (int row = 1; row <= 25; ++row) {
+        for (int column = 1; column <= 80; ++column) before.push_back(term.Cell(row, column));
+    }
+    // The dialog hides the cursor while it waits for its key.
+    ASSERT_TRUE(term.WaitFor([&] { return !term.Cursor().Visible; }));
+
+    term.Resize(20, 60);
+    ASSERT_TRUE(term.WaitForText(1, 1, "Kelvo needs a terminal of 80 x 25; this one is 60 x 20."));
+    term.Resize(25, 80);
+    std::string firstDifference;
+    auto screenAsBefore = [&] {
+        for (int row = 1; row <= 25; ++row) {
+            for (int column = 1; column <= 80; ++column) {
+                const CellInfo& was = before[static_cast<std::size_t>((row - 1) * 80 + column - 1)];
+                if (!SameCell(term.Cell(row, column), was)) {
+                    firstDifference = "row " + std::to_string(row) + ", column " + std::to_string(column) +
+                                      ": was \"" + was.Utf8 + "\"";
+                    return false;
+                }
+            }
+        }
+        firstDifference = "the cursor";
+        return !term.Cursor().Visible;
+    };
+    ASSERT_TRUE(term.WaitFor(screenAsBefore)) << "the settings window, cell for cell; " << firstDifference;
+
+    // The dialog is still waiting for its key, and the run goes on as if nothing happened.
+    term.Send(Key::Enter);
+    ASSERT_TRUE(term.WaitForText(21, 36, "Finished!"));
+    ASSERT_TRUE(term.WaitForText(23, 1, FinalPause));
+    term.Send(Key::Enter);
+    const auto status = term.WaitForExit();
+    ASSERT_TRUE(status.has_value() && status->Exited) << term.ScreenText();
+    EXPECT_EQ(dir.Read("notes.out"), "Some text.\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// The file prompts after the banner: the input field's place and width, the output prompt
+// with its default name, the same-file rule and the question before an existing output is
+// replaced.
+
+#include <string>
+
+#include "DialogSteps.h"
+
+namespace {
+
+using namespace dialogs_e2e;
+
+TEST(FilePrompt, InputFieldRunsFromColumn4ToColumn80) {
+    KelvoTerminal term;
+    ASSERT_TRUE(AtInputPrompt(term));
+    EXPECT_EQ(term.RowText(4), "");
+    // 77 characters fill the field; the 78th finds it full, and the cursor stays on the
+    // last cell instead of leaving the field.
+    term.Send(std::string(76, 'a') + "bc");
+    ASSERT_TRUE(WaitForState(
+        term, ScreenState().Row(7, "  >" + std::string(76, 'A') + "B").Row(8, "").Cursor(7, 80)));
+    // Esc leaves the prompt: nothing is asked for or processed, straight to the pause,
+    // which is written at the cursor, over the last cell and on into the next row.
+    term.Send(Key::Esc);
+    ASSERT_TRUE(WaitForState(term, ScreenState().At(7, 80, "P").Row(8, "ress Enter to go on.").Row(10, "")));
+    EXPECT_EQ(term.Output().find("Finished!"), std::string::npos);
+    term.Send(Key::Enter);
+    const auto status = term.WaitForExit();
+    ASSERT_TRUE(status.has_value()) << term.ScreenText();
+    EXPECT_TRUE(status->Exited);
+    EXPECT_EQ(status->Code, 0);
+}
+
+TEST(FilePrompt, OutputPromptSameFileRuleAndOverwriteQuestion) {
+    DosScratchDir dir;
+    dir.Write("notes.txt", "First line.\r\nSecond line.\r\n");
+    dir.Write("notes.out", "old contents");
+    const std::string defaultName = dir.DosPath() + "\\NOTES.OUT";
+    const std::string offer = "Press Enter to write to " + defaultName + ". To quit, press Esc.";
+    KelvoTerminal term({.WorkingDir = dir.Path()});
+    ASSERT_TRUE(AtInputPrompt(term));
+    term.Send("notes.txt");
+    term.Send(Key::Enter);
+    ASSERT_TRUE(WaitForState(term, ScreenState()
+                                       .Row(8, "Reading NOTES.TXT")
+                                       .Row(9, "")
+                                       .Row(10, "Please enter Output file")
+                                       .Row(11, offer)
+                                       .Row(12, "  >")
+                                       .Cursor(12, 4)));
+
+    // Enter takes the default, which exists: the question, and N keeps the old file.
+    term.Send(Key::Enter);
+    ASSERT_TRUE(WaitForState(term, ScreenState()
+                                       .Row(13, "Checking " + defaultName)
+                                       .Row(14, "")
+                                       .Row(15, defaultName + " already exists. Press Y or y to replace it.")
+                                       .Cursor(16, 1)));
+    term.Send("n");
+    ASSERT_TRUE(WaitForState(term, ScreenState().Cursor(12, 4))) << "N asks for a name again";
+    EXPECT_EQ(dir.Read("notes.out"), "old contents");
+
+    // The input's own name is refused before any existence test. The console writes over
+    // the older lines without clearing them.
+    term.Send("notes.txt");
+    term.Send(Key::Enter);
+    ASSERT_TRUE(WaitForState(term, ScreenState()
+                                       .At(13, 1, "Checking NOTES.TXT")
+                                       .Row(14, "Output file must not be the same as input file")
+                                       .Cursor(12, 4)));
+
+    // The default again, and Y replaces it; the console goes on below the question.
+    term.Send(Key::Enter);
+    ASSERT_TRUE(WaitForState(term, ScreenState().Row(13, "Checking " + defaultName).Cursor(16, 1)));
+    term.Send("Y");
+    ASSERT_TRUE(WaitForState(term, ScreenState()
+                                       .Row(16, "Writing " + defaultName)
+                                       .At(9, 18, "The present line length is   75.")));
+    term.Send(Key::Enter);
+    ASSERT_TRUE(term.WaitForText(21, 36, "Finished!"));
+    EXPECT_TRUE(EndsAtPause(term));
+    EXPECT_EQ(dir.Read("notes.out"), "First line.\r\n     Second line.\r\n");
+    EXPECT_EQ(dir.Read("notes.txt"), "First line.\r\nSecond line.\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,285 @@
+// The file picker on real host folders: the typical run from the empty input field to the
+// output file, and a folder of more than a page with a long host name, its sort orders
+// and a change of folder through the options menu.
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "DialogSteps.h"
+
+namespace {
+
+using namespace dialogs_e2e;
+
+// The list window: frame columns 28 to 73, rows 5 to 19; 13 rows inside from column 29.
+constexpr int ListLeft = 28;
+constexpr int ListWidth = 46;
+constexpr int FirstRow = 6;
+constexpr int PageRows = 13;
+constexpr int NameColumn = 29;
+constexpr int InsideWidth = 44;
+constexpr int ListAttr = 31;  // bright white on blue
+constexpr int BarAttr = 113;  // blue on light grey
+
+// Centred on the top line, one column left of the exact centre.
+int TitleColumn(std::string_view title) {
+    return ListLeft + (ListWidth - static_cast<int>(title.size())) / 2 - 1;
+}
+
+std::string ListTitle(const std::string& dosFolder) { return dosFolder + "\\*.*"; }
+
+// The output prompt's offer of the default name.
+std::string Offer(const std::string& outName) {
+    return "Press Enter to write to " + outName + ". To quit, press Esc.";
+}
+
+// The names on the page's 13 rows, blanks on the rows after them.
+ScreenState Page(std::vector<std::string> names) {
+    names.resize(PageRows);
+    ScreenState page;
+    for (int i = 0; i < PageRows; ++i) {
+        page.At(FirstRow + i, NameColumn, Padded(names[static_cast<std::size_t>(i)], 12));
+    }
+    return page;
+}
+
+// The bar on one inside row of the list, the other rows in the window's colours.
+ScreenState& BarOn(ScreenState& state, int barRow) {
+    for (int i = 1; i <= PageRows; ++i) {
+        state.Attr(FirstRow + i - 1, NameColumn, InsideWidth, i == barRow ? BarAttr : ListAttr);
+    }
+    return state;
+}
+
+ScreenState& ListTitled(ScreenState& state, const std::string& title) {
+    return state.At(5, TitleColumn(title), title);
+}
+
+// One row of the listing: the name padded to 14, two blanks, MM/DD/YY  HH:MM, then the
+// size right-aligned in 8 or the directory mark.
+std::string ListingRow(std::string_view name, const std::tm& time, const std::string& sizeOrDir) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%02d/%02d/%02d  %02d:%02d", time.tm_mon + 1, time.tm_mday,
+                  time.tm_year % 100, time.tm_hour, time.tm_min);
+    return Padded(Padded(name, 14) + "  " + stamp + sizeOrDir, InsideWidth);
+}
+
+std::string SizeField(long size) {
+    char field[16];
+    std::snprintf(field, sizeof field, " %7ld", size);
+    return field;
+}
+
+TEST(Picker, TypicalRunFromTheEmptyFieldToTheOutput) {
+    DosScratchDir dir;
+    dir.Write("alpha.txt", "Not this one.\r\n");
+    dir.Write("notes.txt", "Alpha beta gamma.\r\nDelta epsilon.\r\n");
+    const std::string inName = dir.DosPath() + "\\NOTES.TXT";
+    const std::string outName = dir.DosPath() + "\\NOTES.OUT";
+    KelvoTerminal term({.WorkingDir = dir.Path()});
+    ASSERT_TRUE(AtInputPrompt(term));
+    term.Send(Key::Enter);
+
+    // A single frame, the list's path as its title, the footer's arrows and Enter key as
+    // their pictures, the bar on the first row.
+    ScreenState list = Page({"ALPHA.TXT", "NOTES.TXT"});
+    ListTitled(list, ListTitle(dir.DosPath()))
+        .At(5, ListLeft, "\u250C")
+        .At(5, 73, "\u2510")
+        .At(12, ListLeft, "\u2502")
+        .At(12, 73, "\u2502")
+        .At(19, ListLeft, "\u2514\u2500\u2500\u2500\u2500\u2500")
+        .At(19, 34, "\u2191,\u2193,PgUp,PgDn,\u25C4\u2518,F2 for options\u2500")
+        .At(19, 73, "\u2518")
+        .CursorVisible(false);
+    ASSERT_TRUE(WaitForState(term, BarOn(list, 1)));
+
+    // Down only recolours two rows.
+    term.Send(Key::Down);
+    ScreenState moved = Page({"ALPHA.TXT", "NOTES.TXT"});
+    ASSERT_TRUE(WaitForState(term, BarOn(moved, 2)));
+
+    // The name comes back with the listed folder in front, since the list's folder (with
+    // its backslash) is not how DOS names the current one. The screen under the list is
+    // back as it was.
+    term.Send(Key::Enter);
+    ASSERT_TRUE(WaitForState(term, ScreenState()
+                                       .Row(5, "Please enter Input file")
+                                       .Row(6, "Press Enter to choose from list; to quit, press Esc.")
+                                       .Row(7, "  >")
+                                       .Row(8, "Reading " + inName)
+                                       .Row(11, Offer(outName))
+                                       .Row(19, "")
+                                       .Attr(16, ListLeft, ListWidth, 7)
+                                       .Cursor(12, 4)
+                                       .CursorVisible(true)));
+
+    term.Send(Key::Enter);
+    ASSERT_TRUE(WaitForState(term, ScreenState()
+                                       .At(9, 18, "The present line length is   75.")
+                                       .At(10, 18, "The present paragraph indent is  5 spaces.")));
+    term.Send("n");
+    ASSERT_TRUE(WaitForState(term, ScreenState()
+                                       .Row(13, "Checking " + outName)
+                                       .Row(14, "Writing " + outName)
+                                       .At(21, 36, "Finished!")
+                                       .Cursor(23, 22)));
+    EXPECT_TRUE(EndsAtPause(term));
+    EXPECT_EQ(dir.Read("notes.out"), "Alpha beta gamma.\r\n     Delta epsilon.\r\n");
+}
+
+// A folder of 16 entries: F01.TXT to F14.TXT, a long host name and a subfolder. By name,
+// by date and by size the entries come in three different orders.
+struct HostFolder {
+    DosScratchDir Dir;
+    std::tm SubTime = LocalTime(2002, 2, 2, 12, 0);
+    std::tm LongTime = LocalTime(1999, 5, 5, 8, 30);
+
+    static std::string FileName(int i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "F%02d.TXT", i);
+        return name;
+    }
+    // Newest first by name: F01 is the newest file.
+    static std::tm FileTime(int i) { return LocalTime(2001, 1, 28 - i, 10, 0); }
+    static long FileSize(int i) { return (i * 37) % 100 + 1; }
+
+    HostFolder() {
+        for (int i = 1; i <= 14; ++i) {
+            const std::string name = FileName(i);
+            std::string lower = name;
+            std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
+                return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            });
+            Dir.Write(lower, std::string(static_cast<std::size_t>(FileSize(i)), 'x'));
+            Dir.Touch(lower, FileTime(i));
+        }
+        Dir.Write("longfilename.txt", std::string(500, 'y'));
+        Dir.Touch("longfilename.txt", LongTime);
+        Dir.Write("sub/another long name.txt", "Picked from the subfolder.\r\nIts second line.\r\n");
+        Dir.Write("sub/inner.txt", "Not this one.\r\n");
+        Dir.Touch("sub", SubTime);
+    }
+};
+
+TEST(Picker, LongHostNameByItsAliasAndPagingWithPgDnPgUp) {
+    HostFolder folder;
+    KelvoTerminal term({.WorkingDir = folder.Dir.Path()});
+    ASSERT_TRUE(AtInputPrompt(term));
+    term.Send(Key::Enter);
+    std::vector<std::string> firstPage;
+    for (int i = 1; i <= 13; ++i) firstPage.push_back(HostFolder::FileName(i));
+    ASSERT_TRUE(WaitForState(term, Page(firstPage).At(FirstRow, NameColumn,
+                                                      ListingRow("F01.TXT", HostFolder::FileTime(1),
+                                                                 SizeField(HostFolder::FileSize(1))))));
+
+    // The bar keeps its row across the pages.
+    term.Send(Key::Down);
+    term.Send(Key::Down);
+    term.Send(Key::PgDn);
+    const std::vector<std::string> lastPage = {"F14.TXT", "LONGFI~1.TXT", "SUB"};
+    ScreenState second = Page(lastPage);
+    second.At(FirstRow + 1, NameColumn, ListingRow("LONGFI~1.TXT", folder.LongTime, SizeField(500)))
+        .At(FirstRow + 2, NameColumn, ListingRow("SUB", folder.SubTime, "   <DIR>"));
+    ASSERT_TRUE(WaitForState(term, BarOn(second, 3)));
+
+    // Past the last page an empty one; back one page, then to the first, where PgUp stays.
+    term.Send(Key::PgDn);
+    ASSERT_TRUE(WaitForState(term, Page({})));
+    term.Send(Key::PgUp);
+    ASSERT_TRUE(WaitForState(term, Page(lastPage)));
+    term.Send(Key::PgUp);
+    ASSERT_TRUE(WaitForState(term, Page(firstPage)));
+    term.Send(Key::PgUp);
+    term.Send(Key::Enter);
+    ASSERT_TRUE(WaitForState(term, ScreenState()
+                                       .Row(8, "Reading " + folder.Dir.DosPath() + "\\F03.TXT")
+                                       .Cursor(12, 4)));
+    // Esc at the output prompt: the input was opened, nothing is created.
+    term.Send(Key::Esc);
+    EXPECT_TRUE(EndsAtPause(term));
+    EXPECT_FALSE(folder.Dir.Exists("f03.out"));
+}
+
+TEST(Picker, OptionsMenuSortsByDateAndBySize) {
+    HostFolder folder;
+    KelvoTerminal term({.WorkingDir = folder.Dir.Path()});
+    ASSERT_TRUE(AtInputPrompt(term));
+    term.Send(Key::Enter);
+    ASSERT_TRUE(term.WaitForText(FirstRow, NameColumn, "F01.TXT"));
+
+    // The menu opens with its bar on option B, so Enter at once sorts by date.
+    term.Send(Key::F2);
+    constexpr int MenuAttr = 0x17;
+    const ScreenState menu = ScreenState()
+                                 .At(12, 10, "Select an option")
+                                 .At(13, 6, " A. Sort by Name")
+                                 .At(16, 6, " D. List different files")
+                                 .Attr(13, 6, 26, MenuAttr)
+                                 .Attr(14, 6, 26, BarAttr)
+                                 .Attr(15, 6, 26, MenuAttr);
+    ASSERT_TRUE(WaitForState(term, menu));
+    term.Send(Key::Enter);
+    std::vector<std::string> byDate = {"LONGFI~1.TXT"};
+    for (int i = 14; i >= 3; --i) byDate.push_back(HostFolder::FileName(i));
+    ScreenState dated = Page(byDate);
+    ASSERT_TRUE(WaitForState(term, BarOn(dated, 1))) << "rebuilt with the bar on row 1";
+
+    // Folders have size 0 and come first.
+    term.Send(Key::F2);
+    ASSERT_TRUE(WaitForState(term, menu));
+    term.Send("c");
+    std::vector<std::pair<long, std::string>> sizes;
+    for (int i = 1; i <= 14; ++i) sizes.emplace_back(HostFolder::FileSize(i), HostFolder::FileName(i));
+    sizes.emplace_back(500, "LONGFI~1.TXT");
+    std::sort(sizes.begin(), sizes.end());
+    std::vector<std::string> bySize = {"SUB"};
+    for (int i = 0; i < 12; ++i) bySize.push_back(sizes[static_cast<std::size_t>(i)].second);
+    ASSERT_EQ(bySize[1], "F11.TXT");  // the table's own check: 8 bytes, the smallest file
+    ASSERT_TRUE(WaitForState(term, Page(bySize)));
+
+    term.Send(Key::Esc);
+    EXPECT_TRUE(EndsAtPause(term));
+}
+
+TEST(Picker, ListDifferentFilesOpensASubfolderAndReadsThePick) {
+    HostFolder folder;
+    const std::string sub = folder.Dir.DosPath() + "\\SUB";
+    KelvoTerminal term({.WorkingDir = folder.Dir.Path()});
+    ASSERT_TRUE(AtInputPrompt(term));
+    term.Send(Key::Enter);
+    ScreenState first;
+    ASSERT_TRUE(WaitForState(term, ListTitled(first, ListTitle(folder.Dir.DosPath()))));
+    term.Send(Key::F2);
+    ASSERT_TRUE(term.WaitForText(12, 10, "Select an option"));
+    term.Send("d");
+    // The path entry: a double frame on columns 2 to 50, rows 16 to 18, the typed line
+    // echoed inside.
+    term.Send("sub");
+    ASSERT_TRUE(WaitForState(term, ScreenState()
+                                       .At(16, 2, "\u2554")
+                                       .At(16, 18, "Enter new path")
+                                       .At(18, 50, "\u255D")
+                                       .At(17, 3, "sub ")
+                                       .Attr(17, 3, 47, 0x17)
+                                       .Cursor(17, 6)));
+    term.Send(Key::Enter);
+
+    ScreenState subList = Page({"ANOTHE~1.TXT", "INNER.TXT"});
+    ListTitled(subList, ListTitle(sub)).At(17, 1, std::string(27, ' ')).Attr(17, 2, 26, 7);
+    ASSERT_TRUE(WaitForState(term, subList)) << "the path entry gone, the subfolder listed";
+    term.Send(Key::Enter);
+    ASSERT_TRUE(WaitForState(term, ScreenState()
+                                       .Row(8, "Reading " + sub + "\\ANOTHE~1.TXT")
+                                       .Row(11, Offer(sub + "\\ANOTHE~1.OUT"))
+                                       .Cursor(12, 4)));
+    term.Send(Key::Enter);
+    ASSERT_TRUE(term.WaitForText(9, 18, "The present line length is   75."));
+    term.Send(Key::Enter);
+    EXPECT_TRUE(EndsAtPause(term));
+    EXPECT_EQ(folder.Dir.Read("sub/anothe~1.out"), "Picked from the subfolder.\r\n     Its second line.\r\n");
+}
+
+}  // namespace

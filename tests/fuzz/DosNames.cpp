@@ -1,0 +1,302 @@
+// DOS names on the stand-in machine: 8.3 names, aliases, find-first patterns, the
+// directory view, the walk from a DOS name to a host path and the expansion to a full
+// path, over arbitrary names and patterns. Input: byte 0 chooses what is fuzzed (and, for
+// the paths, the current directory); byte 1 splits the rest into two strings where two
+// are needed.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "common/Globals.h"
+#include "common/PString.h"
+#include "dos/PathExpand.h"
+#include "platform/ByteSources.h"
+#include "platform/Dos.h"
+#include "platform/DosDirectory.h"
+#include "platform/DosNames.h"
+#include "platform/DosPaths.h"
+#include "platform/DosStateImpl.h"
+#include "platform/Machine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Upper(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), UpperAscii);
+    return out;
+}
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), LowerAscii);
+    return out;
+}
+
+std::string Printable(std::string_view s) {
+    std::string out;
+    for (const char c : s) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 32 && b < 127 && c != '\\' && c != '"') {
+            out += c;
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", b);
+            out += escaped;
+        }
+    }
+    return out;
+}
+
+// The name a FCB form stands for: the fields without their padding, with a dot between
+// them when there is an extension.
+std::string NameOfFcb(const FcbName& fcb) {
+    std::string base(fcb.begin(), fcb.begin() + 8);
+    std::string ext(fcb.begin() + 8, fcb.end());
+    base.erase(base.find_last_not_of(' ') + 1);
+    ext.erase(ext.find_last_not_of(' ') + 1);
+    return ext.empty() ? base : base + "." + ext;
+}
+
+// Patterns and short names: the parse of a pattern is blind to case, as DOS upper-cases
+// it; "*.*" matches every name; a valid 8.3 name is its own FCB form and pattern.
+void CheckPattern(std::string_view pattern, std::string_view name) {
+    const FcbName parsed = FcbPattern(pattern);
+    FUZZ_CHECK(parsed == FcbPattern(Lower(pattern)) && parsed == FcbPattern(Upper(pattern)),
+               "pattern \"%s\" parses otherwise in another case", Printable(pattern).c_str());
+    FUZZ_CHECK(std::none_of(parsed.begin(), parsed.end(), [](char c) { return c >= 'a' && c <= 'z'; }),
+               "pattern \"%s\" keeps lower case", Printable(pattern).c_str());
+
+    const std::string upper = Upper(name);
+    if (!IsShortName(upper)) return;
+    FUZZ_CHECK(upper.size() <= 12, "\"%s\" taken as an 8.3 name", Printable(upper).c_str());
+    const FcbName form = FcbForm(upper);
+    FUZZ_CHECK(NameOfFcb(form) == upper, "\"%s\" does not come back from its FCB form",
+               Printable(upper).c_str());
+    FUZZ_CHECK(FcbMatches(FcbPattern("*.*"), form), "\"%s\" fails *.*", Printable(upper).c_str());
+    FUZZ_CHECK(FcbMatches(FcbPattern("????????.???"), form), "\"%s\" fails ????????.???",
+               Printable(upper).c_str());
+    FUZZ_CHECK(FcbPattern(upper) == form && FcbMatches(FcbPattern(Lower(upper)), form),
+               "\"%s\" does not match itself as a pattern", Printable(upper).c_str());
+    // "*" alone, or "*.", fills the name field only: the names without an extension.
+    const bool noExt = upper.find('.') == std::string::npos;
+    FUZZ_CHECK(FcbMatches(FcbPattern("*"), form) == noExt && FcbMatches(FcbPattern("*."), form) == noExt,
+               "\"%s\" and the pattern *", Printable(upper).c_str());
+}
+
+// An alias is always a valid 8.3 name that ends in ~ and its number (below ten million,
+// the counter of one base and extension in a directory never gets near that).
+void CheckAlias(std::string_view hostName, uint32_t number) {
+    const AliasParts parts = AliasPartsOf(hostName);
+    const EntryNameStr alias = FormatAlias(parts, number);
+    const std::string_view text = alias.View();
+    FUZZ_CHECK(IsShortName(text), "alias \"%s\" of \"%s\" (%u) is no 8.3 name",
+               Printable(text).c_str(), Printable(hostName).c_str(), number);
+    const std::string tail = "~" + std::to_string(number);
+    const std::string_view base = text.substr(0, text.find('.'));
+    FUZZ_CHECK(base.size() >= tail.size() && base.substr(base.size() - tail.size()) == tail,
+               "alias \"%s\" lost its number %u", Printable(text).c_str(), number);
+}
+
+const ScratchFolder& Folder() {
+    static const ScratchFolder folder;
+    return folder;
+}
+
+// A directory of fuzzed host names, as the machine would list it: every entry has a valid
+// 8.3 name, no two the same, and a lookup by it, or by the whole host name, finds that
+// entry; a lookup in another case finds it too unless a host entry has that very name.
+void CheckDirectory(std::string_view names) {
+    const fs::path dir = Folder().path() / "listing";
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+    fs::create_directory(dir);
+    std::size_t made = 0;
+    for (std::size_t at = 0; at <= names.size() && made < 12;) {
+        const std::size_t end = std::min(names.find('/', at), names.size());
+        std::string name(names.substr(at, std::min<std::size_t>(end - at, 255)));
+        at = end + 1;
+        std::replace(name.begin(), name.end(), '\0', '_');
+        if (name.empty() || name == "." || name == "..") continue;
+        if ((made & 1) != 0) {
+            fs::create_directory(dir / name, ignored);
+        } else {
+            std::ofstream(dir / name).put('x');
+        }
+        ++made;
+    }
+    DosDirView view;
+    FUZZ_CHECK(view.Load(dir.string()) == 0, "the listing did not load");
+    std::vector<std::string> shorts;
+    for (std::size_t i = 0; i < view.Count(); ++i) {
+        const std::string_view shortName = view.ShortName(i);
+        const std::string_view hostName = view.HostName(i);
+        FUZZ_CHECK(IsShortName(shortName), "\"%s\" shown as \"%s\"", Printable(hostName).c_str(),
+                   Printable(shortName).c_str());
+        shorts.emplace_back(shortName);
+        FUZZ_CHECK(view.Find(hostName) == i, "\"%s\" not found by its host name",
+                   Printable(hostName).c_str());
+        FUZZ_CHECK(view.Find(shortName) == i, "\"%s\" not found by its name \"%s\"",
+                   Printable(hostName).c_str(), Printable(shortName).c_str());
+        const std::string lower = Lower(shortName);
+        bool lowerIsHost = false;
+        for (std::size_t j = 0; j < view.Count(); ++j) lowerIsHost = lowerIsHost || view.HostName(j) == lower;
+        FUZZ_CHECK(lowerIsHost || view.Find(lower) == i, "\"%s\" not found by \"%s\"",
+                   Printable(hostName).c_str(), lower.c_str());
+    }
+    std::sort(shorts.begin(), shorts.end());
+    FUZZ_CHECK(std::adjacent_find(shorts.begin(), shorts.end()) == shorts.end(),
+               "two entries share an 8.3 name");
+}
+
+// A fixed tree for drive C:: names that stand as they are, names that need aliases, a case
+// twin among the files, and a chain of directories deep enough that D: stands for it.
+constexpr const char* TreeDirs[] = {
+    "DOCS", "docs/Long Directory Name", "docs/a.b.c", "src", "deepdir1/deepdir2/deepdir3/deepdir4/deepdir5/deepdir6/deepdir7/deepdir8",
+};
+constexpr const char* TreeFiles[] = {
+    "README", "notes.txt", "Mixed.Txt", "Twin.txt", "TWIN.TXT", "DOCS/letter.doc",
+    "DOCS/a very long name.text", "docs/Long Directory Name/inside.txt", "src/.hidden",
+    "deepdir1/deepdir2/deepdir3/deepdir4/deepdir5/deepdir6/deepdir7/deepdir8/bottom.txt",
+};
+
+fs::path TreeRoot() {
+    static const fs::path root = [] {
+        const fs::path path = Folder().path() / "tree";
+        for (const char* dir : TreeDirs) fs::create_directories(path / dir);
+        for (const char* file : TreeFiles) std::ofstream(path / file).put('x');
+        return path;
+    }();
+    return root;
+}
+
+// The machine with C: over the tree, its current directory the root (false) or the deep
+// chain (true); made again only when the other one is wanted.
+void UseMachine(bool deep) {
+    static int current = -1;
+    if (current == static_cast<int>(deep)) return;
+    current = static_cast<int>(deep);
+    MachineConfig config;
+    config.HeapSizeBytes = 4096;
+    config.HostRoot = TreeRoot().string();
+    if (deep) config.HostCurrentDir = (TreeRoot() / TreeDirs[4]).string();
+    config.Input = std::make_unique<MemoryByteSource>("");
+    ResetMachine(std::move(config));
+    // The deep chain's DOS form passes 63 characters: D: stands for it.
+    FUZZ_CHECK(DosCurrentDrive() == (deep ? 3 : 2), "current drive %u", unsigned{DosCurrentDrive()});
+}
+
+bool IsDosError(DosError error) {
+    switch (error) {
+    case DosError::None: case DosError::FileNotFound: case DosError::PathNotFound:
+    case DosError::AccessDenied: case DosError::InvalidDrive:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The walk: a known result code, a target inside drive C:'s host root ("." and ".." never
+// climb above it), an existing target that is there, and the same outcome for the name in
+// either case (the tree has no case twins among its directories).
+void CheckResolve(std::string_view name) {
+    DosState::Impl& dos = TheMachine().Dos.Get();
+    DosTarget target;
+    const DosError error = ResolveDosName(dos, name, target);
+    FUZZ_CHECK(IsDosError(error), "\"%s\" gave DOS error %u", Printable(name).c_str(),
+               unsigned{static_cast<uint8_t>(error)});
+    if (error == DosError::None) {
+        const std::string root = TreeRoot().string();
+        FUZZ_CHECK(target.HostPath.compare(0, root.size(), root) == 0 &&
+                       (target.HostPath.size() == root.size() || target.HostPath[root.size()] == '/'),
+                   "\"%s\" left the root: %s", Printable(name).c_str(), Printable(target.HostPath).c_str());
+        const std::string inside = target.HostPath.substr(root.size()) + "/";
+        FUZZ_CHECK(inside.find("/../") == std::string::npos, "\"%s\" kept ..: %s",
+                   Printable(name).c_str(), Printable(target.HostPath).c_str());
+        struct stat info;
+        if (target.NamesDirectory) {
+            FUZZ_CHECK(::stat(target.HostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode),
+                       "\"%s\" names no directory: %s", Printable(name).c_str(),
+                       Printable(target.HostPath).c_str());
+        } else if (target.Exists) {
+            FUZZ_CHECK(::lstat(target.HostPath.c_str(), &info) == 0, "\"%s\" is not there: %s",
+                       Printable(name).c_str(), Printable(target.HostPath).c_str());
+        }
+    }
+    for (const std::string& other : {Upper(name), Lower(name)}) {
+        DosTarget otherTarget;
+        const DosError otherError = ResolveDosName(dos, other, otherTarget);
+        FUZZ_CHECK(otherError == error && otherTarget.Exists == target.Exists &&
+                       otherTarget.NamesDirectory == target.NamesDirectory,
+                   "\"%s\" (error %u, exists %d) and \"%s\" (error %u, exists %d)",
+                   Printable(name).c_str(), unsigned{static_cast<uint8_t>(error)}, int{target.Exists},
+                   Printable(other).c_str(), unsigned{static_cast<uint8_t>(otherError)},
+                   int{otherTarget.Exists});
+    }
+}
+
+// The expansion: within 79 characters, a drive, a colon and a backslash first, upper case,
+// backslashes only, and the same again when expanded a second time. An expansion cut to 79
+// characters is exempt from the last: the cut can leave a piece "." or ".." at its end
+// (from "..." or ".x"), which a second expansion rightly resolves.
+void CheckExpand(std::string_view name) {
+    const PathStr full = ExpandPath(name);
+    const std::string_view text = full.View();
+    FUZZ_CHECK(text.size() >= 3 && text.size() <= 79 && text[1] == ':' && text[2] == '\\' &&
+                   text[0] >= 'A' && text[0] <= 'Z',
+               "\"%s\" expanded to \"%s\"", Printable(name).c_str(), Printable(text).c_str());
+    FUZZ_CHECK(text.find('/') == std::string_view::npos &&
+                   std::none_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; }),
+               "\"%s\" expanded to \"%s\"", Printable(name).c_str(), Printable(text).c_str());
+    if (text.size() == PathStr::MaxLength) return;
+    const PathStr again = ExpandPath(text);
+    FUZZ_CHECK(again.View() == text, "\"%s\" expanded to \"%s\", and that to \"%s\"",
+               Printable(name).c_str(), Printable(text).c_str(), Printable(again.View()).c_str());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    if (size < 2) return 0;
+    const uint8_t mode = data[0];
+    const std::string_view rest(reinterpret_cast<const char*>(data + 2), size - 2);
+    const std::size_t split = std::min<std::size_t>(data[1], rest.size());
+    const std::string_view first = rest.substr(0, split);
+    const std::string_view second = rest.substr(split);
+
+    switch (mode % 4) {
+    case 0:
+        CheckPattern(first, second);
+        break;
+    case 1: {
+        // The counter from the first bytes, 1 .. 9,999,999.
+        uint32_t number = 0;
+        for (const char c : first.substr(0, 4)) number = number << 8 | static_cast<unsigned char>(c);
+        CheckAlias(second, 1 + number % 9999999);
+        break;
+    }
+    case 2:
+        CheckDirectory(rest);
+        break;
+    default: {
+        // Names as long as a string of the program can be.
+        const std::string_view name = rest.substr(0, 255);
+        ResetGlobals();
+        UseMachine((mode & 4) != 0);
+        CheckResolve(name);
+        CheckExpand(name);
+        break;
+    }
+    }
+    return 0;
+}
