@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,21 +24,27 @@ void DosDirView::Clear() {
     Entries.clear();
 }
 
-int DosDirView::Load(const std::string& hostDir) {
+int DosDirView::Load(const std::string& hostDir, DosNameMemory& memory) {
     const int fd = ::open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         Clear();
         return errno;
     }
-    const int result = Load(fd);
+    const int result = Load(fd, memory);
     ::close(fd);
     return result;
 }
 
-int DosDirView::Load(int dirFd) {
+int DosDirView::Load(int dirFd, DosNameMemory& memory) {
     Clear();
     const int own = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (own < 0) return errno;
+    struct stat info;
+    if (::fstat(own, &info) != 0) {
+        const int error = errno;
+        ::close(own);
+        return error;
+    }
     DIR* dir = ::fdopendir(own);
     if (dir == nullptr) {
         const int error = errno;
@@ -63,11 +70,11 @@ int DosDirView::Load(int dirFd) {
         Clear();
         return error;
     }
-    SortAndName();
+    SortAndName(memory.For(info.st_dev, info.st_ino));
     return 0;
 }
 
-void DosDirView::SortAndName() {
+void DosDirView::SortAndName(DosNameMemory::Names& remembered) {
     std::sort(Entries.begin(), Entries.end(), [this](const Entry& a, const Entry& b) {
         return std::string_view(&Names[a.HostOffset], a.HostLength) <
                std::string_view(&Names[b.HostOffset], b.HostLength);
@@ -77,11 +84,23 @@ void DosDirView::SortAndName() {
     std::unordered_set<std::string_view> taken;
     taken.reserve(Entries.size() * 2);
     std::vector<std::size_t> needAlias;
+    std::vector<bool> named(Entries.size(), false);
 
-    // First the names that stand as they are, so that no alias can take one of them: the
+    // First the entries named earlier in the run keep those names, in byte order.
+    if (!remembered.empty()) {
+        for (std::size_t i = 0; i < Entries.size(); ++i) {
+            const auto known = remembered.find(std::string(HostName(i)));
+            if (known == remembered.end()) continue;
+            Entries[i].Short = known->second;
+            named[i] = taken.insert(Entries[i].Short.View()).second;
+        }
+    }
+
+    // Then the names that stand as they are, so that no alias can take one of them: the
     // first of a set of case twins in byte order keeps its name (an all upper-case host
     // name always does, since its letters sort first).
     for (std::size_t i = 0; i < Entries.size(); ++i) {
+        if (named[i]) continue;
         Entry& entry = Entries[i];
         const std::string_view host = HostName(i);
         bool keeps = host.size() <= 12;
@@ -113,6 +132,10 @@ void DosDirView::SortAndName() {
             entry.Short = FormatAlias(parts, number++);
             if (taken.insert(entry.Short.View()).second) break;
         }
+    }
+
+    for (std::size_t i = 0; i < Entries.size(); ++i) {
+        if (!named[i]) remembered.insert_or_assign(std::string(HostName(i)), Entries[i].Short);
     }
 }
 

@@ -2,25 +2,43 @@
 // One host directory as DOS sees it: every host name with its upper-case 8.3 name. A host
 // name that upper-cases to a valid 8.3 name, and is the first of its case twins in byte
 // order, is shown so; every other gets an alias BASE~N.EXT, numbered in the byte order of
-// the host names, so that a directory lists the same aliases at every look.
+// the host names. Once a directory has been seen, each of its entries keeps the 8.3 name
+// it was given for the rest of the run, so that a name the program formed (a default
+// output name, a picked file) still means the same entry after a neighbour appears.
+
+#include <sys/types.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "common/PString.h"
+
+// The 8.3 names given out in this run, per host directory (device and inode).
+class DosNameMemory {
+public:
+    using Names = std::unordered_map<std::string, EntryNameStr>;  // host name -> 8.3 name
+    Names& For(dev_t device, ino_t inode) { return Dirs[{device, inode}]; }
+
+private:
+    std::map<std::pair<dev_t, ino_t>, Names> Dirs;
+};
 
 class DosDirView {
 public:
     static constexpr std::size_t NotFound = static_cast<std::size_t>(-1);
 
-    // Reads the open directory dirFd (the descriptor stays the caller's). Returns 0 or
-    // the host error.
-    int Load(int dirFd);
+    // Reads the open directory dirFd (the descriptor stays the caller's), naming its
+    // entries as memory remembers them and remembering the new ones. Returns 0 or the
+    // host error.
+    int Load(int dirFd, DosNameMemory& memory);
     // Opens and reads the host directory at hostDir.
-    int Load(const std::string& hostDir);
+    int Load(const std::string& hostDir, DosNameMemory& memory);
     void Clear();
 
     // Entries in byte order of their host names; "." and ".." are not among them.
@@ -40,7 +58,7 @@ private:
         uint32_t HostLength;
         EntryNameStr Short;
     };
-    void SortAndName();
+    void SortAndName(DosNameMemory::Names& remembered);
 
     std::vector<char> Names;  // the host names, each ended by a NUL
     std::vector<Entry> Entries;

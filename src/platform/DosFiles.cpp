@@ -35,9 +35,10 @@ bool RelativeToRoot(std::string_view root, std::string_view hostPath, std::strin
 }
 
 // The 8.3 name a directory has in its parent, as a listing of the parent shows it.
-EntryNameStr ShortNameIn(const std::string& parent, const std::string& hostName) {
+EntryNameStr ShortNameIn(const std::string& parent, const std::string& hostName,
+                         DosNameMemory& memory) {
     DosDirView view;
-    if (view.Load(parent) == 0) {
+    if (view.Load(parent, memory) == 0) {
         const std::size_t index = view.Find(hostName);
         if (index != DosDirView::NotFound) return EntryNameStr(view.ShortName(index));
     }
@@ -75,7 +76,7 @@ void DosState::Impl::EnsureDrives() {
     std::string hostDir = HostRoot;
     for (const std::string& name : CurrentDir) {
         if (!CurrentDirDos.empty()) CurrentDirDos.push_back('\\');
-        CurrentDirDos.append(ShortNameIn(hostDir, name).View());
+        CurrentDirDos.append(ShortNameIn(hostDir, name, ShortNames).View());
         hostDir = JoinHostPath(hostDir, name);
     }
     // Function 47h has 64 bytes for the path and its NUL.

@@ -14,6 +14,7 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 // The directory a walk has reached: a drive's host root and the host names below it.
 struct Walk {
+    DosNameMemory* ShortNames = nullptr;
     std::string RootHost;
     std::vector<std::string> Components;
 
@@ -27,6 +28,7 @@ struct Walk {
 DosError StartWalk(DosState::Impl& dos, std::string_view name, Walk& walk, std::string_view& rest,
                    uint8_t& drive) {
     dos.EnsureDrives();
+    walk.ShortNames = &dos.ShortNames;
     rest = name;
     if (name.size() >= 2 && name[1] == ':') {
         const char letter = UpperAscii(name[0]);
@@ -53,7 +55,8 @@ DosError StartWalk(DosState::Impl& dos, std::string_view name, Walk& walk, std::
 
 // The host entry that name means in hostDir. A name that is a host name exactly needs no
 // listing; any other is looked up in the directory as DOS sees it.
-DosError LookupEntry(const std::string& hostDir, std::string_view name, std::string& hostName) {
+DosError LookupEntry(const std::string& hostDir, std::string_view name, std::string& hostName,
+                     DosNameMemory& memory) {
     if (name.find('\0') != std::string_view::npos) return DosError::FileNotFound;
     struct stat info;
     if (::lstat(JoinHostPath(hostDir, name).c_str(), &info) == 0) {
@@ -62,7 +65,7 @@ DosError LookupEntry(const std::string& hostDir, std::string_view name, std::str
     }
     if (errno != ENOENT) return DosErrorOfErrno(errno, false);
     DosDirView view;
-    if (view.Load(hostDir) != 0) return DosError::FileNotFound;  // an unlistable directory
+    if (view.Load(hostDir, memory) != 0) return DosError::FileNotFound;  // an unlistable directory
     const std::size_t index = view.Find(name);
     if (index == DosDirView::NotFound) return DosError::FileNotFound;
     hostName = view.HostName(index);
@@ -78,7 +81,7 @@ DosError StepInto(Walk& walk, std::string_view piece) {
     }
     const std::string dir = walk.HostDir();
     std::string hostName;
-    const DosError found = LookupEntry(dir, piece, hostName);
+    const DosError found = LookupEntry(dir, piece, hostName, *walk.ShortNames);
     if (found == DosError::FileNotFound) return DosError::PathNotFound;
     if (found != DosError::None) return found;
     struct stat info;
@@ -127,7 +130,7 @@ DosError ResolveDosName(DosState::Impl& dos, std::string_view name, DosTarget& t
 
     target.HostDir = walk.HostDir();
     const std::string_view last = pieces.back();
-    const DosError found = LookupEntry(target.HostDir, last, target.HostName);
+    const DosError found = LookupEntry(target.HostDir, last, target.HostName, dos.ShortNames);
     if (found == DosError::None) {
         target.Exists = true;
     } else if (found == DosError::FileNotFound) {

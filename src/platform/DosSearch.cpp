@@ -108,7 +108,7 @@ DosError DosFindFirst(std::string_view pattern, uint8_t attr) {
     search.DirFd = UniqueFd(::open(directory.HostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!search.DirFd.Valid()) return errno == EACCES ? DosError::AccessDenied : DosError::PathNotFound;
     // A directory that may not be read is refused at once; nothing here waits on it.
-    if (search.View.Load(search.DirFd.Get()) != 0) {
+    if (search.View.Load(search.DirFd.Get(), dos.ShortNames) != 0) {
         EndSearch(search);
         return DosError::AccessDenied;
     }

@@ -55,6 +55,7 @@ struct DosState::Impl {
     std::string SubstRoot;
 
     std::array<DosHandleSlot, FileHandleCount> Handles;
+    DosNameMemory ShortNames;  // every 8.3 name given out in this run
 
     DosSearchRec DefaultDta{};  // DOS's default transfer area until 1Ah sets one
     DosSearchRec* Dta = nullptr;

@@ -83,7 +83,14 @@ ChildCommand::ChildCommand(const KelvoRun& run)
         const rlimit fileSize{*command.FileSizeLimitBytes, *command.FileSizeLimitBytes};
         ::setrlimit(RLIMIT_FSIZE, &fileSize);
     }
-    // An ignored signal stays ignored across exec; a handler would not.
+    // An ignored signal stays ignored across exec, and so does the signal mask. The program
+    // starts as a terminal starts its shell, every signal at its default and none blocked,
+    // whatever the test process was given (a shell's background job ignores SIGINT and
+    // SIGQUIT; a scripted run ignores SIGPIPE); then the run's own ignored signals.
+    for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) ::signal(signalNumber, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
     for (const int signalNumber : command.IgnoredSignals) ::signal(signalNumber, SIG_IGN);
     if (!dir.empty() && ::chdir(dir.c_str()) != 0) ::_exit(126);
     ::execve(command.Argv[0], command.Argv.data(), command.Envp.data());

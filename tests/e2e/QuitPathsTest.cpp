@@ -1,6 +1,7 @@
 // Every way out of the program run with Esc: at a prompt, a question, a picker or an alert.
 // Each ends at the final pause with nothing processed, and the exit code is still 0.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>

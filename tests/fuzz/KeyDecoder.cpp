@@ -9,6 +9,8 @@
 //   of the whole feed.
 // - A timeout ends whatever was held: the keys after it are those a fresh decoder gives
 //   for the rest, and a timeout with nothing pending gives nothing.
+// - An ESC is held only right after an ESC byte, so that a timeout can end nothing but an
+//   Esc key.
 // - Every key word is one an enhanced keyboard with the US layout can give through
 //   INT 16h function 10h, by the independent table below.
 
@@ -32,7 +34,11 @@ void Append(Keys& keys, const KeyBatch& batch) {
 Keys WholeFeed(const uint8_t* bytes, std::size_t count, bool timed, bool flush) {
     KeyDecoder decoder(timed);
     Keys keys;
-    for (std::size_t i = 0; i < count; ++i) Append(keys, decoder.Feed(bytes[i]));
+    for (std::size_t i = 0; i < count; ++i) {
+        Append(keys, decoder.Feed(bytes[i]));
+        FUZZ_CHECK(bytes[i] == 27 || !decoder.HoldsEsc(), "an ESC held after byte %u at %zu",
+                   unsigned{bytes[i]}, i);
+    }
     if (flush) Append(keys, decoder.Flush());
     return keys;
 }
@@ -195,8 +201,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (segmentStart == 0) {
         FUZZ_CHECK(split == whole, "the pieces gave other keys than the whole feed");
     }
-
-    // Untimed, an ESC is never held past the next byte: it is the Esc key at once unless
-    // "[" or "O" follows, so the decoder holds at most a sequence.
     return 0;
 }

@@ -38,8 +38,8 @@ public:
         Reformatter::ProcessBlock();
         FUZZ_CHECK(InPos <= BufSize && OutCount <= BufSize, "InPos %u, OutCount %u, BufSize %u",
                    unsigned{InPos}, unsigned{OutCount}, unsigned{BufSize});
+        // The zero bytes behind the data may be scanned and dropped; only the data is input.
         Taken += InPos < validBytes ? InPos : validBytes;
-        // The dropped zero bytes behind the data may be scanned, but only the data is input.
         ++Passes;
     }
     bool FlushPending() override {

@@ -1,0 +1,138 @@
+// The reflow's way through running text: the chunk scans on their own, and whole files of
+// ordinary text in the blocks the program really uses, where nearly every line goes the
+// fast way and only block ends, odd bytes and full buffers leave it.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <random>
+#include <string>
+
+#include "ReflowModel.h"
+#include "engine/TextChunks.h"
+
+namespace {
+
+bool IsOther(int c) { return c < 32 || c >= 128; }
+
+TEST(TextChunksTest, MasksOfEveryByteValueAtEveryPlace) {
+    // Each byte value at each of the sixteen places, in a chunk of a printable letter;
+    // the portable masks and the ones the build uses must both be exact.
+    for (int c = 0; c < 256; ++c) {
+        for (uint32_t place = 0; place < TextChunks::ChunkBytes; ++place) {
+            std::array<uint8_t, 64> bytes{};
+            bytes.fill('q');
+            bytes[place] = static_cast<uint8_t>(c);
+            const uint32_t bit = uint32_t{1} << place;
+            const uint32_t others = IsOther(c) ? bit : 0;
+            const uint32_t blanks = c == ' ' ? bit : 0;
+            ASSERT_EQ(TextChunks::Portable::OthersMask(bytes.data()) & 0xFFFF, others) << c << " at " << place;
+            ASSERT_EQ(TextChunks::Portable::BlankMask(bytes.data()) & 0xFFFF, blanks) << c << " at " << place;
+            ASSERT_EQ(TextChunks::Best::OthersMask(bytes.data()) & 0xFFFF, others) << c << " at " << place;
+            ASSERT_EQ(TextChunks::Best::BlankMask(bytes.data()) & 0xFFFF, blanks) << c << " at " << place;
+        }
+    }
+}
+
+TEST(TextChunksTest, CopyAndSearchesAgreeWithAPlainScan) {
+    std::mt19937 random(77);
+    std::uniform_int_distribution<int> anyByte(0, 255);
+    std::uniform_int_distribution<int> percent(0, 99);
+    for (int round = 0; round < 2000; ++round) {
+        const uint32_t chunks = 1 + static_cast<uint32_t>(round % 16);
+        const uint32_t span = chunks * TextChunks::ChunkBytes;
+        std::array<uint8_t, 16 * 32 + 32> from{};
+        std::array<uint8_t, 16 * 32 + 32> to{};
+        // Mostly letters and blanks, with an odd byte now and then.
+        for (uint8_t& b : from) {
+            const int p = percent(random);
+            b = static_cast<uint8_t>(p < 1 ? anyByte(random) : p < 20 ? ' ' : 'a' + p % 26);
+        }
+        uint32_t firstOther = span;
+        for (uint32_t i = 0; i < span; ++i) {
+            if (IsOther(from[i])) {
+                firstOther = i;
+                break;
+            }
+        }
+        ASSERT_EQ(TextChunks::CopyPrintable(from.data(), to.data(), chunks), firstOther) << round;
+        ASSERT_TRUE(std::equal(from.begin(), from.begin() + span, to.begin())) << round;
+        ASSERT_EQ(TextChunks::Portable::CopyNoteOthers(from.data(), to.data(), span), firstOther < span);
+
+        const uint32_t count = static_cast<uint32_t>(round % (span + 1));
+        uint32_t lastBlankEnd = 0;
+        for (uint32_t i = 0; i < count; ++i) {
+            if (from[i] == ' ') lastBlankEnd = i + 1;
+        }
+        ASSERT_EQ(TextChunks::LastBlankEnd(from.data(), count), lastBlankEnd) << round << ", " << count;
+    }
+}
+
+// Text as a word processor exports it: words of English-like lengths, some punctuation,
+// paragraphs of a few to a few hundred words on one line each, blank lines between some,
+// now and then a word longer than any line.
+std::string RunningText(std::mt19937& random, std::size_t sizeBytes, const std::string& lineEnd) {
+    std::discrete_distribution<int> wordLength({0, 3, 17, 20, 15, 11, 9, 8, 6, 4, 3, 2, 2});
+    std::uniform_int_distribution<int> percent(0, 999);
+    std::uniform_int_distribution<int> words(3, 250);
+    std::string text;
+    while (text.size() < sizeBytes) {
+        const int count = percent(random) < 200 ? 0 : words(random);
+        for (int w = 0; w < count; ++w) {
+            if (w > 0) text += ' ';
+            const int letters = percent(random) < 3 ? 300 : wordLength(random);
+            for (int i = 0; i < letters; ++i) text += static_cast<char>('a' + percent(random) % 26);
+            if (percent(random) < 50) text += ',';
+        }
+        text += lineEnd;
+    }
+    return text;
+}
+
+// Sprinkles bytes that are dropped or joined (tabs, LF alone, bytes from 128 up, NUL),
+// blanks in runs and DEL, each at about one place in perMille thousand.
+std::string WithOddBytes(std::string text, std::mt19937& random, int perMille) {
+    static constexpr char odd[] = {'\t', '\n', '\x82', '\xe9', '\0', 127, ' ', 26};
+    std::uniform_int_distribution<int> place(0, 999);
+    std::uniform_int_distribution<int> pick(0, 7);
+    for (char& c : text) {
+        if (place(random) < perMille) c = odd[pick(random)];
+    }
+    return text;
+}
+
+struct TextKind {
+    const char* Name;
+    std::string Text;
+};
+
+TEST(RunningTextTest, WholeFilesInTheProgramsBlocksMatchTheModel) {
+    std::mt19937 random(1987);
+    const std::string crlf = RunningText(random, 150000, "\r\n");
+    const std::vector<TextKind> kinds = {
+        {"CR LF lines", crlf},
+        {"CR alone", RunningText(random, 60000, "\r")},
+        // LF alone ends nothing: the whole file is one paragraph, joined at every LF.
+        {"LF lines", RunningText(random, 60000, "\n")},
+        {"odd bytes here and there", WithOddBytes(crlf.substr(0, 60000), random, 4)},
+        {"odd bytes everywhere", WithOddBytes(crlf.substr(0, 30000), random, 150)},
+    };
+    // Line lengths on both sides of every chunk boundary, and the two ends of the range.
+    const int16_t wraps[] = {11, 15, 16, 17, 31, 33, 47, 48, 64, 75, 80, 127, 128, 129, 200, 255};
+    for (const TextKind& kind : kinds) {
+        for (const int16_t wrap : wraps) {
+            const auto indent = static_cast<uint16_t>(wrap % 11 == 0 ? 0 : wrap % 11);
+            const std::string expected = ReflowModel(kind.Text, static_cast<std::size_t>(wrap), indent);
+            for (const uint16_t bufSize : {MinBufSizeBytes, uint16_t{4099}, MaxBufSizeBytes}) {
+                BlockRunStats stats;
+                const std::string out = ReflowInBlocks(kind.Text, wrap, indent, bufSize, &stats);
+                ASSERT_EQ(Difference(out, expected), "")
+                    << kind.Name << ", line length " << wrap << ", indent " << indent << ", buffer " << bufSize;
+                ASSERT_EQ(stats.BytesTaken, kind.Text.size()) << kind.Name;
+                ASSERT_TRUE(stats.ContractKept) << kind.Name;
+            }
+        }
+    }
+}
+
+}  // namespace
