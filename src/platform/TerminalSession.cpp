@@ -65,6 +65,24 @@ bool CheckTerminalType(const char* term, std::string& message) {
     return true;
 }
 
+namespace {
+
+// Ctrl-C must end the program also while it streams a file and waits for no key, as DOS
+// breaks into any of its calls; the terminal's own interrupt key does that, through the
+// SIGINT handler. Raw mode turned it off, so it is put back alone: the quit and suspend
+// keys stay off, since a stopped program would leave the terminal in its raw state.
+void KeepInterruptKey() {
+    termios modes{};
+    if (tcgetattr(STDIN_FILENO, &modes) != 0) return;
+    modes.c_lflag |= ISIG;
+    modes.c_cc[VINTR] = 3;
+    modes.c_cc[VQUIT] = _POSIX_VDISABLE;
+    modes.c_cc[VSUSP] = _POSIX_VDISABLE;
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &modes) == 0) def_prog_mode();
+}
+
+}  // namespace
+
 bool StartTerminal(TerminalInfo& info, std::string& message) {
     termios shellModes{};
     const bool haveShellModes = tcgetattr(STDIN_FILENO, &shellModes) == 0;
@@ -82,6 +100,7 @@ bool StartTerminal(TerminalInfo& info, std::string& message) {
     raw();
     noecho();
     nonl();
+    KeepInterruptKey();
     leaveok(stdscr, FALSE);
     scrollok(stdscr, FALSE);
     // Curses would cut an update short while keys are waiting, but the screen must be

@@ -8,7 +8,9 @@
 #include "Harness.h"
 
 ScratchDir::ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kelvo-e2e-XXXXXX").string();
+    // A name that is already a valid 8.3 name, so that the program never shows the folder
+    // by an alias numbered over whatever else lies in the temporary folder at the time.
+    std::string pattern = (std::filesystem::temp_directory_path() / "kvXXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
     Root = pattern;
 }

@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <bitset>
+#include <cstring>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "ReflowModel.h"
 #include "engine/TextChunks.h"
@@ -101,6 +106,23 @@ std::string WithOddBytes(std::string text, std::mt19937& random, int perMille) {
     return text;
 }
 
+// Short words whose letters are often parted by dropped bytes: lines are gathered from
+// many pieces, and the break often lies in a piece before the last.
+std::string PiecesText(std::mt19937& random, std::size_t sizeBytes) {
+    static constexpr char dropped[] = {'\t', '\n', '\x82', '\0'};
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::string text;
+    while (text.size() < sizeBytes) {
+        const int letters = 1 + percent(random) % 3;
+        for (int i = 0; i < letters; ++i) {
+            text += static_cast<char>('a' + percent(random) % 26);
+            if (percent(random) < 25) text += dropped[percent(random) % 4];
+        }
+        text += percent(random) < 2 ? "\r\n" : " ";
+    }
+    return text;
+}
+
 struct TextKind {
     const char* Name;
     std::string Text;
@@ -116,6 +138,7 @@ TEST(RunningTextTest, WholeFilesInTheProgramsBlocksMatchTheModel) {
         {"LF lines", RunningText(random, 60000, "\n")},
         {"odd bytes here and there", WithOddBytes(crlf.substr(0, 60000), random, 4)},
         {"odd bytes everywhere", WithOddBytes(crlf.substr(0, 30000), random, 150)},
+        {"short words in pieces", PiecesText(random, 30000)},
     };
     // Line lengths on both sides of every chunk boundary, and the two ends of the range.
     const int16_t wraps[] = {11, 15, 16, 17, 31, 33, 47, 48, 64, 75, 80, 127, 128, 129, 200, 255};
@@ -133,6 +156,113 @@ TEST(RunningTextTest, WholeFilesInTheProgramsBlocksMatchTheModel) {
             }
         }
     }
+}
+
+// The reflow with any set of dropped bytes, worked out on the whole text at once: the
+// plain model with the set as a parameter.
+std::string ModelWithDropSet(std::string_view input, std::size_t wrap, std::size_t indent,
+                             const std::bitset<256>& drop) {
+    std::string out;
+    std::string line;
+    std::size_t breakPos = 0;
+    std::size_t inputChars = 0;
+    for (const char ch : input) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (drop.test(c)) continue;
+        line += ch;
+        ++inputChars;
+        if (c == '\r') {
+            out += line + "\n";
+            line.assign(indent, ' ');
+            breakPos = 0;
+            inputChars = 0;
+            continue;
+        }
+        if (c == ' ') breakPos = line.size();
+        if (line.size() == wrap) {
+            if (breakPos == 0) breakPos = wrap;
+            out += line.substr(0, breakPos) + "\r\n";
+            line.erase(0, breakPos);
+            inputChars = line.size();
+            breakPos = 0;
+        }
+    }
+    if (inputChars > 0) out += line + "\r\n";
+    return out;
+}
+
+TEST(RunningTextTest, OtherDropSetsAreHonouredInLongBlocks) {
+    // A kept control byte (tab) and a dropped CR: neither may be taken for running text.
+    std::mt19937 random(4242);
+    const std::string text = WithOddBytes(RunningText(random, 40000, "\r\n"), random, 10);
+    std::bitset<256> keepsTab;
+    std::bitset<256> dropsCr;
+    for (int c = 0; c < 256; ++c) {
+        const bool usual = c != '\r' && (c < 32 || c >= 128);
+        keepsTab.set(static_cast<std::size_t>(c), usual && c != '\t');
+        dropsCr.set(static_cast<std::size_t>(c), usual || c == '\r');
+    }
+    for (const std::bitset<256>& drop : {keepsTab, dropsCr}) {
+        for (const int16_t wrap : {int16_t{20}, int16_t{75}, int16_t{200}}) {
+            Reformatter filter;
+            filter.SetupReflow(wrap, 4);
+            filter.DropSet = drop;
+            std::vector<uint8_t> inBuf(MaxBufSizeBytes);
+            std::vector<uint8_t> outBuf(MaxBufSizeBytes);
+            filter.InBuf = inBuf.data();
+            filter.OutBuf = outBuf.data();
+            filter.BufSize = MaxBufSizeBytes;
+            // The streaming loop, with the whole text behind the first block.
+            std::string out;
+            std::size_t next = 0;
+            uint16_t tail = 0;
+            for (bool last = false; !last;) {
+                std::fill(inBuf.begin() + tail, inBuf.end(), uint8_t{0});
+                const std::size_t delivered = std::min<std::size_t>(MaxBufSizeBytes - tail, text.size() - next);
+                std::memcpy(inBuf.data() + tail, text.data() + next, delivered);
+                next += delivered;
+                last = delivered < static_cast<std::size_t>(MaxBufSizeBytes - tail);
+                filter.BytesRead = static_cast<uint16_t>(tail + delivered);
+                filter.InPos = 0;
+                filter.OutCount = 0;
+                filter.ProcessBlock();
+                out.append(reinterpret_cast<const char*>(outBuf.data()), filter.OutCount);
+                tail = static_cast<uint16_t>(filter.BytesRead - std::min(filter.InPos, filter.BytesRead));
+                std::memmove(inBuf.data(), inBuf.data() + filter.InPos, tail);
+                if (tail > 0) last = false;
+            }
+            do {
+                filter.OutCount = 0;
+                const bool more = filter.FlushPending();
+                out.append(reinterpret_cast<const char*>(outBuf.data()), filter.OutCount);
+                if (!more) break;
+            } while (true);
+            ASSERT_EQ(Difference(out, ModelWithDropSet(text, static_cast<std::size_t>(wrap), 4, drop)), "")
+                << "line length " << wrap << (drop.test('\r') ? ", CR dropped" : ", tab kept");
+        }
+    }
+}
+
+TEST(RunningTextTest, FullLineCompletedByTheBlocksLastByteWaitsInALongBlock) {
+    // A run of dropped bytes, then lines of 32 that each end with a blank: the seventh is
+    // completed by the block's last byte, with room enough in OutBuf for it, and still
+    // waits to be the first thing the next call writes.
+    const std::string line = "abcdefg abcdefg abcdefg abcdefg ";
+    std::string block(100, '\n');
+    for (int i = 0; i < 7; ++i) block += line;
+    Reformatter filter;
+    filter.SetupReflow(32, 0);
+    std::vector<uint8_t> inBuf(block.begin(), block.end());
+    std::vector<uint8_t> outBuf(block.size());
+    filter.InBuf = inBuf.data();
+    filter.OutBuf = outBuf.data();
+    filter.BufSize = static_cast<uint16_t>(block.size());
+    filter.BytesRead = filter.BufSize;
+    filter.ProcessBlock();
+    EXPECT_EQ(filter.InPos, block.size());
+    EXPECT_EQ(filter.OutCount, 6 * (line.size() + 2));
+    EXPECT_TRUE(filter.LineReady);
+    EXPECT_EQ(filter.LineBuf.View(), line);
 }
 
 }  // namespace

@@ -113,15 +113,9 @@ const ScratchFolder& Folder() {
     return folder;
 }
 
-// A directory of fuzzed host names, as the machine would list it: every entry has a valid
-// 8.3 name, no two the same, and a lookup by it, or by the whole host name, finds that
-// entry; a lookup in another case finds it too unless a host entry has that very name.
-void CheckDirectory(std::string_view names) {
-    const fs::path dir = Folder().path() / "listing";
+// Makes the host entries named in names, "/" between them, every second one a directory.
+void MakeEntries(const fs::path& dir, std::string_view names, std::size_t& made) {
     std::error_code ignored;
-    fs::remove_all(dir, ignored);
-    fs::create_directory(dir);
-    std::size_t made = 0;
     for (std::size_t at = 0; at <= names.size() && made < 12;) {
         const std::size_t end = std::min(names.find('/', at), names.size());
         std::string name(names.substr(at, std::min<std::size_t>(end - at, 255)));
@@ -135,8 +129,12 @@ void CheckDirectory(std::string_view names) {
         }
         ++made;
     }
-    DosDirView view;
-    FUZZ_CHECK(view.Load(dir.string()) == 0, "the listing did not load");
+}
+
+// Every entry has a valid 8.3 name, no two the same, and a lookup by it, or by the whole
+// host name, finds that entry; a lookup in another case finds it too unless a host entry
+// has that very name.
+void CheckView(const DosDirView& view) {
     std::vector<std::string> shorts;
     for (std::size_t i = 0; i < view.Count(); ++i) {
         const std::string_view shortName = view.ShortName(i);
@@ -157,6 +155,32 @@ void CheckDirectory(std::string_view names) {
     std::sort(shorts.begin(), shorts.end());
     FUZZ_CHECK(std::adjacent_find(shorts.begin(), shorts.end()) == shorts.end(),
                "two entries share an 8.3 name");
+}
+
+// A directory of fuzzed host names, as the machine lists it, before and after more entries
+// come: both listings hold the rules above, and an entry keeps the name it was shown with.
+void CheckDirectory(std::string_view before, std::string_view after) {
+    const fs::path dir = Folder().path() / "listing";
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+    fs::create_directory(dir);
+    DosNameMemory memory;
+    std::size_t made = 0;
+    MakeEntries(dir, before, made);
+    DosDirView first;
+    FUZZ_CHECK(first.Load(dir.string(), memory) == 0, "the listing did not load");
+    CheckView(first);
+    MakeEntries(dir, after, made);
+    DosDirView second;
+    FUZZ_CHECK(second.Load(dir.string(), memory) == 0, "the listing did not load again");
+    CheckView(second);
+    for (std::size_t i = 0; i < first.Count(); ++i) {
+        const std::size_t again = second.Find(first.HostName(i));
+        FUZZ_CHECK(again != DosDirView::NotFound && second.ShortName(again) == first.ShortName(i),
+                   "\"%s\" was \"%s\", is \"%s\"", Printable(first.HostName(i)).c_str(),
+                   Printable(first.ShortName(i)).c_str(),
+                   again == DosDirView::NotFound ? "gone" : Printable(second.ShortName(again)).c_str());
+    }
 }
 
 // A fixed tree for drive C:: names that stand as they are, names that need aliases, a case
@@ -286,7 +310,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         break;
     }
     case 2:
-        CheckDirectory(rest);
+        CheckDirectory(first, second);
         break;
     default: {
         // Names as long as a string of the program can be.
