@@ -6,7 +6,8 @@
 #   KELVO=build-rel/kelvo SIZE_MIB=64 ROUNDS=3 bench/compare.sh
 #
 # Targets: kelvo at most 1.2 x cat, at least 3 x faster than fold -s, peak memory at most
-# 4 MB.
+# 4 MB. dd65535 copies the file in the blocks kelvo's design fixes (65535 bytes, one read
+# and one write per pass, nothing done to the bytes): the floor for any program built so.
 set -euo pipefail
 
 KELVO=${KELVO:-build/kelvo}
@@ -76,6 +77,7 @@ run_tool() {
         fold)  fold -s -w 75 "$IN" > "$WORK/out.txt" ;;
         fmt)   fmt -w 75 "$IN" > "$WORK/out.txt" ;;
         dd)    dd if="$IN" of="$WORK/out.txt" bs=64K status=none ;;
+        dd65535) dd if="$IN" of="$WORK/out.txt" bs=65535 status=none ;;
     esac
     end=$(date +%s%N)
     echo "scale=4; ($end - $start) / 1000000000" | bc
@@ -83,9 +85,11 @@ run_tool() {
 
 median() { sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
 
-# dd copies through user space in 64 KiB blocks, as kelvo's passes do; cat (coreutils 9)
-# copies inside the kernel with copy_file_range and never touches the bytes.
-TOOLS=(kelvo cat dd fold fmt)
+# dd copies through user space in 64 KiB blocks, dd65535 in kelvo's 65535-byte ones (a
+# write that is not a whole number of pages costs the kernel more: partial pages, smaller
+# page-cache folios); cat (coreutils 9) copies inside the kernel with copy_file_range and
+# never touches the bytes.
+TOOLS=(kelvo cat dd dd65535 fold fmt)
 declare -A TIMES
 cat "$IN" > /dev/null  # into the page cache before the first round
 for ((round = 1; round <= ROUNDS; round++)); do
@@ -100,7 +104,7 @@ rm -f "$WORK/out.txt"
 longest=$(tr -d '\r' < "$WORK/out.txt" | awk '{ if (length($0) > m) m = length($0) } END { print m + 0 }')
 
 echo "input: $SIZE_MIB MiB, $ROUNDS rounds, longest kelvo line $longest (limit 75)"
-printf '%-6s %10s %12s\n' tool median_s peak_KiB
+printf '%-8s %10s %12s\n' tool median_s peak_KiB
 declare -A MED
 for tool in "${TOOLS[@]}"; do
     MED[$tool]=$(tr ' ' '\n' <<<"${TIMES[$tool]}" | grep -v '^$' | median)
@@ -110,11 +114,14 @@ for tool in "${TOOLS[@]}"; do
         fold)  mem=$(peak_kib sh -c "fold -s -w 75 '$IN' > '$WORK/out.txt'") ;;
         fmt)   mem=$(peak_kib sh -c "fmt -w 75 '$IN' > '$WORK/out.txt'") ;;
         dd)    mem=$(peak_kib dd if="$IN" of="$WORK/out.txt" bs=64K status=none) ;;
+        dd65535) mem=$(peak_kib dd if="$IN" of="$WORK/out.txt" bs=65535 status=none) ;;
     esac
-    printf '%-6s %10s %12s\n' "$tool" "${MED[$tool]}" "$mem"
+    printf '%-8s %10s %12s\n' "$tool" "${MED[$tool]}" "$mem"
 done
 rm -f "$WORK/out.txt"
 echo "kelvo / cat:  $(echo "scale=2; ${MED[kelvo]} / ${MED[cat]}" | bc)   (target <= 1.2)"
-echo "kelvo / dd:   $(echo "scale=2; ${MED[kelvo]} / ${MED[dd]}" | bc)   (user-space block copy)"
+echo "kelvo / dd:   $(echo "scale=2; ${MED[kelvo]} / ${MED[dd]}" | bc)   (user-space copy in 64 KiB blocks)"
+echo "kelvo / dd65535: $(echo "scale=2; ${MED[kelvo]} / ${MED[dd65535]}" | bc)   (the same blocks as kelvo's)"
+echo "dd65535 / cat: $(echo "scale=2; ${MED[dd65535]} / ${MED[cat]}" | bc)   (what the block size alone costs)"
 echo "fold / kelvo: $(echo "scale=2; ${MED[fold]} / ${MED[kelvo]}" | bc)   (target >= 3)"
 echo "fmt / kelvo:  $(echo "scale=2; ${MED[fmt]} / ${MED[kelvo]}" | bc)"

@@ -16,8 +16,8 @@
 // behind it, 256 bytes in all.
 struct PendingLine {
     static constexpr uint16_t Capacity = 256;
-    // The gathering copies text in pieces of up to 16 bytes and may store a piece's last
-    // bytes behind the line's end; they are never counted.
+    // The gathering copies text into and out of it in pieces of up to 16 bytes, which may
+    // reach behind the line's end; those bytes are never counted.
     static constexpr uint16_t StoreSlack = 16;
 
     std::array<uint8_t, Capacity + StoreSlack> Chars{};

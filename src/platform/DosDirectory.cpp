@@ -141,6 +141,10 @@ void DosDirView::SortAndName(DosNameMemory::Names& remembered) {
 
 std::size_t DosDirView::Find(std::string_view name) const {
     if (name.empty()) return NotFound;
+    const std::string_view asShort = WithoutEmptyExtension(name);
+    for (std::size_t i = 0; i < Entries.size(); ++i) {
+        if (ShortName(i) == asShort) return i;
+    }
     const auto exact = std::lower_bound(
         Entries.begin(), Entries.end(), name, [this](const Entry& entry, std::string_view wanted) {
             return std::string_view(&Names[entry.HostOffset], entry.HostLength) < wanted;
@@ -148,7 +152,6 @@ std::size_t DosDirView::Find(std::string_view name) const {
     if (exact != Entries.end() && HostName(static_cast<std::size_t>(exact - Entries.begin())) == name) {
         return static_cast<std::size_t>(exact - Entries.begin());
     }
-    const std::string_view asShort = WithoutEmptyExtension(name);
     for (std::size_t i = 0; i < Entries.size(); ++i) {
         if (EqualsIgnoreCase(ShortName(i), asShort)) return i;
     }

@@ -24,6 +24,7 @@ class DosNameMemory {
 public:
     using Names = std::unordered_map<std::string, EntryNameStr>;  // host name -> 8.3 name
     Names& For(dev_t device, ino_t inode) { return Dirs[{device, inode}]; }
+    bool Knows(dev_t device, ino_t inode) const { return Dirs.count({device, inode}) != 0; }
 
 private:
     std::map<std::pair<dev_t, ino_t>, Names> Dirs;
@@ -47,9 +48,10 @@ public:
     const char* HostNameC(std::size_t index) const { return &Names[Entries[index].HostOffset]; }
     std::string_view ShortName(std::size_t index) const { return Entries[index].Short.View(); }
 
-    // The entry a name means, the way DOS lookups on this machine take it: the exact host
-    // name first, then the 8.3 name or alias in any case, then the whole host name in any
-    // case. NotFound when none.
+    // The entry a name means, the way DOS lookups on this machine take it: the 8.3 name
+    // or alias as listed, then the exact host name, then the 8.3 name or alias in any
+    // case, then the whole host name in any case. A name a listing shows thus always
+    // opens the entry it was shown for. NotFound when none.
     std::size_t Find(std::string_view name) const;
 
 private:

@@ -53,17 +53,25 @@ DosError StartWalk(DosState::Impl& dos, std::string_view name, Walk& walk, std::
     return DosError::None;
 }
 
-// The host entry that name means in hostDir. A name that is a host name exactly needs no
-// listing; any other is looked up in the directory as DOS sees it.
+// The host entry that name means in hostDir, looked up in the directory as DOS sees it.
 DosError LookupEntry(const std::string& hostDir, std::string_view name, std::string& hostName,
                      DosNameMemory& memory) {
     if (name.find('\0') != std::string_view::npos) return DosError::FileNotFound;
+    // In a directory not yet listed in this run an exact host name is the entry itself:
+    // a host name that is already an upper-case 8.3 name is listed under that name. Once
+    // the directory has been listed, a name given out then may be the exact host name of
+    // a newer entry, and the listing decides.
+    struct stat dirInfo;
+    const bool listed = ::stat(hostDir.c_str(), &dirInfo) == 0 &&
+                        memory.Knows(dirInfo.st_dev, dirInfo.st_ino);
     struct stat info;
-    if (::lstat(JoinHostPath(hostDir, name).c_str(), &info) == 0) {
-        hostName = name;
-        return DosError::None;
+    if (!listed) {
+        if (::lstat(JoinHostPath(hostDir, name).c_str(), &info) == 0) {
+            hostName = name;
+            return DosError::None;
+        }
+        if (errno != ENOENT) return DosErrorOfErrno(errno, false);
     }
-    if (errno != ENOENT) return DosErrorOfErrno(errno, false);
     DosDirView view;
     if (view.Load(hostDir, memory) != 0) return DosError::FileNotFound;  // an unlistable directory
     const std::size_t index = view.Find(name);

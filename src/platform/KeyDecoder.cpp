@@ -225,14 +225,12 @@ uint16_t KeyDecoder::AltKey(uint8_t byte) {
     case ' ': return Word(0x39, ' ');  // the BIOS keeps the blank with Alt
     default: break;
     }
-    if (byte < 32) return Word(ControlScan(byte), 0);
-    if (byte < 127) {
-        const uint8_t scan = PrintableScan[byte - 32];
-        // Alt with the keys of the top row, 1 to =, gives scan codes of their own.
-        if (scan >= 0x02 && scan <= 0x0D) return Word(static_cast<uint8_t>(scan + 0x76), 0);
-        return Word(scan, 0);
-    }
-    return PlainKey(byte);  // no PC key carries Alt for it
+    if (byte >= 127) return PlainKey(byte);  // no PC key carries Alt for it
+    // A control byte is its key with Ctrl (Ctrl-^ is the 6 key), and Alt wins over Ctrl.
+    const uint8_t scan = byte < 32 ? ControlScan(byte) : PrintableScan[byte - 32];
+    // Alt with the keys of the top row, 1 to =, gives scan codes of their own.
+    if (scan >= 0x02 && scan <= 0x0D) return Word(static_cast<uint8_t>(scan + 0x76), 0);
+    return Word(scan, 0);
 }
 
 void KeyDecoder::StartSequence(State phase, bool alt) {

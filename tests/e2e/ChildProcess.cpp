@@ -39,7 +39,8 @@ std::vector<std::string> ChildEnvironment(const KelvoRun& run) {
     for (const auto& [name, value] : wanted) {
         if (!value) continue;
         // The last word wins, so that Env can override TERM and LC_ALL.
-        std::erase_if(env, [&](const std::string& e) { return e.starts_with(name + "="); });
+        const std::string prefix = name + "=";
+        std::erase_if(env, [&prefix](const std::string& e) { return e.starts_with(prefix); });
         env.push_back(name + "=" + *value);
     }
     return env;

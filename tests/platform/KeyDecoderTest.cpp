@@ -180,6 +180,9 @@ TEST(KeyDecoder, EscWithAnotherByteIsAltOnATerminal) {
         {"", "\x1b\x7f", 0x0E00},
         {"", "\x1b\t", 0xA500},
         {"", "\x1b;", 0x2700},
+        {"", "\x1b\x01", 0x1E00},    // Ctrl-Alt-A reads as Alt-A
+        {"", "\x1b\x1e", 0x7D00},    // Ctrl-^ is the 6 key: Alt-6
+        {"", "\x1b\x1f", 0x8200},    // Ctrl-_ is the minus key: Alt-minus
         {"", "\x1b\x1b", 0x0100},    // Alt-Esc
         {"", "\x1b\x1b[A", 0x9800},  // Alt sent as a prefix of a sequence
         {"", "\x1b\x1bOP", 0x6800},
