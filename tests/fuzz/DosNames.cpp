@@ -132,8 +132,8 @@ void MakeEntries(const fs::path& dir, std::string_view names, std::size_t& made)
 }
 
 // Every entry has a valid 8.3 name, no two the same, and a lookup by it, or by the whole
-// host name, finds that entry; a lookup in another case finds it too unless a host entry
-// has that very name.
+// host name unless another entry is listed under that very name, finds that entry; a
+// lookup in another case finds it too unless a host entry has that very name.
 void CheckView(const DosDirView& view) {
     std::vector<std::string> shorts;
     for (std::size_t i = 0; i < view.Count(); ++i) {
@@ -142,7 +142,13 @@ void CheckView(const DosDirView& view) {
         FUZZ_CHECK(IsShortName(shortName), "\"%s\" shown as \"%s\"", Printable(hostName).c_str(),
                    Printable(shortName).c_str());
         shorts.emplace_back(shortName);
-        FUZZ_CHECK(view.Find(hostName) == i, "\"%s\" not found by its host name",
+        // The name a listing shows wins over a host name that happens to spell it.
+        bool shownForAnother = false;
+        for (std::size_t j = 0; j < view.Count(); ++j) {
+            shownForAnother = shownForAnother ||
+                              (j != i && view.ShortName(j) == WithoutEmptyExtension(hostName));
+        }
+        FUZZ_CHECK(shownForAnother || view.Find(hostName) == i, "\"%s\" not found by its host name",
                    Printable(hostName).c_str());
         FUZZ_CHECK(view.Find(shortName) == i, "\"%s\" not found by its name \"%s\"",
                    Printable(hostName).c_str(), Printable(shortName).c_str());
