@@ -44,19 +44,24 @@ void OnResize(int) {
     Wake();
 }
 
-void OnCrash(int signalNumber) {
-    if (ResetFd >= 0 && ResetLength > 0) {
-        [[maybe_unused]] const ssize_t ignored = ::write(ResetFd, ResetBytes, ResetLength);
-    }
-    if (HaveSavedModes && ResetFd >= 0) ::tcsetattr(ResetFd, TCSANOW, &SavedModes);
+// Raises the signal again with its default action, at once: the signal may be blocked
+// where it came (a handler installed with SA_NODEFER still runs with others blocked by
+// the faulting code). Only async-signal-safe calls.
+void RaiseWithDefaultAction(int signalNumber) {
     ::signal(signalNumber, SIG_DFL);
-    // Installed with SA_NODEFER, but the signal may have come with others blocked by the
-    // faulting code; make sure raising it again takes effect now.
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, signalNumber);
     ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
     ::raise(signalNumber);
+}
+
+void OnCrash(int signalNumber) {
+    if (ResetFd >= 0 && ResetLength > 0) {
+        [[maybe_unused]] const ssize_t ignored = ::write(ResetFd, ResetBytes, ResetLength);
+    }
+    if (HaveSavedModes && ResetFd >= 0) ::tcsetattr(ResetFd, TCSANOW, &SavedModes);
+    RaiseWithDefaultAction(signalNumber);
 }
 
 void Handle(int signalNumber, void (*handler)(int), int flags) {
@@ -112,12 +117,7 @@ void ServicePendingSignal() {
     const int signalNumber = PendingSignal;
     if (signalNumber == 0) return;
     if (Restore != nullptr) Restore();
-    ::signal(signalNumber, SIG_DFL);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, signalNumber);
-    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    ::raise(signalNumber);
+    RaiseWithDefaultAction(signalNumber);
     // The default action of each of these signals ends the process; should it somehow
     // not, end with the status a shell gives a process killed by the signal.
     ::_exit(128 + signalNumber);

@@ -6,28 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "ScreenAtKey.h"
 #include "TestMachine.h"
 #include "common/Globals.h"
 #include "platform/Machine.h"
 
 namespace {
-
-// A key source that, at every key the program waits for, keeps a copy of the screen as it
-// stands: the alert box is on it then, and gone once the key has been read.
-class ScreenAtKey : public ByteSource {
-public:
-    explicit ScreenAtKey(std::vector<std::string>& shots) : Shots(shots) {}
-    int Read(int) override {
-        std::string screen;
-        for (int row = 1; row <= ScreenRows; ++row) screen += ScreenText(row) + "\n";
-        Shots.push_back(screen);
-        return '\r';
-    }
-    bool Timed() const override { return false; }
-
-private:
-    std::vector<std::string>& Shots;
-};
 
 class DosErrorsTest : public ::testing::Test {
 protected:

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ReflowModel.h"
+#include "ScreenAtKey.h"
 #include "TestMachine.h"
 #include "dialogs/FileSelection.h"
 #include "engine/Reformatter.h"
@@ -33,23 +34,6 @@ public:
     }
     std::vector<uint16_t> ValidBytes;
     std::size_t Taken = 0;
-};
-
-// A key source that keeps the screen as it stands at every key the program waits for,
-// so that an alert can be read before its key removes it.
-class ScreenAtKey : public ByteSource {
-public:
-    explicit ScreenAtKey(std::vector<std::string>& shots) : Shots(shots) {}
-    int Read(int) override {
-        std::string screen;
-        for (int row = 1; row <= ScreenRows; ++row) screen += ScreenText(row) + "\n";
-        Shots.push_back(screen);
-        return '\r';
-    }
-    bool Timed() const override { return false; }
-
-private:
-    std::vector<std::string>& Shots;
 };
 
 class BlockFilterTest : public ::testing::Test {

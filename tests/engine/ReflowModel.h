@@ -4,6 +4,7 @@
 // streaming loop does, with plain arrays in place of files.
 
 #include <algorithm>
+#include <bitset>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -13,10 +14,11 @@
 
 #include "engine/Reformatter.h"
 
-// Every CR ends a paragraph; only CR and 32..127 count; a line is cut after its last blank
+// Every CR ends a paragraph; the bytes in drop vanish; a line is cut after its last blank
 // once it reaches the length, or hard when it has none; later paragraphs begin with the
 // indent; text that no CR ended is closed with CR LF.
-inline std::string ReflowModel(std::string_view input, std::size_t wrap, std::size_t indent) {
+inline std::string ReflowModelDropping(std::string_view input, std::size_t wrap, std::size_t indent,
+                                       const std::bitset<256>& drop) {
     const std::string indentText(indent, ' ');
     std::string out;
     std::string line;
@@ -24,7 +26,7 @@ inline std::string ReflowModel(std::string_view input, std::size_t wrap, std::si
     std::size_t inputChars = 0;  // characters of line that came from the input
     for (const char ch : input) {
         const auto c = static_cast<unsigned char>(ch);
-        if (c != '\r' && (c < 32 || c >= 128)) continue;
+        if (drop.test(c)) continue;
         line += ch;
         ++inputChars;
         if (c == '\r') {
@@ -45,6 +47,13 @@ inline std::string ReflowModel(std::string_view input, std::size_t wrap, std::si
     }
     if (inputChars > 0) out += line + "\r\n";
     return out;
+}
+
+// The program's own set: only CR and 32..127 count.
+inline std::string ReflowModel(std::string_view input, std::size_t wrap, std::size_t indent) {
+    std::bitset<256> drop;
+    for (int c = 0; c < 256; ++c) drop.set(static_cast<std::size_t>(c), c != '\r' && (c < 32 || c >= 128));
+    return ReflowModelDropping(input, wrap, indent, drop);
 }
 
 // Empty when both texts are equal; otherwise where they part, with a little of each, so

@@ -158,39 +158,6 @@ TEST(RunningTextTest, WholeFilesInTheProgramsBlocksMatchTheModel) {
     }
 }
 
-// The reflow with any set of dropped bytes, worked out on the whole text at once: the
-// plain model with the set as a parameter.
-std::string ModelWithDropSet(std::string_view input, std::size_t wrap, std::size_t indent,
-                             const std::bitset<256>& drop) {
-    std::string out;
-    std::string line;
-    std::size_t breakPos = 0;
-    std::size_t inputChars = 0;
-    for (const char ch : input) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (drop.test(c)) continue;
-        line += ch;
-        ++inputChars;
-        if (c == '\r') {
-            out += line + "\n";
-            line.assign(indent, ' ');
-            breakPos = 0;
-            inputChars = 0;
-            continue;
-        }
-        if (c == ' ') breakPos = line.size();
-        if (line.size() == wrap) {
-            if (breakPos == 0) breakPos = wrap;
-            out += line.substr(0, breakPos) + "\r\n";
-            line.erase(0, breakPos);
-            inputChars = line.size();
-            breakPos = 0;
-        }
-    }
-    if (inputChars > 0) out += line + "\r\n";
-    return out;
-}
-
 TEST(RunningTextTest, OtherDropSetsAreHonouredInLongBlocks) {
     // A kept control byte (tab) and a dropped CR: neither may be taken for running text.
     std::mt19937 random(4242);
@@ -237,7 +204,7 @@ TEST(RunningTextTest, OtherDropSetsAreHonouredInLongBlocks) {
                 out.append(reinterpret_cast<const char*>(outBuf.data()), filter.OutCount);
                 if (!more) break;
             } while (true);
-            ASSERT_EQ(Difference(out, ModelWithDropSet(text, static_cast<std::size_t>(wrap), 4, drop)), "")
+            ASSERT_EQ(Difference(out, ReflowModelDropping(text, static_cast<std::size_t>(wrap), 4, drop)), "")
                 << "line length " << wrap << (drop.test('\r') ? ", CR dropped" : ", tab kept");
         }
     }

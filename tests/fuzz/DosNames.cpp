@@ -181,7 +181,10 @@ void CheckDirectory(std::string_view before, std::string_view after) {
     FUZZ_CHECK(second.Load(dir.string(), memory) == 0, "the listing did not load again");
     CheckView(second);
     for (std::size_t i = 0; i < first.Count(); ++i) {
-        const std::size_t again = second.Find(first.HostName(i));
+        std::size_t again = DosDirView::NotFound;
+        for (std::size_t j = 0; j < second.Count() && again == DosDirView::NotFound; ++j) {
+            if (second.HostName(j) == first.HostName(i)) again = j;
+        }
         FUZZ_CHECK(again != DosDirView::NotFound && second.ShortName(again) == first.ShortName(i),
                    "\"%s\" was \"%s\", is \"%s\"", Printable(first.HostName(i)).c_str(),
                    Printable(first.ShortName(i)).c_str(),
