@@ -195,11 +195,11 @@ void CheckDirectory(std::string_view before, std::string_view after) {
 // A fixed tree for drive C:: names that stand as they are, names that need aliases, a case
 // twin among the files, and a chain of directories deep enough that D: stands for it.
 constexpr const char* TreeDirs[] = {
-    "DOCS", "docs/Long Directory Name", "docs/a.b.c", "src", "deepdir1/deepdir2/deepdir3/deepdir4/deepdir5/deepdir6/deepdir7/deepdir8",
+    "DOCS", "DOCS/Long Directory Name", "DOCS/a.b.c", "src", "deepdir1/deepdir2/deepdir3/deepdir4/deepdir5/deepdir6/deepdir7/deepdir8",
 };
 constexpr const char* TreeFiles[] = {
     "README", "notes.txt", "Mixed.Txt", "Twin.txt", "TWIN.TXT", "DOCS/letter.doc",
-    "DOCS/a very long name.text", "docs/Long Directory Name/inside.txt", "src/.hidden",
+    "DOCS/a very long name.text", "DOCS/Long Directory Name/inside.txt", "src/.hidden",
     "deepdir1/deepdir2/deepdir3/deepdir4/deepdir5/deepdir6/deepdir7/deepdir8/bottom.txt",
 };
 
