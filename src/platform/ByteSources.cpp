@@ -1,6 +1,7 @@
 #include "platform/ByteSources.h"
 
 #include <cerrno>
+#include <poll.h>
 #include <unistd.h>
 
 int MemoryByteSource::Read(int /*timeoutMs*/) {
@@ -19,6 +20,12 @@ int FdByteSource::Read(int /*timeoutMs*/) {
             return Buffer[0];
         }
         if (got < 0 && errno == EINTR) return Interrupted;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // A pipe handed over non-blocking has simply nothing yet: wait for it.
+            pollfd ready{Fd, POLLIN, 0};
+            if (::poll(&ready, 1, -1) < 0 && errno == EINTR) return Interrupted;
+            continue;
+        }
         Ended = true;
         return EndOfInput;
     }

@@ -34,11 +34,6 @@ void Wake() {
     }
 }
 
-void OnTermination(int signalNumber) {
-    if (PendingSignal == 0) PendingSignal = signalNumber;
-    Wake();
-}
-
 void OnResize(int) {
     ResizePending = 1;
     Wake();
@@ -62,6 +57,15 @@ void OnCrash(int signalNumber) {
     }
     if (HaveSavedModes && ResetFd >= 0) ::tcsetattr(ResetFd, TCSANOW, &SavedModes);
     RaiseWithDefaultAction(signalNumber);
+}
+
+void OnTermination(int signalNumber) {
+    // A second request while the first is still waiting to be served: the program is
+    // stuck where no wait returns (a write to a terminal that stopped reading, which
+    // curses retries), so the terminal is given back from here and the program ends now.
+    if (PendingSignal != 0) OnCrash(signalNumber);
+    PendingSignal = signalNumber;
+    Wake();
 }
 
 void Handle(int signalNumber, void (*handler)(int), int flags) {
@@ -131,7 +135,15 @@ bool InstallCrashHandlers(const char* resetBytes, std::size_t resetLength, int f
     ResetFd = fd;
     HaveSavedModes = shellModes != nullptr;
     if (HaveSavedModes) SavedModes = *shellModes;
-    for (const int signalNumber : CrashSignals) Handle(signalNumber, OnCrash, SA_NODEFER);
+    // A stack overflow leaves no stack for the handler: it runs on one of its own.
+    static char crashStack[64 * 1024];
+    stack_t stack{};
+    stack.ss_sp = crashStack;
+    stack.ss_size = sizeof crashStack;
+    const bool haveStack = ::sigaltstack(&stack, nullptr) == 0;
+    for (const int signalNumber : CrashSignals) {
+        Handle(signalNumber, OnCrash, SA_NODEFER | (haveStack ? SA_ONSTACK : 0));
+    }
     return true;
 }
 
