@@ -119,11 +119,20 @@ void SelectInput(FileNames& names) {
                 WriteLn();
                 Write("Reading ");
                 WriteLn(name.View());
-                // The same name has just opened; a failure would stay pending for the
-                // first check of the run.
                 AssignFile(InFile, name.View());
                 ResetFile(InFile);
-                names.InName = name;
+                // The same name has just opened, but the file may have gone in between. Its
+                // failure is shown now and the name asked for again: left pending, it would
+                // be taken by the output's existence test as that file's answer, and a
+                // "File not found" there would create the output without the question.
+                const uint16_t code = IoResult();
+                if (code == 0) {
+                    names.InName = name;
+                } else {
+                    DosErrorReport(static_cast<uint8_t>(code));
+                    Status = StatusFileError;
+                    name.Clear();
+                }
             } else {
                 // Shown as a DOS error; an alert left with Esc has set EscPressed.
                 name.Clear();
