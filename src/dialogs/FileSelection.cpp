@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "common/AsciiCase.h"
 #include "common/Globals.h"
 #include "dialogs/FilePicker.h"
 #include "dos/DosErrors.h"
@@ -45,10 +46,6 @@ bool EditName(LongStr& name, const PromptPlace& place) {
 std::string_view WithoutTrailingBlanks(std::string_view name) {
     while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
     return name;
-}
-
-char UpperCase(uint8_t c) {
-    return static_cast<char>((c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c);
 }
 
 }  // namespace
@@ -193,7 +190,7 @@ void SelectOutput(FileNames& names) {
             const uint8_t key = GetKey();
             // Only the letter itself agrees: an extended key whose scan code happens to
             // be 89 or 121 (Shift-F6, Alt-2) must not replace a file.
-            if (ExtendedKey || UpperCase(key) != 'Y') {
+            if (ExtendedKey || UpperAscii(static_cast<char>(key)) != 'Y') {
                 out.Clear();
                 fromCommandLine = false;
             }

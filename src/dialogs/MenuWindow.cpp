@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 
+#include "common/AsciiCase.h"
 #include "common/Globals.h"
 #include "dialogs/Window.h"
 #include "screen/Display.h"
@@ -10,8 +11,6 @@ namespace {
 
 constexpr uint8_t KeyEnter = 13;
 constexpr uint8_t MaxRowCells = 80;
-
-char UpperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
@@ -87,9 +86,9 @@ char MenuWindow::ReadChoice(uint8_t count) {
         if (pick.Empty()) {
             choice = 0;
         } else if (pick.Length() == 1) {
-            choice = UpperLetter(pick.At(1));
+            choice = UpperAscii(pick.At(1));
         } else {
-            choice = UpperLetter(pick.At(std::min<std::size_t>(std::max<uint8_t>(count, 1), pick.Length())));
+            choice = UpperAscii(pick.At(std::min<std::size_t>(std::max<uint8_t>(count, 1), pick.Length())));
         }
         // An extended key other than Up and Down names no option; the next key is read.
     } while (ExtendedKey);

@@ -39,15 +39,6 @@ constexpr std::array<char, DateTimeChars> FormatDateTime(int32_t time) {
     return text;
 }
 
-constexpr int32_t PackDateTime(int year, int month, int day, int hour, int minute, int second) {
-    return static_cast<int32_t>((static_cast<uint32_t>(year - 1980) << 25) |
-                                (static_cast<uint32_t>(month) << 21) |
-                                (static_cast<uint32_t>(day) << 16) |
-                                (static_cast<uint32_t>(hour) << 11) |
-                                (static_cast<uint32_t>(minute) << 5) |
-                                static_cast<uint32_t>(second / 2));
-}
-
 constexpr bool Shows(int32_t time, std::string_view expected) {
     const auto text = FormatDateTime(time);
     return std::string_view(text.data(), text.size()) == expected;

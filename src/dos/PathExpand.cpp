@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 
+#include "common/AsciiCase.h"
 #include "platform/Dos.h"
 
 namespace {
@@ -11,12 +12,9 @@ namespace {
 // nothing is cut before "." and ".." have been resolved; the result is cut to 79 after.
 constexpr std::size_t WorkChars = 2 + 1 + 64 + 1 + 255 + 1;
 
-char UpperCase(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 // DOS takes "/" for "\" in every path it is given.
-char Normalized(char c) { return c == '/' ? '\\' : UpperCase(c); }
+char Normalized(char c) { return c == '/' ? '\\' : UpperAscii(c); }
 
 bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -79,7 +77,7 @@ PathStr ExpandPath(std::string_view name) {
     char driveLetter = static_cast<char>('A' + DosCurrentDrive());
     std::string_view rest = name;
     if (rest.size() >= 2 && rest[1] == ':' && IsDriveLetter(rest[0])) {
-        driveLetter = UpperCase(rest[0]);
+        driveLetter = UpperAscii(rest[0]);
         rest.remove_prefix(2);
     } else if (!rest.empty() && rest[0] == '/') {
         // A host path from the command line (/home/me/notes.txt) always starts at the host

@@ -1,5 +1,6 @@
 #include "engine/SettingsDialog.h"
 
+#include "common/AsciiCase.h"
 #include "common/Globals.h"
 #include "common/PString.h"
 #include "dialogs/Window.h"
@@ -24,9 +25,6 @@ void AppendRightAligned(LongStr& text, int32_t value, int fieldWidth) {
     while (count > 0) text.Append(digits[--count]);
 }
 
-char UpperLetter(uint8_t key) {
-    return key >= 'a' && key <= 'z' ? static_cast<char>(key - 'a' + 'A') : static_cast<char>(key);
-}
 
 }  // namespace
 
@@ -50,7 +48,7 @@ void LineSettingsDialog(int16_t& lineLength, uint16_t& indentSize) {
     settings.NewLine(2);
 
     // An extended key is judged by its scan code, as the key reader hands it back.
-    if (UpperLetter(GetKey()) == 'Y') {
+    if (UpperAscii(static_cast<char>(GetKey())) == 'Y') {
         RestoreCursorShape();
         TextWindow input;
         input.OpenText(30, 10, 62, 19, 2, EditColor);

@@ -217,6 +217,11 @@ DosError DosClose(uint16_t handle) {
 
 DosError DosGetAttributes(std::string_view name, uint8_t& attr) {
     attr = 0;
+    // A wildcard names no one entry, so DOS has no attributes to give; answering at once
+    // spares reading a whole directory for the picker's "*.*".
+    const std::size_t lastPart = name.find_last_of("\\/:");
+    const std::string_view entry = lastPart == std::string_view::npos ? name : name.substr(lastPart + 1);
+    if (entry.find_first_of("*?") != std::string_view::npos) return DosError::FileNotFound;
     DosTarget target;
     const DosError resolved = ResolveDosName(Dos(), name, target);
     if (resolved != DosError::None) return resolved;

@@ -8,12 +8,11 @@
 #include <ctime>
 #include <string_view>
 
+#include "common/AsciiCase.h"
 #include "common/PString.h"
 
 // DOS upper-cases a..z only; other bytes are left to the country table, which this
 // machine does not have.
-constexpr char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-constexpr char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
 // DOS takes "README." as README: a trailing dot after a name without an extension only

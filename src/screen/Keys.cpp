@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/AsciiCase.h"
 #include "common/Globals.h"
 #include "platform/Bios.h"
 #include "platform/Dos.h"
@@ -112,8 +113,9 @@ CaseForcing CaseForcingOf(char caseMode) {
 }
 
 uint8_t ForceCase(uint8_t c, CaseForcing forcing) {
-    if (forcing == CaseForcing::Upper && c >= 'a' && c <= 'z') return static_cast<uint8_t>(c - 32);
-    if (forcing == CaseForcing::Lower && c >= 'A' && c <= 'Z') return static_cast<uint8_t>(c + 32);
+    const auto character = static_cast<char>(c);
+    if (forcing == CaseForcing::Upper) return static_cast<uint8_t>(UpperAscii(character));
+    if (forcing == CaseForcing::Lower) return static_cast<uint8_t>(LowerAscii(character));
     return c;
 }
 

@@ -9,26 +9,17 @@
 
 namespace {
 
-constexpr int32_t Packed(int year, int month, int day, int hour, int minute, int second = 0) {
-    return static_cast<int32_t>((static_cast<uint32_t>(year - 1980) << 25) |
-                                (static_cast<uint32_t>(month) << 21) |
-                                (static_cast<uint32_t>(day) << 16) |
-                                (static_cast<uint32_t>(hour) << 11) |
-                                (static_cast<uint32_t>(minute) << 5) |
-                                static_cast<uint32_t>(second / 2));
-}
-
 TEST(DateTimeText, ShowsMonthDayYearHourMinute) {
     struct Case {
         int32_t Time;
         const char* Text;
     };
     const Case cases[] = {
-        {Packed(1994, 3, 7, 14, 5, 30), "03/07/94  14:05"},
-        {Packed(2000, 1, 1, 9, 3), "01/01/00  09:03"},
-        {Packed(1980, 1, 1, 0, 0), "01/01/80  00:00"},
-        {Packed(2107, 12, 31, 23, 59, 58), "12/31/07  23:59"},
-        {Packed(2043, 10, 20, 10, 10), "10/20/43  10:10"},  // sign bit set: still a date
+        {PackDateTime(1994, 3, 7, 14, 5, 30), "03/07/94  14:05"},
+        {PackDateTime(2000, 1, 1, 9, 3), "01/01/00  09:03"},
+        {PackDateTime(1980, 1, 1, 0, 0), "01/01/80  00:00"},
+        {PackDateTime(2107, 12, 31, 23, 59, 58), "12/31/07  23:59"},
+        {PackDateTime(2043, 10, 20, 10, 10), "10/20/43  10:10"},  // sign bit set: still a date
     };
     for (const Case& c : cases) {
         EXPECT_EQ(std::string(DateTimeText(c.Time).View()), c.Text);
@@ -59,7 +50,7 @@ protected:
     void TearDown() override { SetConsoleWindow(1, 1, 80, 25); }
 
     static void Add(std::string_view name, int32_t size, uint8_t attr = 0x20,
-                    int32_t time = Packed(1994, 3, 7, 14, 5, 30)) {
+                    int32_t time = PackDateTime(1994, 3, 7, 14, 5, 30)) {
         DirEntry& entry = DirList[static_cast<std::size_t>(++DirCount)];
         entry.Name = name;
         entry.Size = size;

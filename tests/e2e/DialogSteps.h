@@ -1,7 +1,6 @@
 #pragma once
-// What the dialog tests share: a scratch folder whose full DOS path holds no alias, the
-// colours a PC attribute byte shows in on a 256-colour xterm, and a wait for several things
-// on the screen at once.
+// What the dialog tests share: the colours a PC attribute byte shows in on a 256-colour
+// xterm, and a wait for several things on the screen at once.
 
 #include <utime.h>
 
@@ -23,75 +22,6 @@
 #include "Harness.h"
 
 namespace dialogs_e2e {
-
-inline constexpr std::string_view FinalPause = "Press Enter to go on.";
-
-// A scratch folder named so that every component of its host path is already a valid 8.3
-// name (/tmp/kvAb12Cd is C:\TMP\KVAB12CD). The program hands full DOS paths around (the
-// picker's result, the default output name); an alias in one of them is numbered over its
-// folder's entries, and /tmp fills and empties while other tests run, so an aliased path
-// formed a moment earlier could come to name another test's folder.
-class DosScratchDir {
-public:
-    DosScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kvXXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
-        Root = pattern;
-        Dos = "C:";
-        for (const auto& part : std::filesystem::path(Root).relative_path()) {
-            const std::string name = part.string();
-            if (name.empty() || name.size() > 8 || name.find('.') != std::string::npos) {
-                ADD_FAILURE() << "the scratch folder " << Root << " would be aliased in DOS";
-            }
-            Dos += '\\';
-            for (const char c : name) Dos += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        }
-    }
-    ~DosScratchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(Root, ignored);
-    }
-    DosScratchDir(const DosScratchDir&) = delete;
-    DosScratchDir& operator=(const DosScratchDir&) = delete;
-
-    const std::string& Path() const { return Root; }
-    // The folder as the program names it: C:\TMP\KVAB12CD, no backslash at the end.
-    const std::string& DosPath() const { return Dos; }
-
-    // name is relative to the folder, with "/" between folders.
-    void Write(const std::string& name, std::string_view bytes) const {
-        const std::filesystem::path path = std::filesystem::path(Root) / name;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream out(path, std::ios::binary);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) ADD_FAILURE() << "could not write " << path;
-    }
-    void MakeDir(const std::string& name) const {
-        std::filesystem::create_directories(std::filesystem::path(Root) / name);
-    }
-    // Sets the modification time of a file or folder to a local time.
-    void Touch(const std::string& name, const std::tm& local) const {
-        std::tm copy = local;
-        copy.tm_isdst = -1;
-        const utimbuf times{std::mktime(&copy), std::mktime(&copy)};
-        const std::string path = (std::filesystem::path(Root) / name).string();
-        if (::utime(path.c_str(), &times) != 0) {
-            ADD_FAILURE() << "utime " << path << ": " << std::strerror(errno);
-        }
-    }
-    std::optional<std::string> Read(const std::string& name) const {
-        std::ifstream in(std::filesystem::path(Root) / name, std::ios::binary);
-        if (!in) return std::nullopt;
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    bool Exists(const std::string& name) const {
-        return std::filesystem::exists(std::filesystem::path(Root) / name);
-    }
-
-private:
-    std::string Root;
-    std::string Dos;
-};
 
 inline std::tm LocalTime(int year, int month, int day, int hour, int minute) {
     std::tm time{};
@@ -212,17 +142,6 @@ inline std::string Padded(std::string_view text, std::size_t width) {
     std::string padded(text);
     if (padded.size() < width) padded.append(width - padded.size(), ' ');
     return padded;
-}
-
-// Ends a run at its final pause: Enter, and the program exits with status 0.
-inline ::testing::AssertionResult EndsAtPause(KelvoTerminal& term) {
-    if (auto shown = term.WaitForScreenText(FinalPause); !shown) return shown;
-    term.Send(Key::Enter);
-    const auto status = term.WaitForExit();
-    if (!status || !status->Exited || status->Code != 0) {
-        return ::testing::AssertionFailure() << "no exit with status 0 after Enter:\n" << term.ScreenText();
-    }
-    return ::testing::AssertionSuccess();
 }
 
 }  // namespace dialogs_e2e

@@ -70,7 +70,7 @@ bool SameCells(const CellSnapshot& a, const CellSnapshot& b) {
 }
 
 TEST(EditorAlert, MissingInputNameShowsTheAlertThenTheEditorAgain) {
-    DosScratchDir dir;
+    ScratchDir dir;
     dir.Write("notes.txt", "Some text.\r\n");
     KelvoTerminal term({.WorkingDir = dir.Path()});
     ASSERT_TRUE(AtInputPrompt(term));
@@ -101,7 +101,7 @@ TEST(EditorAlert, MissingInputNameShowsTheAlertThenTheEditorAgain) {
 TEST(EditorAlert, AlertOverConsoleTextPutsEveryCellBack) {
     // An output name in a folder that does not exist: the existence test reports DOS error
     // 3, and the box covers the output prompt, the typed name and the "Checking " line.
-    DosScratchDir dir;
+    ScratchDir dir;
     dir.Write("notes.txt", "Some text.\r\n");
     KelvoTerminal term({.WorkingDir = dir.Path()});
     ASSERT_TRUE(AtInputPrompt(term));

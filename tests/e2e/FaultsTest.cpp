@@ -23,9 +23,7 @@ namespace {
 
 // Every folder of its path a valid 8.3 name, so that no full DOS path the program forms
 // holds an alias that other tests' folders coming and going in /tmp could renumber.
-using dialogs_e2e::DosScratchDir;
 
-constexpr std::string_view FinalPause = "Press Enter to go on.";
 constexpr std::string_view SettingsQuestion = "Press Y or y to change these figures";
 
 // 65 characters: with the indent of 5 every paragraph after the first still fits the
@@ -47,7 +45,7 @@ std::string ReflowedLines(std::size_t count) {
     return text;
 }
 
-std::size_t FileBytes(const DosScratchDir& dir, const std::string& name) {
+std::size_t FileBytes(const ScratchDir& dir, const std::string& name) {
     std::error_code ignored;
     const auto size = std::filesystem::file_size(std::filesystem::path(dir.Path()) / name, ignored);
     return ignored ? 0 : static_cast<std::size_t>(size);
@@ -64,7 +62,7 @@ TEST_P(FullDisk, StopsTheRunWithOneAlertThenFinishes) {
     const std::string input = Lines(4000);  // 268 000 bytes, four passes of the 64 KiB buffer
     const std::string reflowed = ReflowedLines(4000);
     ASSERT_GT(reflowed.size(), LimitBytes);
-    DosScratchDir dir;
+    ScratchDir dir;
     dir.Write("big.txt", input);
     KelvoRun run{.Args = {"big.txt"}, .WorkingDir = dir.Path(), .FileSizeLimitBytes = LimitBytes};
     if (ignoredBeforeStart) run.IgnoredSignals = {SIGXFSZ};
@@ -82,11 +80,7 @@ TEST_P(FullDisk, StopsTheRunWithOneAlertThenFinishes) {
     for (int row = 1; row <= term.Rows(); ++row) {
         EXPECT_EQ(term.RowText(row).find("Error!"), std::string::npos) << term.ScreenText();
     }
-    term.Send(Key::Enter);
-    const auto status = term.WaitForExit();
-    ASSERT_TRUE(status.has_value()) << term.ScreenText();
-    EXPECT_TRUE(status->Exited);
-    EXPECT_EQ(status->Code, 0);
+    ASSERT_TRUE(EnterEndsTheProgram(term));
 
     EXPECT_EQ(dir.Read("big.txt"), input);
     const auto output = dir.Read("big.out");
@@ -109,12 +103,7 @@ TEST(Faults, HangupIgnoredByTheShellStaysIgnored) {
     term.Send("A");
     ASSERT_TRUE(term.WaitForText(7, 4, "A"));
     term.Send(Key::Esc);
-    ASSERT_TRUE(term.WaitForScreenText(FinalPause));
-    term.Send(Key::Enter);
-    const auto status = term.WaitForExit();
-    ASSERT_TRUE(status.has_value()) << term.ScreenText();
-    EXPECT_TRUE(status->Exited);
-    EXPECT_EQ(status->Code, 0);
+    ASSERT_TRUE(EndsAtPause(term));
 }
 
 // A large input, so that a run is still streaming when the fault comes: 200 MiB of text.
@@ -171,7 +160,7 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    DosScratchDir Dir;
+    ScratchDir Dir;
 };
 
 class SignalDuringRun : public LongRun, public ::testing::WithParamInterface<int> {};
@@ -203,7 +192,7 @@ bool SameCell(const CellInfo& a, const CellInfo& b) {
 }
 
 TEST(Faults, ResizeUnderTheSettingsWindowLosesNothing) {
-    DosScratchDir dir;
+    ScratchDir dir;
     dir.Write("notes.txt", "Some text.\r\n");
     KelvoTerminal term({.Args = {"notes.txt"}, .WorkingDir = dir.Path()});
     // Curses draws row by row: once the frame's last corner is there, so is all above it.

@@ -24,15 +24,11 @@ TEST(FilePrompt, InputFieldRunsFromColumn4ToColumn80) {
     term.Send(Key::Esc);
     ASSERT_TRUE(WaitForState(term, ScreenState().At(7, 80, "P").Row(8, "ress Enter to go on.").Row(10, "")));
     EXPECT_EQ(term.Output().find("Finished!"), std::string::npos);
-    term.Send(Key::Enter);
-    const auto status = term.WaitForExit();
-    ASSERT_TRUE(status.has_value()) << term.ScreenText();
-    EXPECT_TRUE(status->Exited);
-    EXPECT_EQ(status->Code, 0);
+    ASSERT_TRUE(EnterEndsTheProgram(term));
 }
 
 TEST(FilePrompt, OutputPromptSameFileRuleAndOverwriteQuestion) {
-    DosScratchDir dir;
+    ScratchDir dir;
     dir.Write("notes.txt", "First line.\r\nSecond line.\r\n");
     dir.Write("notes.out", "old contents");
     const std::string defaultName = dir.DosPath() + "\\NOTES.OUT";

@@ -23,6 +23,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
@@ -117,6 +118,10 @@ ScriptedResult RunScripted(const KelvoRun& run, std::string_view input,
                            std::chrono::milliseconds timeout = DefaultWait);
 
 // A scratch folder for one test, removed with everything in it at the end.
+// A scratch folder named so that every component of its host path is already a valid 8.3
+// name (/tmp/kvAb12Cd is C:\TMP\KVAB12CD). The program hands full DOS paths around (the
+// picker's result, the default output name), and a folder shown by an alias would be
+// numbered over whatever else lies in /tmp while other tests run.
 class ScratchDir {
 public:
     ScratchDir();
@@ -124,13 +129,20 @@ public:
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
     const std::string& Path() const { return Root; }
-    // name is relative to the folder; folders on the way are made.
+    // The folder as the program names it: C:\TMP\KVAB12CD, no backslash at the end.
+    const std::string& DosPath() const { return Dos; }
+    // name is relative to the folder, with "/" between folders; folders on the way are made.
     void Write(const std::string& name, std::string_view bytes) const;
+    void MakeDir(const std::string& name) const;
+    // Sets the modification time of a file or folder to a local time.
+    void Touch(const std::string& name, const std::tm& local) const;
     // The file's bytes, or nullopt when it does not exist.
     std::optional<std::string> Read(const std::string& name) const;
+    bool Exists(const std::string& name) const;
 
 private:
     std::string Root;
+    std::string Dos;
 };
 
 class KelvoTerminal {
@@ -202,3 +214,10 @@ private:
     std::string Received;
     RepExpander Rep;
 };
+
+inline constexpr std::string_view FinalPause = "Press Enter to go on.";
+
+// The final pause is shown, and Enter then ends the program with exit code 0.
+::testing::AssertionResult EndsAtPause(KelvoTerminal& term);
+// Enter (at the final pause) ends the program with exit code 0.
+::testing::AssertionResult EnterEndsTheProgram(KelvoTerminal& term);

@@ -73,7 +73,7 @@ std::string SizeField(long size) {
 }
 
 TEST(Picker, TypicalRunFromTheEmptyFieldToTheOutput) {
-    DosScratchDir dir;
+    ScratchDir dir;
     dir.Write("alpha.txt", "Not this one.\r\n");
     dir.Write("notes.txt", "Alpha beta gamma.\r\nDelta epsilon.\r\n");
     const std::string inName = dir.DosPath() + "\\NOTES.TXT";
@@ -133,7 +133,7 @@ TEST(Picker, TypicalRunFromTheEmptyFieldToTheOutput) {
 // A folder of 16 entries: F01.TXT to F14.TXT, a long host name and a subfolder. By name,
 // by date and by size the entries come in three different orders.
 struct HostFolder {
-    DosScratchDir Dir;
+    ScratchDir Dir;
     std::tm SubTime = LocalTime(2002, 2, 2, 12, 0);
     std::tm LongTime = LocalTime(1999, 5, 5, 8, 30);
 

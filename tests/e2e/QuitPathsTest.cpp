@@ -13,11 +13,9 @@ namespace {
 
 // Every folder of its path a valid 8.3 name, so that no full DOS path the program forms
 // holds an alias that other tests' folders coming and going in /tmp could renumber.
-using dialogs_e2e::DosScratchDir;
 
 constexpr std::string_view Input = "Some text to keep.\r\n";
 constexpr std::string_view OldOutput = "An earlier output.\r\n";
-constexpr std::string_view FinalPause = "Press Enter to go on.";
 constexpr std::string_view SettingsQuestion = "Press Y or y to change these figures";
 
 // Wait until the screen shows WaitText, then type Keys.
@@ -40,7 +38,7 @@ class QuitPath : public ::testing::TestWithParam<QuitCase> {};
 
 TEST_P(QuitPath, EndsAtTheFinalPauseWithNothingProcessed) {
     const QuitCase& c = GetParam();
-    DosScratchDir dir;
+    ScratchDir dir;
     dir.Write("notes.txt", Input);
     if (c.OutputExists) dir.Write("notes.out", OldOutput);
     KelvoTerminal term({.Args = c.Args, .WorkingDir = dir.Path()});
@@ -53,11 +51,7 @@ TEST_P(QuitPath, EndsAtTheFinalPauseWithNothingProcessed) {
     for (int row = 1; row <= term.Rows(); ++row) {
         EXPECT_EQ(term.RowText(row).find("Finished!"), std::string::npos) << term.ScreenText();
     }
-    term.Send(Key::Enter);
-    const auto status = term.WaitForExit();
-    ASSERT_TRUE(status.has_value()) << term.ScreenText();
-    EXPECT_TRUE(status->Exited);
-    EXPECT_EQ(status->Code, 0);
+    ASSERT_TRUE(EnterEndsTheProgram(term));
 
     EXPECT_EQ(dir.Read("notes.txt"), Input);
     const auto output = dir.Read("notes.out");

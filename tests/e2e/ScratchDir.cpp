@@ -1,3 +1,6 @@
+#include <utime.h>
+
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +16,15 @@ ScratchDir::ScratchDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "kvXXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
     Root = pattern;
+    Dos = "C:";
+    for (const auto& part : std::filesystem::path(Root).relative_path()) {
+        const std::string name = part.string();
+        if (name.empty() || name.size() > 8 || name.find('.') != std::string::npos) {
+            ADD_FAILURE() << "the scratch folder " << Root << " would be aliased in DOS";
+        }
+        Dos += '\\';
+        for (const char c : name) Dos += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
 }
 
 ScratchDir::~ScratchDir() {
@@ -28,8 +40,38 @@ void ScratchDir::Write(const std::string& name, std::string_view bytes) const {
     if (!out) ADD_FAILURE() << "could not write " << path;
 }
 
+void ScratchDir::MakeDir(const std::string& name) const {
+    std::filesystem::create_directories(std::filesystem::path(Root) / name);
+}
+
+void ScratchDir::Touch(const std::string& name, const std::tm& local) const {
+    std::tm copy = local;
+    copy.tm_isdst = -1;
+    const utimbuf times{std::mktime(&copy), std::mktime(&copy)};
+    const std::string path = (std::filesystem::path(Root) / name).string();
+    if (::utime(path.c_str(), &times) != 0) ADD_FAILURE() << "utime " << path << ": " << std::strerror(errno);
+}
+
+bool ScratchDir::Exists(const std::string& name) const {
+    return std::filesystem::exists(std::filesystem::path(Root) / name);
+}
+
 std::optional<std::string> ScratchDir::Read(const std::string& name) const {
     std::ifstream in(std::filesystem::path(Root) / name, std::ios::binary);
     if (!in) return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+::testing::AssertionResult EnterEndsTheProgram(KelvoTerminal& term) {
+    term.Send(Key::Enter);
+    const auto status = term.WaitForExit();
+    if (!status || !status->Exited || status->Code != 0) {
+        return ::testing::AssertionFailure() << "no exit with status 0 after Enter:\n" << term.ScreenText();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult EndsAtPause(KelvoTerminal& term) {
+    if (auto shown = term.WaitForScreenText(FinalPause); !shown) return shown;
+    return EnterEndsTheProgram(term);
 }

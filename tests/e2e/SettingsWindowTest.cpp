@@ -31,7 +31,7 @@ ScreenState DoubleFrameWindow(int left, int top, int right, int bottom, int attr
 }
 
 TEST(SettingsWindow, NewFiguresAfterYShapeTheOutput) {
-    DosScratchDir dir;
+    ScratchDir dir;
     dir.Write("notes.txt",
               "Kelvo reflows every paragraph of this file to the width asked for.\r\nA second one.\r\n");
     const std::string outName = dir.DosPath() + "\\NOTES.OUT";

@@ -11,7 +11,6 @@ namespace {
 
 // Every folder of its path a valid 8.3 name, so that no full DOS path the program forms
 // holds an alias that other tests' folders coming and going in /tmp could renumber.
-using dialogs_e2e::DosScratchDir;
 
 struct EditingKeys {
     const char* Name;
@@ -52,7 +51,7 @@ struct FunctionKey {
 class PickerF2 : public ::testing::TestWithParam<FunctionKey> {};
 
 TEST_P(PickerF2, OpensTheOptionsMenu) {
-    DosScratchDir dir;
+    ScratchDir dir;
     dir.Write("notes.txt", "Some text.\r\n");
     KelvoTerminal term({.WorkingDir = dir.Path()});
     ASSERT_TRUE(term.WaitForText(7, 1, "  >"));

@@ -12,7 +12,6 @@ namespace {
 constexpr std::string_view Title = "Kelvo: Text Reformatter";
 constexpr std::string_view InputPrompt = "Please enter Input file";
 constexpr std::string_view PickerHint = "Press Enter to choose from list; to quit, press Esc.";
-constexpr std::string_view FinalPause = "Press Enter to go on.";
 
 ::testing::AssertionResult ShowsBannerAndPrompt(KelvoTerminal& term) {
     if (auto shown = term.WaitForText(7, 1, "  >"); !shown) return shown;
@@ -60,12 +59,7 @@ TEST(Terminal, NormalEndGivesTheShellScreenBack) {
     KelvoTerminal term;
     ASSERT_TRUE(ShowsBannerAndPrompt(term));
     term.Send(Key::Esc);
-    ASSERT_TRUE(term.WaitForScreenText(FinalPause));
-    term.Send(Key::Enter);
-    const auto status = term.WaitForExit();
-    ASSERT_TRUE(status.has_value()) << term.ScreenText();
-    EXPECT_TRUE(status->Exited);
-    EXPECT_EQ(status->Code, 0);
+    ASSERT_TRUE(EndsAtPause(term));
     EXPECT_TRUE(term.AltScreenEverOn());
     EXPECT_FALSE(term.AltScreen());
     EXPECT_TRUE(term.Cursor().Visible);

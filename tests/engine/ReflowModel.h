@@ -82,15 +82,18 @@ struct BlockRunStats {
 };
 
 // The streaming loop over plain arrays: zero-filled read behind the carried tail,
-// ProcessBlock, output appended, tail moved to the front; then FlushPending.
+// ProcessBlock, output appended, tail moved to the front; then FlushPending. dropSet, when
+// given, takes the place of the reformatter's own.
 inline std::string ReflowInBlocks(std::string_view input, int16_t wrap, uint16_t indent,
-                                  uint16_t bufSize, BlockRunStats* stats = nullptr) {
+                                  uint16_t bufSize, BlockRunStats* stats = nullptr,
+                                  const std::bitset<256>* dropSet = nullptr) {
     BlockRunStats local;
     BlockRunStats& s = stats != nullptr ? *stats : local;
     std::vector<uint8_t> inBuf(bufSize);
     std::vector<uint8_t> outBuf(bufSize);
     Reformatter filter;
     filter.SetupReflow(wrap, indent);
+    if (dropSet != nullptr) filter.DropSet = *dropSet;
     filter.InBuf = inBuf.data();
     filter.OutBuf = outBuf.data();
     filter.BufSize = bufSize;

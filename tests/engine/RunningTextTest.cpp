@@ -171,39 +171,7 @@ TEST(RunningTextTest, OtherDropSetsAreHonouredInLongBlocks) {
     }
     for (const std::bitset<256>& drop : {keepsTab, dropsCr}) {
         for (const int16_t wrap : {int16_t{20}, int16_t{75}, int16_t{200}}) {
-            Reformatter filter;
-            filter.SetupReflow(wrap, 4);
-            filter.DropSet = drop;
-            std::vector<uint8_t> inBuf(MaxBufSizeBytes);
-            std::vector<uint8_t> outBuf(MaxBufSizeBytes);
-            filter.InBuf = inBuf.data();
-            filter.OutBuf = outBuf.data();
-            filter.BufSize = MaxBufSizeBytes;
-            // The streaming loop, with the whole text behind the first block.
-            std::string out;
-            std::size_t next = 0;
-            uint16_t tail = 0;
-            for (bool last = false; !last;) {
-                std::fill(inBuf.begin() + tail, inBuf.end(), uint8_t{0});
-                const std::size_t delivered = std::min<std::size_t>(MaxBufSizeBytes - tail, text.size() - next);
-                std::memcpy(inBuf.data() + tail, text.data() + next, delivered);
-                next += delivered;
-                last = delivered < static_cast<std::size_t>(MaxBufSizeBytes - tail);
-                filter.BytesRead = static_cast<uint16_t>(tail + delivered);
-                filter.InPos = 0;
-                filter.OutCount = 0;
-                filter.ProcessBlock();
-                out.append(reinterpret_cast<const char*>(outBuf.data()), filter.OutCount);
-                tail = static_cast<uint16_t>(filter.BytesRead - std::min(filter.InPos, filter.BytesRead));
-                std::memmove(inBuf.data(), inBuf.data() + filter.InPos, tail);
-                if (tail > 0) last = false;
-            }
-            do {
-                filter.OutCount = 0;
-                const bool more = filter.FlushPending();
-                out.append(reinterpret_cast<const char*>(outBuf.data()), filter.OutCount);
-                if (!more) break;
-            } while (true);
+            const std::string out = ReflowInBlocks(text, wrap, 4, MaxBufSizeBytes, nullptr, &drop);
             ASSERT_EQ(Difference(out, ReflowModelDropping(text, static_cast<std::size_t>(wrap), 4, drop)), "")
                 << "line length " << wrap << (drop.test('\r') ? ", CR dropped" : ", tab kept");
         }

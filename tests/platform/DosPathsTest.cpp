@@ -104,6 +104,8 @@ TEST_F(DosFilesTest, MissingPathsAndBadDrivesGiveTheirCodes) {
         {"A:\\NOTES.TXT", DosError::InvalidDrive},
         {"D:\\NOTES.TXT", DosError::InvalidDrive},        // no D: while C: is current
         {"", DosError::FileNotFound},
+        {"C:\\SUB\\*.*", DosError::FileNotFound},         // a pattern names no one entry
+        {"C:\\NOTES.TX?", DosError::FileNotFound},
     };
     for (const Case& c : cases) {
         uint16_t handle = 0;
