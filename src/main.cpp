@@ -1,4 +1,4 @@
 #include "engine/ProgramRun.h"
-#include "platform/Host.h"
+#include "platform/host/Host.h"
 
 int main(int argc, char** argv) { return HostMain(argc, argv, RunProgram); }

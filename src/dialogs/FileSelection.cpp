@@ -7,7 +7,8 @@
 #include "dialogs/FilePicker.h"
 #include "dos/DosErrors.h"
 #include "dos/PathExpand.h"
-#include "platform/Dos.h"
+#include "platform/services/CommandLine.h"
+#include "platform/services/Dos.h"
 #include "screen/ConsoleText.h"
 #include "screen/Keys.h"
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "common/PString.h"
-#include "platform/FileLayer.h"
+#include "platform/services/FileLayer.h"
 
 struct FileNames {
     PathStr InName;

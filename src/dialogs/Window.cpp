@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/Globals.h"
-#include "platform/HeapServices.h"
+#include "platform/services/HeapServices.h"
 #include "screen/Alerts.h"
 #include "screen/ConsoleText.h"
 #include "screen/Display.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "dos/DirScan.h"
-#include "platform/Dos.h"
+#include "platform/services/Dos.h"
 #include "screen/ConsoleText.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "dos/PathExpand.h"
-#include "platform/Dos.h"
+#include "platform/services/Dos.h"
 
 std::array<DirEntry, DirListCapacity + 1> DirList;
 int16_t DirCount = 0;

@@ -4,7 +4,7 @@
 
 #include "common/Globals.h"
 #include "common/PString.h"
-#include "platform/FileLayer.h"
+#include "platform/services/FileLayer.h"
 #include "screen/Alerts.h"
 
 namespace {

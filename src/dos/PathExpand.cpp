@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "common/AsciiCase.h"
-#include "platform/Dos.h"
+#include "platform/services/Dos.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "common/Globals.h"
 #include "dos/DosErrors.h"
-#include "platform/FileLayer.h"
-#include "platform/HeapServices.h"
+#include "platform/services/FileLayer.h"
+#include "platform/services/HeapServices.h"
 #include "screen/Alerts.h"
 
 void BlockFilter::Init() {

@@ -6,7 +6,7 @@
 #include "common/PString.h"
 #include "dos/DirScan.h"
 #include "engine/Reformatter.h"
-#include "platform/Bios.h"
+#include "platform/services/Bios.h"
 #include "screen/Alerts.h"
 #include "screen/ConsoleText.h"
 #include "screen/Display.h"

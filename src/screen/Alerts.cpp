@@ -4,8 +4,8 @@
 
 #include "common/Globals.h"
 #include "common/PString.h"
-#include "platform/Bios.h"
-#include "platform/HeapServices.h"
+#include "platform/services/Bios.h"
+#include "platform/services/HeapServices.h"
 #include "screen/ConsoleText.h"
 #include "screen/Display.h"
 #include "screen/Frames.h"

@@ -1,7 +1,7 @@
 #include "screen/Display.h"
 
 #include "common/Globals.h"
-#include "platform/Bios.h"
+#include "platform/services/Bios.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "screen/Frames.h"
 
 #include "common/Globals.h"
-#include "platform/Bios.h"
+#include "platform/services/Bios.h"
 #include "screen/Display.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "common/AsciiCase.h"
 #include "common/Globals.h"
-#include "platform/Bios.h"
-#include "platform/Dos.h"
+#include "platform/services/Bios.h"
+#include "platform/services/Dos.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "TestMachine.h"
 #include "dialogs/FileSelection.h"
 #include "dos/DirScan.h"
-#include "platform/Dos.h"
+#include "platform/services/Dos.h"
 #include "screen/ConsoleText.h"
 #include "screen/Display.h"
 

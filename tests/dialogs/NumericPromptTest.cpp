@@ -69,9 +69,9 @@ TEST(ConvertFigureTest, Table) {
 // machine shows the screen before every wait.
 class AlertLog : public Renderer {
 public:
-    void Present(const Machine& machine) override {
-        const bool showing = RowText(machine, 12).find("(Press any key)") != std::string::npos;
-        if (showing && !Showing) Messages.push_back(Trimmed(RowText(machine, 11)));
+    void Present(const VideoMemory& video, const CursorState& /*cursor*/) override {
+        const bool showing = RowText(video, 12).find("(Press any key)") != std::string::npos;
+        if (showing && !Showing) Messages.push_back(Trimmed(RowText(video, 11)));
         Showing = showing;
     }
     void Bell() override {}
@@ -79,10 +79,10 @@ public:
     std::vector<std::string> Messages;
 
 private:
-    static std::string RowText(const Machine& machine, int row) {
+    static std::string RowText(const VideoMemory& video, int row) {
         std::string text;
         for (int column = 1; column <= ScreenColumns; ++column) {
-            text.push_back(static_cast<char>(machine.Video.CharAt(column, row)));
+            text.push_back(static_cast<char>(video.CharAt(column, row)));
         }
         return text;
     }

@@ -10,7 +10,7 @@
 #include "WindowFixture.h"
 #include "common/Globals.h"
 #include "dialogs/Window.h"
-#include "platform/HeapServices.h"
+#include "platform/services/HeapServices.h"
 #include "screen/ConsoleText.h"
 #include "screen/Display.h"
 #include "screen/Keys.h"

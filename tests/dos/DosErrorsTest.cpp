@@ -9,7 +9,7 @@
 #include "ScreenAtKey.h"
 #include "TestMachine.h"
 #include "common/Globals.h"
-#include "platform/Machine.h"
+#include "platform/machine/Machine.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "TestMachine.h"
 #include "dialogs/FileSelection.h"
 #include "engine/Reformatter.h"
-#include "platform/FileLayer.h"
-#include "platform/HeapServices.h"
+#include "platform/services/FileLayer.h"
+#include "platform/services/HeapServices.h"
 #include "screen/Alerts.h"
 
 namespace {

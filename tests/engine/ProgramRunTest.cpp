@@ -11,7 +11,7 @@
 #include "ReflowModel.h"
 #include "TestMachine.h"
 #include "dialogs/FileSelection.h"
-#include "platform/Machine.h"
+#include "platform/machine/Machine.h"
 
 namespace {
 

@@ -34,10 +34,10 @@ public:
         uint8_t Attr(int column, int row) const { return Cells[VideoMemory::OffsetOf(column, row) + 1]; }
     };
 
-    void Present(const Machine& machine) override {
+    void Present(const VideoMemory& video, const CursorState& cursor) override {
         Frame frame{};
-        std::memcpy(frame.Cells.data(), machine.Video.Data(), frame.Cells.size());
-        frame.CursorShape = machine.Cursor.Shape;
+        std::memcpy(frame.Cells.data(), video.Data(), frame.Cells.size());
+        frame.CursorShape = cursor.Shape;
         Frames.push_back(frame);
     }
     void Bell() override {}

@@ -19,13 +19,13 @@
 #include "common/Globals.h"
 #include "common/PString.h"
 #include "dos/PathExpand.h"
-#include "platform/ByteSources.h"
-#include "platform/Dos.h"
-#include "platform/DosDirectory.h"
-#include "platform/DosNames.h"
-#include "platform/DosPaths.h"
-#include "platform/DosStateImpl.h"
-#include "platform/Machine.h"
+#include "platform/machine/MemoryByteSource.h"
+#include "platform/services/Dos.h"
+#include "platform/dosfs/DosDirectory.h"
+#include "platform/dosfs/DosNames.h"
+#include "platform/dosfs/DosPaths.h"
+#include "platform/dosfs/DosStateImpl.h"
+#include "platform/machine/Machine.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "platform/KeyDecoder.h"
+#include "platform/machine/KeyDecoder.h"
 
 namespace {
 

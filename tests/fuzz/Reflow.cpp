@@ -17,10 +17,10 @@
 #include "dialogs/FileSelection.h"
 #include "engine/BlockFilter.h"
 #include "engine/Reformatter.h"
-#include "platform/ByteSources.h"
-#include "platform/FileLayer.h"
-#include "platform/HeapServices.h"
-#include "platform/Machine.h"
+#include "platform/machine/MemoryByteSource.h"
+#include "platform/services/FileLayer.h"
+#include "platform/services/HeapServices.h"
+#include "platform/machine/Machine.h"
 #include "screen/Alerts.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "TestMachine.h"
 #include "common/Globals.h"
-#include "platform/HeapServices.h"
+#include "platform/services/HeapServices.h"
 #include "screen/Alerts.h"
 #include "screen/ConsoleText.h"
 #include "screen/Display.h"
@@ -23,8 +23,8 @@ struct Record {
 class RecordingRenderer : public Renderer {
 public:
     explicit RecordingRenderer(Record& record) : Log(record) {}
-    void Present(const Machine& machine) override {
-        const uint8_t* data = machine.Video.Data();
+    void Present(const VideoMemory& video, const CursorState& /*cursor*/) override {
+        const uint8_t* data = video.Data();
         Log.Screens.emplace_back(data, data + VisibleBytes);
         Log.Events.push_back("present");
     }

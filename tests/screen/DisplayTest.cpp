@@ -5,7 +5,7 @@
 
 #include "TestMachine.h"
 #include "common/Globals.h"
-#include "platform/Bios.h"
+#include "platform/services/Bios.h"
 #include "screen/Display.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "TestMachine.h"
-#include "platform/Interfaces.h"
+#include "platform/machine/Seams.h"
 
 class ScreenAtKey : public ByteSource {
 public:

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "common/Globals.h"
-#include "platform/ByteSources.h"
-#include "platform/Machine.h"
+#include "platform/machine/MemoryByteSource.h"
+#include "platform/machine/Machine.h"
 
 class TempDir {
 public:

@@ -1,0 +1,22 @@
+# Fails when a source of the program's layers (common, screen, dos, dialogs, engine)
+# includes a room of the stand-in machine other than its services, or when the machine's
+# core or its DOS file system includes the host.
+set(failed "")
+function(check_dirs dirs pattern why)
+  foreach(dir ${dirs})
+    file(GLOB_RECURSE files ${SOURCE_DIR}/src/${dir}/*.h ${SOURCE_DIR}/src/${dir}/*.cpp)
+    foreach(file ${files})
+      file(STRINGS ${file} hits REGEX "${pattern}")
+      foreach(hit ${hits})
+        file(RELATIVE_PATH rel ${SOURCE_DIR} ${file})
+        set(failed "${failed}\n  ${rel}: ${hit} (${why})")
+      endforeach()
+    endforeach()
+  endforeach()
+  set(failed "${failed}" PARENT_SCOPE)
+endfunction()
+check_dirs("common;screen;dos;dialogs;engine" "^#include \"platform/(machine|dosfs|host)/"
+           "only platform/services/ may be included here")
+if(failed)
+  message(FATAL_ERROR "Includes that skip the machine's services:${failed}")
+endif()

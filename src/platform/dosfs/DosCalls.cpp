@@ -1,0 +1,270 @@
+// INT 21h file, drive and directory services over the host file system. Find-first and
+// find-next are in DosSearch.cpp; console input and the command line in Bios.cpp.
+#include "platform/services/Dos.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/dosfs/DosPaths.h"
+#include "platform/dosfs/DosStateImpl.h"
+#include "platform/machine/Machine.h"
+#include "platform/dosfs/BreakCheck.h"
+
+namespace {
+
+DosState::Impl& Dos() { return TheMachine().Dos.Get(); }
+
+// DOS finds a free entry in the program's handle table before it looks at the name.
+DosHandleSlot* FreeSlot(DosState::Impl& dos) {
+    for (DosHandleSlot& slot : dos.Handles) {
+        if (!slot.Fd.Valid()) return &slot;
+    }
+    return nullptr;
+}
+
+// What functions 3Dh and 3Ch share before either touches the file: a free handle, the
+// name resolved, and a name that ends at a directory refused, since neither opens one.
+DosError PrepareFileCall(DosState::Impl& dos, std::string_view name, DosHandleSlot*& slot,
+                         DosTarget& target) {
+    slot = FreeSlot(dos);
+    if (slot == nullptr) return DosError::TooManyOpenFiles;
+    const DosError resolved = ResolveDosName(dos, name, target);
+    if (resolved != DosError::None) return resolved;
+    if (target.NamesDirectory) return DosError::AccessDenied;
+    return DosError::None;
+}
+
+uint16_t HandleOf(const DosState::Impl& dos, const DosHandleSlot* slot) {
+    return static_cast<uint16_t>(FirstFileHandle + (slot - dos.Handles.data()));
+}
+
+bool WriteRefused(const std::string& hostPath, const struct stat& info) {
+    return WriteRefusedAt(AT_FDCWD, hostPath.c_str(), info);
+}
+
+// Opens what has just been seen to be a regular file. O_NONBLOCK keeps a FIFO or device
+// swapped in since then from blocking the open, and fstat refuses it.
+DosError OpenRegular(const std::string& hostPath, int accessFlags, UniqueFd& fd) {
+    fd = UniqueFd(::open(hostPath.c_str(), accessFlags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd.Valid()) return DosErrorOfErrno(errno, false);
+    struct stat info;
+    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        fd.Reset();
+        return DosError::AccessDenied;
+    }
+    const int flags = ::fcntl(fd.Get(), F_GETFL);
+    if (flags >= 0) ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
+    return DosError::None;
+}
+
+// A name DOS would refuse to create: wildcards, characters that end or divide a path,
+// and control bytes.
+bool IsCreatableName(std::string_view name) {
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 32 || c == 127 ||
+               std::string_view("*?\"<>|:").find(c) != std::string_view::npos;
+    });
+}
+
+// DOS names are blind to case and lower case is the host's custom, so a new file gets
+// the lower-case name; DOS drops a trailing dot that only says "no extension".
+std::string NewHostName(std::string_view given) {
+    std::string name(WithoutEmptyExtension(given));
+    std::transform(name.begin(), name.end(), name.begin(), LowerAscii);
+    return name;
+}
+
+std::string_view LastHostName(std::string_view hostPath) {
+    const std::size_t slash = hostPath.rfind('/');
+    return slash == std::string_view::npos ? hostPath : hostPath.substr(slash + 1);
+}
+
+}  // namespace
+
+DosError DosOpen(std::string_view name, uint8_t accessMode, uint16_t& handle) {
+    handle = 0;
+    if (accessMode > 2) return DosError::InvalidAccessCode;
+    DosState::Impl& dos = Dos();
+    DosHandleSlot* slot = nullptr;
+    DosTarget target;
+    const DosError prepared = PrepareFileCall(dos, name, slot, target);
+    if (prepared != DosError::None) return prepared;
+    if (!target.Exists) return DosError::FileNotFound;
+
+    // Only regular files open: a directory, FIFO, socket or device is refused before any
+    // open could wait on it.
+    struct stat info;
+    if (::stat(target.HostPath.c_str(), &info) != 0) return DosErrorOfErrno(errno, false);
+    if (!S_ISREG(info.st_mode)) return DosError::AccessDenied;
+    // Asking for write access fails on a file with the read-only attribute, whoever asks.
+    if (accessMode != 0 && WriteRefused(target.HostPath, info)) return DosError::AccessDenied;
+
+    const int accessFlags = accessMode == 0 ? O_RDONLY : accessMode == 1 ? O_WRONLY : O_RDWR;
+    const DosError opened = OpenRegular(target.HostPath, accessFlags, slot->Fd);
+    if (opened != DosError::None) return opened;
+    slot->AccessMode = accessMode;
+    handle = HandleOf(dos, slot);
+    return DosError::None;
+}
+
+DosError DosCreate(std::string_view name, uint8_t attr, uint16_t& handle) {
+    handle = 0;
+    // Function 3Ch makes files only, never a directory or a volume label.
+    if ((attr & (DosAttr::Directory | DosAttr::VolumeLabel)) != 0) return DosError::AccessDenied;
+    DosState::Impl& dos = Dos();
+    DosHandleSlot* slot = nullptr;
+    DosTarget target;
+    const DosError prepared = PrepareFileCall(dos, name, slot, target);
+    if (prepared != DosError::None) return prepared;
+
+    if (target.Exists) {
+        // Replacing: only a regular file, and only one DOS would not call read-only. A
+        // dangling link or a link loop is not followed.
+        struct stat info;
+        if (::stat(target.HostPath.c_str(), &info) != 0) return DosError::AccessDenied;
+        if (!S_ISREG(info.st_mode)) return DosError::AccessDenied;
+        if (WriteRefused(target.HostPath, info)) return DosError::AccessDenied;
+        const DosError opened = OpenRegular(target.HostPath, O_RDWR, slot->Fd);
+        if (opened != DosError::None) return opened;
+        if (::ftruncate(slot->Fd.Get(), 0) != 0) {
+            slot->Fd.Reset();
+            return DosErrorOfErrno(errno, false);
+        }
+    } else {
+        if (!IsCreatableName(target.HostName)) return DosError::PathNotFound;
+        const std::string hostPath = JoinHostPath(target.HostDir, NewHostName(target.HostName));
+        const mode_t mode = (attr & DosAttr::ReadOnly) != 0 ? 0444 : 0666;
+        // O_EXCL and O_NOFOLLOW: a name that appeared in the meantime is not taken over.
+        slot->Fd = UniqueFd(::open(hostPath.c_str(),
+                                   O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode));
+        if (!slot->Fd.Valid()) return errno == EEXIST ? DosError::AccessDenied : DosErrorOfErrno(errno, false);
+    }
+    slot->AccessMode = 2;
+    handle = HandleOf(dos, slot);
+    return DosError::None;
+}
+
+DosError DosRead(uint16_t handle, void* buffer, uint16_t count, uint16_t& bytesRead) {
+    CheckBreak();
+    bytesRead = 0;
+    DosHandleSlot* slot = Dos().Slot(handle);
+    if (slot == nullptr) return DosError::InvalidHandle;
+    if (slot->AccessMode == 1) return DosError::AccessDenied;
+    auto* bytes = static_cast<char*>(buffer);
+    std::size_t total = 0;
+    while (total < count) {
+        const ssize_t n = ::read(slot->Fd.Get(), bytes + total, count - total);
+        if (n > 0) {
+            total += static_cast<std::size_t>(n);
+        } else if (n == 0) {
+            break;
+        } else if (errno == EINTR) {
+            CheckBreak();
+        } else {
+            bytesRead = static_cast<uint16_t>(total);
+            return DosReadFault;
+        }
+    }
+    bytesRead = static_cast<uint16_t>(total);
+    return DosError::None;
+}
+
+DosError DosWrite(uint16_t handle, const void* buffer, uint16_t count, uint16_t& bytesWritten) {
+    CheckBreak();
+    bytesWritten = 0;
+    DosHandleSlot* slot = Dos().Slot(handle);
+    if (slot == nullptr) return DosError::InvalidHandle;
+    if (slot->AccessMode == 0) return DosError::AccessDenied;
+    const int fd = slot->Fd.Get();
+    if (count == 0) {
+        // Function 40h with nothing to write cuts the file at the current position.
+        const off_t position = ::lseek(fd, 0, SEEK_CUR);
+        if (position < 0 || ::ftruncate(fd, position) != 0) return DosWriteFault;
+        return DosError::None;
+    }
+    const auto* bytes = static_cast<const char*>(buffer);
+    std::size_t total = 0;
+    while (total < count) {
+        const ssize_t n = ::write(fd, bytes + total, count - total);
+        if (n > 0) {
+            total += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            CheckBreak();
+        } else if (n == 0 || errno == ENOSPC || errno == EFBIG || errno == EDQUOT) {
+            // DOS reports a full disk as a short count, not as an error.
+            break;
+        } else {
+            bytesWritten = static_cast<uint16_t>(total);
+            return DosWriteFault;
+        }
+    }
+    bytesWritten = static_cast<uint16_t>(total);
+    return DosError::None;
+}
+
+DosError DosClose(uint16_t handle) {
+    DosHandleSlot* slot = Dos().Slot(handle);
+    if (slot == nullptr) return DosError::InvalidHandle;
+    // The descriptor is gone whatever close says; a failure means data that did not
+    // reach the disk.
+    if (::close(slot->Fd.Release()) != 0 && errno != EINTR) return DosWriteFault;
+    return DosError::None;
+}
+
+DosError DosGetAttributes(std::string_view name, uint8_t& attr) {
+    attr = 0;
+    // A wildcard names no one entry, so DOS has no attributes to give; answering at once
+    // spares reading a whole directory for the picker's "*.*".
+    const std::size_t lastPart = name.find_last_of("\\/:");
+    const std::string_view entry = lastPart == std::string_view::npos ? name : name.substr(lastPart + 1);
+    if (entry.find_first_of("*?") != std::string_view::npos) return DosError::FileNotFound;
+    DosTarget target;
+    const DosError resolved = ResolveDosName(Dos(), name, target);
+    if (resolved != DosError::None) return resolved;
+    // A root has no directory entry of its own, so DOS has no attributes to give for it.
+    if (target.IsRoot) return DosError::FileNotFound;
+    if (!target.Exists) return DosError::FileNotFound;
+    struct stat info;
+    if (::stat(target.HostPath.c_str(), &info) != 0) return DosErrorOfErrno(errno, false);
+    const bool refused = S_ISREG(info.st_mode) && WriteRefused(target.HostPath, info);
+    const std::string_view hostName = target.NamesDirectory ? LastHostName(target.HostPath) : target.HostName;
+    attr = DosAttributesOf(info, !hostName.empty() && hostName.front() == '.', refused);
+    return DosError::None;
+}
+
+uint8_t DosCurrentDrive() {
+    DosState::Impl& dos = Dos();
+    dos.EnsureDrives();
+    return static_cast<uint8_t>((dos.Substituted ? DriveD : DriveC) - 1);
+}
+
+DosError DosCurrentDirectory(uint8_t drive, PString<64>& path) {
+    path.Clear();
+    DosState::Impl& dos = Dos();
+    dos.EnsureDrives();
+    if (drive == 0) drive = dos.Substituted ? DriveD : DriveC;
+    // While D: stands for the current directory, the current directory of each drive is
+    // its root.
+    if (drive == DriveC) {
+        if (!dos.Substituted) path = dos.CurrentDirDos;
+        return DosError::None;
+    }
+    if (drive == DriveD && dos.Substituted) return DosError::None;
+    return DosError::InvalidDrive;
+}
+
+bool DosNamesSameFile(std::string_view first, std::string_view second) {
+    DosState::Impl& dos = Dos();
+    struct stat infos[2];
+    const std::string_view names[2] = {first, second};
+    for (int i = 0; i < 2; ++i) {
+        DosTarget target;
+        if (ResolveDosName(dos, names[i], target) != DosError::None || !target.Exists) return false;
+        if (::stat(target.HostPath.c_str(), &infos[i]) != 0) return false;
+    }
+    return infos[0].st_dev == infos[1].st_dev && infos[0].st_ino == infos[1].st_ino;
+}

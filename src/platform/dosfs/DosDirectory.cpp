@@ -1,0 +1,162 @@
+#include "platform/dosfs/DosDirectory.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/dosfs/DosNames.h"
+
+std::string_view DosDirView::HostName(std::size_t index) const {
+    const Entry& entry = Entries[index];
+    return {&Names[entry.HostOffset], entry.HostLength};
+}
+
+void DosDirView::Clear() {
+    Names.clear();
+    Entries.clear();
+}
+
+int DosDirView::Load(const std::string& hostDir, DosNameMemory& memory) {
+    const int fd = ::open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        Clear();
+        return errno;
+    }
+    const int result = Load(fd, memory);
+    ::close(fd);
+    return result;
+}
+
+int DosDirView::Load(int dirFd, DosNameMemory& memory) {
+    Clear();
+    const int own = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (own < 0) return errno;
+    struct stat info;
+    if (::fstat(own, &info) != 0) {
+        const int error = errno;
+        ::close(own);
+        return error;
+    }
+    DIR* dir = ::fdopendir(own);
+    if (dir == nullptr) {
+        const int error = errno;
+        ::close(own);
+        return error;
+    }
+    int error = 0;
+    for (;;) {
+        errno = 0;
+        const dirent* item = ::readdir(dir);
+        if (item == nullptr) {
+            error = errno;
+            break;
+        }
+        const std::string_view name(item->d_name);
+        if (name == "." || name == "..") continue;
+        Entries.push_back({static_cast<uint32_t>(Names.size()), static_cast<uint32_t>(name.size()), {}});
+        Names.insert(Names.end(), name.begin(), name.end());
+        Names.push_back('\0');
+    }
+    ::closedir(dir);
+    if (error != 0) {
+        Clear();
+        return error;
+    }
+    SortAndName(memory.For(info.st_dev, info.st_ino));
+    return 0;
+}
+
+void DosDirView::SortAndName(DosNameMemory::Names& remembered) {
+    std::sort(Entries.begin(), Entries.end(), [this](const Entry& a, const Entry& b) {
+        return std::string_view(&Names[a.HostOffset], a.HostLength) <
+               std::string_view(&Names[b.HostOffset], b.HostLength);
+    });
+
+    // Every 8.3 name in the directory, kept or given; an alias never repeats one.
+    std::unordered_set<std::string_view> taken;
+    taken.reserve(Entries.size() * 2);
+    std::vector<std::size_t> needAlias;
+    std::vector<bool> named(Entries.size(), false);
+
+    // First the entries named earlier in the run keep those names, in byte order.
+    if (!remembered.empty()) {
+        for (std::size_t i = 0; i < Entries.size(); ++i) {
+            const auto known = remembered.find(std::string(HostName(i)));
+            if (known == remembered.end()) continue;
+            Entries[i].Short = known->second;
+            named[i] = taken.insert(Entries[i].Short.View()).second;
+        }
+    }
+
+    // Then the names that stand as they are, so that no alias can take one of them: the
+    // first of a set of case twins in byte order keeps its name (an all upper-case host
+    // name always does, since its letters sort first).
+    for (std::size_t i = 0; i < Entries.size(); ++i) {
+        if (named[i]) continue;
+        Entry& entry = Entries[i];
+        const std::string_view host = HostName(i);
+        bool keeps = host.size() <= 12;
+        if (keeps) {
+            char upper[12];
+            std::transform(host.begin(), host.end(), upper, UpperAscii);
+            const std::string_view name(upper, host.size());
+            keeps = IsShortName(name);
+            if (keeps) {
+                entry.Short = name;
+                keeps = taken.insert(entry.Short.View()).second;
+            }
+        }
+        if (!keeps) needAlias.push_back(i);
+    }
+
+    // Then the aliases, in byte order of the host names. The counter of each base and
+    // extension goes on from where it stopped, so a directory of many long names that
+    // share their first letters is named in linear time.
+    std::unordered_map<std::string, uint32_t> nextNumber;
+    for (const std::size_t i : needAlias) {
+        Entry& entry = Entries[i];
+        const AliasParts parts = AliasPartsOf(HostName(i));
+        std::string key(parts.Base.View());
+        key.push_back('.');
+        key.append(parts.Ext.View());
+        uint32_t& number = nextNumber.try_emplace(std::move(key), 1).first->second;
+        for (;;) {
+            entry.Short = FormatAlias(parts, number++);
+            if (taken.insert(entry.Short.View()).second) break;
+        }
+    }
+
+    for (std::size_t i = 0; i < Entries.size(); ++i) {
+        if (!named[i]) remembered.insert_or_assign(std::string(HostName(i)), Entries[i].Short);
+    }
+}
+
+std::size_t DosDirView::Find(std::string_view name) const {
+    if (name.empty()) return NotFound;
+    const std::string_view asShort = WithoutEmptyExtension(name);
+    for (std::size_t i = 0; i < Entries.size(); ++i) {
+        if (ShortName(i) == asShort) return i;
+    }
+    const auto exact = std::lower_bound(
+        Entries.begin(), Entries.end(), name, [this](const Entry& entry, std::string_view wanted) {
+            return std::string_view(&Names[entry.HostOffset], entry.HostLength) < wanted;
+        });
+    if (exact != Entries.end() && HostName(static_cast<std::size_t>(exact - Entries.begin())) == name) {
+        return static_cast<std::size_t>(exact - Entries.begin());
+    }
+    for (std::size_t i = 0; i < Entries.size(); ++i) {
+        if (EqualsIgnoreCase(ShortName(i), asShort)) return i;
+    }
+    for (std::size_t i = 0; i < Entries.size(); ++i) {
+        if (EqualsIgnoreCase(HostName(i), name)) return i;
+    }
+    return NotFound;
+}

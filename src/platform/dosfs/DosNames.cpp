@@ -1,0 +1,146 @@
+#include "platform/dosfs/DosNames.h"
+
+#include <algorithm>
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](char x, char y) { return UpperAscii(x) == UpperAscii(y); });
+}
+
+std::string_view WithoutEmptyExtension(std::string_view name) {
+    if (name.size() > 1 && name.back() == '.' &&
+        name.substr(0, name.size() - 1).find('.') == std::string_view::npos) {
+        name.remove_suffix(1);
+    }
+    return name;
+}
+
+bool IsDosNameChar(char c) {
+    if (c >= 'A' && c <= 'Z') return true;
+    if (c >= '0' && c <= '9') return true;
+    return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
+}
+
+bool IsShortName(std::string_view upperName) {
+    const std::size_t dot = upperName.find('.');
+    const std::string_view base = upperName.substr(0, dot);
+    const std::string_view ext =
+        dot == std::string_view::npos ? std::string_view() : upperName.substr(dot + 1);
+    if (base.empty() || base.size() > 8) return false;
+    if (dot != std::string_view::npos && (ext.empty() || ext.size() > 3)) return false;
+    return std::all_of(base.begin(), base.end(), IsDosNameChar) &&
+           std::all_of(ext.begin(), ext.end(), IsDosNameChar);
+}
+
+namespace {
+
+// Blanks and dots vanish from an alias, as they do in the short names Windows makes;
+// any other byte DOS would refuse becomes "_".
+template <std::size_t N>
+void AppendAliasChars(PString<N>& field, std::string_view hostPart) {
+    for (char c : hostPart) {
+        if (field.Length() == N) return;
+        if (c == ' ' || c == '.') continue;
+        const char upper = UpperAscii(c);
+        field.Append(IsDosNameChar(upper) ? upper : '_');
+    }
+}
+
+}  // namespace
+
+AliasParts AliasPartsOf(std::string_view hostName) {
+    // Leading dots mark a hidden host file, not an extension.
+    while (!hostName.empty() && hostName.front() == '.') hostName.remove_prefix(1);
+    const std::size_t lastDot = hostName.rfind('.');
+    AliasParts parts;
+    if (lastDot == std::string_view::npos) {
+        AppendAliasChars(parts.Base, hostName);
+    } else {
+        AppendAliasChars(parts.Base, hostName.substr(0, lastDot));
+        AppendAliasChars(parts.Ext, hostName.substr(lastDot + 1));
+    }
+    if (parts.Base.Empty()) parts.Base = "_";
+    return parts;
+}
+
+EntryNameStr FormatAlias(const AliasParts& parts, uint32_t number) {
+    char digits[10];
+    std::size_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number != 0);
+    const std::size_t room = count < 7 ? 7 - count : 0;
+    EntryNameStr name(parts.Base.View().substr(0, room));
+    name.Append('~');
+    while (count > 0) name.Append(digits[--count]);
+    if (!parts.Ext.Empty()) {
+        name.Append('.');
+        name.Append(parts.Ext.View());
+    }
+    return name;
+}
+
+namespace {
+
+// Fills one FCB field from a pattern part, as DOS's name parser does.
+void FillPatternField(char* field, std::size_t width, std::string_view part) {
+    std::size_t at = 0;
+    for (char c : part) {
+        if (at == width) break;
+        if (c == '*') {
+            while (at < width) field[at++] = '?';
+            break;
+        }
+        field[at++] = UpperAscii(c);
+    }
+}
+
+}  // namespace
+
+FcbName FcbPattern(std::string_view pattern) {
+    FcbName fcb;
+    fcb.fill(' ');
+    if (pattern == "." || pattern == "..") return FcbForm(pattern);
+    const std::size_t dot = pattern.find('.');
+    FillPatternField(fcb.data(), 8, pattern.substr(0, dot));
+    if (dot != std::string_view::npos) {
+        std::string_view ext = pattern.substr(dot + 1);
+        ext = ext.substr(0, ext.find('.'));
+        FillPatternField(fcb.data() + 8, 3, ext);
+    }
+    return fcb;
+}
+
+FcbName FcbForm(std::string_view shortName) {
+    FcbName fcb;
+    fcb.fill(' ');
+    const bool dots = shortName == "." || shortName == "..";
+    const std::size_t dot = dots ? std::string_view::npos : shortName.find('.');
+    const std::string_view base = shortName.substr(0, std::min<std::size_t>(dot, 8));
+    std::copy(base.begin(), base.end(), fcb.begin());
+    if (dot != std::string_view::npos) {
+        const std::string_view ext = shortName.substr(dot + 1, 3);
+        std::copy(ext.begin(), ext.end(), fcb.begin() + 8);
+    }
+    return fcb;
+}
+
+bool FcbMatches(const FcbName& pattern, const FcbName& name) {
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != '?' && pattern[i] != name[i]) return false;
+    }
+    return true;
+}
+
+DosStamp DosStampOf(std::time_t modified) {
+    std::tm local{};
+    if (localtime_r(&modified, &local) == nullptr || local.tm_year + 1900 < 1980) {
+        return {PackDosDate(1980, 1, 1), PackDosTime(0, 0, 0)};
+    }
+    if (local.tm_year + 1900 > 2107) return {PackDosDate(2107, 12, 31), PackDosTime(23, 59, 58)};
+    // A leap second (60) still fits the five bits of seconds / 2.
+    return {PackDosDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday),
+            PackDosTime(local.tm_hour, local.tm_min, local.tm_sec)};
+}

@@ -1,0 +1,68 @@
+#pragma once
+// Inside the DOS state: the drives over the host, the handle table and the search under
+// way. Only the DOS services of this layer include it.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/dosfs/DosDirectory.h"
+#include "platform/dosfs/DosState.h"
+#include "platform/dosfs/DosHost.h"
+#include "platform/dosfs/DosNames.h"
+#include "platform/dosfs/UniqueFd.h"
+
+// DOS gives a program 20 handles, and the five standard devices hold 0..4.
+inline constexpr uint16_t FirstFileHandle = 5;
+inline constexpr std::size_t FileHandleCount = 15;
+
+// Drive numbers as function 47h counts them (1 is A:).
+inline constexpr uint8_t DriveC = 3;
+inline constexpr uint8_t DriveD = 4;
+
+struct DosHandleSlot {
+    UniqueFd Fd;
+    uint8_t AccessMode = 0;
+};
+
+// The find-first / find-next search. DOS keeps it in the reserved bytes of the search
+// record; here the record keeps the search's serial number, and the directory read once
+// at find-first is kept here, sorted, until the next find-first.
+struct DosSearch {
+    DosDirView View;
+    UniqueFd DirFd;
+    FcbName Pattern{};
+    uint8_t Attr = 0;
+    uint8_t Drive = 0;
+    bool HasDotEntries = false;  // a subdirectory lists "." and ".." first
+    bool Active = false;
+    std::size_t Next = 0;  // position in the listing, the dot entries counted
+    uint32_t Serial = 0;
+};
+
+struct DosState::Impl {
+    std::string HostRoot;        // drive C:
+    std::string HostCurrentDir;  // as the machine was given it
+
+    // Worked out at the first call that needs the drives.
+    bool DrivesReady = false;
+    std::vector<std::string> CurrentDir;  // host names from the root of C: down
+    std::string CurrentDirDos;            // its DOS form, without drive and leading "\"
+    // When the DOS form of the current directory would pass DOS's 63 characters, D:
+    // stands for it, as SUBST would make it, and is the current drive.
+    bool Substituted = false;
+    std::string SubstRoot;
+
+    std::array<DosHandleSlot, FileHandleCount> Handles;
+    DosNameMemory ShortNames;  // every 8.3 name given out in this run
+
+    DosSearchRec DefaultDta{};  // DOS's default transfer area until 1Ah sets one
+    DosSearchRec* Dta = nullptr;
+    DosSearch Search;
+
+    void EnsureDrives();
+    DosSearchRec& TransferArea() { return Dta != nullptr ? *Dta : DefaultDta; }
+    DosHandleSlot* Slot(uint16_t handle);
+};

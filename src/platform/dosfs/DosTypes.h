@@ -1,0 +1,38 @@
+#pragma once
+// The codes and layouts DOS defines for its file services: error codes, attribute bits
+// and the search record of find-first and find-next.
+
+#include <cstdint>
+
+enum class DosError : uint8_t {
+    None = 0,
+    InvalidFunction = 1,
+    FileNotFound = 2,
+    PathNotFound = 3,
+    TooManyOpenFiles = 4,
+    AccessDenied = 5,
+    InvalidHandle = 6,
+    InvalidAccessCode = 12,
+    InvalidDrive = 15,
+    NoMoreFiles = 18,
+};
+
+namespace DosAttr {
+inline constexpr uint8_t ReadOnly = 0x01;
+inline constexpr uint8_t Hidden = 0x02;
+inline constexpr uint8_t System = 0x04;
+inline constexpr uint8_t VolumeLabel = 0x08;
+inline constexpr uint8_t Directory = 0x10;
+inline constexpr uint8_t Archive = 0x20;
+}  // namespace DosAttr
+
+// The search record that find-first and find-next fill at the disk transfer area, in the
+// layout DOS gives it: 21 bytes of the search's own state, then the entry found.
+struct DosSearchRec {
+    uint8_t Reserved[21];
+    uint8_t Attr;
+    uint16_t Time;  // bits 15-11 hours, 10-5 minutes, 4-0 seconds / 2
+    uint16_t Date;  // bits 15-9 year - 1980, 8-5 month, 4-0 day
+    uint32_t Size;
+    char Name[13];  // 8.3 name with its dot, NUL-terminated
+};

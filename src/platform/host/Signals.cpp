@@ -1,0 +1,153 @@
+#include "platform/host/Signals.h"
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+volatile sig_atomic_t PendingSignal = 0;
+volatile sig_atomic_t ResizePending = 0;
+int WakePipe[2] = {-1, -1};
+void (*Restore)() = nullptr;
+
+constexpr std::array<int, 4> TerminationSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr std::array<int, 5> CrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// Everything the crash handler needs, prepared while it is still safe to prepare it.
+char ResetBytes[256];
+std::size_t ResetLength = 0;
+int ResetFd = -1;
+termios SavedModes{};
+bool HaveSavedModes = false;
+
+void Wake() {
+    if (WakePipe[1] >= 0) {
+        const int savedErrno = errno;
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t ignored = ::write(WakePipe[1], &byte, 1);
+        errno = savedErrno;
+    }
+}
+
+void OnResize(int) {
+    ResizePending = 1;
+    Wake();
+}
+
+// Raises the signal again with its default action, at once: the signal may be blocked
+// where it came (a handler installed with SA_NODEFER still runs with others blocked by
+// the faulting code). Only async-signal-safe calls.
+void RaiseWithDefaultAction(int signalNumber) {
+    ::signal(signalNumber, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signalNumber);
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    ::raise(signalNumber);
+}
+
+void OnCrash(int signalNumber) {
+    if (ResetFd >= 0 && ResetLength > 0) {
+        [[maybe_unused]] const ssize_t ignored = ::write(ResetFd, ResetBytes, ResetLength);
+    }
+    if (HaveSavedModes && ResetFd >= 0) ::tcsetattr(ResetFd, TCSANOW, &SavedModes);
+    RaiseWithDefaultAction(signalNumber);
+}
+
+void OnTermination(int signalNumber) {
+    // A second request while the first is still waiting to be served: the program is
+    // stuck where no wait returns (a write to a terminal that stopped reading, which
+    // curses retries), so the terminal is given back from here and the program ends now.
+    if (PendingSignal != 0) OnCrash(signalNumber);
+    PendingSignal = signalNumber;
+    Wake();
+}
+
+void Handle(int signalNumber, void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;  // never SA_RESTART: a blocked read must come back with EINTR
+    ::sigaction(signalNumber, &action, nullptr);
+}
+
+}  // namespace
+
+void InstallTerminationHandlers() {
+    if (WakePipe[0] < 0 && ::pipe(WakePipe) == 0) {
+        for (const int fd : WakePipe) {
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+            ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        }
+    }
+    for (const int signalNumber : TerminationSignals) {
+        struct sigaction current {};
+        ::sigaction(signalNumber, nullptr, &current);
+        if (current.sa_handler == SIG_IGN) continue;
+        Handle(signalNumber, OnTermination, 0);
+    }
+    Handle(SIGWINCH, OnResize, 0);
+}
+
+bool TerminationPending() { return PendingSignal != 0; }
+
+void RequestTermination(int signalNumber) {
+    if (PendingSignal == 0) PendingSignal = signalNumber;
+}
+
+bool TakeResizeRequest() {
+    if (ResizePending == 0) return false;
+    ResizePending = 0;
+    return true;
+}
+
+int SignalWakeFd() { return WakePipe[0]; }
+
+void DrainSignalWakeFd() {
+    if (WakePipe[0] < 0) return;
+    char bytes[64];
+    while (::read(WakePipe[0], bytes, sizeof bytes) > 0) {
+    }
+}
+
+void SetTerminalRestore(void (*restore)()) { Restore = restore; }
+
+void ServicePendingSignal() {
+    const int signalNumber = PendingSignal;
+    if (signalNumber == 0) return;
+    if (Restore != nullptr) Restore();
+    RaiseWithDefaultAction(signalNumber);
+    // The default action of each of these signals ends the process; should it somehow
+    // not, end with the status a shell gives a process killed by the signal.
+    ::_exit(128 + signalNumber);
+}
+
+bool InstallCrashHandlers(const char* resetBytes, std::size_t resetLength, int fd,
+                          const termios* shellModes) {
+    if (resetLength >= sizeof ResetBytes) return false;
+    std::memcpy(ResetBytes, resetBytes, resetLength);
+    ResetLength = resetLength;
+    ResetFd = fd;
+    HaveSavedModes = shellModes != nullptr;
+    if (HaveSavedModes) SavedModes = *shellModes;
+    // A stack overflow leaves no stack for the handler: it runs on one of its own.
+    static char crashStack[64 * 1024];
+    stack_t stack{};
+    stack.ss_sp = crashStack;
+    stack.ss_size = sizeof crashStack;
+    const bool haveStack = ::sigaltstack(&stack, nullptr) == 0;
+    for (const int signalNumber : CrashSignals) {
+        Handle(signalNumber, OnCrash, SA_NODEFER | (haveStack ? SA_ONSTACK : 0));
+    }
+    return true;
+}
+
+void DisarmCrashReset() {
+    ResetLength = 0;
+    HaveSavedModes = false;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Key bytes from the real terminal, read straight from its file descriptor with a timeout,
+// so that the keyboard can tell a lone Esc from the start of a sequence by time. While it
+// waits it also answers the signals: a change of the terminal's size is drawn at once, and
+// a signal that asks the program to end comes back as Interrupted.
+
+#include <cstdint>
+
+#include "platform/machine/Seams.h"
+
+class TerminalRenderer;
+
+class TerminalByteSource : public ByteSource {
+public:
+    // screen may be null; when given it must live as long as this source.
+    TerminalByteSource(int fd, TerminalRenderer* screen) : Fd(fd), Screen(screen) {}
+    int Read(int timeoutMs) override;
+    bool Timed() const override { return true; }
+
+private:
+    int Fd;
+    TerminalRenderer* Screen;
+    unsigned char Buffer[512];
+    long Filled = 0;
+    long Next = 0;
+    bool Ended = false;
+};
+
+// Delays of the real machine: the screen is brought up to date first, then the time
+// passes; a size change is drawn and a termination signal serviced during the wait.
+class TerminalClock : public Clock {
+public:
+    explicit TerminalClock(TerminalRenderer* screen) : Screen(screen) {}
+    void DelayMs(uint32_t delayMs) override;
+
+private:
+    TerminalRenderer* Screen;
+};
+
+// Waits up to timeoutMs (forever when negative) for fd to become readable, or for a
+// handled signal. Returns 1 when fd is readable (or has hung up), 0 on timeout, -1 when a
+// signal arrived. fd < 0 waits on the signals alone.
+int WaitForInputOrSignal(int fd, int timeoutMs);

@@ -1,0 +1,120 @@
+#include "platform/host/TerminalRenderer.h"
+
+#include <cstdio>
+#include <curses.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "platform/host/Cp437.h"
+#include "platform/machine/Machine.h"
+#include "platform/host/TerminalStyle.h"
+
+namespace {
+
+// Bit 5 of the BIOS cursor start line turns the cursor off (INT 10h function 1).
+constexpr uint16_t CursorHiddenBit = 0x2000;
+
+attr_t CursesLook(const CellStyle& style) {
+    attr_t look = A_NORMAL;
+    if (style.Bold) look |= A_BOLD;
+    if (style.Reverse) look |= A_REVERSE;
+    if (style.Underline) look |= A_UNDERLINE;
+    return look;
+}
+
+}  // namespace
+
+TerminalRenderer::TerminalRenderer(const TerminalInfo& info) {
+    // One pair per colour combination, handed out once: alloc_pair would recycle the oldest
+    // pair when the table is full and quietly repaint cells drawn with it. Pair 0 is light
+    // grey on black (the session sets it so), the PC's normal attribute.
+    std::array<short, 256> pairOfColours{};
+    int pairsLeft = info.Monochrome ? 0 : COLOR_PAIRS - 1;
+    for (int code = 0; code < 256; ++code) {
+        const auto byte = static_cast<uint8_t>(code);
+        Glyphs[code] = info.Unicode ? static_cast<wchar_t>(Cp437ToUnicode(byte))
+                                    : static_cast<wchar_t>(Cp437ToAscii(byte));
+        const CellStyle style = info.Monochrome ? MonoCellStyle(byte) : ColourCellStyle(byte, info.Colours);
+        Looks[code] = static_cast<unsigned int>(CursesLook(style));
+        Pairs[code] = 0;
+        if (info.Monochrome || (style.Foreground == COLOR_WHITE && style.Background == COLOR_BLACK)) continue;
+        short& pair = pairOfColours[static_cast<std::size_t>(style.Foreground * 16 + style.Background)];
+        if (pair == 0 && pairsLeft > 0) {
+            const int allocated = alloc_pair(style.Foreground, style.Background);
+            if (allocated > 0 && allocated <= 0x7FFF) pair = static_cast<short>(allocated);
+            --pairsLeft;
+        }
+        Pairs[code] = pair;
+    }
+}
+
+void TerminalRenderer::Present(const VideoMemory& video, const CursorState& cursor) {
+    LastVideo = &video;
+    LastCursor = &cursor;
+    Draw();
+}
+
+void TerminalRenderer::Bell() {
+    if (TerminalActive()) beep();
+}
+
+void TerminalRenderer::Resize() {
+    if (!TerminalActive()) return;
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        resizeterm(size.ws_row, size.ws_col);
+    }
+    NeedsClear = true;
+    Draw();
+}
+
+void TerminalRenderer::Draw() {
+    if (!TerminalActive() || LastVideo == nullptr) return;
+    if (LINES < ScreenRows || COLS < ScreenColumns) {
+        DrawTooSmall(LINES, COLS);
+        return;
+    }
+    if (NeedsClear) {
+        erase();
+        NeedsClear = false;
+    }
+    const VideoMemory& video = *LastVideo;
+    std::array<cchar_t, ScreenColumns> row{};
+    for (int y = 0; y < ScreenRows; ++y) {
+        for (int x = 0; x < ScreenColumns; ++x) {
+            const uint32_t offset = VideoMemory::OffsetOf(x + 1, y + 1);
+            const uint8_t character = video.Peek(offset);
+            const uint8_t attr = video.Peek(offset + 1);
+            const wchar_t text[2] = {Glyphs[character], L'\0'};
+            setcchar(&row[x], text, Looks[attr], Pairs[attr], nullptr);
+        }
+        // The row is placed whole and the cursor does not move, so the bottom-right cell
+        // is written without scrolling the terminal.
+        mvadd_wchnstr(y, 0, row.data(), ScreenColumns);
+    }
+    const CursorState& cursor = *LastCursor;
+    // A cursor put below or beside the visible screen is the DOS way of hiding it.
+    const bool visible = (cursor.Shape & CursorHiddenBit) == 0 && cursor.Row < ScreenRows &&
+                         cursor.Column < ScreenColumns;
+    if (visible) move(cursor.Row, cursor.Column);
+    ShowCursor(visible);
+    refresh();
+}
+
+void TerminalRenderer::DrawTooSmall(int rows, int columns) {
+    char notice[96];
+    std::snprintf(notice, sizeof notice, "Kelvo needs a terminal of %d x %d; this one is %d x %d.",
+                  ScreenColumns, ScreenRows, columns, rows);
+    erase();
+    mvaddnstr(0, 0, notice, columns);
+    ShowCursor(false);
+    NeedsClear = true;
+    refresh();
+}
+
+void TerminalRenderer::ShowCursor(bool visible) {
+    const int wanted = visible ? 1 : 0;
+    if (wanted == CursorVisibility) return;
+    curs_set(wanted);
+    CursorVisibility = wanted;
+}

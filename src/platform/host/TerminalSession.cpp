@@ -1,0 +1,133 @@
+#include "platform/host/TerminalSession.h"
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <curses.h>
+#include <langinfo.h>
+#include <term.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "platform/host/Signals.h"
+
+namespace {
+
+SCREEN* Session = nullptr;
+
+// A terminfo string capability, or null when the terminal lacks it.
+const char* Capability(const char* name) {
+    char* value = tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<char*>(-1)) return nullptr;
+    return value;
+}
+
+// What the crash handler writes: plain attributes, the cursor shown, the shell's screen.
+void PrepareCrashReset(const termios* shellModes) {
+    char bytes[255];
+    std::size_t length = 0;
+    for (const char* name : {"sgr0", "cnorm", "rmcup"}) {
+        const char* value = Capability(name);
+        if (value == nullptr) continue;
+        const std::size_t valueLength = std::strlen(value);
+        if (length + valueLength > sizeof bytes) break;
+        std::memcpy(bytes + length, value, valueLength);
+        length += valueLength;
+    }
+    InstallCrashHandlers(bytes, length, STDOUT_FILENO, shellModes);
+}
+
+bool NonEmptyVariable(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0';
+}
+
+}  // namespace
+
+bool CheckTerminalType(const char* term, std::string& message) {
+    if (term == nullptr || term[0] == '\0') {
+        message = "Kelvo needs a terminal, but TERM is not set.";
+        return false;
+    }
+    int error = 0;
+    if (setupterm(term, STDOUT_FILENO, &error) != OK) {
+        message = std::string("Kelvo does not know the terminal type \"") + term + "\" (TERM).";
+        return false;
+    }
+    const bool addressable = Capability("cup") != nullptr;
+    del_curterm(cur_term);
+    if (!addressable) {
+        message = std::string("Kelvo needs a terminal that can move the cursor; \"") + term +
+                  "\" cannot.";
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Ctrl-C must end the program also while it streams a file and waits for no key, as DOS
+// breaks into any of its calls; the terminal's own interrupt key does that, through the
+// SIGINT handler. Raw mode turned it off, so it is put back alone: the quit and suspend
+// keys stay off, since a stopped program would leave the terminal in its raw state.
+void KeepInterruptKey() {
+    termios modes{};
+    if (tcgetattr(STDIN_FILENO, &modes) != 0) return;
+    modes.c_lflag |= ISIG;
+    modes.c_cc[VINTR] = 3;
+    modes.c_cc[VQUIT] = _POSIX_VDISABLE;
+    modes.c_cc[VSUSP] = _POSIX_VDISABLE;
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &modes) == 0) def_prog_mode();
+}
+
+}  // namespace
+
+bool StartTerminal(TerminalInfo& info, std::string& message) {
+    termios shellModes{};
+    const bool haveShellModes = tcgetattr(STDIN_FILENO, &shellModes) == 0;
+    // Only the character type follows the user's locale: it decides how wide characters
+    // reach the terminal, and nothing else in the program should change with it.
+    std::setlocale(LC_CTYPE, "");
+    info.Unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+
+    Session = newterm(nullptr, stdout, stdin);
+    if (Session == nullptr) {
+        message = "Kelvo could not start the terminal.";
+        return false;
+    }
+    set_term(Session);
+    raw();
+    noecho();
+    nonl();
+    KeepInterruptKey();
+    leaveok(stdscr, FALSE);
+    scrollok(stdscr, FALSE);
+    // Curses would cut an update short while keys are waiting, but the screen must be
+    // complete before every wait for a key, as video memory is on the PC.
+    typeahead(-1);
+
+    info.Monochrome = NonEmptyVariable("NO_COLOR") || !has_colors();
+    if (!info.Monochrome && start_color() == OK && COLORS >= 8) {
+        info.Colours = COLORS;
+        // The colour pair 0 and the blank screen around ours: light grey on black, as a PC
+        // starts, whatever the terminal's own default colours are.
+        assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    } else {
+        info.Monochrome = true;
+        info.Colours = 0;
+    }
+    PrepareCrashReset(haveShellModes ? &shellModes : nullptr);
+    return true;
+}
+
+void RestoreTerminal() {
+    if (Session == nullptr) return;
+    DisarmCrashReset();
+    curs_set(1);
+    endwin();
+    delscreen(Session);
+    Session = nullptr;
+}
+
+bool TerminalActive() { return Session != nullptr; }

@@ -1,0 +1,64 @@
+#pragma once
+// The stand-in machine: every piece of state that a DOS PC would hold for the program
+// (video memory, ports, cursor, keyboard, heap, DOS, console, clock) in one object. The
+// program reaches it through TheMachine(); a test builds a fresh one for each case.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/machine/Console.h"
+#include "platform/dosfs/DosState.h"
+#include "platform/machine/Heap.h"
+#include "platform/machine/Seams.h"
+#include "platform/machine/Keyboard.h"
+#include "platform/machine/Video.h"
+
+struct MachineConfig {
+    uint32_t HeapSizeBytes = 512 * 1024;
+    bool Monochrome = false;
+    std::string HostRoot = "/";      // drive C:
+    std::string HostCurrentDir;      // absolute host path inside HostRoot; empty: the root
+    std::vector<std::string> Params;  // command-line parameters 1, 2, ...
+    std::unique_ptr<ByteSource> Input;  // null: the input has ended before it began
+    std::unique_ptr<Renderer> Screen;   // null: nothing is shown
+    std::unique_ptr<Clock> Time;        // null: delays are skipped
+};
+
+class Machine {
+public:
+    explicit Machine(MachineConfig config);
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+    ~Machine();
+
+    // Hands the screen to the renderer; called before every wait and at exit.
+    void Present();
+    void Bell();
+    void DelayMs(uint32_t delayMs);
+    bool Monochrome() const { return IsMonochrome; }
+    bool HasRenderer() const { return Screen != nullptr; }
+
+    VideoMemory Video;
+    CursorState Cursor;
+    uint16_t EquipmentWord;  // 0040:0010
+    uint8_t RetraceBit = 0;  // bit 0 of port 0x3DA, flipped by every read
+    bool InterruptsEnabled = true;
+    uint32_t ToneHz = 0;     // the PC speaker's tone, 0 when silent
+    uint16_t IoResultCode = 0;
+    std::vector<std::string> Params;
+    Heap Memory;
+    Keyboard Keys;
+    DosState Dos;
+    Console Con;
+
+private:
+    bool IsMonochrome;
+    std::unique_ptr<Renderer> Screen;
+    std::unique_ptr<Clock> Time;
+};
+
+Machine& TheMachine();
+// Replaces the machine with a fresh one built from config and returns it.
+Machine& ResetMachine(MachineConfig config = {});

@@ -1,0 +1,37 @@
+#pragma once
+// DOS services of the stand-in machine (INT 21h), over the host file system. Each call
+// keeps the function number, the codes and the layouts DOS gives it.
+
+#include <cstdint>
+#include <string_view>
+
+#include "common/PString.h"
+#include "platform/dosfs/DosTypes.h"
+
+// 3Dh: open an existing file; accessMode 0 read, 1 write, 2 read and write.
+DosError DosOpen(std::string_view name, uint8_t accessMode, uint16_t& handle);
+// 3Ch: create a file, or cut an existing one to length 0.
+DosError DosCreate(std::string_view name, uint8_t attr, uint16_t& handle);
+// 3Fh and 40h.
+DosError DosRead(uint16_t handle, void* buffer, uint16_t count, uint16_t& bytesRead);
+DosError DosWrite(uint16_t handle, const void* buffer, uint16_t count, uint16_t& bytesWritten);
+// 3Eh.
+DosError DosClose(uint16_t handle);
+// 43h, subfunction 0.
+DosError DosGetAttributes(std::string_view name, uint8_t& attr);
+// 19h: 0 is A:, 2 is C:.
+uint8_t DosCurrentDrive();
+// 47h: drive 0 is the current one, 1 is A:. The path comes without the drive and without
+// its leading backslash; empty for a root.
+DosError DosCurrentDirectory(uint8_t drive, PString<64>& path);
+// 1Ah, 4Eh, 4Fh.
+void DosSetDta(DosSearchRec* dta);
+DosError DosFindFirst(std::string_view pattern, uint8_t attr);
+DosError DosFindNext();
+// 07h: console input without echo.
+uint8_t DosReadCharNoEcho();
+
+// Not a DOS call: on this machine one file can have several names (its 8.3 name or alias,
+// its whole host name, a case twin, a link). True when both names resolve to the same
+// existing host file.
+bool DosNamesSameFile(std::string_view first, std::string_view second);

@@ -1,0 +1,112 @@
+// The run-time library's untyped files over DOS handles, with I/O checking off: every
+// operation leaves its result in the one I/O result code. As in that library, once a
+// code is pending every further file operation does nothing until the program takes the
+// code with IoResult, so a failure is never overwritten by a later success and the first
+// check reports it.
+#include "platform/services/FileLayer.h"
+
+#include "platform/services/Dos.h"
+#include "platform/dosfs/DosState.h"
+#include "platform/machine/Machine.h"
+
+namespace {
+
+uint16_t& Result() { return TheMachine().IoResultCode; }
+
+uint16_t CodeOf(DosError error) {
+    if (error == DosReadFault) return IoCode::ReadFault;
+    if (error == DosWriteFault) return IoCode::WriteFault;
+    return static_cast<uint16_t>(error);
+}
+
+// False when the operation must not run: a code is pending, or the file variable is not
+// in a state to run it (never assigned: 102; not open, where it must be: 103).
+bool Ready(const FileVar& file, bool mustBeOpen) {
+    if (Result() != 0) return false;
+    if (!file.Assigned) {
+        Result() = IoCode::NotAssigned;
+        return false;
+    }
+    if (mustBeOpen && !file.Open) {
+        Result() = IoCode::NotOpen;
+        return false;
+    }
+    return true;
+}
+
+// Reset and Rewrite on a file that is open close it first, as the run-time library does.
+void CloseIfOpen(FileVar& file) {
+    if (!file.Open) return;
+    DosClose(file.Handle);
+    file.Open = false;
+    file.Handle = 0;
+}
+
+void Opened(FileVar& file, DosError error, uint16_t handle) {
+    if (error != DosError::None) {
+        Result() = CodeOf(error);
+        return;
+    }
+    file.Open = true;
+    file.Handle = handle;
+}
+
+}  // namespace
+
+void AssignFile(FileVar& file, std::string_view name) {
+    file.Name = name;
+    file.Assigned = true;
+    file.Open = false;
+    file.Handle = 0;
+}
+
+void ResetFile(FileVar& file) {
+    if (!Ready(file, false)) return;
+    CloseIfOpen(file);
+    uint16_t handle = 0;
+    const DosError error = DosOpen(file.Name.View(), 2, handle);
+    Opened(file, error, handle);
+}
+
+void RewriteFile(FileVar& file) {
+    if (!Ready(file, false)) return;
+    CloseIfOpen(file);
+    uint16_t handle = 0;
+    const DosError error = DosCreate(file.Name.View(), 0, handle);
+    Opened(file, error, handle);
+}
+
+void BlockReadFile(FileVar& file, void* buffer, uint16_t count, uint16_t& bytesRead) {
+    bytesRead = 0;
+    if (!Ready(file, true)) return;
+    const DosError error = DosRead(file.Handle, buffer, count, bytesRead);
+    if (error != DosError::None) Result() = CodeOf(error);
+}
+
+void BlockWriteFile(FileVar& file, const void* buffer, uint16_t count) {
+    if (!Ready(file, true)) return;
+    // DOS would take a write of nothing as "cut the file here"; a block of no bytes only
+    // means there is nothing to write.
+    if (count == 0) return;
+    uint16_t bytesWritten = 0;
+    const DosError error = DosWrite(file.Handle, buffer, count, bytesWritten);
+    if (error != DosError::None) {
+        Result() = CodeOf(error);
+    } else if (bytesWritten < count) {
+        Result() = IoCode::WriteFault;  // the disk is full
+    }
+}
+
+void CloseFile(FileVar& file) {
+    if (!Ready(file, true)) return;
+    const DosError error = DosClose(file.Handle);
+    file.Open = false;
+    file.Handle = 0;
+    if (error != DosError::None) Result() = CodeOf(error);
+}
+
+uint16_t IoResult() {
+    const uint16_t code = Result();
+    Result() = 0;
+    return code;
+}

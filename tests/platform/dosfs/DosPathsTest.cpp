@@ -1,0 +1,180 @@
+// Drives, paths and names: how the DOS calls see a host directory tree.
+#include <string>
+#include <vector>
+
+#include "DosTestFiles.h"
+#include "platform/dosfs/DosNames.h"
+
+namespace {
+
+struct NameCase {
+    std::string Host;
+    std::string Dos;
+};
+
+// In byte order of the host names, which is the order of the listing and of the alias
+// numbers.
+const std::vector<NameCase> NameCases = {
+    {"CASE.TXT", "CASE.TXT"},              // the first of two case twins keeps its name
+    {"Case.txt", "CASE~1.TXT"},            // the second gets an alias
+    {"README", "README"},
+    {"a.b.c", "AB~1.C"},                   // several dots
+    {"caf\xC3\xA9", "CAF__~1"},            // non-ASCII bytes
+    {"my long file name.text", "MYLONG~1.TEX"},
+    {"my long file other.text", "MYLONG~2.TEX"},
+    {"notes.txt", "NOTES.TXT"},            // lower case that upper-cases to 8.3
+    {"tab\tname", "TAB_NA~1"},             // a control character
+    {"with space.txt", "WITHSP~1.TXT"},    // a blank
+};
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = LowerAscii(c);
+    return s;
+}
+
+}  // namespace
+
+class DosNamesInDirectory : public DosFilesTest {
+protected:
+    void SetUp() override {
+        for (const NameCase& c : NameCases) MakeFile(c.Host, "content of " + c.Host);
+        Boot();
+    }
+};
+
+TEST_F(DosNamesInDirectory, ListsShortNamesAndStableAliases) {
+    std::vector<std::string> expected;
+    for (const NameCase& c : NameCases) expected.push_back(c.Dos);
+    EXPECT_EQ(Names("*.*"), expected);
+    // A second look, and a fresh machine, give the same names.
+    EXPECT_EQ(Names("*.*"), expected);
+    Boot();
+    EXPECT_EQ(Names("C:\\*.*"), expected);
+}
+
+TEST_F(DosNamesInDirectory, OpensByShortNameAliasOrWholeHostName) {
+    for (const NameCase& c : NameCases) {
+        const std::string content = "content of " + c.Host;
+        EXPECT_EQ(ReadDos(c.Dos), content) << c.Dos;
+        EXPECT_EQ(ReadDos("C:\\" + Lower(c.Dos)), content) << c.Dos;
+        EXPECT_EQ(ReadDos(c.Host), content) << c.Host;
+    }
+    // A whole host name in another case, where no short name stands in its way.
+    EXPECT_EQ(ReadDos("MY LONG FILE NAME.TEXT"), "content of my long file name.text");
+    EXPECT_EQ(ReadDos("Notes.Txt"), "content of notes.txt");
+    // DOS takes a trailing dot as "no extension".
+    EXPECT_EQ(ReadDos("README."), "content of README");
+}
+
+TEST_F(DosFilesTest, PathsResolveFromTheRightDirectory) {
+    MakeFile("Long Directory Name/inner/file.txt", "deep");
+    MakeFile("top.txt", "top");
+    Boot("Long Directory Name/inner");
+    const std::vector<std::string> names = {
+        "C:\\LONGDI~1\\INNER\\FILE.TXT",
+        "c:/longdi~1/inner/file.txt",
+        "\\LONGDI~1\\.\\INNER\\..\\INNER\\FILE.TXT",
+        "C:\\..\\..\\LONGDI~1\\INNER\\FILE.TXT",   // never above the root
+        "/Long Directory Name/inner/file.txt",    // a host path, from the root
+        "FILE.TXT",                                // relative to the current directory
+        "C:FILE.TXT",
+        ".\\FILE.TXT",
+        "..\\INNER\\FILE.TXT",
+    };
+    for (const std::string& name : names) EXPECT_EQ(ReadDos(name), "deep") << name;
+    EXPECT_EQ(ReadDos("..\\..\\TOP.TXT"), "top");
+    EXPECT_EQ(ReadDos("..\\..\\..\\..\\TOP.TXT"), "top");
+}
+
+TEST_F(DosFilesTest, MissingPathsAndBadDrivesGiveTheirCodes) {
+    MakeFile("notes.txt", "x");
+    MakeDir("sub");
+    ASSERT_EQ(::symlink("loop", Host("loop").c_str()), 0);
+    struct Case {
+        const char* Name;
+        DosError Error;
+    };
+    const Case cases[] = {
+        {"C:\\MISSING.TXT", DosError::FileNotFound},
+        {"C:\\SUB\\MISSING.TXT", DosError::FileNotFound},
+        {"C:\\NODIR\\NOTES.TXT", DosError::PathNotFound},
+        {"C:\\NOTES.TXT\\X", DosError::PathNotFound},    // a file is no directory
+        {"C:\\LOOP\\X", DosError::PathNotFound},         // nor is a link loop
+        {"LOOP", DosError::FileNotFound},
+        {"A:\\NOTES.TXT", DosError::InvalidDrive},
+        {"D:\\NOTES.TXT", DosError::InvalidDrive},        // no D: while C: is current
+        {"", DosError::FileNotFound},
+        {"C:\\SUB\\*.*", DosError::FileNotFound},         // a pattern names no one entry
+        {"C:\\NOTES.TX?", DosError::FileNotFound},
+    };
+    for (const Case& c : cases) {
+        uint16_t handle = 0;
+        EXPECT_EQ(DosOpen(c.Name, 0, handle), c.Error) << c.Name;
+        uint8_t attr = 0;
+        EXPECT_EQ(DosGetAttributes(c.Name, attr), c.Error) << c.Name;
+    }
+}
+
+TEST_F(DosFilesTest, CurrentDirectoryIsGivenInItsDosForm) {
+    MakeDir("Long Directory Name/inner");
+    Boot("Long Directory Name/inner");
+    PString<64> path;
+    EXPECT_EQ(DosCurrentDrive(), 2);
+    EXPECT_EQ(DosCurrentDirectory(0, path), DosError::None);
+    EXPECT_EQ(path.View(), "LONGDI~1\\INNER");
+    EXPECT_EQ(DosCurrentDirectory(3, path), DosError::None);
+    EXPECT_EQ(path.View(), "LONGDI~1\\INNER");
+    EXPECT_EQ(DosCurrentDirectory(1, path), DosError::InvalidDrive);
+    EXPECT_EQ(DosCurrentDirectory(4, path), DosError::InvalidDrive);
+
+    Boot();
+    EXPECT_EQ(DosCurrentDirectory(0, path), DosError::None);
+    EXPECT_EQ(path.View(), "");
+}
+
+TEST_F(DosFilesTest, DeepCurrentDirectoryBecomesDriveD) {
+    // Six directories of eight letters and one of 8.3 make 63 characters: still C:.
+    const std::string six = "abcdefgh/abcdefgh/abcdefgh/abcdefgh/abcdefgh/abcdefgh/";
+    MakeFile(six + "abcde.xyz/file.txt", "at 63");
+    MakeFile(six + "abcdef.xyz/file.txt", "at 64");
+    Boot(six + "abcde.xyz");
+    PString<64> path;
+    EXPECT_EQ(DosCurrentDrive(), 2);
+    EXPECT_EQ(DosCurrentDirectory(0, path), DosError::None);
+    EXPECT_EQ(path.Length(), 63);
+
+    // One character more, and D: stands for the current directory.
+    Boot(six + "abcdef.xyz");
+    EXPECT_EQ(DosCurrentDrive(), 3);
+    EXPECT_EQ(DosCurrentDirectory(0, path), DosError::None);
+    EXPECT_EQ(path.View(), "");
+    EXPECT_EQ(DosCurrentDirectory(4, path), DosError::None);
+    EXPECT_EQ(path.View(), "");
+    EXPECT_EQ(DosCurrentDirectory(3, path), DosError::None);
+    EXPECT_EQ(path.View(), "");
+    for (const char* name : {"FILE.TXT", "D:\\FILE.TXT", "D:FILE.TXT", "D:\\..\\FILE.TXT", "\\FILE.TXT",
+                             "C:\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEF.XYZ\\FILE.TXT",
+                             "/abcdefgh/abcdefgh/abcdefgh/abcdefgh/abcdefgh/abcdefgh/abcdef.xyz/file.txt"}) {
+        EXPECT_EQ(ReadDos(name), "at 64") << name;
+    }
+    // D:\ is a root: no "." or ".." entries, and no attributes of its own.
+    EXPECT_EQ(Names("D:\\*.*"), std::vector<std::string>{"FILE.TXT"});
+    uint8_t attr = 0;
+    EXPECT_NE(DosGetAttributes("D:\\", attr), DosError::None);
+}
+
+TEST_F(DosFilesTest, AttributesOfDirectoriesAndFiles) {
+    MakeFile("sub/notes.txt", "x");
+    MakeFile(".profile");
+    uint8_t attr = 0;
+    EXPECT_EQ(DosGetAttributes("C:\\SUB", attr), DosError::None);
+    EXPECT_EQ(attr, DosAttr::Directory);
+    EXPECT_EQ(DosGetAttributes("C:\\SUB\\", attr), DosError::None);
+    EXPECT_EQ(attr, DosAttr::Directory);
+    EXPECT_EQ(DosGetAttributes("C:\\SUB\\NOTES.TXT", attr), DosError::None);
+    EXPECT_EQ(attr, DosAttr::Archive);
+    EXPECT_EQ(DosGetAttributes("C:\\PROFIL~1", attr), DosError::None);
+    EXPECT_EQ(attr, DosAttr::Archive | DosAttr::Hidden);
+    // A root has no directory entry, so DOS gives no attributes for it.
+    EXPECT_NE(DosGetAttributes("C:\\", attr), DosError::None);
+}

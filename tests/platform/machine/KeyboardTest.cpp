@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TestMachine.h"
+#include "platform/machine/MemoryByteSource.h"
+#include "platform/machine/Keyboard.h"
+
+namespace {
+
+// A terminal as a script of reads: each entry is a byte or one of ByteSource's codes. It
+// records the timeout of every read, and ends the input when the script runs out.
+class ScriptedTerminal : public ByteSource {
+public:
+    ScriptedTerminal(std::vector<int> script, std::vector<int>& timeouts)
+        : Script(script.begin(), script.end()), Timeouts(timeouts) {}
+    int Read(int timeoutMs) override {
+        Timeouts.push_back(timeoutMs);
+        if (Script.empty()) return EndOfInput;
+        const int next = Script.front();
+        Script.pop_front();
+        return next;
+    }
+    bool Timed() const override { return true; }
+
+private:
+    std::deque<int> Script;
+    std::vector<int>& Timeouts;
+};
+
+std::vector<uint16_t> AllKeys(Keyboard& keyboard) {
+    std::vector<uint16_t> keys;
+    uint16_t key = 0;
+    while (keyboard.NextKey(key)) keys.push_back(key);
+    return keys;
+}
+
+class TimedKeyboard : public testing::Test {
+protected:
+    void SetUp() override {
+        FreshMachine();
+        ::unsetenv("ESCDELAY");
+    }
+    void TearDown() override { ::unsetenv("ESCDELAY"); }
+    Keyboard Make(std::vector<int> script) {
+        return Keyboard(std::make_unique<ScriptedTerminal>(std::move(script), Timeouts));
+    }
+    std::vector<int> Timeouts;
+};
+
+constexpr int Timeout = ByteSource::Timeout;
+constexpr int Interrupted = ByteSource::Interrupted;
+
+TEST_F(TimedKeyboard, LoneEscWaitsTheEscDelayThenIsEsc) {
+    Keyboard keyboard = Make({'a', 27, Timeout, 'b'});
+    EXPECT_EQ(AllKeys(keyboard), (std::vector<uint16_t>{0x1E61, 0x011B, 0x3062}));
+    // Only the read after the ESC is timed.
+    EXPECT_EQ(Timeouts, (std::vector<int>{-1, -1, 25, -1, -1}));
+}
+
+TEST_F(TimedKeyboard, EscDelayComesFromTheEnvironment) {
+    ::setenv("ESCDELAY", "120", 1);
+    Keyboard keyboard = Make({27, Timeout});
+    EXPECT_EQ(keyboard.ReadKey(), 0x011B);
+    EXPECT_EQ(Timeouts, (std::vector<int>{-1, 120}));
+}
+
+TEST_F(TimedKeyboard, SequenceSplitAcrossReadsDecodesTheSame) {
+    Keyboard keyboard = Make({27, '[', '1', ';', Interrupted, '5', 'D', 27, 'O', 'c'});
+    EXPECT_EQ(AllKeys(keyboard), (std::vector<uint16_t>{0x73E0, 0x74E0}));
+}
+
+TEST_F(TimedKeyboard, EscAtTheEndOfInputIsEscAndThenEscForEver) {
+    Keyboard keyboard = Make({'x', 27});
+    EXPECT_EQ(keyboard.ReadKey(), 0x2D78);
+    EXPECT_FALSE(keyboard.AtEnd());
+    EXPECT_EQ(keyboard.ReadKey(), 0x011B);  // the ESC held when the input ended
+    EXPECT_TRUE(keyboard.AtEnd());
+    uint16_t key = 0;
+    EXPECT_FALSE(keyboard.NextKey(key));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(keyboard.ReadKey(), Keyboard::EscKey);
+}
+
+TEST(ScriptKeyboard, EscWithoutSequenceIsEscAndTheNextByteItsOwnKey) {
+    FreshMachine();
+    Keyboard keyboard(std::make_unique<MemoryByteSource>("\x1bq\x1b[A\n\x1b"));
+    EXPECT_EQ(AllKeys(keyboard), (std::vector<uint16_t>{0x011B, 0x1071, 0x48E0, 0x1C0D, 0x011B}));
+}
+
+TEST(ScriptKeyboard, NoSourceHasEndedBeforeItBegan) {
+    FreshMachine();
+    Keyboard keyboard(nullptr);
+    EXPECT_TRUE(keyboard.AtEnd());
+    EXPECT_EQ(keyboard.ReadKey(), Keyboard::EscKey);
+    EXPECT_EQ(keyboard.ReadChar(), 27);
+}
+
+TEST(ScriptKeyboard, ReadCharGivesZeroThenTheScanCode) {
+    FreshMachine();
+    // Up (0xE0 prefix), F1 (0 prefix), a letter, then the end of the input.
+    Keyboard keyboard(std::make_unique<MemoryByteSource>("\x1b[A\x1bOPa"));
+    const std::vector<int> expected = {0, 0x48, 0, 0x3B, 'a', 27, 27};
+    for (int want : expected) EXPECT_EQ(keyboard.ReadChar(), want);
+}
+
+TEST(ScriptKeyboard, MachineKeysReadTheScriptedBytes) {
+    FreshMachine({.Keys = "\x1b[B"});
+    EXPECT_EQ(TheMachine().Keys.ReadKey(), 0x50E0);
+    EXPECT_EQ(TheMachine().Keys.ReadKey(), Keyboard::EscKey);
+}
+
+}  // namespace

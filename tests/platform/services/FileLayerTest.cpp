@@ -1,0 +1,163 @@
+// The untyped file layer over DOS handles and its one I/O result code.
+#include "platform/services/FileLayer.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <string>
+
+#include "DosTestFiles.h"
+
+TEST_F(DosFilesTest, FileVariablesNeverAssignedOrNotOpenGiveTheirCodes) {
+    FileVar never;
+    char buffer[4];
+    uint16_t got = 7;
+    ResetFile(never);
+    EXPECT_EQ(IoResult(), IoCode::NotAssigned);
+    RewriteFile(never);
+    EXPECT_EQ(IoResult(), IoCode::NotAssigned);
+    BlockReadFile(never, buffer, sizeof buffer, got);
+    EXPECT_EQ(IoResult(), IoCode::NotAssigned);
+    EXPECT_EQ(got, 0);
+    BlockWriteFile(never, buffer, sizeof buffer);
+    EXPECT_EQ(IoResult(), IoCode::NotAssigned);
+    CloseFile(never);
+    EXPECT_EQ(IoResult(), IoCode::NotAssigned);
+
+    FileVar closed;
+    AssignFile(closed, "NOTES.TXT");
+    BlockReadFile(closed, buffer, sizeof buffer, got);
+    EXPECT_EQ(IoResult(), IoCode::NotOpen);
+    BlockWriteFile(closed, buffer, sizeof buffer);
+    EXPECT_EQ(IoResult(), IoCode::NotOpen);
+    CloseFile(closed);
+    EXPECT_EQ(IoResult(), IoCode::NotOpen);
+    EXPECT_EQ(IoResult(), 0);  // taking the code cleared it
+}
+
+TEST_F(DosFilesTest, FilesAreWrittenAndReadInBlocks) {
+    FileVar out;
+    AssignFile(out, "C:\\RESULT.OUT");
+    RewriteFile(out);
+    ASSERT_EQ(IoResult(), 0);
+    BlockWriteFile(out, "first ", 6);
+    BlockWriteFile(out, "second", 6);
+    BlockWriteFile(out, "", 0);  // nothing to write: nothing cut either
+    EXPECT_EQ(IoResult(), 0);
+    CloseFile(out);
+    EXPECT_EQ(IoResult(), 0);
+    EXPECT_FALSE(out.Open);
+    EXPECT_EQ(Content("result.out"), "first second");
+
+    FileVar in;
+    AssignFile(in, "RESULT.OUT");
+    ResetFile(in);
+    ASSERT_EQ(IoResult(), 0);
+    char buffer[8];
+    uint16_t got = 0;
+    BlockReadFile(in, buffer, sizeof buffer, got);
+    EXPECT_EQ(std::string(buffer, got), "first se");
+    BlockReadFile(in, buffer, sizeof buffer, got);  // a short read at the end is no error
+    EXPECT_EQ(std::string(buffer, got), "cond");
+    BlockReadFile(in, buffer, sizeof buffer, got);
+    EXPECT_EQ(got, 0);
+    EXPECT_EQ(IoResult(), 0);
+    CloseFile(in);
+    CloseFile(in);
+    EXPECT_EQ(IoResult(), IoCode::NotOpen);
+}
+
+TEST_F(DosFilesTest, DosErrorsOfOpeningAreTheResultCodes) {
+    MakeFile("locked.txt", "x");
+    ASSERT_EQ(::chmod(Host("locked.txt").c_str(), 0444), 0);
+    MakeDir("sub");
+    struct Case {
+        const char* Name;
+        uint16_t Reset;
+        uint16_t Rewrite;
+    };
+    const Case cases[] = {
+        {"MISSING.TXT", 2, 0},
+        {"C:\\NODIR\\A.TXT", 3, 3},
+        {"LOCKED.TXT", 5, 5},  // open mode 2 asks for write access
+        {"SUB", 5, 5},
+        {"Q:\\A.TXT", 15, 15},
+    };
+    for (const Case& c : cases) {
+        FileVar file;
+        AssignFile(file, c.Name);
+        ResetFile(file);
+        EXPECT_EQ(IoResult(), c.Reset) << c.Name;
+        EXPECT_FALSE(file.Open && c.Reset != 0);
+        if (file.Open) CloseFile(file);
+        RewriteFile(file);
+        EXPECT_EQ(IoResult(), c.Rewrite) << c.Name;
+        if (file.Open) CloseFile(file);
+    }
+    EXPECT_EQ(Content("locked.txt"), "x");
+}
+
+TEST_F(DosFilesTest, APendingCodeStopsLaterOperationsUntilItIsTaken) {
+    FileVar missing;
+    AssignFile(missing, "MISSING.TXT");
+    ResetFile(missing);
+    FileVar out;
+    AssignFile(out, "NEW.OUT");
+    RewriteFile(out);  // skipped: the failure of the open is still pending
+    EXPECT_FALSE(out.Open);
+    EXPECT_FALSE(HostExists("new.out"));
+    EXPECT_EQ(IoResult(), 2);
+    RewriteFile(out);
+    EXPECT_EQ(IoResult(), 0);
+    EXPECT_TRUE(out.Open);
+    CloseFile(out);
+}
+
+TEST_F(DosFilesTest, AShortWriteIsWriteFault) {
+    // The file size limit makes the disk "full" after 100 bytes. It is set in a child so
+    // that this test process keeps its own limit.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{100, 100};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(1);
+        FileVar out;
+        AssignFile(out, "FULL.OUT");
+        RewriteFile(out);
+        if (IoResult() != 0) ::_exit(2);
+        char block[80] = {};
+        BlockWriteFile(out, block, sizeof block);
+        if (IoResult() != 0) ::_exit(3);
+        BlockWriteFile(out, block, sizeof block);  // 20 of 80 bytes placed
+        if (IoResult() != IoCode::WriteFault) ::_exit(4);
+        BlockWriteFile(out, block, sizeof block);  // none placed
+        if (IoResult() != IoCode::WriteFault) ::_exit(5);
+        CloseFile(out);
+        ::_exit(IoResult() == 0 ? 0 : 6);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Content("full.out").size(), 100U);
+}
+
+TEST(FileLayer, AFailingReadIsReadFault) {
+    // Reading a process's own memory at address 0 fails on the host with EIO.
+    struct stat info;
+    if (::stat("/proc/self/mem", &info) != 0) GTEST_SKIP() << "no /proc";
+    TestMachineOptions options;
+    options.HostRoot = "/proc/self";
+    FreshMachine(std::move(options));
+    FileVar mem;
+    AssignFile(mem, "MEM");
+    ResetFile(mem);
+    if (IoResult() != 0) GTEST_SKIP() << "this user may not open /proc/self/mem";
+    char buffer[16];
+    uint16_t got = 0;
+    BlockReadFile(mem, buffer, sizeof buffer, got);
+    EXPECT_EQ(IoResult(), IoCode::ReadFault);
+    CloseFile(mem);
+}
