@@ -20,6 +20,18 @@ inline uint16_t SavedCursorShape = 0;
 // Status values with a fixed meaning across the program.
 inline constexpr uint8_t StatusOutOfMemory = 99;
 inline constexpr uint8_t StatusFileError = 127;
+// A text longer than the field it is given: the line editor refuses it, and the centred
+// writer writes it whole past the field.
+inline constexpr uint8_t StatusTextTooLong = 1;
+// The line editor was left with its exit key; the text holds what was typed until then.
+inline constexpr uint8_t StatusEditExitKey = 2;
+// DrawFrame's refusals, in the order it checks its arguments.
+inline constexpr uint8_t StatusFrameRow = 1;
+inline constexpr uint8_t StatusFrameColumn = 2;
+inline constexpr uint8_t StatusFrameWidth = 3;
+// A height below 2 or past 25 still gets the two top corners; a frame that runs past
+// row 25 gets nothing.
+inline constexpr uint8_t StatusFrameHeight = 4;
 
 // All program-wide variables hold zero before the first start-up step; tests call this
 // to start each case from that state.

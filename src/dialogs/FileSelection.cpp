@@ -18,7 +18,6 @@ FileVar OutFile;
 namespace {
 
 constexpr uint8_t FieldChars = 77;  // from column 4 after the prompt mark to column 80
-constexpr uint8_t EscChar = 27;
 constexpr auto DosFileNotFound = static_cast<uint16_t>(DosError::FileNotFound);
 
 // Where the edit field of a prompt stands, remembered when the prompt is written so that
@@ -38,8 +37,9 @@ void RememberFieldPlace(PromptPlace& place) {
 
 // Edits the name at the prompt's place; true when the user left the field with Esc.
 bool EditName(LongStr& name, const PromptPlace& place) {
-    EditLine(name.Ref(), place.Column, place.Row, CurrentAttr, FieldChars, 1, EscChar, 1, 'U');
-    return Status == 2;
+    EditLine(name.Ref(), place.Column, place.Row, CurrentAttr, FieldChars, EditFromFirstChar,
+             KeyChar::Esc, ExitKeyIsChar, ForceUpperCase);
+    return Status == StatusEditExitKey;
 }
 
 // The picker hands back its row cut at 13 characters, so the blanks after a short name

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr uint8_t KeyEnter = 13;
 constexpr uint8_t MaxRowCells = 80;
 
 }  // namespace
@@ -56,7 +55,7 @@ TitleStr MenuWindow::ReadPick(uint8_t count) {
     for (;;) {
         DrawBar();
         const uint8_t key = GetKey();
-        if (key == KeyEnter && !ExtendedKey) {
+        if (key == KeyChar::Enter && !ExtendedKey) {
             // The text comes from the screen itself: whatever the caller wrote on the bar's
             // row, blanks included.
             std::array<uint16_t, MaxRowCells> cells{};

@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr uint8_t KeyEsc = 27;
-constexpr uint8_t EditStatusEsc = 2;
-
 void AppendDecimal(MessageStr& text, uint16_t value) {
     char digits[5];
     int count = 0;
@@ -67,8 +64,9 @@ uint16_t TextWindow::AskNumber(std::string_view prompt, std::string_view default
                 fieldRoom = figure.Length();
             }
         }
-        EditLine(figure.Ref(), fieldColumn, fieldRow, Attr, fieldRoom, 1, KeyEsc, 1, 'U');
-        EscPressed = Status == EditStatusEsc;
+        EditLine(figure.Ref(), fieldColumn, fieldRow, Attr, fieldRoom, EditFromFirstChar,
+                 KeyChar::Esc, ExitKeyIsChar, ForceUpperCase);
+        EscPressed = Status == StatusEditExitKey;
         result = ConvertFigure(figure.View());
         WriteLn();
 

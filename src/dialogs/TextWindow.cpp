@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr uint8_t KeyEnter = 13;
 constexpr std::size_t MaxText = 255;
 
 }  // namespace
@@ -32,7 +31,7 @@ void TextWindow::WriteText(std::string_view text, bool noWait) {
     if (noWait) return;
     for (;;) {
         const uint8_t key = GetKey();
-        if ((key == KeyEnter && !ExtendedKey) || EscPressed) return;
+        if ((key == KeyChar::Enter && !ExtendedKey) || EscPressed) return;
     }
 }
 

@@ -27,16 +27,16 @@ constexpr uint16_t ColourSegment = 0xB800;
 
 void DrawFrame(char hStyle, char vStyle, uint8_t column, uint8_t row, uint8_t width,
                uint8_t height, uint8_t attr) {
-    Status = 1;
+    Status = StatusFrameRow;
     const FrameChars& chars = FrameTable[IsDouble(hStyle)][IsDouble(vStyle)];
     if (row < 1 || row > ScreenRows) return;
-    Status = 2;
+    Status = StatusFrameColumn;
     if (column < 1 || column > ScreenColumns) return;
-    Status = 3;
+    Status = StatusFrameWidth;
     // A frame reaching past column 80 or row 25 would run on into the next rows of video
     // memory; it is refused whole instead.
     if (width < 2 || width > ScreenColumns || column + width - 1 > ScreenColumns) return;
-    Status = 4;
+    Status = StatusFrameHeight;
     const bool heightInRange = height >= 2 && height <= ScreenRows;
     if (heightInRange && row + height - 1 > ScreenRows) return;
 
@@ -67,7 +67,7 @@ void WriteCentred(std::string_view text, uint8_t column, uint8_t row, uint8_t fi
     uint8_t outcome = 0;
     if (spare < 0) {
         spare = 0;
-        outcome = 1;
+        outcome = StatusTextTooLong;
     }
     const int leftBlanks = spare / 2;
     const int rightBlanks = spare - leftBlanks;

@@ -9,17 +9,13 @@
 
 namespace {
 
-constexpr uint8_t EscChar = 27;
-constexpr uint8_t EnterChar = 13;
-constexpr uint8_t BackspaceChar = 8;
-constexpr uint8_t ExtendedPrefix = 0;        // DOS function 07h: the scan code follows
-constexpr uint8_t CursorBlockPrefix = 0xE0;  // the separate cursor block of an enhanced keyboard
 constexpr char Blank = ' ';
 
 enum class CaseForcing : uint8_t { None = 0, Upper = 1, Lower = 2 };
 
 // The working state of one edit. The field is MaxLen cells on Row from FirstColumn; the
-// cursor stands on character P (1-based), or just after the text when P is length + 1.
+// cursor stands on character CursorPos (1-based), or just after the text when CursorPos is
+// the length + 1.
 struct Edit {
     StrRef Text;
     int FirstColumn;
@@ -28,10 +24,10 @@ struct Edit {
     uint8_t Attr;
     int MaxLen;
     int Limit;  // the longest text the caller's storage can take, never past MaxLen
-    int P;
+    int CursorPos;
 
     int Length() const { return Text.Length(); }
-    int CursorColumn() const { return FirstColumn + P - 1; }
+    int CursorColumn() const { return FirstColumn + CursorPos - 1; }
     bool CursorOnLastCell() const { return CursorColumn() == LastColumn; }
     bool BlankAt(int pos) const { return Text.At(static_cast<std::size_t>(pos)) == Blank; }
 
@@ -53,54 +49,105 @@ struct Edit {
         if (trailingBlank) DrawCell(column, Blank);
     }
 
-    void DeleteAtP() {
+    void DeleteAtCursor() {
         const int length = Length();
-        for (int pos = P; pos < length; ++pos) {
+        for (int pos = CursorPos; pos < length; ++pos) {
             Text.Put(static_cast<std::size_t>(pos), Text.At(static_cast<std::size_t>(pos + 1)));
         }
         Text.SetLength(static_cast<uint8_t>(length - 1));
         // The blank after the text wipes its former last character.
-        Redraw(P, CursorColumn(), true);
+        Redraw(CursorPos, CursorColumn(), true);
         PlaceCursor();
     }
 
-    void InsertAtP(char c) {
+    void InsertAtCursor(char c) {
         const int length = Length();
         Text.SetLength(static_cast<uint8_t>(length + 1));
-        for (int pos = length; pos >= P; --pos) {
+        for (int pos = length; pos >= CursorPos; --pos) {
             Text.Put(static_cast<std::size_t>(pos + 1), Text.At(static_cast<std::size_t>(pos)));
         }
-        Text.Put(static_cast<std::size_t>(P), c);
-        Redraw(P, CursorColumn(), false);
+        Text.Put(static_cast<std::size_t>(CursorPos), c);
+        Redraw(CursorPos, CursorColumn(), false);
         // A character appended in the field's last cell keeps the cursor on it.
-        if (CursorColumn() + 1 <= LastColumn) ++P;
+        if (CursorColumn() + 1 <= LastColumn) ++CursorPos;
         PlaceCursor();
     }
 
     // Lands on the first character of the word before the cursor.
     void WordLeft() {
-        int pos = P - 1;
+        int pos = CursorPos - 1;
         if (BlankAt(pos)) {
             while (pos >= 1 && BlankAt(pos)) --pos;
             if (pos == 0) {
-                P = 1;
+                CursorPos = 1;
                 return;
             }
         }
         while (pos >= 1 && !BlankAt(pos)) --pos;
-        P = pos + 1;
+        CursorPos = pos + 1;
     }
 
     // Lands on the blank that ends the word at or after the cursor.
     void WordRight() {
         const int length = Length();
-        int pos = P;
+        int pos = CursorPos;
         if (BlankAt(pos)) {
             while (pos <= length && BlankAt(pos)) ++pos;
         }
         while (pos <= length && !BlankAt(pos)) ++pos;
-        if (pos <= length) P = pos;
-        else P = length == MaxLen ? length : length + 1;
+        if (pos <= length) CursorPos = pos;
+        else CursorPos = length == MaxLen ? length : length + 1;
+    }
+
+    // The cursor keys, the word moves and Del; extended keys the editor does not know are
+    // ignored.
+    void OnExtendedKey(uint8_t scan) {
+        const bool afterText = CursorPos > Length();
+        switch (static_cast<ScanCode>(scan)) {
+        case ScanCode::Left:
+            if (CursorPos > 1) {
+                --CursorPos;
+                PlaceCursor();
+            }
+            break;
+        case ScanCode::Right:
+            if (!afterText && !CursorOnLastCell()) {
+                ++CursorPos;
+                PlaceCursor();
+            }
+            break;
+        case ScanCode::CtrlLeft:
+            if (CursorPos > 1) {
+                WordLeft();
+                PlaceCursor();
+            }
+            break;
+        case ScanCode::CtrlRight:
+            if (!afterText && !CursorOnLastCell()) {
+                WordRight();
+                PlaceCursor();
+            }
+            break;
+        case ScanCode::Del:
+            if (!afterText) DeleteAtCursor();
+            break;
+        default:
+            break;
+        }
+    }
+
+    // Backspace and the characters that are typed in. Other control characters (Tab, and
+    // Esc when it is not the exit key) and a character for a full text are unusable:
+    // nothing changes.
+    void OnCharacter(uint8_t c) {
+        if (c == KeyChar::Backspace) {
+            if (CursorPos > 1) {
+                --CursorPos;
+                DeleteAtCursor();
+            }
+        } else if (c >= ' ' && Length() < Limit) {
+            InsertAtCursor(static_cast<char>(c));
+        }
     }
 };
 
@@ -129,12 +176,12 @@ uint8_t GetKey() {
     const auto scanCode = static_cast<uint8_t>(keyWord >> 8);
     // Both prefixes carry the same scan codes, so the numeric pad's arrows and the cursor
     // block's read alike.
-    if (character == ExtendedPrefix || character == CursorBlockPrefix) {
+    if (character == KeyChar::Extended || character == KeyChar::CursorBlock) {
         ExtendedKey = true;
         return scanCode;
     }
     // A 27 typed with Alt and the numeric pad has scan code 0: it is not the Esc key.
-    if (character == EscChar && scanCode != 0) EscPressed = true;
+    if (character == KeyChar::Esc && scanCode != 0) EscPressed = true;
     return character;
 }
 
@@ -149,76 +196,35 @@ void EditLine(StrRef text, uint8_t column, uint8_t row, uint8_t attr, uint8_t ma
     Edit edit{text, column, column + maxLen - 1, row, attr, maxLen,
               std::min<int>(maxLen, text.Capacity()), 1};
     if (edit.Length() > maxLen) {
-        Status = 1;
+        Status = StatusTextTooLong;
         return;
     }
-    edit.P = std::min(std::max<int>(startPos, 1), edit.Length() + 1);
+    edit.CursorPos = std::min(std::max<int>(startPos, 1), edit.Length() + 1);
     if (edit.CursorColumn() > edit.LastColumn) return;
     // The caller has shown the starting text already; only the cursor is placed.
     edit.PlaceCursor();
 
     for (;;) {
         const uint8_t first = DosReadCharNoEcho();  // DOS function 07h
-        if (first == ExtendedPrefix) {
-            const uint8_t scan = DosReadCharNoEcho();
+        if (first == KeyChar::Extended) {
+            const uint8_t scan = DosReadCharNoEcho();  // the scan code follows
             if (scanExit != 0 && scan == scanExit) {
-                Status = 2;
+                Status = StatusEditExitKey;
                 return;
             }
-            const bool afterText = edit.P > edit.Length();
-            switch (static_cast<ScanCode>(scan)) {
-            case ScanCode::Left:
-                if (edit.P > 1) {
-                    --edit.P;
-                    edit.PlaceCursor();
-                }
-                break;
-            case ScanCode::Right:
-                if (!afterText && !edit.CursorOnLastCell()) {
-                    ++edit.P;
-                    edit.PlaceCursor();
-                }
-                break;
-            case ScanCode::CtrlLeft:
-                if (edit.P > 1) {
-                    edit.WordLeft();
-                    edit.PlaceCursor();
-                }
-                break;
-            case ScanCode::CtrlRight:
-                if (!afterText && !edit.CursorOnLastCell()) {
-                    edit.WordRight();
-                    edit.PlaceCursor();
-                }
-                break;
-            case ScanCode::Del:
-                if (!afterText) edit.DeleteAtP();
-                break;
-            default:
-                break;  // extended keys the editor does not know are ignored
-            }
+            edit.OnExtendedKey(scan);
             continue;
         }
-
         // The character exit key is tested before case forcing.
         if (charExit != 0 && first == charExit) {
-            Status = 2;
+            Status = StatusEditExitKey;
             return;
         }
         const uint8_t c = ForceCase(first, forcing);
-        if (c == EnterChar) {
+        if (c == KeyChar::Enter) {
             Status = 0;
             return;
         }
-        if (c == BackspaceChar) {
-            if (edit.P > 1) {
-                --edit.P;
-                edit.DeleteAtP();
-            }
-        } else if (c >= ' ' && edit.Length() < edit.Limit) {
-            edit.InsertAtP(static_cast<char>(c));
-        }
-        // Other control characters (Tab, and Esc when it is not the exit key) and a
-        // character for a full text are unusable: nothing changes.
+        edit.OnCharacter(c);
     }
 }

@@ -166,7 +166,7 @@ DosError DosRead(uint16_t handle, void* buffer, uint16_t count, uint16_t& bytesR
             CheckBreak();
         } else {
             bytesRead = static_cast<uint16_t>(total);
-            return DosReadFault;
+            return DosError::ReadFault;
         }
     }
     bytesRead = static_cast<uint16_t>(total);
@@ -183,7 +183,7 @@ DosError DosWrite(uint16_t handle, const void* buffer, uint16_t count, uint16_t&
     if (count == 0) {
         // Function 40h with nothing to write cuts the file at the current position.
         const off_t position = ::lseek(fd, 0, SEEK_CUR);
-        if (position < 0 || ::ftruncate(fd, position) != 0) return DosWriteFault;
+        if (position < 0 || ::ftruncate(fd, position) != 0) return DosError::WriteFault;
         return DosError::None;
     }
     const auto* bytes = static_cast<const char*>(buffer);
@@ -199,7 +199,7 @@ DosError DosWrite(uint16_t handle, const void* buffer, uint16_t count, uint16_t&
             break;
         } else {
             bytesWritten = static_cast<uint16_t>(total);
-            return DosWriteFault;
+            return DosError::WriteFault;
         }
     }
     bytesWritten = static_cast<uint16_t>(total);
@@ -211,7 +211,7 @@ DosError DosClose(uint16_t handle) {
     if (slot == nullptr) return DosError::InvalidHandle;
     // The descriptor is gone whatever close says; a failure means data that did not
     // reach the disk.
-    if (::close(slot->Fd.Release()) != 0 && errno != EINTR) return DosWriteFault;
+    if (::close(slot->Fd.Release()) != 0 && errno != EINTR) return DosError::WriteFault;
     return DosError::None;
 }
 

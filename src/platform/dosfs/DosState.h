@@ -22,8 +22,3 @@ public:
 private:
     std::unique_ptr<Impl> State;
 };
-
-// The extended codes DOS gives a transfer that failed at the device, after the critical
-// error handler answered Fail; the file layer turns them into its 101 and 100.
-inline constexpr DosError DosWriteFault = static_cast<DosError>(29);
-inline constexpr DosError DosReadFault = static_cast<DosError>(30);

@@ -15,6 +15,10 @@ enum class DosError : uint8_t {
     InvalidAccessCode = 12,
     InvalidDrive = 15,
     NoMoreFiles = 18,
+    // The extended codes of a transfer that failed at the device, after the critical
+    // error handler answered Fail; the file layer turns them into its 101 and 100.
+    WriteFault = 29,
+    ReadFault = 30,
 };
 
 namespace DosAttr {

@@ -14,8 +14,8 @@ namespace {
 uint16_t& Result() { return TheMachine().IoResultCode; }
 
 uint16_t CodeOf(DosError error) {
-    if (error == DosReadFault) return IoCode::ReadFault;
-    if (error == DosWriteFault) return IoCode::WriteFault;
+    if (error == DosError::ReadFault) return IoCode::ReadFault;
+    if (error == DosError::WriteFault) return IoCode::WriteFault;
     return static_cast<uint16_t>(error);
 }
 
