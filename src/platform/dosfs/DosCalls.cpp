@@ -1,6 +1,6 @@
 // INT 21h file, drive and directory services over the host file system. Find-first and
-// find-next are in DosSearch.cpp; console input and the command line in Bios.cpp.
-#include "platform/services/Dos.h"
+// find-next are in DosSearch.cpp.
+#include "platform/dosfs/DosState.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,12 +11,8 @@
 
 #include "platform/dosfs/DosPaths.h"
 #include "platform/dosfs/DosStateImpl.h"
-#include "platform/machine/Machine.h"
-#include "platform/dosfs/BreakCheck.h"
 
 namespace {
-
-DosState::Impl& Dos() { return TheMachine().Dos.Get(); }
 
 // DOS finds a free entry in the program's handle table before it looks at the name.
 DosHandleSlot* FreeSlot(DosState::Impl& dos) {
@@ -85,10 +81,10 @@ std::string_view LastHostName(std::string_view hostPath) {
 
 }  // namespace
 
-DosError DosOpen(std::string_view name, uint8_t accessMode, uint16_t& handle) {
+DosError DosState::Open(std::string_view name, uint8_t accessMode, uint16_t& handle) {
     handle = 0;
     if (accessMode > 2) return DosError::InvalidAccessCode;
-    DosState::Impl& dos = Dos();
+    DosState::Impl& dos = *State;
     DosHandleSlot* slot = nullptr;
     DosTarget target;
     const DosError prepared = PrepareFileCall(dos, name, slot, target);
@@ -111,11 +107,11 @@ DosError DosOpen(std::string_view name, uint8_t accessMode, uint16_t& handle) {
     return DosError::None;
 }
 
-DosError DosCreate(std::string_view name, uint8_t attr, uint16_t& handle) {
+DosError DosState::Create(std::string_view name, uint8_t attr, uint16_t& handle) {
     handle = 0;
     // Function 3Ch makes files only, never a directory or a volume label.
     if ((attr & (DosAttr::Directory | DosAttr::VolumeLabel)) != 0) return DosError::AccessDenied;
-    DosState::Impl& dos = Dos();
+    DosState::Impl& dos = *State;
     DosHandleSlot* slot = nullptr;
     DosTarget target;
     const DosError prepared = PrepareFileCall(dos, name, slot, target);
@@ -148,10 +144,10 @@ DosError DosCreate(std::string_view name, uint8_t attr, uint16_t& handle) {
     return DosError::None;
 }
 
-DosError DosRead(uint16_t handle, void* buffer, uint16_t count, uint16_t& bytesRead) {
-    CheckBreak();
+DosError DosState::Read(uint16_t handle, void* buffer, uint16_t count, uint16_t& bytesRead) {
+    Break.Check();
     bytesRead = 0;
-    DosHandleSlot* slot = Dos().Slot(handle);
+    DosHandleSlot* slot = State->Slot(handle);
     if (slot == nullptr) return DosError::InvalidHandle;
     if (slot->AccessMode == 1) return DosError::AccessDenied;
     auto* bytes = static_cast<char*>(buffer);
@@ -163,7 +159,7 @@ DosError DosRead(uint16_t handle, void* buffer, uint16_t count, uint16_t& bytesR
         } else if (n == 0) {
             break;
         } else if (errno == EINTR) {
-            CheckBreak();
+            Break.Check();
         } else {
             bytesRead = static_cast<uint16_t>(total);
             return DosError::ReadFault;
@@ -173,10 +169,10 @@ DosError DosRead(uint16_t handle, void* buffer, uint16_t count, uint16_t& bytesR
     return DosError::None;
 }
 
-DosError DosWrite(uint16_t handle, const void* buffer, uint16_t count, uint16_t& bytesWritten) {
-    CheckBreak();
+DosError DosState::Write(uint16_t handle, const void* buffer, uint16_t count, uint16_t& bytesWritten) {
+    Break.Check();
     bytesWritten = 0;
-    DosHandleSlot* slot = Dos().Slot(handle);
+    DosHandleSlot* slot = State->Slot(handle);
     if (slot == nullptr) return DosError::InvalidHandle;
     if (slot->AccessMode == 0) return DosError::AccessDenied;
     const int fd = slot->Fd.Get();
@@ -193,7 +189,7 @@ DosError DosWrite(uint16_t handle, const void* buffer, uint16_t count, uint16_t&
         if (n > 0) {
             total += static_cast<std::size_t>(n);
         } else if (n < 0 && errno == EINTR) {
-            CheckBreak();
+            Break.Check();
         } else if (n == 0 || errno == ENOSPC || errno == EFBIG || errno == EDQUOT) {
             // DOS reports a full disk as a short count, not as an error.
             break;
@@ -206,8 +202,8 @@ DosError DosWrite(uint16_t handle, const void* buffer, uint16_t count, uint16_t&
     return DosError::None;
 }
 
-DosError DosClose(uint16_t handle) {
-    DosHandleSlot* slot = Dos().Slot(handle);
+DosError DosState::Close(uint16_t handle) {
+    DosHandleSlot* slot = State->Slot(handle);
     if (slot == nullptr) return DosError::InvalidHandle;
     // The descriptor is gone whatever close says; a failure means data that did not
     // reach the disk.
@@ -215,7 +211,7 @@ DosError DosClose(uint16_t handle) {
     return DosError::None;
 }
 
-DosError DosGetAttributes(std::string_view name, uint8_t& attr) {
+DosError DosState::GetAttributes(std::string_view name, uint8_t& attr) {
     attr = 0;
     // A wildcard names no one entry, so DOS has no attributes to give; answering at once
     // spares reading a whole directory for the picker's "*.*".
@@ -223,7 +219,7 @@ DosError DosGetAttributes(std::string_view name, uint8_t& attr) {
     const std::string_view entry = lastPart == std::string_view::npos ? name : name.substr(lastPart + 1);
     if (entry.find_first_of("*?") != std::string_view::npos) return DosError::FileNotFound;
     DosTarget target;
-    const DosError resolved = ResolveDosName(Dos(), name, target);
+    const DosError resolved = ResolveDosName(*State, name, target);
     if (resolved != DosError::None) return resolved;
     // A root has no directory entry of its own, so DOS has no attributes to give for it.
     if (target.IsRoot) return DosError::FileNotFound;
@@ -236,15 +232,15 @@ DosError DosGetAttributes(std::string_view name, uint8_t& attr) {
     return DosError::None;
 }
 
-uint8_t DosCurrentDrive() {
-    DosState::Impl& dos = Dos();
+uint8_t DosState::CurrentDrive() {
+    DosState::Impl& dos = *State;
     dos.EnsureDrives();
     return static_cast<uint8_t>((dos.Substituted ? DriveD : DriveC) - 1);
 }
 
-DosError DosCurrentDirectory(uint8_t drive, PString<64>& path) {
+DosError DosState::CurrentDirectory(uint8_t drive, PString<64>& path) {
     path.Clear();
-    DosState::Impl& dos = Dos();
+    DosState::Impl& dos = *State;
     dos.EnsureDrives();
     if (drive == 0) drive = dos.Substituted ? DriveD : DriveC;
     // While D: stands for the current directory, the current directory of each drive is
@@ -257,8 +253,8 @@ DosError DosCurrentDirectory(uint8_t drive, PString<64>& path) {
     return DosError::InvalidDrive;
 }
 
-bool DosNamesSameFile(std::string_view first, std::string_view second) {
-    DosState::Impl& dos = Dos();
+bool DosState::NamesSameFile(std::string_view first, std::string_view second) {
+    DosState::Impl& dos = *State;
     struct stat infos[2];
     const std::string_view names[2] = {first, second};
     for (int i = 0; i < 2; ++i) {

@@ -6,14 +6,11 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/services/Dos.h"
+#include "platform/dosfs/DosState.h"
 #include "platform/dosfs/DosPaths.h"
 #include "platform/dosfs/DosStateImpl.h"
-#include "platform/machine/Machine.h"
 
 namespace {
-
-DosState::Impl& Dos() { return TheMachine().Dos.Get(); }
 
 // Where the search record keeps the search's own state, in the reserved bytes as DOS does:
 // byte 0 the drive, 1..11 the pattern in FCB form, 12 the search attribute, and (our
@@ -91,10 +88,10 @@ DosError NextMatch(DosSearch& search, DosSearchRec& record) {
 
 }  // namespace
 
-void DosSetDta(DosSearchRec* dta) { Dos().Dta = dta; }
+void DosState::SetDta(DosSearchRec* dta) { State->Dta = dta; }
 
-DosError DosFindFirst(std::string_view pattern, uint8_t attr) {
-    DosState::Impl& dos = Dos();
+DosError DosState::FindFirst(std::string_view pattern, uint8_t attr) {
+    DosState::Impl& dos = *State;
     DosSearch& search = dos.Search;
     EndSearch(search);
     ++search.Serial;
@@ -132,8 +129,8 @@ DosError DosFindFirst(std::string_view pattern, uint8_t attr) {
     return found == DosError::NoMoreFiles ? DosError::FileNotFound : found;
 }
 
-DosError DosFindNext() {
-    DosState::Impl& dos = Dos();
+DosError DosState::FindNext() {
+    DosState::Impl& dos = *State;
     DosSearch& search = dos.Search;
     if (!search.Active || SerialOf(dos.TransferArea()) != search.Serial) return DosError::NoMoreFiles;
     return NextMatch(search, dos.TransferArea());

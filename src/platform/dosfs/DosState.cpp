@@ -4,8 +4,8 @@
 
 #include "platform/dosfs/DosStateImpl.h"
 
-DosState::DosState(std::string hostRoot, std::string hostCurrentDir)
-    : State(std::make_unique<Impl>()) {
+DosState::DosState(std::string hostRoot, std::string hostCurrentDir, const BreakCheck& breakCheck)
+    : State(std::make_unique<Impl>()), Break(breakCheck) {
     while (hostRoot.size() > 1 && hostRoot.back() == '/') hostRoot.pop_back();
     if (hostRoot.empty()) hostRoot.push_back('/');
     State->HostRoot = std::move(hostRoot);

@@ -1,24 +1,53 @@
 #pragma once
-// The state behind the DOS services: the drives over the host file system, the open
-// handles and the search under way.
+// The DOS of the stand-in machine: the drives over the host file system, the open handles
+// and the search under way, and the INT 21h calls that work on them. Each call keeps the
+// function number, the codes and the layouts DOS gives it.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
-#include "platform/services/Dos.h"
+#include "common/PString.h"
+#include "platform/dosfs/BreakCheck.h"
+#include "platform/dosfs/DosTypes.h"
 
 class DosState {
 public:
     // hostRoot is drive C:; hostCurrentDir (absolute, inside hostRoot) the current
-    // directory, or empty for the root.
-    DosState(std::string hostRoot, std::string hostCurrentDir);
+    // directory, or empty for the root. breakCheck runs on every read and write, and must
+    // live as long as this state.
+    DosState(std::string hostRoot, std::string hostCurrentDir, const BreakCheck& breakCheck);
     ~DosState();
     DosState(const DosState&) = delete;
     DosState& operator=(const DosState&) = delete;
+
+    // 3Dh: open an existing file; accessMode 0 read, 1 write, 2 read and write.
+    DosError Open(std::string_view name, uint8_t accessMode, uint16_t& handle);
+    // 3Ch: create a file, or cut an existing one to length 0.
+    DosError Create(std::string_view name, uint8_t attr, uint16_t& handle);
+    // 3Fh and 40h.
+    DosError Read(uint16_t handle, void* buffer, uint16_t count, uint16_t& bytesRead);
+    DosError Write(uint16_t handle, const void* buffer, uint16_t count, uint16_t& bytesWritten);
+    // 3Eh.
+    DosError Close(uint16_t handle);
+    // 43h, subfunction 0.
+    DosError GetAttributes(std::string_view name, uint8_t& attr);
+    // 19h: 0 is A:, 2 is C:.
+    uint8_t CurrentDrive();
+    // 47h: drive 0 is the current one, 1 is A:.
+    DosError CurrentDirectory(uint8_t drive, PString<64>& path);
+    // 1Ah, 4Eh, 4Fh.
+    void SetDta(DosSearchRec* dta);
+    DosError FindFirst(std::string_view pattern, uint8_t attr);
+    DosError FindNext();
+    // Not a DOS call: both names resolve to the same existing host file.
+    bool NamesSameFile(std::string_view first, std::string_view second);
 
     struct Impl;
     Impl& Get() { return *State; }
 
 private:
     std::unique_ptr<Impl> State;
+    const BreakCheck& Break;
 };

@@ -6,7 +6,6 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/dosfs/BreakCheck.h"
 #include "platform/host/FdByteSource.h"
 #include "platform/host/ScreenDump.h"
 #include "platform/host/Signals.h"
@@ -34,6 +33,8 @@ MachineConfig BaseConfig(int argc, char** argv) {
     MachineConfig config;
     for (int i = 1; i < argc; ++i) config.Params.emplace_back(argv[i]);
     config.HostRoot = "/";
+    // A signal that asks the program to end is served wherever DOS would look for a break.
+    config.Break = BreakCheck(ServicePendingSignal);
     char cwd[4096];
     if (getcwd(cwd, sizeof cwd) != nullptr) config.HostCurrentDir = cwd;
     return config;
@@ -90,8 +91,6 @@ int HostMain(int argc, char** argv, int (*program)()) {
     // A file-size limit must end a write as a full disk does (a short write, reported as
     // "Write error (disk full?)"), not kill the program with the terminal still taken.
     std::signal(SIGXFSZ, SIG_IGN);
-    // A signal that asks the program to end is served wherever DOS would look for a break.
-    InstallBreakCheck(ServicePendingSignal);
     MachineConfig config = BaseConfig(argc, argv);
     if (isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0) {
         return RunInteractive(std::move(config), program);

@@ -6,9 +6,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "platform/machine/Machine.h"
 #include "platform/host/Signals.h"
-#include "platform/host/TerminalRenderer.h"
 
 namespace {
 
@@ -28,7 +26,7 @@ int RemainingMs(int timeoutMs, int64_t startMs) {
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
-void AnswerResize(TerminalRenderer* screen) {
+void AnswerResize(ResizeListener* screen) {
     if (TakeResizeRequest() && screen != nullptr) screen->Resize();
 }
 
@@ -81,7 +79,6 @@ int TerminalByteSource::Read(int timeoutMs) {
 }
 
 void TerminalClock::DelayMs(uint32_t delayMs) {
-    TheMachine().Present();
     const int64_t startMs = NowMs();
     const int timeoutMs = delayMs > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(delayMs);
     for (;;) {

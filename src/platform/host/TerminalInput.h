@@ -8,33 +8,39 @@
 
 #include "platform/machine/Seams.h"
 
-class TerminalRenderer;
+// Told of a change of the terminal's size while the program waits: the renderer, which
+// draws the last screen again at the new size.
+class ResizeListener {
+public:
+    virtual ~ResizeListener() = default;
+    virtual void Resize() = 0;
+};
 
 class TerminalByteSource : public ByteSource {
 public:
     // screen may be null; when given it must live as long as this source.
-    TerminalByteSource(int fd, TerminalRenderer* screen) : Fd(fd), Screen(screen) {}
+    TerminalByteSource(int fd, ResizeListener* screen) : Fd(fd), Screen(screen) {}
     int Read(int timeoutMs) override;
     bool Timed() const override { return true; }
 
 private:
     int Fd;
-    TerminalRenderer* Screen;
+    ResizeListener* Screen;
     unsigned char Buffer[512];
     long Filled = 0;
     long Next = 0;
     bool Ended = false;
 };
 
-// Delays of the real machine: the screen is brought up to date first, then the time
-// passes; a size change is drawn and a termination signal serviced during the wait.
+// Delays of the real machine (the machine has shown its screen before it asks): the time
+// passes, and a size change is drawn and a termination signal serviced during the wait.
 class TerminalClock : public Clock {
 public:
-    explicit TerminalClock(TerminalRenderer* screen) : Screen(screen) {}
+    explicit TerminalClock(ResizeListener* screen) : Screen(screen) {}
     void DelayMs(uint32_t delayMs) override;
 
 private:
-    TerminalRenderer* Screen;
+    ResizeListener* Screen;
 };
 
 // Waits up to timeoutMs (forever when negative) for fd to become readable, or for a

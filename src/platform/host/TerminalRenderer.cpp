@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include "platform/host/Cp437.h"
-#include "platform/machine/Machine.h"
 #include "platform/host/TerminalStyle.h"
 
 namespace {

@@ -5,10 +5,11 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/machine/Seams.h"
+#include "platform/host/TerminalInput.h"
 #include "platform/host/TerminalSession.h"
+#include "platform/machine/Seams.h"
 
-class TerminalRenderer : public Renderer {
+class TerminalRenderer : public Renderer, public ResizeListener {
 public:
     // Curses must have started; the looks of all 256 attributes are prepared here.
     explicit TerminalRenderer(const TerminalInfo& info);
@@ -16,7 +17,7 @@ public:
     void Present(const VideoMemory& video, const CursorState& cursor) override;
     void Bell() override;
     // The terminal changed its size: take the new size and draw the last screen again.
-    void Resize();
+    void Resize() override;
 
 private:
     void Draw();

@@ -2,16 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/machine/Machine.h"
-
-namespace {
-
-constexpr uint8_t KeyEnter = 13;
-constexpr uint8_t KeyBackspace = 8;
-constexpr uint8_t KeyEsc = 27;
-constexpr uint8_t CursorBlockPrefix = 0xE0;
-
-}  // namespace
+#include "common/KeyCodes.h"
 
 void Console::SetWindow(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom) {
     // A window that does not lie on the screen is ignored, as the console's own window
@@ -24,48 +15,45 @@ void Console::SetWindow(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom
     WinTop = top;
     WinRight = right;
     WinBottom = bottom;
-    Owner.Cursor.Column = static_cast<uint8_t>(left - 1);
-    Owner.Cursor.Row = static_cast<uint8_t>(top - 1);
+    Cursor.Column = static_cast<uint8_t>(left - 1);
+    Cursor.Row = static_cast<uint8_t>(top - 1);
 }
 
 void Console::ScrollUp(uint8_t attr) {
-    VideoMemory& video = Owner.Video;
     for (int row = WinTop; row < WinBottom; ++row) {
         for (int column = WinLeft; column <= WinRight; ++column) {
             const uint32_t below = VideoMemory::OffsetOf(column, row + 1);
-            video.PokeCell(VideoMemory::OffsetOf(column, row), video.PeekCell(below));
+            Video.PokeCell(VideoMemory::OffsetOf(column, row), Video.PeekCell(below));
         }
     }
     for (int column = WinLeft; column <= WinRight; ++column) {
-        video.PokeCell(VideoMemory::OffsetOf(column, WinBottom),
+        Video.PokeCell(VideoMemory::OffsetOf(column, WinBottom),
                        static_cast<uint16_t>(' ' | (attr << 8)));
     }
 }
 
 void Console::LineEnd(uint8_t attr) {
-    CursorState& cursor = Owner.Cursor;
     // A cursor left outside the window (by a BIOS call) is taken back into it first.
-    const int row = std::clamp<int>(cursor.Row + 1, WinTop, WinBottom);
-    cursor.Column = static_cast<uint8_t>(WinLeft - 1);
+    const int row = std::clamp<int>(Cursor.Row + 1, WinTop, WinBottom);
+    Cursor.Column = static_cast<uint8_t>(WinLeft - 1);
     if (row >= WinBottom) {
         ScrollUp(attr);
-        cursor.Row = static_cast<uint8_t>(WinBottom - 1);
+        Cursor.Row = static_cast<uint8_t>(WinBottom - 1);
     } else {
-        cursor.Row = static_cast<uint8_t>(row);
+        Cursor.Row = static_cast<uint8_t>(row);
     }
 }
 
 void Console::PutChar(char c, uint8_t attr) {
-    CursorState& cursor = Owner.Cursor;
-    const int column = std::clamp<int>(cursor.Column + 1, WinLeft, WinRight);
-    const int row = std::clamp<int>(cursor.Row + 1, WinTop, WinBottom);
-    Owner.Video.PokeCell(VideoMemory::OffsetOf(column, row),
-                         static_cast<uint16_t>(static_cast<uint8_t>(c) | (attr << 8)));
+    const int column = std::clamp<int>(Cursor.Column + 1, WinLeft, WinRight);
+    const int row = std::clamp<int>(Cursor.Row + 1, WinTop, WinBottom);
+    Video.PokeCell(VideoMemory::OffsetOf(column, row),
+                   static_cast<uint16_t>(static_cast<uint8_t>(c) | (attr << 8)));
     if (column < WinRight) {
-        cursor.Column = static_cast<uint8_t>(column);
-        cursor.Row = static_cast<uint8_t>(row - 1);
+        Cursor.Column = static_cast<uint8_t>(column);
+        Cursor.Row = static_cast<uint8_t>(row - 1);
     } else {
-        cursor.Row = static_cast<uint8_t>(row - 1);
+        Cursor.Row = static_cast<uint8_t>(row - 1);
         LineEnd(attr);
     }
 }
@@ -73,22 +61,21 @@ void Console::PutChar(char c, uint8_t attr) {
 void Console::Write(std::string_view text, uint8_t attr) {
     // The console's own control characters: CR, LF, BS and BEL act; the rest are shown.
     for (char c : text) {
-        CursorState& cursor = Owner.Cursor;
         switch (c) {
             case '\r':
-                cursor.Column = static_cast<uint8_t>(WinLeft - 1);
+                Cursor.Column = static_cast<uint8_t>(WinLeft - 1);
                 break;
             case '\n': {
-                const uint8_t column = cursor.Column;
+                const uint8_t column = Cursor.Column;
                 LineEnd(attr);
-                cursor.Column = column;
+                Cursor.Column = column;
                 break;
             }
             case '\b':
-                if (cursor.Column + 1 > WinLeft) --cursor.Column;
+                if (Cursor.Column + 1 > WinLeft) --Cursor.Column;
                 break;
             case '\a':
-                Owner.Bell();
+                Screen.Bell();
                 break;
             default:
                 PutChar(c, attr);
@@ -99,44 +86,44 @@ void Console::Write(std::string_view text, uint8_t attr) {
 void Console::Clear(uint8_t attr) {
     for (int row = WinTop; row <= WinBottom; ++row) {
         for (int column = WinLeft; column <= WinRight; ++column) {
-            Owner.Video.PokeCell(VideoMemory::OffsetOf(column, row),
-                                 static_cast<uint16_t>(' ' | (attr << 8)));
+            Video.PokeCell(VideoMemory::OffsetOf(column, row),
+                           static_cast<uint16_t>(' ' | (attr << 8)));
         }
     }
-    Owner.Cursor.Column = static_cast<uint8_t>(WinLeft - 1);
-    Owner.Cursor.Row = static_cast<uint8_t>(WinTop - 1);
+    Cursor.Column = static_cast<uint8_t>(WinLeft - 1);
+    Cursor.Row = static_cast<uint8_t>(WinTop - 1);
 }
 
-uint8_t Console::WhereX() const { return static_cast<uint8_t>(Owner.Cursor.Column + 2 - WinLeft); }
-uint8_t Console::WhereY() const { return static_cast<uint8_t>(Owner.Cursor.Row + 2 - WinTop); }
+uint8_t Console::WhereX() const { return static_cast<uint8_t>(Cursor.Column + 2 - WinLeft); }
+uint8_t Console::WhereY() const { return static_cast<uint8_t>(Cursor.Row + 2 - WinTop); }
 
 void Console::GotoXY(uint8_t x, uint8_t y) {
     const int column = WinLeft + x - 1;
     const int row = WinTop + y - 1;
     // Outside the window the call is ignored, as the console's own GotoXY ignores it.
     if (x < 1 || y < 1 || column > WinRight || row > WinBottom) return;
-    Owner.Cursor.Column = static_cast<uint8_t>(column - 1);
-    Owner.Cursor.Row = static_cast<uint8_t>(row - 1);
+    Cursor.Column = static_cast<uint8_t>(column - 1);
+    Cursor.Row = static_cast<uint8_t>(row - 1);
 }
 
 PString<Console::MaxLineInput> Console::ReadLine(uint8_t attr) {
     PString<MaxLineInput> line;
     for (;;) {
         uint16_t key = 0;
-        if (!Owner.Keys.NextKey(key)) return {};
+        if (!Keys.NextKey(key)) return {};
         const auto character = static_cast<uint8_t>(key & 0xFF);
         const auto scanCode = static_cast<uint8_t>(key >> 8);
         // A key of the separate cursor block arrives as 0xE0 with its scan code: it types
         // nothing, as DOS line input drops the extended keys. A 0xE0 typed on the numeric
         // pad has scan code 0 and is a character like any other.
-        if (character == CursorBlockPrefix && scanCode != 0) continue;
-        if (character == KeyEnter) return line;
-        if (character == KeyBackspace) {
+        if (character == KeyChar::CursorBlock && scanCode != 0) continue;
+        if (character == KeyChar::Enter) return line;
+        if (character == KeyChar::Backspace) {
             if (!line.Empty()) {
                 line.Ref().SetLength(static_cast<uint8_t>(line.Length() - 1));
                 Write("\b \b", attr);
             }
-        } else if (character == KeyEsc) {
+        } else if (character == KeyChar::Esc) {
             while (!line.Empty()) {
                 line.Ref().SetLength(static_cast<uint8_t>(line.Length() - 1));
                 Write("\b \b", attr);

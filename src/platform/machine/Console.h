@@ -8,14 +8,17 @@
 #include <string_view>
 
 #include "common/PString.h"
-
-class Machine;
+#include "platform/machine/Keyboard.h"
+#include "platform/machine/Seams.h"
+#include "platform/machine/Video.h"
 
 class Console {
 public:
     static constexpr int MaxLineInput = 126;
 
-    explicit Console(Machine& machine) : Owner(machine) {}
+    // The parts of the machine the console works on; each must live as long as it.
+    Console(VideoMemory& video, CursorState& cursor, Keyboard& keys, Renderer& screen)
+        : Video(video), Cursor(cursor), Keys(keys), Screen(screen) {}
 
     // 1-based, inclusive; moves the cursor to the window's top-left cell.
     void SetWindow(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom);
@@ -39,6 +42,9 @@ private:
     void PutChar(char c, uint8_t attr);
     void ScrollUp(uint8_t attr);
 
-    Machine& Owner;
+    VideoMemory& Video;
+    CursorState& Cursor;
+    Keyboard& Keys;
+    Renderer& Screen;  // for the bell
     uint8_t WinLeft = 1, WinTop = 1, WinRight = 80, WinBottom = 25;
 };

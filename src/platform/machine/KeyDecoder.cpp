@@ -2,17 +2,18 @@
 
 #include <algorithm>
 
+#include "common/KeyCodes.h"
+
 namespace {
 
-constexpr uint8_t EscByte = 27;
-constexpr uint16_t EscKey = 0x011B;
 constexpr uint16_t AltEscKey = 0x0100;
 constexpr uint16_t EnterKey = 0x1C0D;
 constexpr uint16_t BackspaceKey = 0x0E08;
 constexpr uint16_t TabKey = 0x0F09;
 constexpr uint16_t ShiftTabKey = 0x0F00;
 constexpr uint16_t CtrlAtKey = 0x0300;  // Ctrl-2 gives character 0 with the 2 key's scan code
-constexpr uint8_t CursorBlockChar = 0xE0;
+// The keypad's Enter and "/" carry 0xE0 as their scan code, to tell them from the main keys.
+constexpr uint8_t KeypadScan = 0xE0;
 
 constexpr uint16_t Word(uint8_t scan, uint8_t character) {
     return static_cast<uint16_t>(scan << 8 | character);
@@ -88,8 +89,8 @@ Modifiers FromParameter(int parameter) {
 uint16_t CursorKeyWord(CursorKey key, Modifiers mods) {
     const CursorScans& scans = CursorTable[static_cast<int>(key)];
     if (mods.Alt) return Word(scans.Alt, 0);
-    if (mods.Ctrl) return Word(scans.Ctrl, CursorBlockChar);
-    return Word(scans.Plain, CursorBlockChar);
+    if (mods.Ctrl) return Word(scans.Ctrl, KeyChar::CursorBlock);
+    return Word(scans.Plain, KeyChar::CursorBlock);
 }
 
 uint16_t FunctionKeyWord(int number, Modifiers mods) {
@@ -147,14 +148,14 @@ TildeKind TildeKey(int number, CursorKey& key, int& function) {
 // Num Lock on.
 uint16_t KeypadKey(uint8_t letter) {
     switch (letter) {
-    case 'M': return Word(CursorBlockChar, 0x0D);  // keypad Enter
+    case 'M': return Word(KeypadScan, 0x0D);  // keypad Enter
     case 'X': return Word(0x0D, '=');
     case 'j': return Word(0x37, '*');
     case 'k': return Word(0x4E, '+');
     case 'l': return Word(0x33, ',');
     case 'm': return Word(0x4A, '-');
     case 'n': return Word(0x53, '.');
-    case 'o': return Word(CursorBlockChar, '/');
+    case 'o': return Word(KeypadScan, '/');
     default: break;
     }
     if (letter >= 'p' && letter <= 'y') {
@@ -206,7 +207,7 @@ uint16_t KeyDecoder::PlainKey(uint8_t byte) {
     case 13: case 10: return EnterKey;
     case 8: case 127: return BackspaceKey;
     case 9: return TabKey;
-    case EscByte: return EscKey;
+    case KeyChar::Esc: return EscKeyWord;
     case 0: return CtrlAtKey;
     default: break;
     }
@@ -220,7 +221,7 @@ uint16_t KeyDecoder::AltKey(uint8_t byte) {
     case 13: case 10: return Word(0x1C, 0);
     case 8: case 127: return Word(0x0E, 0);
     case 9: return Word(0xA5, 0);
-    case EscByte: return AltEscKey;
+    case KeyChar::Esc: return AltEscKey;
     case 0: return CtrlAtKey;
     case ' ': return Word(0x39, ' ');  // the BIOS keeps the blank with Alt
     default: break;
@@ -242,7 +243,7 @@ void KeyDecoder::StartSequence(State phase, bool alt) {
 }
 
 void KeyDecoder::Ground(uint8_t byte, KeyBatch& batch) {
-    if (byte == EscByte) Phase = State::Esc;
+    if (byte == KeyChar::Esc) Phase = State::Esc;
     else batch.Add(PlainKey(byte));
 }
 
@@ -261,9 +262,9 @@ KeyBatch KeyDecoder::Feed(uint8_t byte) {
             // A script has no timing: ESC not followed by a sequence is the Esc key, and
             // the byte is a key of its own.
             Reset();
-            batch.Add(EscKey);
+            batch.Add(EscKeyWord);
             Ground(byte, batch);
-        } else if (byte == EscByte) {
+        } else if (byte == KeyChar::Esc) {
             Phase = State::EscEsc;  // Alt-Esc, or Alt with a key that sends a sequence
         } else {
             Reset();
@@ -316,7 +317,7 @@ void KeyDecoder::SequenceByte(uint8_t byte, KeyBatch& batch) {
 
 KeyBatch KeyDecoder::Timeout() {
     KeyBatch batch;
-    if (Phase == State::Esc) batch.Add(EscKey);
+    if (Phase == State::Esc) batch.Add(EscKeyWord);
     else if (Phase == State::EscEsc) batch.Add(AltEscKey);
     // An unfinished sequence is dropped whole.
     Reset();

@@ -2,9 +2,8 @@
 
 #include <cstdlib>
 
+#include "common/KeyCodes.h"
 #include "platform/machine/KeyDecoder.h"
-#include "platform/machine/Machine.h"
-#include "platform/dosfs/BreakCheck.h"
 
 namespace {
 
@@ -25,9 +24,12 @@ int EscDelayMs() {
 }  // namespace
 
 struct Keyboard::State {
-    explicit State(std::unique_ptr<ByteSource> source)
+    State(std::unique_ptr<ByteSource> source, const BreakCheck& breakCheck,
+          std::function<void()> beforeWait)
         : Source(std::move(source)),
-          Decoder(Source != nullptr && Source->Timed()),
+          Break(breakCheck),
+          BeforeWait(std::move(beforeWait)),
+          Decoder(Source->Timed()),
           EscDelay(EscDelayMs()) {}
 
     void Take(const KeyBatch& batch) {
@@ -44,6 +46,8 @@ struct Keyboard::State {
     }
 
     std::unique_ptr<ByteSource> Source;
+    const BreakCheck& Break;
+    std::function<void()> BeforeWait;
     KeyDecoder Decoder;
     int EscDelay;
     bool Ended = false;
@@ -55,10 +59,9 @@ struct Keyboard::State {
     int Queued = 0;
 };
 
-Keyboard::Keyboard(std::unique_ptr<ByteSource> source)
-    : Impl(std::make_unique<State>(std::move(source))) {
-    Impl->Ended = Impl->Source == nullptr;
-}
+Keyboard::Keyboard(std::unique_ptr<ByteSource> source, const BreakCheck& breakCheck,
+                   std::function<void()> beforeWait)
+    : Impl(std::make_unique<State>(std::move(source), breakCheck, std::move(beforeWait))) {}
 
 Keyboard::~Keyboard() = default;
 
@@ -68,7 +71,7 @@ bool Keyboard::NextKey(uint16_t& keyWord) {
     if (s.Ended) return false;
     // The screen is brought up to date once before the wait; the bytes of one key change
     // nothing on it.
-    TheMachine().Present();
+    s.BeforeWait();
     const bool timed = s.Source->Timed();
     for (;;) {
         const int timeoutMs = timed && s.Decoder.HoldsEsc() ? s.EscDelay : -1;
@@ -78,7 +81,7 @@ bool Keyboard::NextKey(uint16_t& keyWord) {
         } else if (got == ByteSource::Timeout) {
             s.Take(s.Decoder.Timeout());
         } else if (got == ByteSource::Interrupted) {
-            CheckBreak();  // does not return when the signal ends the program
+            s.Break.Check();  // does not return when the signal ends the program
         } else {
             // The input has ended: an ESC still held is the Esc key, and nothing follows.
             s.Take(s.Decoder.Flush());
@@ -91,7 +94,7 @@ bool Keyboard::NextKey(uint16_t& keyWord) {
 
 uint16_t Keyboard::ReadKey() {
     uint16_t key = 0;
-    return NextKey(key) ? key : EscKey;
+    return NextKey(key) ? key : EscKeyWord;
 }
 
 uint8_t Keyboard::ReadChar() {
@@ -102,7 +105,7 @@ uint8_t Keyboard::ReadChar() {
     }
     const uint16_t key = ReadKey();
     const auto character = static_cast<uint8_t>(key & 0xFF);
-    if (character == 0 || character == 0xE0) {
+    if (character == KeyChar::Extended || character == KeyChar::CursorBlock) {
         Impl->PendingScan = key >> 8;
         return 0;
     }

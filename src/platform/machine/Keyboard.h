@@ -3,15 +3,19 @@
 // byte, scan code in the high byte).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
+#include "platform/dosfs/BreakCheck.h"
 #include "platform/machine/Seams.h"
 
 class Keyboard {
 public:
-    static constexpr uint16_t EscKey = 0x011B;
-
-    explicit Keyboard(std::unique_ptr<ByteSource> source);
+    // beforeWait runs once before every wait for a byte (the machine brings its screen up
+    // to date there); breakCheck runs when a signal interrupts the wait. breakCheck must
+    // live as long as the keyboard.
+    Keyboard(std::unique_ptr<ByteSource> source, const BreakCheck& breakCheck,
+             std::function<void()> beforeWait);
     ~Keyboard();
 
     // INT 16h function 10h: waits for a key. Once the input has ended every call returns
@@ -22,6 +26,7 @@ public:
     // DOS function 07h: the key's character; for a key whose character is 0 or 0xE0 it
     // returns 0, and the scan code on the next call.
     uint8_t ReadChar();
+    // True once the input has been seen to end and every key read.
     bool AtEnd() const;
 
 private:

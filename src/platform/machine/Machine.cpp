@@ -13,33 +13,44 @@ std::unique_ptr<Machine>& Current() {
 constexpr uint16_t EquipmentColour = 0x0020;
 constexpr uint16_t EquipmentMonochrome = 0x0030;
 
+// The cursor's scan lines as the adapter starts: lines 11-12 of the monochrome adapter's
+// 14-line cell, lines 6-7 of the colour adapter's 8-line cell.
+constexpr uint16_t MonochromeCursorShape = 0x0B0C;
+constexpr uint16_t ColourCursorShape = 0x0607;
+
+template <typename Seam, typename NullSeam>
+std::unique_ptr<Seam> OrNull(std::unique_ptr<Seam> given) {
+    if (given) return given;
+    return std::make_unique<NullSeam>();
+}
+
 }  // namespace
 
 Machine::Machine(MachineConfig config)
-    : EquipmentWord(config.Monochrome ? EquipmentMonochrome : EquipmentColour),
+    : Screen(OrNull<Renderer, NullRenderer>(std::move(config.Screen))),
+      Time(OrNull<Clock, FixedClock>(std::move(config.Time))),
+      Break(config.Break),
+      EquipmentWord(config.Monochrome ? EquipmentMonochrome : EquipmentColour),
       Params(std::move(config.Params)),
       Memory(config.HeapSizeBytes),
-      Keys(std::move(config.Input)),
-      Dos(std::move(config.HostRoot), std::move(config.HostCurrentDir)),
-      Con(*this),
-      IsMonochrome(config.Monochrome),
-      Screen(std::move(config.Screen)),
-      Time(std::move(config.Time)) {
-    Cursor.Shape = IsMonochrome ? 0x0B0C : 0x0607;
+      Keys(OrNull<ByteSource, EndedByteSource>(std::move(config.Input)), Break,
+           [this] { BeforeWait(); }),
+      Dos(std::move(config.HostRoot), std::move(config.HostCurrentDir), Break),
+      Con(Video, Cursor, Keys, *Screen) {
+    Cursor.Shape = config.Monochrome ? MonochromeCursorShape : ColourCursorShape;
 }
 
 Machine::~Machine() = default;
 
-void Machine::Present() {
-    if (Screen) Screen->Present(Video, Cursor);
-}
+void Machine::Present() { Screen->Present(Video, Cursor); }
 
-void Machine::Bell() {
-    if (Screen) Screen->Bell();
-}
+void Machine::BeforeWait() { Present(); }
+
+void Machine::Bell() { Screen->Bell(); }
 
 void Machine::DelayMs(uint32_t delayMs) {
-    if (Time) Time->DelayMs(delayMs);
+    BeforeWait();
+    Time->DelayMs(delayMs);
 }
 
 Machine& TheMachine() {

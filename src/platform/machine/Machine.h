@@ -1,18 +1,20 @@
 #pragma once
 // The stand-in machine: every piece of state that a DOS PC would hold for the program
 // (video memory, ports, cursor, keyboard, heap, DOS, console, clock) in one object. The
-// program reaches it through TheMachine(); a test builds a fresh one for each case.
+// program reaches it through TheMachine(), by way of the services; a test builds a fresh
+// one for each case. The machine hands each of its parts the references that part needs.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/machine/Console.h"
+#include "platform/dosfs/BreakCheck.h"
 #include "platform/dosfs/DosState.h"
+#include "platform/machine/Console.h"
 #include "platform/machine/Heap.h"
-#include "platform/machine/Seams.h"
 #include "platform/machine/Keyboard.h"
+#include "platform/machine/Seams.h"
 #include "platform/machine/Video.h"
 
 struct MachineConfig {
@@ -24,22 +26,31 @@ struct MachineConfig {
     std::unique_ptr<ByteSource> Input;  // null: the input has ended before it began
     std::unique_ptr<Renderer> Screen;   // null: nothing is shown
     std::unique_ptr<Clock> Time;        // null: delays are skipped
+    BreakCheck Break;                   // what a break is; by default there is none
 };
 
 class Machine {
+    // First, since the parts below are built with references to them. A seam left null in
+    // the config is filled with its null object here, once.
+    std::unique_ptr<Renderer> Screen;
+    std::unique_ptr<Clock> Time;
+
 public:
     explicit Machine(MachineConfig config);
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
     ~Machine();
 
-    // Hands the screen to the renderer; called before every wait and at exit.
+    // Hands the screen to the renderer: at the start and at the end of the program.
     void Present();
+    // Before any wait, for a key or for time: the screen is brought up to date once, since
+    // nothing on it changes while the program waits.
+    void BeforeWait();
     void Bell();
+    // The screen is shown, then the time passes.
     void DelayMs(uint32_t delayMs);
-    bool Monochrome() const { return IsMonochrome; }
-    bool HasRenderer() const { return Screen != nullptr; }
 
+    const BreakCheck Break;
     VideoMemory Video;
     CursorState Cursor;
     uint16_t EquipmentWord;  // 0040:0010
@@ -52,11 +63,6 @@ public:
     Keyboard Keys;
     DosState Dos;
     Console Con;
-
-private:
-    bool IsMonochrome;
-    std::unique_ptr<Renderer> Screen;
-    std::unique_ptr<Clock> Time;
 };
 
 Machine& TheMachine();

@@ -1,6 +1,7 @@
 #pragma once
 // The seams of the stand-in machine: where its screen goes, where its key bytes come from
-// and how it waits. Tests replace each of them.
+// and how it waits. Tests replace each of them; a run without a terminal gets the null
+// ones at the end of this file.
 
 #include <cstdint>
 
@@ -37,4 +38,24 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual void DelayMs(uint32_t delayMs) = 0;
+};
+
+// A run with nothing to show: the screen goes nowhere and the bell is silent.
+class NullRenderer : public Renderer {
+public:
+    void Present(const VideoMemory& /*video*/, const CursorState& /*cursor*/) override {}
+    void Bell() override {}
+};
+
+// Input that has ended before it began: every key read is the end of the input.
+class EndedByteSource : public ByteSource {
+public:
+    int Read(int /*timeoutMs*/) override { return EndOfInput; }
+    bool Timed() const override { return false; }
+};
+
+// A clock whose time never passes: every delay is over at once.
+class FixedClock : public Clock {
+public:
+    void DelayMs(uint32_t /*delayMs*/) override {}
 };

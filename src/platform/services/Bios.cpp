@@ -56,8 +56,4 @@ void SpeakerOn(uint16_t frequencyHz) {
 
 void SpeakerOff() { TheMachine().ToneHz = 0; }
 
-void DelayMs(uint32_t delayMs) {
-    Machine& machine = TheMachine();
-    machine.Present();
-    machine.DelayMs(delayMs);
-}
+void DelayMs(uint32_t delayMs) { TheMachine().DelayMs(delayMs); }

@@ -6,7 +6,6 @@
 #include "platform/services/FileLayer.h"
 
 #include "platform/services/Dos.h"
-#include "platform/dosfs/DosState.h"
 #include "platform/machine/Machine.h"
 
 namespace {

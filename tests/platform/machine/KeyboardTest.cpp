@@ -7,10 +7,18 @@
 #include <vector>
 
 #include "TestMachine.h"
+#include "common/KeyCodes.h"
 #include "platform/machine/MemoryByteSource.h"
 #include "platform/machine/Keyboard.h"
 
 namespace {
+
+const BreakCheck NoBreak;
+
+// A keyboard on its own, with nothing to show before a wait.
+Keyboard KeyboardOf(std::unique_ptr<ByteSource> source) {
+    return Keyboard(std::move(source), NoBreak, [] {});
+}
 
 // A terminal as a script of reads: each entry is a byte or one of ByteSource's codes. It
 // records the timeout of every read, and ends the input when the script runs out.
@@ -47,7 +55,7 @@ protected:
     }
     void TearDown() override { ::unsetenv("ESCDELAY"); }
     Keyboard Make(std::vector<int> script) {
-        return Keyboard(std::make_unique<ScriptedTerminal>(std::move(script), Timeouts));
+        return KeyboardOf(std::make_unique<ScriptedTerminal>(std::move(script), Timeouts));
     }
     std::vector<int> Timeouts;
 };
@@ -82,27 +90,27 @@ TEST_F(TimedKeyboard, EscAtTheEndOfInputIsEscAndThenEscForEver) {
     EXPECT_TRUE(keyboard.AtEnd());
     uint16_t key = 0;
     EXPECT_FALSE(keyboard.NextKey(key));
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(keyboard.ReadKey(), Keyboard::EscKey);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(keyboard.ReadKey(), EscKeyWord);
 }
 
 TEST(ScriptKeyboard, EscWithoutSequenceIsEscAndTheNextByteItsOwnKey) {
     FreshMachine();
-    Keyboard keyboard(std::make_unique<MemoryByteSource>("\x1bq\x1b[A\n\x1b"));
+    Keyboard keyboard = KeyboardOf(std::make_unique<MemoryByteSource>("\x1bq\x1b[A\n\x1b"));
     EXPECT_EQ(AllKeys(keyboard), (std::vector<uint16_t>{0x011B, 0x1071, 0x48E0, 0x1C0D, 0x011B}));
 }
 
-TEST(ScriptKeyboard, NoSourceHasEndedBeforeItBegan) {
-    FreshMachine();
-    Keyboard keyboard(nullptr);
+TEST(ScriptKeyboard, MachineWithoutInputHasEndedBeforeItBegan) {
+    ResetMachine(MachineConfig{});
+    Keyboard& keyboard = TheMachine().Keys;
+    EXPECT_EQ(keyboard.ReadKey(), EscKeyWord);
     EXPECT_TRUE(keyboard.AtEnd());
-    EXPECT_EQ(keyboard.ReadKey(), Keyboard::EscKey);
     EXPECT_EQ(keyboard.ReadChar(), 27);
 }
 
 TEST(ScriptKeyboard, ReadCharGivesZeroThenTheScanCode) {
     FreshMachine();
     // Up (0xE0 prefix), F1 (0 prefix), a letter, then the end of the input.
-    Keyboard keyboard(std::make_unique<MemoryByteSource>("\x1b[A\x1bOPa"));
+    Keyboard keyboard = KeyboardOf(std::make_unique<MemoryByteSource>("\x1b[A\x1bOPa"));
     const std::vector<int> expected = {0, 0x48, 0, 0x3B, 'a', 27, 27};
     for (int want : expected) EXPECT_EQ(keyboard.ReadChar(), want);
 }
@@ -110,7 +118,7 @@ TEST(ScriptKeyboard, ReadCharGivesZeroThenTheScanCode) {
 TEST(ScriptKeyboard, MachineKeysReadTheScriptedBytes) {
     FreshMachine({.Keys = "\x1b[B"});
     EXPECT_EQ(TheMachine().Keys.ReadKey(), 0x50E0);
-    EXPECT_EQ(TheMachine().Keys.ReadKey(), Keyboard::EscKey);
+    EXPECT_EQ(TheMachine().Keys.ReadKey(), EscKeyWord);
 }
 
 }  // namespace
