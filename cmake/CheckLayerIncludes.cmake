@@ -1,6 +1,6 @@
 # Fails when a source of the program's layers (common, screen, dos, dialogs, engine)
-# includes a room of the stand-in machine other than its services, or when the machine's
-# core or its DOS file system includes the host.
+# includes a room of the stand-in machine other than its services, or when a room of the
+# machine includes one above it (host -> services -> machine -> DOS over the host).
 set(failed "")
 function(check_dirs dirs pattern why)
   foreach(dir ${dirs})
@@ -17,6 +17,12 @@ function(check_dirs dirs pattern why)
 endfunction()
 check_dirs("common;screen;dos;dialogs;engine" "^#include \"platform/(machine|dosfs|host)/"
            "only platform/services/ may be included here")
+# Inside the machine each room includes only the rooms below it: host, services, machine,
+# DOS over the host.
+check_dirs("platform/machine" "^#include \"platform/(host|services)/"
+           "the machine's core never includes the host or the services")
+check_dirs("platform/dosfs" "^#include \"platform/(host|machine|services)/"
+           "DOS over the host includes only its own room")
 if(failed)
-  message(FATAL_ERROR "Includes that skip the machine's services:${failed}")
+  message(FATAL_ERROR "Includes across the layers:${failed}")
 endif()
