@@ -14,6 +14,21 @@
 
 #include "platform/dosfs/DosNames.h"
 
+namespace {
+
+// The 8.3 name a host name stands for as it is, in upper case; false when it is no 8.3 name.
+bool StandsAsShortName(std::string_view host, EntryNameStr& shortName) {
+    if (host.size() > 12) return false;
+    char upper[12];
+    std::transform(host.begin(), host.end(), upper, UpperAscii);
+    const std::string_view name(upper, host.size());
+    if (!IsShortName(name)) return false;
+    shortName = name;
+    return true;
+}
+
+}  // namespace
+
 std::string_view DosDirView::HostName(std::size_t index) const {
     const Entry& entry = Entries[index];
     return {&Names[entry.HostOffset], entry.HostLength};
@@ -102,24 +117,23 @@ void DosDirView::SortAndName(DosNameMemory::Names& remembered) {
     for (std::size_t i = 0; i < Entries.size(); ++i) {
         if (named[i]) continue;
         Entry& entry = Entries[i];
-        const std::string_view host = HostName(i);
-        bool keeps = host.size() <= 12;
-        if (keeps) {
-            char upper[12];
-            std::transform(host.begin(), host.end(), upper, UpperAscii);
-            const std::string_view name(upper, host.size());
-            keeps = IsShortName(name);
-            if (keeps) {
-                entry.Short = name;
-                keeps = taken.insert(entry.Short.View()).second;
-            }
-        }
+        const bool keeps = StandsAsShortName(HostName(i), entry.Short) &&
+                           taken.insert(entry.Short.View()).second;
         if (!keeps) needAlias.push_back(i);
     }
 
     // Then the aliases, in byte order of the host names. The counter of each base and
     // extension goes on from where it stopped, so a directory of many long names that
     // share their first letters is named in linear time.
+    GiveAliases(needAlias, taken);
+
+    for (std::size_t i = 0; i < Entries.size(); ++i) {
+        if (!named[i]) remembered.insert_or_assign(std::string(HostName(i)), Entries[i].Short);
+    }
+}
+
+void DosDirView::GiveAliases(const std::vector<std::size_t>& needAlias,
+                             std::unordered_set<std::string_view>& taken) {
     std::unordered_map<std::string, uint32_t> nextNumber;
     for (const std::size_t i : needAlias) {
         Entry& entry = Entries[i];
@@ -132,10 +146,6 @@ void DosDirView::SortAndName(DosNameMemory::Names& remembered) {
             entry.Short = FormatAlias(parts, number++);
             if (taken.insert(entry.Short.View()).second) break;
         }
-    }
-
-    for (std::size_t i = 0; i < Entries.size(); ++i) {
-        if (!named[i]) remembered.insert_or_assign(std::string(HostName(i)), Entries[i].Short);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -61,6 +62,9 @@ private:
         EntryNameStr Short;
     };
     void SortAndName(DosNameMemory::Names& remembered);
+    // Every entry of needAlias gets an alias that no name in taken has.
+    void GiveAliases(const std::vector<std::size_t>& needAlias,
+                     std::unordered_set<std::string_view>& taken);
 
     std::vector<char> Names;  // the host names, each ended by a NUL
     std::vector<Entry> Entries;

@@ -1,5 +1,5 @@
 #pragma once
-// The host side of the DOS file services: owned descriptors, host paths, and the DOS
+// The host side of the DOS file services: host paths, the DOS
 // attribute byte of a host entry.
 
 #include <sys/stat.h>

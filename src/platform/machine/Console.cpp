@@ -5,8 +5,7 @@
 #include "common/KeyCodes.h"
 
 void Console::SetWindow(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom) {
-    // A window that does not lie on the screen is ignored, as the console's own window
-    // call ignores it.
+    // A window that does not lie on the screen is ignored: the window in force stays.
     if (left < 1 || top < 1 || right > ScreenColumns || bottom > ScreenRows || left > right ||
         top > bottom) {
         return;
@@ -100,7 +99,7 @@ uint8_t Console::WhereY() const { return static_cast<uint8_t>(Cursor.Row + 2 - W
 void Console::GotoXY(uint8_t x, uint8_t y) {
     const int column = WinLeft + x - 1;
     const int row = WinTop + y - 1;
-    // Outside the window the call is ignored, as the console's own GotoXY ignores it.
+    // Outside the window the call is ignored: the cursor stays where it was.
     if (x < 1 || y < 1 || column > WinRight || row > WinBottom) return;
     Cursor.Column = static_cast<uint8_t>(column - 1);
     Cursor.Row = static_cast<uint8_t>(row - 1);

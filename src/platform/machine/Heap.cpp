@@ -62,8 +62,8 @@ void Heap::Insert(uint32_t offset, uint32_t length) {
         Blocks[at] = {offset, length};
         ++BlockCount;
     }
-    // With the free list full the block is lost to the heap, as a full fragment list
-    // loses it in the run-time library; a fixed table keeps the heap free of allocation.
+    // With the free list full the block is lost to the heap rather than the list grown: a
+    // fixed table keeps the heap free of allocation.
 }
 
 int32_t Heap::MemAvail() const {

@@ -19,7 +19,8 @@ public:
     uint32_t SizeBytes() const { return Size; }
 
 private:
-    // Blocks are kept in units of 8 bytes, as Turbo Pascal's heap manager rounds them.
+    // Blocks are kept in units of 8 bytes, the size of one free-list entry: no free block is
+    // smaller than the entry that records it, and the free-block table stays small.
     static constexpr uint32_t Granule = 8;
     struct FreeBlock {
         uint32_t Offset;

@@ -1,8 +1,8 @@
-// The run-time library's untyped files over DOS handles, with I/O checking off: every
-// operation leaves its result in the one I/O result code. As in that library, once a
-// code is pending every further file operation does nothing until the program takes the
-// code with IoResult, so a failure is never overwritten by a later success and the first
-// check reports it.
+// Untyped files over DOS handles, checked by result code rather than by ending the
+// program: every operation leaves its result in the one I/O result code. Once a code is
+// pending every further file operation does nothing until the program takes the code with
+// IoResult, so a failure is never overwritten by a later success and the first check
+// reports it.
 #include "platform/services/FileLayer.h"
 
 #include "platform/services/Dos.h"
@@ -33,7 +33,7 @@ bool Ready(const FileVar& file, bool mustBeOpen) {
     return true;
 }
 
-// Reset and Rewrite on a file that is open close it first, as the run-time library does.
+// Reset and Rewrite on a file that is open close it first, so that its handle is not lost.
 void CloseIfOpen(FileVar& file) {
     if (!file.Open) return;
     DosClose(file.Handle);

@@ -1,7 +1,7 @@
 #pragma once
-// The run-time library's untyped files over DOS handles: a file variable is assigned a
-// name, opened or created with a record size of one byte, read and written in blocks and
-// closed. Every operation leaves one I/O result code (0, a DOS code 1..18, or the file
+// Untyped files over DOS handles: a file variable is assigned a name, opened or created
+// with a record size of one byte, read and written in blocks of at most 65535 bytes (DOS
+// counts a transfer in 16 bits) and closed. Every operation leaves one I/O result code (0, a DOS code 1..18, or the file
 // layer's own 100..106 and 152) that the program takes with IoResult, which clears it.
 
 #include <cstdint>
@@ -25,8 +25,8 @@ public:
 };
 
 void AssignFile(FileVar& file, std::string_view name);
-// Opens an existing file in the access mode DOS is told (2, read and write, as the run-time
-// library's FileMode is by default).
+// Opens an existing file for reading and writing (DOS access mode 2), whatever the program
+// then does with it: a file with the read-only attribute is refused here with 5.
 void ResetFile(FileVar& file);
 // Creates the file, or cuts an existing one to length 0.
 void RewriteFile(FileVar& file);

@@ -1,5 +1,7 @@
 #pragma once
-// The heap of the stand-in machine, as the program's run-time library offers it.
+// The heap of the stand-in machine: blocks of at most 65535 bytes, since a block's size is
+// a 16-bit count, and the free total and largest free block the program checks before it
+// asks for a buffer.
 
 #include <cstdint>
 
