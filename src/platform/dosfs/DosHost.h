@@ -1,6 +1,6 @@
 #pragma once
-// The host side of the DOS file services: host paths, the DOS
-// attribute byte of a host entry.
+// The host side of the DOS file services: host paths, the DOS attribute byte of a host
+// entry, and host errors as DOS codes.
 
 #include <sys/stat.h>
 
