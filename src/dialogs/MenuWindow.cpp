@@ -4,14 +4,9 @@
 #include "common/AsciiCase.h"
 #include "common/Globals.h"
 #include "dialogs/Window.h"
+#include "platform/services/Bios.h"
 #include "screen/Display.h"
 #include "screen/Keys.h"
-
-namespace {
-
-constexpr uint8_t MaxRowCells = 80;
-
-}  // namespace
 
 void MenuWindow::OpenMenu(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, uint8_t attr,
                           uint8_t barRow) {
@@ -58,7 +53,7 @@ TitleStr MenuWindow::ReadPick(uint8_t count) {
         if (key == KeyChar::Enter && !ExtendedKey) {
             // The text comes from the screen itself: whatever the caller wrote on the bar's
             // row, blanks included.
-            std::array<uint16_t, MaxRowCells> cells{};
+            std::array<uint16_t, ScreenColumns> cells{};
             SaveRect(cells.data(), static_cast<uint8_t>(Left + 1), static_cast<uint8_t>(Top + BarRow),
                      static_cast<uint8_t>(Width - 1), 1);
             for (uint8_t i = 0; i < count; ++i) pick.Append(static_cast<char>(cells[i] & 0xFF));

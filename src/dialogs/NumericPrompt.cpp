@@ -1,5 +1,6 @@
 #include "dialogs/NumericPrompt.h"
 
+#include "common/Decimal.h"
 #include "common/Globals.h"
 #include "common/PString.h"
 #include "dialogs/Window.h"
@@ -10,19 +11,9 @@
 
 namespace {
 
-void AppendDecimal(MessageStr& text, uint16_t value) {
-    char digits[5];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value = static_cast<uint16_t>(value / 10);
-    } while (value != 0);
-    while (count > 0) text.Append(digits[--count]);
-}
-
 void LimitAlert(uint16_t limit, std::string_view which) {
     MessageStr message("Sorry, ");
-    AppendDecimal(message, limit);
+    message.Append(Decimal(limit).View());
     message.Append(which);
     ErrorBox(message.View());
 }

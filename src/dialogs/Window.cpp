@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/Globals.h"
+#include "platform/services/Bios.h"
 #include "platform/services/HeapServices.h"
 #include "screen/Alerts.h"
 #include "screen/ConsoleText.h"
@@ -11,8 +12,6 @@
 
 namespace {
 
-constexpr uint8_t ScreenColumns = 80;
-constexpr uint8_t ScreenRows = 25;
 constexpr std::size_t MaxFrameText = 80;
 
 // The whole product: cut to 16 bits, an oversized rectangle would be granted a block too

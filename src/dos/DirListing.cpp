@@ -1,9 +1,9 @@
 #include "dos/DirListing.h"
 
 #include <array>
-#include <charconv>
 #include <string_view>
 
+#include "common/Decimal.h"
 #include "dos/DirScan.h"
 #include "platform/services/Dos.h"
 #include "screen/ConsoleText.h"
@@ -50,11 +50,9 @@ static_assert(Shows(PackDateTime(2107, 12, 31, 23, 59, 58), "12/31/07  23:59"));
 
 // Size right-aligned in seven columns; a longer number takes the room it needs.
 void WriteSize(int32_t size) {
-    std::array<char, 12> digits{};
-    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), size);
-    const auto length = static_cast<std::size_t>(result.ptr - digits.data());
-    if (length < 7) Write(Blanks.substr(0, 7 - length));
-    Write(std::string_view(digits.data(), length));
+    const DecimalText digits = Decimal(size);
+    if (digits.Count < 7) Write(Blanks.substr(0, 7u - digits.Count));
+    Write(digits.View());
 }
 
 }  // namespace

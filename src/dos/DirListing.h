@@ -4,17 +4,13 @@
 #include <cstdint>
 
 #include "common/PString.h"
+#include "platform/services/Dos.h"
 
-// The packed DOS date and time of a directory entry: the date in the high word (bits 15-9
-// year - 1980, 8-5 month, 4-0 day), the time in the low word (bits 15-11 hours, 10-5
-// minutes, 4-0 seconds / 2).
+// The time stamp of a list entry: the packed DOS date in the high word, the packed time in
+// the low word, so that one comparison orders entries by date and then by time.
 constexpr int32_t PackDateTime(int year, int month, int day, int hour, int minute, int second = 0) {
-    return static_cast<int32_t>((static_cast<uint32_t>(year - 1980) << 25) |
-                                (static_cast<uint32_t>(month) << 21) |
-                                (static_cast<uint32_t>(day) << 16) |
-                                (static_cast<uint32_t>(hour) << 11) |
-                                (static_cast<uint32_t>(minute) << 5) |
-                                static_cast<uint32_t>(second / 2));
+    return static_cast<int32_t>((static_cast<uint32_t>(PackDosDate(year, month, day)) << 16) |
+                                PackDosTime(hour, minute, second));
 }
 
 void ListDirectory(uint16_t first, uint8_t maxRows, uint8_t level);

@@ -1,6 +1,7 @@
 #include "engine/SettingsDialog.h"
 
 #include "common/AsciiCase.h"
+#include "common/Decimal.h"
 #include "common/Globals.h"
 #include "common/PString.h"
 #include "dialogs/Window.h"
@@ -9,22 +10,13 @@
 
 namespace {
 
-// A figure right-aligned in a field of the given width, leading blanks, as the run-time
-// library's Str(Value:Width) writes it.
+// A figure right-aligned in a field of the given width by leading blanks; a figure wider
+// than its field takes the room it needs, so the sentence around it moves on.
 void AppendRightAligned(LongStr& text, int32_t value, int fieldWidth) {
-    char digits[12];
-    int count = 0;
-    const bool negative = value < 0;
-    uint32_t magnitude = negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-    do {
-        digits[count++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (negative) digits[count++] = '-';
-    for (int pad = count; pad < fieldWidth; ++pad) text.Append(' ');
-    while (count > 0) text.Append(digits[--count]);
+    const DecimalText digits = Decimal(value);
+    for (int pad = digits.Count; pad < fieldWidth; ++pad) text.Append(' ');
+    text.Append(digits.View());
 }
-
 
 }  // namespace
 

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr uint16_t MonochromeSegment = 0xB000;
-constexpr uint16_t ColourSegment = 0xB800;
 constexpr uint16_t EquipmentVideoMask = 0x30;  // bits 4-5: the initial video mode
 constexpr uint16_t EquipmentMonochrome = 0x30;  // 80 x 25 on the monochrome adapter
 constexpr uint16_t CrtStatusPort = 0x3DA;

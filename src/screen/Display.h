@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+// The segments of video memory on the two adapters; VideoSegment holds the one in use.
+inline constexpr uint16_t MonochromeSegment = 0xB000;
+inline constexpr uint16_t ColourSegment = 0xB800;
+
 void SetupDisplay();
 uint16_t GetCursorShape();
 void SetCursorShape(uint8_t startLine, uint8_t endLine);

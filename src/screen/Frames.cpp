@@ -21,7 +21,6 @@ constexpr FrameChars FrameTable[2][2] = {
 bool IsDouble(char style) { return style == 'D' || style == 'd'; }
 
 constexpr uint8_t Blank = ' ';
-constexpr uint16_t ColourSegment = 0xB800;
 
 }  // namespace
 

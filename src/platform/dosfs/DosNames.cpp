@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/Decimal.h"
+
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(),
@@ -65,16 +67,11 @@ AliasParts AliasPartsOf(std::string_view hostName) {
 }
 
 EntryNameStr FormatAlias(const AliasParts& parts, uint32_t number) {
-    char digits[10];
-    std::size_t count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + number % 10);
-        number /= 10;
-    } while (number != 0);
-    const std::size_t room = count < 7 ? 7 - count : 0;
+    const DecimalText digits = Decimal(number);
+    const std::size_t room = digits.Count < 7 ? 7u - digits.Count : 0;
     EntryNameStr name(parts.Base.View().substr(0, room));
     name.Append('~');
-    while (count > 0) name.Append(digits[--count]);
+    name.Append(digits.View());
     if (!parts.Ext.Empty()) {
         name.Append('.');
         name.Append(parts.Ext.View());

@@ -10,6 +10,7 @@
 
 #include "common/AsciiCase.h"
 #include "common/PString.h"
+#include "platform/dosfs/DosTypes.h"
 
 // DOS upper-cases a..z only; other bytes are left to the country table, which this
 // machine does not have.
@@ -47,17 +48,6 @@ FcbName FcbPattern(std::string_view pattern);
 FcbName FcbForm(std::string_view shortName);
 // "?" matches any one position, the padding blank included.
 bool FcbMatches(const FcbName& pattern, const FcbName& name);
-
-// Directory entry dates and times, packed as DOS keeps them.
-constexpr uint16_t PackDosDate(int year, int month, int day) {
-    return static_cast<uint16_t>(((year - 1980) << 9) | (month << 5) | day);
-}
-constexpr uint16_t PackDosTime(int hour, int minute, int second) {
-    return static_cast<uint16_t>((hour << 11) | (minute << 5) | (second / 2));
-}
-static_assert(PackDosDate(1980, 1, 1) == 0x0021);
-static_assert(PackDosDate(2107, 12, 31) == 0xFF9F);
-static_assert(PackDosTime(23, 59, 58) == 0xBF7D);
 
 struct DosStamp {
     uint16_t Date;

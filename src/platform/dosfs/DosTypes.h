@@ -40,3 +40,14 @@ struct DosSearchRec {
     uint32_t Size;
     char Name[13];  // 8.3 name with its dot, NUL-terminated
 };
+
+// The date and the time of a directory entry, packed as the search record holds them.
+constexpr uint16_t PackDosDate(int year, int month, int day) {
+    return static_cast<uint16_t>(((year - 1980) << 9) | (month << 5) | day);
+}
+constexpr uint16_t PackDosTime(int hour, int minute, int second) {
+    return static_cast<uint16_t>((hour << 11) | (minute << 5) | (second / 2));
+}
+static_assert(PackDosDate(1980, 1, 1) == 0x0021);
+static_assert(PackDosDate(2107, 12, 31) == 0xFF9F);
+static_assert(PackDosTime(23, 59, 58) == 0xBF7D);
