@@ -19,6 +19,25 @@ constexpr uint32_t LineEndBytes = 2;
 // How the gathering treats a byte: appended, dropped, or appended as a paragraph's end.
 enum class ByteKind : uint8_t { Kept = 0, Dropped = 1, ParagraphEnd = 2 };
 
+// How the gathering treats each byte under the drop set in force.
+std::array<ByteKind, 256> ByteKindsOf(const std::bitset<256>& dropSet) {
+    std::array<ByteKind, 256> kinds{};
+    for (int c = 0; c < 256; ++c) {
+        const auto index = static_cast<std::size_t>(c);
+        kinds[index] = dropSet.test(index) ? ByteKind::Dropped
+                       : c == Cr           ? ByteKind::ParagraphEnd
+                                           : ByteKind::Kept;
+    }
+    return kinds;
+}
+
+bool PrintableKept(const std::array<ByteKind, 256>& kinds) {
+    for (int c = Blank; c < 128; ++c) {
+        if (kinds[static_cast<std::size_t>(c)] != ByteKind::Kept) return false;
+    }
+    return true;
+}
+
 // Printable text eight bytes at a time, while eight bytes of the block remain: copies the
 // bytes of 32..127 at from to to, up to limit, and returns their number; blankEnd becomes
 // the end of the last blank among them when there is one. Each word is stored whole (the
@@ -266,18 +285,9 @@ void Reformatter::TakeLines(uint32_t& pos) {
 }
 
 void Reformatter::ProcessBlock() {
-    std::array<ByteKind, 256> kinds{};
-    for (int c = 0; c < 256; ++c) {
-        const auto index = static_cast<std::size_t>(c);
-        kinds[index] = DropSet.test(index) ? ByteKind::Dropped
-                       : c == Cr           ? ByteKind::ParagraphEnd
-                                           : ByteKind::Kept;
-    }
+    const std::array<ByteKind, 256> kinds = ByteKindsOf(DropSet);
     // The scans by words and chunks know the usual set only: every byte of 32..127 kept.
-    bool printableKept = true;
-    for (int c = Blank; c < 128; ++c) {
-        if (kinds[static_cast<std::size_t>(c)] != ByteKind::Kept) printableKept = false;
-    }
+    const bool printableKept = PrintableKept(kinds);
     const uint8_t* const in = InBuf;
     const uint32_t end = BufSize;
     const auto wrap = static_cast<uint32_t>(WrapLength);

@@ -22,6 +22,30 @@ bool IsDouble(char style) { return style == 'D' || style == 'd'; }
 
 constexpr uint8_t Blank = ' ';
 
+// The wrapped writer takes a cursor and a region on the screen, a region of two columns
+// or more, and a cursor inside it.
+bool WrapRegionValid(uint8_t cursorColumn, uint8_t cursorRow, uint8_t leftColumn,
+                     uint8_t rightColumn) {
+    const auto onScreen = [](uint8_t column) { return column >= 1 && column <= ScreenColumns; };
+    return cursorRow >= 1 && cursorRow <= ScreenRows && onScreen(cursorColumn) &&
+           onScreen(leftColumn) && onScreen(rightColumn) && rightColumn > leftColumn &&
+           cursorColumn >= leftColumn && cursorColumn <= rightColumn;
+}
+
+// Blanks the cells from one offset up to another, as the text's own cells are written.
+void BlankCells(uint32_t from, uint32_t end, uint8_t attr, bool waitRetrace) {
+    for (uint32_t offset = from; offset < end; offset += 2) {
+        PutCell(static_cast<uint16_t>(offset), Blank, attr, waitRetrace);
+    }
+}
+
+// The column and row of the cell at a video memory offset.
+void PlaceAtCell(uint32_t offset, uint8_t& column, uint8_t& row) {
+    const uint32_t cellNumber = offset / 2;
+    row = static_cast<uint8_t>(cellNumber / ScreenColumns + 1);
+    column = static_cast<uint8_t>(cellNumber % ScreenColumns + 1);
+}
+
 }  // namespace
 
 void DrawFrame(char hStyle, char vStyle, uint8_t column, uint8_t row, uint8_t width,
@@ -84,28 +108,18 @@ void WriteCentred(std::string_view text, uint8_t column, uint8_t row, uint8_t fi
 
 void WriteWrapped(std::string_view text, uint8_t& cursorColumn, uint8_t& cursorRow,
                   uint8_t leftColumn, uint8_t rightColumn, uint8_t attr) {
-    if (cursorRow < 1 || cursorRow > ScreenRows) return;
-    if (cursorColumn < 1 || cursorColumn > ScreenColumns) return;
-    if (leftColumn < 1 || leftColumn > ScreenColumns) return;
-    if (rightColumn < 1 || rightColumn > ScreenColumns) return;
-    if (rightColumn <= leftColumn) return;
-    if (cursorColumn < leftColumn || cursorColumn > rightColumn) return;
-    if (text.empty()) return;
+    if (text.empty() || !WrapRegionValid(cursorColumn, cursorRow, leftColumn, rightColumn)) return;
 
     // Each cell write on the colour adapter waits for its own retrace.
     const bool waitRetrace = VideoSegment >= ColourSegment;
     const std::size_t length = text.size();
     int row = cursorRow;
-    auto lineStart = [&]() -> uint32_t {
-        return CellOffset(leftColumn, static_cast<uint8_t>(row));
-    };
-    auto lineEnd = [&]() -> uint32_t {
-        return CellOffset(rightColumn, static_cast<uint8_t>(row)) + 2u;
-    };
+    auto lineStart = [&]() -> uint32_t { return CellOffset(leftColumn, static_cast<uint8_t>(row)); };
+    auto lineEnd = [&]() -> uint32_t { return CellOffset(rightColumn, static_cast<uint8_t>(row)) + 2u; };
     auto isBlankAt = [&](std::size_t index) { return index < length && text[index] == ' '; };
 
-    uint32_t cell = CellOffset(cursorColumn, cursorRow);  // P, the next cell to write
-    std::size_t next = 0;                                 // i, the next character to read
+    uint32_t cell = CellOffset(cursorColumn, cursorRow);  // the next cell to write
+    std::size_t next = 0;                                 // the next character to read
     std::size_t markIndex = 0;                            // where a cut word starts again
     uint32_t markCell = cell;
 
@@ -134,9 +148,7 @@ void WriteWrapped(std::string_view text, uint8_t& cursorColumn, uint8_t& cursorR
             } else {
                 // Take the word back to the next line and blank what was written of it.
                 next = markIndex;
-                for (uint32_t blank = markCell; blank < lineEnd(); blank += 2) {
-                    PutCell(static_cast<uint16_t>(blank), Blank, attr, waitRetrace);
-                }
+                BlankCells(markCell, lineEnd(), attr, waitRetrace);
             }
         }
         ++row;
@@ -147,11 +159,10 @@ void WriteWrapped(std::string_view text, uint8_t& cursorColumn, uint8_t& cursorR
 
     EnableInterrupts();
     if (cell == lineEnd()) {
+        // The last line was filled: the cursor goes to the start of the next one.
         cursorColumn = leftColumn;
         cursorRow = static_cast<uint8_t>(row + 1);
     } else {
-        const uint32_t cellNumber = cell / 2;
-        cursorRow = static_cast<uint8_t>(cellNumber / ScreenColumns + 1);
-        cursorColumn = static_cast<uint8_t>(cellNumber % ScreenColumns + 1);
+        PlaceAtCell(cell, cursorColumn, cursorRow);
     }
 }
