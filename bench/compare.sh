@@ -6,8 +6,9 @@
 #   KELVO=build-rel/kelvo SIZE_MIB=64 ROUNDS=3 bench/compare.sh
 #
 # Targets: kelvo at most 1.2 x cat, at least 3 x faster than fold -s, peak memory at most
-# 4 MB. dd65535 copies the file in the blocks kelvo's design fixes (65535 bytes, one read
-# and one write per pass, nothing done to the bytes): the floor for any program built so.
+# 4 MB. dd65535 copies the file in kelvo's own blocks (65535 bytes, the largest a 16-bit
+# length can count; one read and one write per pass, nothing done to the bytes): the floor
+# for any program that moves its data in such blocks.
 set -euo pipefail
 
 KELVO=${KELVO:-build/kelvo}

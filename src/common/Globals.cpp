@@ -1,3 +1,3 @@
-// The shared globals are defined inline in Globals.h; this unit gives the layer a body.
+// The shared globals are defined inline in Globals.h; this file gives the layer a body.
 #include "common/Globals.h"
 #include "common/PString.h"

@@ -1,7 +1,8 @@
 #pragma once
-// Length-prefixed strings as the original program keeps them: a length byte followed by
-// the characters, with a declared capacity of at most 255. Assigning a longer value keeps
-// its first characters, exactly as a Pascal string assignment truncates.
+// Length-prefixed strings: a length byte followed by the characters, with a declared
+// capacity of at most 255, all that the one byte can count. Every text the program keeps
+// has fixed storage of its own; assigning a longer value keeps its first characters, so a
+// path, a title or a message is cut at its capacity and never written past it.
 
 #include <algorithm>
 #include <array>
@@ -54,7 +55,7 @@ public:
     static constexpr uint8_t MaxLength = CapacityChars;
 
     PString() = default;
-    PString(std::string_view s) { Ref().Assign(s); }  // NOLINT: implicit like a Pascal assignment
+    PString(std::string_view s) { Ref().Assign(s); }  // NOLINT: implicit, as any text is assigned
     PString& operator=(std::string_view s) {
         Ref().Assign(s);
         return *this;

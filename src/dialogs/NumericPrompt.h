@@ -1,6 +1,6 @@
 #pragma once
-// The conversion behind the numeric prompt: a figure typed by the user read as a whole
-// number the way the run-time library's number conversion reads it, then cut to 16 bits.
+// The conversion behind the numeric prompt: a figure typed by the user read as a signed
+// 32-bit whole number, decimal or hexadecimal, then cut to the 16 bits the settings hold.
 
 #include <cstdint>
 #include <string_view>

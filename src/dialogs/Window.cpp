@@ -72,10 +72,10 @@ void Window::ShowSingle() { Show(*this, 'S'); }
 
 void Window::SetTitle(std::string_view text) {
     std::string_view title = text.substr(0, std::min({text.size(), MaxFrameText, std::size_t{Width}}));
-    const uint8_t k = static_cast<uint8_t>((Width - title.size()) / 2);
+    const uint8_t halfSpare = static_cast<uint8_t>((Width - title.size()) / 2);
     // The start sits one column left of the exact centre; a title too wide for that starts
     // on the corner.
-    const uint8_t column = k >= 1 ? static_cast<uint8_t>(Left + k - 1) : Left;
+    const uint8_t column = halfSpare >= 1 ? static_cast<uint8_t>(Left + halfSpare - 1) : Left;
     WriteOnFrameRow(*this, title, column, Top);
     SetConsoleToInside(*this);
 }
@@ -89,8 +89,8 @@ void Window::SetFooter(std::string_view text) {
         footer = footer.substr(0, static_cast<std::size_t>(std::max(Width - 2, 0)));
         column = static_cast<uint8_t>(Left + 1);
     } else {
-        const uint8_t k = static_cast<uint8_t>((Width - footer.size()) / 2);
-        column = static_cast<uint8_t>(Left + k - 1);
+        const uint8_t halfSpare = static_cast<uint8_t>((Width - footer.size()) / 2);
+        column = static_cast<uint8_t>(Left + halfSpare - 1);
     }
     WriteOnFrameRow(*this, footer, column, static_cast<uint8_t>(Top + Height - 1));
     SetConsoleToInside(*this);

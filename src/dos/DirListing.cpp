@@ -72,10 +72,10 @@ char AttrLetter(uint8_t attr) {
 
 void ListDirectory(uint16_t first, uint8_t maxRows, uint8_t level) {
     ClearConsole();
-    int i = first == 0 ? 1 : first;
+    int number = first == 0 ? 1 : first;  // the list counts its entries from 1
     int rows = 0;
-    while (i <= DirCount && rows < maxRows) {
-        const DirEntry& entry = DirList[static_cast<std::size_t>(i)];
+    while (number <= DirCount && rows < maxRows) {
+        const DirEntry& entry = DirList[static_cast<std::size_t>(number)];
         if (level >= 1) Write(entry.Name.View());
         if (level >= 2) {
             Write(Blanks.substr(0, 14 - entry.Name.Length()));
@@ -98,7 +98,7 @@ void ListDirectory(uint16_t first, uint8_t maxRows, uint8_t level) {
         }
         // The row that fills the page gets no line end, so the window does not scroll.
         if (rows < maxRows - 1) WriteLn();
-        ++i;
+        ++number;
         ++rows;
     }
     if (DirCount == 0) {

@@ -72,8 +72,10 @@ void ScanDirectory() {
     }
 }
 
-// Quicksort on the middle entry as it has always run here; equal keys stop both scans and
-// are exchanged, so the order of equal entries is the one these steps give.
+// Quicksort on the middle entry; equal keys stop both scans and are exchanged, so entries
+// with equal keys (the same size, the same date and time) come out in the order these
+// exact steps give. That is the order the user sees in the list, so a stable sort or any
+// other pivot, though just as sorted, would show the equal entries otherwise.
 void SortDirList(DirEntry* entries, int16_t lo, int16_t hi) {
     if (hi <= lo) return;
     int i = lo;

@@ -14,8 +14,8 @@ struct CodeText {
     std::string_view Text;
 };
 
-// DOS's own codes as INT 21h returns them in AX after a failed call, then the run-time
-// library's codes for the failures it finds itself.
+// DOS's own codes as INT 21h returns them in AX after a failed call, then the file layer's
+// codes (100 up) for the failures it finds itself.
 constexpr std::array<CodeText, 26> Messages{{
     {1, "Invalid function number"},
     {2, "File not found"},
@@ -65,7 +65,8 @@ void DosErrorReport(uint8_t code) {
 }
 
 void IoCheck() {
-    // Only the low byte of the run-time library's result word carries the code.
+    // The reports are keyed by one byte: only the low byte of the file layer's 16-bit
+    // result word carries the code.
     const auto code = static_cast<uint8_t>(IoResult() & 0xFF);
     Status = 0;
     if (code != 0) {

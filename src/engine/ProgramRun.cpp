@@ -22,8 +22,8 @@ static_assert(StarRow.size() == ScreenColumns);
 constexpr uint8_t BlinkBit = 0x80;
 constexpr uint8_t IntensityBit = 0x08;
 
-// The attribute of the cell under the cursor when the program starts, as the run-time
-// library's console unit takes it for its text attribute.
+// The attribute of the cell under the cursor when the program starts: console text goes
+// on in the colours the user's screen already shows.
 uint8_t StartAttribute() {
     const BiosCursor cursor = BiosReadCursor();
     return Video().AttrAt(cursor.Column + 1, cursor.Row + 1);
