@@ -82,13 +82,10 @@ protected:
 
     TitleStr Run(const std::string& currentDir = "", uint32_t heapBytes = 512 * 1024,
                  uint8_t attr = 7) {
-        ResetGlobals();
-        MachineConfig config;
-        config.HostRoot = Root.path().string();
-        config.HostCurrentDir = currentDir.empty() ? "" : (Root.path() / currentDir).string();
-        config.HeapSizeBytes = heapBytes;
-        config.Input = std::make_unique<SnapshotScript>(Keys, Marks);
-        ResetMachine(std::move(config));
+        FreshMachine({.HeapSizeBytes = heapBytes,
+                      .HostRoot = Root.path().string(),
+                      .HostCurrentDir = currentDir.empty() ? "" : (Root.path() / currentDir).string(),
+                      .Input = std::make_unique<SnapshotScript>(Keys, Marks)});
         SetupDisplay();
         InitDirSort();
         CurrentAttr = attr;

@@ -15,10 +15,6 @@
 
 namespace {
 
-static_assert(ConvertFigure("$4B").Value == 75);
-static_assert(ConvertFigure("-1").Value == 65535);
-static_assert(!ConvertFigure("12 ").IsNumber);
-
 struct ConversionCase {
     const char* Text;
     bool IsNumber;
@@ -65,49 +61,30 @@ TEST(ConvertFigureTest, Table) {
     EXPECT_EQ(ConvertFigure("99999999999999999999999").IsNumber, false);
 }
 
-// Records the message of every alert as it comes up: the alert waits for its key, and the
-// machine shows the screen before every wait.
-class AlertLog : public Renderer {
-public:
-    void Present(const VideoMemory& video, const CursorState& /*cursor*/) override {
-        const bool showing = RowText(video, 12).find("(Press any key)") != std::string::npos;
-        if (showing && !Showing) Messages.push_back(Trimmed(RowText(video, 11)));
-        Showing = showing;
-    }
-    void Bell() override {}
-
-    std::vector<std::string> Messages;
-
-private:
-    static std::string RowText(const VideoMemory& video, int row) {
-        std::string text;
-        for (int column = 1; column <= ScreenColumns; ++column) {
-            text.push_back(static_cast<char>(video.CharAt(column, row)));
+// The message of every alert as it came up: the alert waits for its key, and the machine
+// shows the screen before every wait.
+std::vector<std::string> AlertMessages(const MachineRecord& record) {
+    std::vector<std::string> messages;
+    bool showing = false;
+    for (const MachineRecord::Frame& frame : record.Frames) {
+        const bool shows = frame.Text(12).find("(Press any key)") != std::string::npos;
+        if (shows && !showing) {
+            // The alert's line sits between its double frame sides (186).
+            const std::string row = frame.Text(11);
+            const std::size_t first = row.find('\xBA');
+            std::string inside = row.substr(first + 1, row.rfind('\xBA') - first - 1);
+            inside.erase(0, inside.find_first_not_of(' '));
+            inside.erase(inside.find_last_not_of(' ') + 1);
+            messages.push_back(inside);
         }
-        return text;
+        showing = shows;
     }
-    static std::string Trimmed(const std::string& row) {
-        // The alert's line sits between its double frame sides (186).
-        const std::size_t first = row.find('\xBA');
-        const std::size_t last = row.rfind('\xBA');
-        std::string inside = row.substr(first + 1, last - first - 1);
-        inside.erase(0, inside.find_first_not_of(' '));
-        inside.erase(inside.find_last_not_of(' ') + 1);
-        return inside;
-    }
-    bool Showing = false;
-};
+    return messages;
+}
 
-AlertLog& StartWithAlertLog(std::string keys) {
-    ResetGlobals();
-    MachineConfig config;
-    config.Input = std::make_unique<MemoryByteSource>(std::move(keys));
-    auto log = std::make_unique<AlertLog>();
-    AlertLog& logRef = *log;
-    config.Screen = std::move(log);
-    ResetMachine(std::move(config));
+void StartPrompt(std::string keys, MachineRecord* record = nullptr) {
+    FreshMachine({.Keys = std::move(keys), .Record = record});
     SetupDisplay();
-    return logRef;
 }
 
 // A script's Esc arrives together with the key typed after it, so that key would be read
@@ -130,7 +107,7 @@ TextWindow OpenInputWindow() {
 
 TEST(AskNumberTest, PromptsWrapUnderTheirFirstCharacterWithTheFieldOverTheFigure) {
     // Fill the line length field: 14 more characters fit before the figure's 2.
-    StartWithAlertLog(std::string(16, '9') + "\r\x1b");
+    StartPrompt(std::string(16, '9') + "\r\x1b");
     TextWindow window = OpenInputWindow();
     EXPECT_EQ(window.TextColumn, 32);
     EXPECT_EQ(window.TextRow, 12);
@@ -139,7 +116,7 @@ TEST(AskNumberTest, PromptsWrapUnderTheirFirstCharacterWithTheFieldOverTheFigure
     EXPECT_EQ(ScreenText(13, 32, 60), " length:  " + std::string(14, '9') + "75   ");
     EXPECT_EQ(TheMachine().Video.AttrAt(42, 13), 116);
 
-    StartWithAlertLog("\r");
+    StartPrompt("\r");
     window = OpenInputWindow();
     window.AskNumber("Please enter desired line length: ", "75", 255, 11);
     EXPECT_EQ(ScreenText(13, 33, 43), "length:  75");
@@ -147,7 +124,7 @@ TEST(AskNumberTest, PromptsWrapUnderTheirFirstCharacterWithTheFieldOverTheFigure
     EXPECT_EQ(window.TextRow, 13);
 
     // The indent prompt's field has room for 17: 16 more after its figure's one.
-    StartWithAlertLog(std::string(18, '1') + "\r\x1b");
+    StartPrompt(std::string(18, '1') + "\r\x1b");
     window = OpenInputWindow();
     window.NewLine(2);
     window.AskNumber("Please enter size of indent (1-10): ", "5", 10, 0);
@@ -188,7 +165,8 @@ TEST(AskNumberTest, Attempts) {
         {"not-a-number alert dismissed with Esc", "x\r\x1b", false, 0, true, {NotNumbers}},
     };
     for (const auto& c : cases) {
-        AlertLog& log = StartWithAlertLog(c.Keys);
+        MachineRecord record;
+        StartPrompt(c.Keys, &record);
         TextWindow window = OpenInputWindow();
         if (c.IndentPrompt) window.NewLine(2);
         const uint16_t value =
@@ -196,19 +174,20 @@ TEST(AskNumberTest, Attempts) {
                            : window.AskNumber("Please enter desired line length: ", "75", 255, 11);
         EXPECT_EQ(value, c.Value) << c.Name;
         EXPECT_EQ(EscPressed, c.Esc) << c.Name;
-        EXPECT_EQ(log.Messages, c.Alerts) << c.Name;
+        EXPECT_EQ(AlertMessages(record), c.Alerts) << c.Name;
         window.CloseText();
     }
 }
 
 TEST(AskNumberTest, NewAttemptShowsTheLastTextAndRestartsAtThePrompt) {
     // 300 twice with Enter, the second alert dismissed with Esc.
-    AlertLog& log = StartWithAlertLog("\x1b[3~\x1b[3~300\r\r\r\x1b");
+    MachineRecord record;
+    StartPrompt("\x1b[3~\x1b[3~300\r\r\r\x1b", &record);
     TextWindow window = OpenInputWindow();
     const uint16_t value = window.AskNumber("Please enter desired line length: ", "75", 255, 11);
     EXPECT_EQ(value, 300);
     EXPECT_TRUE(EscPressed);
-    EXPECT_EQ(log.Messages, (std::vector<std::string>{Upper255, Upper255}));
+    EXPECT_EQ(AlertMessages(record), (std::vector<std::string>{Upper255, Upper255}));
     EXPECT_EQ(window.TextColumn, 33) << "back at the prompt's start";
     EXPECT_EQ(window.TextRow, 12);
     // The second attempt wrote the prompt over the first, with 300 as the figure.
@@ -217,7 +196,7 @@ TEST(AskNumberTest, NewAttemptShowsTheLastTextAndRestartsAtThePrompt) {
 }
 
 TEST(AskNumberTest, TextCursorAfterEscOnATextThatIsNotANumberIsBackAtThePromptStart) {
-    StartWithAlertLog("abc\x1b");
+    StartPrompt("abc\x1b");
     TextWindow window = OpenInputWindow();
     window.NewLine(2);
     window.AskNumber("Please enter size of indent (1-10): ", "5", 10, 0);
@@ -227,19 +206,20 @@ TEST(AskNumberTest, TextCursorAfterEscOnATextThatIsNotANumberIsBackAtThePromptSt
 
 TEST(AskNumberTest, DefaultLongerThanTheFieldIsTakenAsItStands) {
     // The editor refuses a text longer than its field without reading a key.
-    AlertLog& log = StartWithAlertLog("\x1b");
+    MachineRecord record;
+    StartPrompt("\x1b", &record);
     TextWindow window;
     window.OpenText(30, 10, 62, 19, 2, EditColor);
     const uint16_t value = window.AskNumber("Figure:", std::string(25, '1'), 255, 11);
     EXPECT_EQ(value, 0);
     EXPECT_TRUE(EscPressed) << "the alert was dismissed with Esc";
-    EXPECT_EQ(log.Messages, std::vector<std::string>{NotNumbers});
+    EXPECT_EQ(AlertMessages(record), std::vector<std::string>{NotNumbers});
 }
 
 TEST(AskNumberTest, FigureEndingInTheLastColumnIsEditedWhereItStands) {
     // The prompt and figure fill the region to its last column, so the writer has moved the
     // text cursor to the next row; the field still lies over the figure.
-    StartWithAlertLog("\x1b[3~9\r");
+    StartPrompt("\x1b[3~9\r");
     TextWindow window = OpenInputWindow();
     const uint16_t value = window.AskNumber(std::string(25, 'p'), "75", 255, 11);
     EXPECT_EQ(ScreenText(12, 58, 60), " 95");

@@ -49,19 +49,19 @@ TEST(MenuWindowTest, BarStopsAtTheFirstAndLastInsideRows) {
     MenuWindow menu;
     menu.OpenMenu(5, 12, 33, 18, 23, 1);
     menu.DrawBar();
-    Snapshot shot = TakeSnapshot();
+    ScreenCells shot = VisibleCells();
     menu.BarUp();
     EXPECT_EQ(menu.BarRow, 1);
-    EXPECT_EQ(TakeSnapshot(), shot);
+    EXPECT_EQ(VisibleCells(), shot);
 
     for (int i = 0; i < 3; ++i) menu.BarDown();
     EXPECT_EQ(menu.BarRow, 4);
     EXPECT_EQ(AttrAt(6, 16), 113);
     EXPECT_EQ(AttrAt(6, 13), 23);
-    shot = TakeSnapshot();
+    shot = VisibleCells();
     menu.BarDown();
     EXPECT_EQ(menu.BarRow, 4);
-    EXPECT_EQ(TakeSnapshot(), shot);
+    EXPECT_EQ(VisibleCells(), shot);
     menu.CloseMenu();
 }
 
@@ -144,19 +144,19 @@ TEST(MenuWindowTest, ReadChoiceAnswers) {
 TEST(MenuWindowTest, RefusedSaveAreaLeavesTheScreenAndKeysAlone) {
     Machine& machine = StartMachine("x", 256);
     FillPattern();
-    const Snapshot before = TakeSnapshot();
+    const ScreenCells before = VisibleCells();
     const uint16_t shape = machine.Cursor.Shape;
 
     MenuWindow menu;
     menu.OpenMenu(5, 12, 33, 18, 23, 1);
     EXPECT_EQ(Status, 99);
     EXPECT_EQ(menu.SaveArea, nullptr);
-    EXPECT_EQ(TakeSnapshot(), before);
+    EXPECT_EQ(VisibleCells(), before);
     EXPECT_EQ(machine.Cursor.Shape, shape);
     EXPECT_EQ(menu.ReadPick(13).Length(), 0);
     EXPECT_EQ(menu.ReadChoice(2), 0);
     EXPECT_EQ(Status, 99);
-    EXPECT_EQ(TakeSnapshot(), before);
+    EXPECT_EQ(VisibleCells(), before);
     // No key was taken by either read.
     Status = 0;
     EXPECT_EQ(GetKey(), 'x');

@@ -40,7 +40,7 @@ TEST(WindowTest, OpenFillsTheFieldsAndDrawsNothing) {
     FillPattern();
     GotoXY(10, 3);
     CurrentAttr = 7;
-    const Snapshot before = TakeSnapshot();
+    const ScreenCells before = VisibleCells();
     const int32_t freeBefore = HeapMemAvail();
 
     Window window;
@@ -55,7 +55,7 @@ TEST(WindowTest, OpenFillsTheFieldsAndDrawsNothing) {
     EXPECT_EQ(CurrentAttr, 31);
     ASSERT_NE(window.SaveArea, nullptr);
     EXPECT_GE(freeBefore - HeapMemAvail(), 1380);
-    EXPECT_EQ(TakeSnapshot(), before);
+    EXPECT_EQ(VisibleCells(), before);
     window.Close();
 }
 
@@ -64,7 +64,7 @@ TEST(WindowTest, SaveAreaLargerThanOneHeapBlockIsRefusedNotCut) {
     // far too small for the cells the show then saves.
     StartMachine();
     FillPattern();
-    const Snapshot before = TakeSnapshot();
+    const ScreenCells before = VisibleCells();
     const int32_t freeBefore = HeapMemAvail();
     Window window;
     window.Open(1, 1, 201, 165, 7);
@@ -72,7 +72,7 @@ TEST(WindowTest, SaveAreaLargerThanOneHeapBlockIsRefusedNotCut) {
     EXPECT_EQ(window.SaveArea, nullptr);
     EXPECT_EQ(HeapMemAvail(), freeBefore);
     window.ShowDouble();
-    EXPECT_EQ(TakeSnapshot(), before) << "a frame that does not fit is refused";
+    EXPECT_EQ(VisibleCells(), before) << "a frame that does not fit is refused";
     window.Close();
     EXPECT_EQ(HeapMemAvail(), freeBefore);
 }
@@ -117,7 +117,7 @@ TEST(WindowTest, CloseGivesBackCellsAttributeCursorAndHeap) {
     FillPattern();
     GotoXY(10, 3);
     CurrentAttr = 0x1E;
-    const Snapshot before = TakeSnapshot();
+    const ScreenCells before = VisibleCells();
     const int32_t freeBefore = HeapMemAvail();
 
     Window window;
@@ -128,7 +128,7 @@ TEST(WindowTest, CloseGivesBackCellsAttributeCursorAndHeap) {
     Write("some console text in the window");
     window.Close();
 
-    EXPECT_EQ(TakeSnapshot(), before);
+    EXPECT_EQ(VisibleCells(), before);
     EXPECT_EQ(CurrentAttr, 0x1E);
     EXPECT_EQ(HeapMemAvail(), freeBefore);
     const Console& console = TheMachine().Con;
@@ -252,14 +252,14 @@ TEST(TextWindowTest, NestedWindowsCloseBackToTheScreensTheyCovered) {
     FillPattern();
     GotoXY(5, 20);
     CurrentAttr = 0x1E;
-    const Snapshot original = TakeSnapshot();
+    const ScreenCells original = VisibleCells();
     const int32_t freeBefore = HeapMemAvail();
 
     TextWindow outer;
     outer.OpenText(16, 7, 65, 15, 2, 7);
     outer.WriteText("The outer window's own text, long enough to wrap onto a second row.", true);
     GotoXY(4, 3);
-    const Snapshot withOuter = TakeSnapshot();
+    const ScreenCells withOuter = VisibleCells();
 
     TextWindow inner;
     inner.OpenText(30, 10, 62, 19, 2, 71);
@@ -267,7 +267,7 @@ TEST(TextWindowTest, NestedWindowsCloseBackToTheScreensTheyCovered) {
     EXPECT_EQ(AttrAt(31, 11), 116);
     inner.WriteText("Inner text.", true);
     inner.CloseText();
-    EXPECT_EQ(TakeSnapshot(), withOuter);
+    EXPECT_EQ(VisibleCells(), withOuter);
     EXPECT_EQ(CurrentAttr, 7);
     // The cursor comes back to where it stood, now counted on the full screen.
     EXPECT_EQ(TheMachine().Con.Right(), 80);
@@ -275,7 +275,7 @@ TEST(TextWindowTest, NestedWindowsCloseBackToTheScreensTheyCovered) {
     EXPECT_EQ(WhereY(), 3);
 
     outer.CloseText();
-    EXPECT_EQ(TakeSnapshot(), original);
+    EXPECT_EQ(VisibleCells(), original);
     EXPECT_EQ(CurrentAttr, 0x1E);
     EXPECT_EQ(WhereX(), 5);
     EXPECT_EQ(WhereY(), 20);
@@ -285,7 +285,7 @@ TEST(TextWindowTest, NestedWindowsCloseBackToTheScreensTheyCovered) {
 TEST(TextWindowTest, RefusedSaveAreaLeavesTheFrameOverTheUnchangedScreen) {
     StartMachine({}, 256);
     FillPattern();
-    const Snapshot before = TakeSnapshot();
+    const ScreenCells before = VisibleCells();
     const int32_t freeBefore = HeapMemAvail();
     TextWindow window;
     window.OpenText(16, 7, 65, 15, 2, 7);

@@ -9,18 +9,12 @@
 #include "ScreenAtKey.h"
 #include "TestMachine.h"
 #include "common/Globals.h"
-#include "platform/machine/Machine.h"
 
 namespace {
 
 class DosErrorsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ResetGlobals();
-        MachineConfig config;
-        config.Input = std::make_unique<ScreenAtKey>(Shots);
-        ResetMachine(std::move(config));
-    }
+    void SetUp() override { FreshMachine({.Input = std::make_unique<ScreenAtKey>(Shots)}); }
     std::vector<std::string> Shots;
 };
 

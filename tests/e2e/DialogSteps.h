@@ -20,18 +20,9 @@
 #include <vector>
 
 #include "Harness.h"
+#include "LocalTime.h"
 
 namespace dialogs_e2e {
-
-inline std::tm LocalTime(int year, int month, int day, int hour, int minute) {
-    std::tm time{};
-    time.tm_year = year - 1900;
-    time.tm_mon = month - 1;
-    time.tm_mday = day;
-    time.tm_hour = hour;
-    time.tm_min = minute;
-    return time;
-}
 
 // The CGA orders its colour bits blue, green, red from bit 0; ANSI red, green, blue. The
 // intensity bit picks the bright half of the 16 colours in both.

@@ -14,6 +14,7 @@
 #include <vterm.h>
 
 #include "ChildProcess.h"
+#include "platform/host/Cp437.h"
 
 using namespace e2e;
 
@@ -30,25 +31,6 @@ void WriteBack(const char* bytes, size_t length, void* user) {
         }
         bytes += put;
         length -= static_cast<size_t>(put);
-    }
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-    const auto code = static_cast<uint32_t>(c);
-    if (code < 0x80) {
-        out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
     }
 }
 
@@ -224,7 +206,8 @@ CellInfo KelvoTerminal::Cell(int row, int column) const {
         return info;
     }
     info.Char = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
-    AppendUtf8(info.Utf8, info.Char);
+    char bytes[4];
+    info.Utf8.assign(bytes, EncodeUtf8(info.Char, bytes));
     info.Foreground = ColourIndex(cell.fg, true);
     info.Background = ColourIndex(cell.bg, false);
     info.Bold = cell.attrs.bold != 0;

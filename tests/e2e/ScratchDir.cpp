@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "Harness.h"
+#include "LocalTime.h"
 
 ScratchDir::ScratchDir() {
     // A name that is already a valid 8.3 name, so that the program never shows the folder
@@ -45,9 +46,8 @@ void ScratchDir::MakeDir(const std::string& name) const {
 }
 
 void ScratchDir::Touch(const std::string& name, const std::tm& local) const {
-    std::tm copy = local;
-    copy.tm_isdst = -1;
-    const utimbuf times{std::mktime(&copy), std::mktime(&copy)};
+    const std::time_t when = LocalSeconds(local);
+    const utimbuf times{when, when};
     const std::string path = (std::filesystem::path(Root) / name).string();
     if (::utime(path.c_str(), &times) != 0) ADD_FAILURE() << "utime " << path << ": " << std::strerror(errno);
 }

@@ -52,11 +52,7 @@ protected:
     // A machine with drive C: over the test's folder and the two files open as the file
     // selection leaves them.
     void StartMachine(std::unique_ptr<ByteSource> keys = nullptr) {
-        ResetGlobals();
-        MachineConfig config;
-        config.HostRoot = Dir.path().string();
-        config.Input = keys ? std::move(keys) : std::make_unique<MemoryByteSource>("");
-        ResetMachine(std::move(config));
+        FreshMachine({.HostRoot = Dir.path().string(), .Input = std::move(keys)});
         ResetFileSelection();
         AssignFile(InFile, "C:\\IN.TXT");
         ResetFile(InFile);

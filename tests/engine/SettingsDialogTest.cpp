@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,71 +13,20 @@
 
 namespace {
 
-using Snapshot = std::array<uint8_t, VisibleBytes>;
-
-// Keeps the screen as it stood at every key wait, with the cursor shape of that moment.
-class ScreenLog : public Renderer {
-public:
-    struct Frame {
-        Snapshot Cells;
-        uint16_t CursorShape;
-
-        std::string Text(int row, int from, int to) const {
-            std::string text;
-            for (int column = from; column <= to; ++column) {
-                text.push_back(static_cast<char>(Cells[VideoMemory::OffsetOf(column, row)]));
-            }
-            return text;
-        }
-        uint8_t Attr(int column, int row) const { return Cells[VideoMemory::OffsetOf(column, row) + 1]; }
-    };
-
-    void Present(const VideoMemory& video, const CursorState& cursor) override {
-        Frame frame{};
-        std::memcpy(frame.Cells.data(), video.Data(), frame.Cells.size());
-        frame.CursorShape = cursor.Shape;
-        Frames.push_back(frame);
-    }
-    void Bell() override {}
-
-    // The first frame that shows text at (column, row), or null.
-    const Frame* FirstShowing(const std::string& text, int column, int row) const {
-        for (const Frame& frame : Frames) {
-            if (frame.Text(row, column, column + static_cast<int>(text.size()) - 1) == text) return &frame;
-        }
-        return nullptr;
-    }
-
-    std::vector<Frame> Frames;
-};
-
-ScreenLog& StartDialogMachine(std::string keys, bool monochrome = false) {
-    ResetGlobals();
-    MachineConfig config;
-    config.Monochrome = monochrome;
-    config.Input = std::make_unique<MemoryByteSource>(std::move(keys));
-    auto log = std::make_unique<ScreenLog>();
-    ScreenLog& logRef = *log;
-    config.Screen = std::move(log);
-    ResetMachine(std::move(config));
+void StartDialogMachine(MachineRecord& log, std::string keys, bool monochrome = false) {
+    FreshMachine({.Keys = std::move(keys), .Monochrome = monochrome, .Record = &log});
     SetupDisplay();
-    return logRef;
-}
-
-Snapshot TakeSnapshot() {
-    Snapshot shot{};
-    std::memcpy(shot.data(), TheMachine().Video.Data(), shot.size());
-    return shot;
 }
 
 TEST(LineSettingsDialogTest, SettingsWindowShowsTheFiguresAndTheQuestion) {
-    ScreenLog& log = StartDialogMachine("\r");
+    MachineRecord log;
+    StartDialogMachine(log, "\r");
     int16_t lineLength = 75;
     uint16_t indentSize = 5;
     LineSettingsDialog(lineLength, indentSize);
 
     ASSERT_EQ(log.Frames.size(), 1u);
-    const ScreenLog::Frame& frame = log.Frames[0];
+    const MachineRecord::Frame& frame = log.Frames[0];
     EXPECT_EQ(frame.Text(8, 17, 63), std::string(47, ' '));
     EXPECT_EQ(frame.Text(9, 17, 49), " The present line length is   75.");
     EXPECT_EQ(frame.Text(10, 17, 59), " The present paragraph indent is  5 spaces.");
@@ -89,7 +36,7 @@ TEST(LineSettingsDialogTest, SettingsWindowShowsTheFiguresAndTheQuestion) {
     EXPECT_EQ(frame.Text(14, 64, 64), "\xBC");
     EXPECT_EQ(frame.Attr(16, 7), 112);
     EXPECT_EQ(frame.Attr(18, 9), 112);
-    EXPECT_EQ(frame.CursorShape & 0x2000, 0x2000) << "the cursor is hidden at the question";
+    EXPECT_EQ(frame.Cursor.Shape & 0x2000, 0x2000) << "the cursor is hidden at the question";
 }
 
 struct AnswerCase {
@@ -119,8 +66,9 @@ TEST(LineSettingsDialogTest, Answers) {
         {"Esc in the indent prompt", "Y\r\x1b", 75, 5, true, true, true},
     };
     for (const auto& c : cases) {
-        ScreenLog& log = StartDialogMachine(c.Keys);
-        const Snapshot before = TakeSnapshot();
+        MachineRecord log;
+        StartDialogMachine(log, c.Keys);
+        const ScreenCells before = VisibleCells();
         const uint16_t startShape = TheMachine().Cursor.Shape;
         int16_t lineLength = 75;
         uint16_t indentSize = 5;
@@ -131,41 +79,43 @@ TEST(LineSettingsDialogTest, Answers) {
         EXPECT_EQ(EscPressed, c.Esc) << c.Name;
         EXPECT_EQ(log.FirstShowing("\xC9", 30, 10) != nullptr, c.InputWindowShown) << c.Name;
         EXPECT_EQ(log.FirstShowing("(1-10):", 33, 15) != nullptr, c.IndentPromptShown) << c.Name;
-        EXPECT_EQ(TakeSnapshot(), before) << c.Name;
+        EXPECT_EQ(VisibleCells(), before) << c.Name;
         EXPECT_EQ(TheMachine().Cursor.Shape, startShape) << c.Name;
         EXPECT_EQ(CurrentAttr, 7) << c.Name;
     }
 }
 
 TEST(LineSettingsDialogTest, InputWindowLaysOutBothPromptsWithTheCursorShown) {
-    ScreenLog& log = StartDialogMachine("y\r\r");
+    MachineRecord log;
+    StartDialogMachine(log, "y\r\r");
     int16_t lineLength = 75;
     uint16_t indentSize = 5;
     LineSettingsDialog(lineLength, indentSize);
 
-    const ScreenLog::Frame* lengthPrompt = log.FirstShowing("length:  75", 33, 13);
+    const MachineRecord::Frame* lengthPrompt = log.FirstShowing("length:  75", 33, 13);
     ASSERT_NE(lengthPrompt, nullptr);
     EXPECT_EQ(lengthPrompt->Text(12, 31, 60), "  Please enter desired line   ");
     EXPECT_EQ(lengthPrompt->Text(10, 30, 30), "\xC9");
     EXPECT_EQ(lengthPrompt->Text(18, 61, 61), "\xBC");
     EXPECT_EQ(lengthPrompt->Attr(42, 13), 116);
     EXPECT_EQ(lengthPrompt->Attr(31, 11), 116);
-    EXPECT_EQ(lengthPrompt->CursorShape, 0x0607) << "the prompts show the cursor";
+    EXPECT_EQ(lengthPrompt->Cursor.Shape, 0x0607) << "the prompts show the cursor";
     // The settings window stays visible around the input window.
     EXPECT_EQ(lengthPrompt->Text(9, 18, 29), "The present ");
 
-    const ScreenLog::Frame* indentPrompt = log.FirstShowing("(1-10):  5", 33, 15);
+    const MachineRecord::Frame* indentPrompt = log.FirstShowing("(1-10):  5", 33, 15);
     ASSERT_NE(indentPrompt, nullptr);
     EXPECT_EQ(indentPrompt->Text(14, 33, 59), "Please enter size of indent");
     EXPECT_EQ(indentPrompt->Text(13, 33, 43), "length:  75");
 }
 
 TEST(LineSettingsDialogTest, MonochromeShowsBothWindowsInReverse) {
-    ScreenLog& log = StartDialogMachine("y\r\r", true);
+    MachineRecord log;
+    StartDialogMachine(log, "y\r\r", true);
     int16_t lineLength = 75;
     uint16_t indentSize = 5;
     LineSettingsDialog(lineLength, indentSize);
-    const ScreenLog::Frame* frame = log.FirstShowing("length:  75", 33, 13);
+    const MachineRecord::Frame* frame = log.FirstShowing("length:  75", 33, 13);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->Attr(16, 7), 112);
     EXPECT_EQ(frame->Attr(30, 10), 112);

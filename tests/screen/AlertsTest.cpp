@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,66 +12,8 @@
 
 namespace {
 
-// Records what the machine did around an alert: every screen handed to the terminal, the
-// bells and the delays, in order.
-struct Record {
-    std::vector<std::vector<uint8_t>> Screens;
-    std::vector<std::string> Events;
-};
-
-class RecordingRenderer : public Renderer {
-public:
-    explicit RecordingRenderer(Record& record) : Log(record) {}
-    void Present(const VideoMemory& video, const CursorState& /*cursor*/) override {
-        const uint8_t* data = video.Data();
-        Log.Screens.emplace_back(data, data + VisibleBytes);
-        Log.Events.push_back("present");
-    }
-    void Bell() override { Log.Events.push_back("bell"); }
-
-private:
-    Record& Log;
-};
-
-class RecordingClock : public Clock {
-public:
-    explicit RecordingClock(Record& record) : Log(record) {}
-    void DelayMs(uint32_t delayMs) override {
-        Log.Events.push_back("delay " + std::to_string(delayMs) + " tone " +
-                             std::to_string(TheMachine().ToneHz));
-    }
-
-private:
-    Record& Log;
-};
-
-Machine& RecordingMachine(Record& record, std::string keys) {
-    ResetGlobals();
-    MachineConfig config;
-    config.Input = std::make_unique<MemoryByteSource>(std::move(keys));
-    config.Screen = std::make_unique<RecordingRenderer>(record);
-    config.Time = std::make_unique<RecordingClock>(record);
-    return ResetMachine(std::move(config));
-}
-
-std::vector<uint8_t> Visible() {
-    const uint8_t* data = TheMachine().Video.Data();
-    return {data, data + VisibleBytes};
-}
-
-void FillPattern() {
-    for (uint32_t cell = 0; cell < 2000; ++cell) {
-        TheMachine().Video.PokeCell(
-            cell * 2, static_cast<uint16_t>((cell % 90 + 35) | ((cell % 120 + 2) << 8)));
-    }
-}
-
-std::string RowText(const std::vector<uint8_t>& screen, int row, int from, int to) {
-    std::string text;
-    for (int column = from; column <= to; ++column) {
-        text.push_back(static_cast<char>(screen[VideoMemory::OffsetOf(column, row)]));
-    }
-    return text;
+Machine& RecordingMachine(MachineRecord& record, std::string keys) {
+    return FreshMachine({.Keys = std::move(keys), .Record = &record});
 }
 
 std::string Centred(const std::string& text, int width) {
@@ -136,64 +77,62 @@ TEST(ErrorBox, GeometryTextAndExactRestore) {
                              {15, 31, 21}, {5, 36, 17}, {0, 38, 17}};
     for (const BoxCase& c : cases) {
         SCOPED_TRACE(c.messageLength);
-        Record record;
+        MachineRecord record;
         RecordingMachine(record, "x");
         FillPattern();
         GotoXY(5, 7);
         CurrentAttr = 0x1E;
-        const auto before = Visible();
+        const MachineRecord::Frame before{VisibleCells(), TheMachine().Cursor};
         std::string message;
         for (std::size_t i = 0; i < c.messageLength; ++i)
             message.push_back(static_cast<char>('A' + i % 26));
 
         ErrorBox(message);
 
-        EXPECT_EQ(Visible(), before);
+        EXPECT_EQ(VisibleCells(), before.Cells);
         EXPECT_EQ(WhereX(), 5);
         EXPECT_EQ(WhereY(), 7);
         EXPECT_EQ(CurrentAttr, 0x1E);
         EXPECT_EQ(Status, 0);
-        ASSERT_FALSE(record.Screens.empty());
-        const auto& shown = record.Screens.back();  // as the key was awaited
+        ASSERT_FALSE(record.Frames.empty());
+        const MachineRecord::Frame& shown = record.Frames.back();  // as the key was awaited
         const int left = c.column;
         const int right = c.column + c.width - 1;
-        EXPECT_EQ(shown[VideoMemory::OffsetOf(left, 9)], 201);
-        EXPECT_EQ(shown[VideoMemory::OffsetOf(right, 9)], 187);
-        EXPECT_EQ(shown[VideoMemory::OffsetOf(left, 13)], 200);
-        EXPECT_EQ(shown[VideoMemory::OffsetOf(right, 13)], 188);
-        EXPECT_EQ(RowText(shown, 9, left + 1, right - 1), std::string(c.width - 2, '\xCD'));
+        EXPECT_EQ(shown.Char(left, 9), 201);
+        EXPECT_EQ(shown.Char(right, 9), 187);
+        EXPECT_EQ(shown.Char(left, 13), 200);
+        EXPECT_EQ(shown.Char(right, 13), 188);
+        EXPECT_EQ(shown.Text(9, left + 1, right - 1), std::string(c.width - 2, '\xCD'));
         const std::string kept = message.substr(0, 74);
-        EXPECT_EQ(RowText(shown, 10, left, right),
-                  "\xBA" + Centred("Error!", c.width - 2) + "\xBA");
-        EXPECT_EQ(RowText(shown, 11, left, right), "\xBA" + Centred(kept, c.width - 2) + "\xBA");
-        EXPECT_EQ(RowText(shown, 12, left, right),
+        EXPECT_EQ(shown.Text(10, left, right), "\xBA" + Centred("Error!", c.width - 2) + "\xBA");
+        EXPECT_EQ(shown.Text(11, left, right), "\xBA" + Centred(kept, c.width - 2) + "\xBA");
+        EXPECT_EQ(shown.Text(12, left, right),
                   "\xBA" + Centred("(Press any key)", c.width - 2) + "\xBA");
         for (int row = 9; row <= 13; ++row) {
             for (int column = left; column <= right; ++column) {
-                EXPECT_EQ(shown[VideoMemory::OffsetOf(column, row) + 1], 112);
+                EXPECT_EQ(shown.Attr(column, row), 112);
             }
+            // The cells beside the box are left as they were.
             if (left > 1) {
-                EXPECT_EQ(shown[VideoMemory::OffsetOf(left - 1, row)],
-                          before[VideoMemory::OffsetOf(left - 1, row)]);
+                EXPECT_EQ(shown.Char(left - 1, row), before.Char(left - 1, row));
             }
             if (right < 80) {
-                EXPECT_EQ(shown[VideoMemory::OffsetOf(right + 1, row)],
-                          before[VideoMemory::OffsetOf(right + 1, row)]);
+                EXPECT_EQ(shown.Char(right + 1, row), before.Char(right + 1, row));
             }
         }
-        EXPECT_EQ(RowText(shown, 8, 1, 80), RowText(before, 8, 1, 80));
-        EXPECT_EQ(RowText(shown, 14, 1, 80), RowText(before, 14, 1, 80));
+        EXPECT_EQ(shown.Text(8, 1, 80), before.Text(8, 1, 80));
+        EXPECT_EQ(shown.Text(14, 1, 80), before.Text(14, 1, 80));
     }
 }
 
 TEST(ErrorBox, BeepsBeforeTheBoxIsDrawn) {
-    Record record;
+    MachineRecord record;
     RecordingMachine(record, "x");
-    const auto before = Visible();
+    const ScreenCells before = VisibleCells();
     ErrorBox("Something went wrong here");
     const std::vector<std::string> expected = {"bell", "present", "delay 100 tone 440", "present"};
     EXPECT_EQ(record.Events, expected);
-    EXPECT_EQ(record.Screens.front(), before);  // the tone ends before the box appears
+    EXPECT_EQ(record.Frames.front().Cells, before);  // the tone ends before the box appears
     EXPECT_EQ(TheMachine().ToneHz, 0u);
 }
 
@@ -204,7 +143,7 @@ TEST(ErrorBox, FlagsAreLeftAsTheKeySetThem) {
     };
     for (const Case& c :
          {Case{"\x1b", true, false}, Case{"\x1b[B", false, true}, Case{"\r", false, false}}) {
-        Record record;
+        MachineRecord record;
         RecordingMachine(record, c.key + "q");
         ErrorBox("Disk full while writing the output");
         EXPECT_EQ(EscPressed, c.esc);
@@ -214,7 +153,7 @@ TEST(ErrorBox, FlagsAreLeftAsTheKeySetThem) {
 }
 
 TEST(Beep, ToneDelaySilence) {
-    Record record;
+    MachineRecord record;
     RecordingMachine(record, "");
     Beep();
     EXPECT_EQ(record.Events, (std::vector<std::string>{"bell", "present", "delay 100 tone 440"}));

@@ -10,15 +10,6 @@
 
 namespace {
 
-// Fills the visible screen with a pattern of distinct characters and attributes, so that a
-// cell put back in the wrong place shows.
-void FillPattern() {
-    VideoMemory& video = TheMachine().Video;
-    for (uint32_t cell = 0; cell < 2000; ++cell) {
-        video.PokeCell(cell * 2, static_cast<uint16_t>((cell % 94 + 33) | ((cell % 127 + 1) << 8)));
-    }
-}
-
 std::vector<uint8_t> Snapshot() {
     const uint8_t* data = TheMachine().Video.Data();
     return {data, data + VideoMemory::SizeBytes};

@@ -1,13 +1,18 @@
 #pragma once
-// A fresh stand-in machine for one test case: scripted keys, no terminal, a heap of any
-// size and drive C: over a temporary folder of its own.
+// A fresh stand-in machine for one test case: scripted keys, no terminal (or one that
+// records what it is shown), a heap of any size and drive C: over a temporary folder of
+// its own.
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "MachineRecord.h"
 #include "common/Globals.h"
 #include "platform/machine/MemoryByteSource.h"
 #include "platform/machine/Machine.h"
@@ -39,6 +44,8 @@ struct TestMachineOptions {
     std::vector<std::string> Params;
     std::string HostRoot = "/";
     std::string HostCurrentDir;       // empty: the root of HostRoot
+    std::unique_ptr<ByteSource> Input;  // when set, the key source in place of Keys
+    MachineRecord* Record = nullptr;    // when set, every screen, bell and delay is kept there
 };
 
 // Builds a fresh machine and resets the shared globals.
@@ -50,7 +57,12 @@ inline Machine& FreshMachine(TestMachineOptions options = {}) {
     config.Params = std::move(options.Params);
     config.HostRoot = std::move(options.HostRoot);
     config.HostCurrentDir = std::move(options.HostCurrentDir);
-    config.Input = std::make_unique<MemoryByteSource>(std::move(options.Keys));
+    config.Input = options.Input ? std::move(options.Input)
+                                 : std::make_unique<MemoryByteSource>(std::move(options.Keys));
+    if (options.Record != nullptr) {
+        config.Screen = std::make_unique<RecordingRenderer>(*options.Record);
+        config.Time = std::make_unique<RecordingClock>(*options.Record);
+    }
     return ResetMachine(std::move(config));
 }
 
@@ -62,4 +74,21 @@ inline std::string ScreenText(int row, int from = 1, int to = 80) {
         text.push_back(static_cast<char>(video.CharAt(column, row)));
     }
     return text;
+}
+
+// The visible screen's characters and attributes as they stand.
+inline ScreenCells VisibleCells() {
+    ScreenCells cells{};
+    std::memcpy(cells.data(), TheMachine().Video.Data(), cells.size());
+    return cells;
+}
+
+// Fills the visible screen so that no two cells are alike (characters 33..126 and
+// attributes 1..127 repeat at different periods) and none is a blank: a cell put back in
+// the wrong place, or cleared, shows.
+inline void FillPattern() {
+    VideoMemory& video = TheMachine().Video;
+    for (uint32_t cell = 0; cell < VisibleBytes / 2; ++cell) {
+        video.PokeCell(cell * 2, static_cast<uint16_t>((cell % 94 + 33) | ((cell % 127 + 1) << 8)));
+    }
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "LocalTime.h"
+
 TEST(DosNames, ShortNamesAreEightDotThreeOfCharactersDosTakes) {
     struct Case {
         const char* Name;
@@ -66,15 +68,7 @@ TEST(DosNames, PatternsMatchFieldByField) {
 }
 
 TEST(DosNames, StampsAreLocalTimeClampedToTheDosRange) {
-    std::tm local{};
-    local.tm_year = 2001 - 1900;
-    local.tm_mon = 1;
-    local.tm_mday = 3;
-    local.tm_hour = 4;
-    local.tm_min = 5;
-    local.tm_sec = 7;
-    local.tm_isdst = -1;
-    const DosStamp mid = DosStampOf(std::mktime(&local));
+    const DosStamp mid = DosStampOf(LocalSeconds(LocalTime(2001, 2, 3, 4, 5, 7)));
     EXPECT_EQ(mid.Date, PackDosDate(2001, 2, 3));
     EXPECT_EQ(mid.Time, PackDosTime(4, 5, 6));
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DosTestFiles.h"
+#include "LocalTime.h"
 #include "platform/dosfs/DosNames.h"
 
 namespace {
@@ -139,15 +140,7 @@ TEST_F(DosSearchTest, DatesAreClampedAndSizesCapped) {
     MakeFile("future.txt");
     SetModified(Host("old.txt"), 0);
     SetModified(Host("future.txt"), static_cast<std::time_t>(7'000'000'000LL));
-    std::tm local{};
-    local.tm_year = 1999 - 1900;
-    local.tm_mon = 11;
-    local.tm_mday = 31;
-    local.tm_hour = 23;
-    local.tm_min = 58;
-    local.tm_sec = 30;
-    local.tm_isdst = -1;
-    SetModified(Host("mid.txt"), std::mktime(&local));
+    SetModified(Host("mid.txt"), LocalSeconds(LocalTime(1999, 12, 31, 23, 58, 30)));
     // Sparse files: nothing is written, only the length is set.
     for (const auto& [name, size] : {std::pair<const char*, off_t>{"big", 3LL << 30},
                                      std::pair<const char*, off_t>{"edge", 0x7FFFFFFF}}) {
