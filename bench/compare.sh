@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# The whole program against cat, fold -s and fmt on one large CR LF text file: several
+# The whole program against cat, dd, fold -s and fmt on one large CR LF text file: several
 # interleaved rounds, the median wall time of each, the ratios, and the peak memory.
 #
 #   bench/compare.sh                       # build/kelvo, 256 MiB, 5 rounds
 #   KELVO=build-rel/kelvo SIZE_MIB=64 ROUNDS=3 bench/compare.sh
 #
-# Targets: kelvo at most 1.2 x cat, at least 3 x faster than fold -s, peak memory at most
-# 4 MB. dd65535 copies the file in kelvo's own blocks (65535 bytes, the largest a 16-bit
-# length can count; one read and one write per pass, nothing done to the bytes): the floor
-# for any program that moves its data in such blocks.
+# Targets: kelvo at most 1.3 x dd bs=1M (a plain copy through user space in large blocks),
+# at least 8 x faster than fold -s, peak memory at most 2 MiB. dd65535 copies the file in
+# the blocks the program itself asks for (65535 bytes, the most a 16-bit count can say):
+# what those blocks would cost if the host were asked for them one by one.
 set -euo pipefail
 
 KELVO=${KELVO:-build/kelvo}
@@ -78,6 +78,7 @@ run_tool() {
         fold)  fold -s -w 75 "$IN" > "$WORK/out.txt" ;;
         fmt)   fmt -w 75 "$IN" > "$WORK/out.txt" ;;
         dd)    dd if="$IN" of="$WORK/out.txt" bs=64K status=none ;;
+        dd1m)  dd if="$IN" of="$WORK/out.txt" bs=1M status=none ;;
         dd65535) dd if="$IN" of="$WORK/out.txt" bs=65535 status=none ;;
     esac
     end=$(date +%s%N)
@@ -86,11 +87,12 @@ run_tool() {
 
 median() { sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
 
-# dd copies through user space in 64 KiB blocks, dd65535 in kelvo's 65535-byte ones (a
+# dd copies through user space in 64 KiB blocks, dd1m in 1 MiB ones, dd65535 in the
+# program's 65535-byte ones (a
 # write that is not a whole number of pages costs the kernel more: partial pages, smaller
 # page-cache folios); cat (coreutils 9) copies inside the kernel with copy_file_range and
 # never touches the bytes.
-TOOLS=(kelvo cat dd dd65535 fold fmt)
+TOOLS=(kelvo cat dd dd1m dd65535 fold fmt)
 declare -A TIMES
 cat "$IN" > /dev/null  # into the page cache before the first round
 for ((round = 1; round <= ROUNDS; round++)); do
@@ -115,14 +117,16 @@ for tool in "${TOOLS[@]}"; do
         fold)  mem=$(peak_kib sh -c "fold -s -w 75 '$IN' > '$WORK/out.txt'") ;;
         fmt)   mem=$(peak_kib sh -c "fmt -w 75 '$IN' > '$WORK/out.txt'") ;;
         dd)    mem=$(peak_kib dd if="$IN" of="$WORK/out.txt" bs=64K status=none) ;;
+        dd1m)  mem=$(peak_kib dd if="$IN" of="$WORK/out.txt" bs=1M status=none) ;;
         dd65535) mem=$(peak_kib dd if="$IN" of="$WORK/out.txt" bs=65535 status=none) ;;
     esac
     printf '%-8s %10s %12s\n' "$tool" "${MED[$tool]}" "$mem"
 done
 rm -f "$WORK/out.txt"
-echo "kelvo / cat:  $(echo "scale=2; ${MED[kelvo]} / ${MED[cat]}" | bc)   (target <= 1.2)"
+echo "kelvo / dd1m: $(echo "scale=2; ${MED[kelvo]} / ${MED[dd1m]}" | bc)   (target <= 1.3)"
+echo "kelvo / cat:  $(echo "scale=2; ${MED[kelvo]} / ${MED[cat]}" | bc)"
 echo "kelvo / dd:   $(echo "scale=2; ${MED[kelvo]} / ${MED[dd]}" | bc)   (user-space copy in 64 KiB blocks)"
-echo "kelvo / dd65535: $(echo "scale=2; ${MED[kelvo]} / ${MED[dd65535]}" | bc)   (the same blocks as kelvo's)"
+echo "kelvo / dd65535: $(echo "scale=2; ${MED[kelvo]} / ${MED[dd65535]}" | bc)   (the program's own block size)"
 echo "dd65535 / cat: $(echo "scale=2; ${MED[dd65535]} / ${MED[cat]}" | bc)   (what the block size alone costs)"
-echo "fold / kelvo: $(echo "scale=2; ${MED[fold]} / ${MED[kelvo]}" | bc)   (target >= 3)"
+echo "fold / kelvo: $(echo "scale=2; ${MED[fold]} / ${MED[kelvo]}" | bc)   (target >= 8)"
 echo "fmt / kelvo:  $(echo "scale=2; ${MED[fmt]} / ${MED[kelvo]}" | bc)"

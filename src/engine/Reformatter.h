@@ -10,6 +10,7 @@
 
 #include "common/PString.h"
 #include "engine/BlockFilter.h"
+#include "engine/RunningText.h"
 
 // The pending text of the output line being built. A length byte cannot count it: at a
 // line length of 255 a paragraph's last line is 254 characters, its CR and the LF added
@@ -54,12 +55,24 @@ public:
     // LineBuf starts with the indent that the last CR put there; only what follows it came
     // from the input.
     bool IndentPending = false;
+    // The scan the way through running text is built on: the widest this processor has.
+    ScanPath Path = BestScanPath();
 
 private:
+    // How the gathering treats a byte: appended, dropped, or appended as a paragraph's end.
+    enum class ByteKind : uint8_t { Kept = 0, Dropped = 1, ParagraphEnd = 2 };
+    using ByteKinds = std::array<ByteKind, 256>;
+    // How the gathering treats each byte under the drop set in force.
+    static ByteKinds ByteKindsOf(const std::bitset<256>& dropSet);
+    static bool PrintableKept(const ByteKinds& kinds);
+
     // Running text line after line, gathered straight into OutBuf, for as long as its
     // bytes are printable, dropped or a CR and both buffers have room for a whole line;
-    // then the pending line is left in LineBuf for the byte-by-byte gathering.
+    // then the pending line is left in LineBuf for the byte-by-byte gathering
+    // (RunningText.cpp).
     void TakeLines(uint32_t& pos);
+    // The pending line byte by byte, from pos on, until it is ready to be written.
+    void GatherLine(uint32_t& pos, const ByteKinds& kinds, bool printableKept);
     bool WriteReadyLine();
     bool HoldsInputText() const;
 };

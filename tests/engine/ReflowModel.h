@@ -13,6 +13,16 @@
 #include <vector>
 
 #include "engine/Reformatter.h"
+#include "engine/RunningText.h"
+
+// The scans this processor runs, each of which the fast path must get right.
+inline std::vector<ScanPath> RunnableScanPaths() {
+    std::vector<ScanPath> paths;
+    for (const ScanPath path : AllScanPaths) {
+        if (ScanPathRuns(path)) paths.push_back(path);
+    }
+    return paths;
+}
 
 // Every CR ends a paragraph; the bytes in drop vanish; a line is cut after its last blank
 // once it reaches the length, or hard when it has none; later paragraphs begin with the
@@ -83,10 +93,11 @@ struct BlockRunStats {
 
 // The streaming loop over plain arrays: zero-filled read behind the carried tail,
 // ProcessBlock, output appended, tail moved to the front; then FlushPending. dropSet, when
-// given, takes the place of the reformatter's own.
+// given, takes the place of the reformatter's own; path is the scan its fast path takes.
 inline std::string ReflowInBlocks(std::string_view input, int16_t wrap, uint16_t indent,
                                   uint16_t bufSize, BlockRunStats* stats = nullptr,
-                                  const std::bitset<256>* dropSet = nullptr) {
+                                  const std::bitset<256>* dropSet = nullptr,
+                                  ScanPath path = BestScanPath()) {
     BlockRunStats local;
     BlockRunStats& s = stats != nullptr ? *stats : local;
     std::vector<uint8_t> inBuf(bufSize);
@@ -94,6 +105,7 @@ inline std::string ReflowInBlocks(std::string_view input, int16_t wrap, uint16_t
     Reformatter filter;
     filter.SetupReflow(wrap, indent);
     if (dropSet != nullptr) filter.DropSet = *dropSet;
+    filter.Path = path;
     filter.InBuf = inBuf.data();
     filter.OutBuf = outBuf.data();
     filter.BufSize = bufSize;

@@ -14,63 +14,87 @@
 #include <vector>
 
 #include "ReflowModel.h"
+#include "engine/RunningText.h"
 #include "engine/TextChunks.h"
 
 namespace {
 
 bool IsOther(int c) { return c < 32 || c >= 128; }
 
-TEST(TextChunksTest, MasksOfEveryByteValueAtEveryPlace) {
-    // Each byte value at each of the sixteen places, in a chunk of a printable letter;
-    // the portable masks and the ones the build uses must both be exact.
+// Each scan's masks for every byte value at every place of a chunk of printable letters.
+template <class Scan>
+void CheckMasks(const char* name) {
     for (int c = 0; c < 256; ++c) {
-        for (uint32_t place = 0; place < TextChunks::ChunkBytes; ++place) {
+        for (uint32_t place = 0; place < Scan::ChunkBytes; ++place) {
             std::array<uint8_t, 64> bytes{};
             bytes.fill('q');
             bytes[place] = static_cast<uint8_t>(c);
             const uint32_t bit = uint32_t{1} << place;
-            const uint32_t others = IsOther(c) ? bit : 0;
-            const uint32_t blanks = c == ' ' ? bit : 0;
-            ASSERT_EQ(TextChunks::Portable::OthersMask(bytes.data()) & 0xFFFF, others) << c << " at " << place;
-            ASSERT_EQ(TextChunks::Portable::BlankMask(bytes.data()) & 0xFFFF, blanks) << c << " at " << place;
-            ASSERT_EQ(TextChunks::Best::OthersMask(bytes.data()) & 0xFFFF, others) << c << " at " << place;
-            ASSERT_EQ(TextChunks::Best::BlankMask(bytes.data()) & 0xFFFF, blanks) << c << " at " << place;
+            const uint32_t all = TextChunks::Below(Scan::ChunkBytes);
+            ASSERT_EQ(Scan::OthersMask(bytes.data()) & all, IsOther(c) ? bit : 0) << name << ' ' << c << " at " << place;
+            ASSERT_EQ(Scan::BlankMask(bytes.data()) & all, c == ' ' ? bit : 0) << name << ' ' << c << " at " << place;
+            ASSERT_EQ(Scan::CrMask(bytes.data()) & all, c == '\r' ? bit : 0) << name << ' ' << c << " at " << place;
         }
     }
 }
 
-TEST(TextChunksTest, CopyAndSearchesAgreeWithAPlainScan) {
+// Each scan's copy and searches against a plain scan of mostly letters and blanks, with
+// an odd byte now and then and runs of dropped bytes.
+template <class Scan>
+void CheckCopyAndSearches(const char* name) {
     std::mt19937 random(77);
     std::uniform_int_distribution<int> anyByte(0, 255);
     std::uniform_int_distribution<int> percent(0, 99);
     for (int round = 0; round < 2000; ++round) {
-        const uint32_t chunks = 1 + static_cast<uint32_t>(round % 16);
-        const uint32_t span = chunks * TextChunks::ChunkBytes;
-        std::array<uint8_t, 16 * 32 + 32> from{};
-        std::array<uint8_t, 16 * 32 + 32> to{};
-        // Mostly letters and blanks, with an odd byte now and then.
+        const uint32_t chunks = 1 + static_cast<uint32_t>(round % 8);
+        const uint32_t span = chunks * Scan::ChunkBytes;
+        std::array<uint8_t, 32 * 8 + 64> from{};
+        std::array<uint8_t, 32 * 8 + 64> to{};
+        const int otherPercent = round % 3 == 0 ? 1 : round % 3 == 1 ? 10 : 90;
         for (uint8_t& b : from) {
             const int p = percent(random);
-            b = static_cast<uint8_t>(p < 1 ? anyByte(random) : p < 20 ? ' ' : 'a' + p % 26);
+            b = static_cast<uint8_t>(p < otherPercent ? anyByte(random) : p < otherPercent + 15 ? ' ' : 'a' + p % 26);
         }
         uint32_t firstOther = span;
-        for (uint32_t i = 0; i < span; ++i) {
-            if (IsOther(from[i])) {
-                firstOther = i;
-                break;
-            }
+        for (uint32_t i = 0; i < span && firstOther == span; ++i) {
+            if (IsOther(from[i])) firstOther = i;
         }
-        ASSERT_EQ(TextChunks::CopyPrintable(from.data(), to.data(), chunks), firstOther) << round;
-        ASSERT_TRUE(std::equal(from.begin(), from.begin() + span, to.begin())) << round;
-        ASSERT_EQ(TextChunks::Portable::CopyNoteOthers(from.data(), to.data(), span), firstOther < span);
+        ASSERT_EQ(TextChunks::CopyPrintable<Scan>(from.data(), to.data(), chunks), firstOther) << name << ' ' << round;
+        // The copy may stop at its first chunk when that holds an odd byte.
+        const uint32_t copied = firstOther < Scan::ChunkBytes ? Scan::ChunkBytes : span;
+        ASSERT_TRUE(std::equal(from.begin(), from.begin() + copied, to.begin())) << name << ' ' << round;
+        ASSERT_EQ(Scan::CopyNoteOthers(from.data(), to.data(), span), firstOther < span) << name;
 
         const uint32_t count = static_cast<uint32_t>(round % (span + 1));
         uint32_t lastBlankEnd = 0;
         for (uint32_t i = 0; i < count; ++i) {
             if (from[i] == ' ') lastBlankEnd = i + 1;
         }
-        ASSERT_EQ(TextChunks::LastBlankEnd(from.data(), count), lastBlankEnd) << round << ", " << count;
+        ASSERT_EQ(TextChunks::LastBlankEnd<Scan>(from.data(), count), lastBlankEnd) << name << ' ' << round;
+
+        uint32_t droppedRun = 0;
+        while (droppedRun < span && IsOther(from[droppedRun]) && from[droppedRun] != '\r') ++droppedRun;
+        const uint32_t run = TextChunks::DroppedRun<Scan>(from.data(), span);
+        // Whole chunks only: a run that reaches the limit may stop short of it by up to a chunk.
+        ASSERT_TRUE(run == droppedRun || (droppedRun == span && run >= span - Scan::ChunkBytes + 1))
+            << name << ' ' << round << ": " << run << " of " << droppedRun;
     }
+}
+
+TEST(TextChunksTest, EveryScanMasksEveryByteValueAtEveryPlace) {
+    CheckMasks<TextChunks::Portable>("portable");
+#if defined(KELVO_X86_SCANS)
+    CheckMasks<TextChunks::Sse2>("SSE2");
+    if (ScanPathRuns(ScanPath::Avx2)) CheckMasks<TextChunks::Avx2>("AVX2");
+#endif
+}
+
+TEST(TextChunksTest, EveryScanCopiesAndSearchesAsAPlainScan) {
+    CheckCopyAndSearches<TextChunks::Portable>("portable");
+#if defined(KELVO_X86_SCANS)
+    CheckCopyAndSearches<TextChunks::Sse2>("SSE2");
+    if (ScanPathRuns(ScanPath::Avx2)) CheckCopyAndSearches<TextChunks::Avx2>("AVX2");
+#endif
 }
 
 // Text as a word processor exports it: words of English-like lengths, some punctuation,
@@ -123,6 +147,23 @@ std::string PiecesText(std::mt19937& random, std::size_t sizeBytes) {
     return text;
 }
 
+// What a file of binary data, or of text in the upper half of the code page, mostly is:
+// long runs of dropped bytes with a few printable ones, blanks and CRs among them.
+std::string MostlyDropped(std::mt19937& random, std::size_t sizeBytes, bool upperHalfText) {
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::uniform_int_distribution<int> anyByte(0, 255);
+    std::string text;
+    while (text.size() < sizeBytes) {
+        const int p = percent(random);
+        if (upperHalfText) {
+            text += static_cast<char>(p < 12 ? ' ' : p < 14 ? '\r' : p < 20 ? 'a' + p : 128 + anyByte(random) % 128);
+        } else {
+            text += static_cast<char>(p < 70 ? 0 : anyByte(random));
+        }
+    }
+    return text;
+}
+
 struct TextKind {
     const char* Name;
     std::string Text;
@@ -139,6 +180,8 @@ TEST(RunningTextTest, WholeFilesInTheProgramsBlocksMatchTheModel) {
         {"odd bytes here and there", WithOddBytes(crlf.substr(0, 60000), random, 4)},
         {"odd bytes everywhere", WithOddBytes(crlf.substr(0, 30000), random, 150)},
         {"short words in pieces", PiecesText(random, 30000)},
+        {"binary, mostly NUL", MostlyDropped(random, 30000, false)},
+        {"text above 127", MostlyDropped(random, 30000, true)},
     };
     // Line lengths on both sides of every chunk boundary, and the two ends of the range.
     const int16_t wraps[] = {11, 15, 16, 17, 31, 33, 47, 48, 64, 75, 80, 127, 128, 129, 200, 255};
@@ -147,12 +190,15 @@ TEST(RunningTextTest, WholeFilesInTheProgramsBlocksMatchTheModel) {
             const auto indent = static_cast<uint16_t>(wrap % 11 == 0 ? 0 : wrap % 11);
             const std::string expected = ReflowModel(kind.Text, static_cast<std::size_t>(wrap), indent);
             for (const uint16_t bufSize : {MinBufSizeBytes, uint16_t{4099}, MaxBufSizeBytes}) {
-                BlockRunStats stats;
-                const std::string out = ReflowInBlocks(kind.Text, wrap, indent, bufSize, &stats);
-                ASSERT_EQ(Difference(out, expected), "")
-                    << kind.Name << ", line length " << wrap << ", indent " << indent << ", buffer " << bufSize;
-                ASSERT_EQ(stats.BytesTaken, kind.Text.size()) << kind.Name;
-                ASSERT_TRUE(stats.ContractKept) << kind.Name;
+                for (const ScanPath path : RunnableScanPaths()) {
+                    BlockRunStats stats;
+                    const std::string out = ReflowInBlocks(kind.Text, wrap, indent, bufSize, &stats, nullptr, path);
+                    ASSERT_EQ(Difference(out, expected), "") << kind.Name << ", line length " << wrap << ", indent "
+                                                             << indent << ", buffer " << bufSize << ", scan "
+                                                             << static_cast<int>(path);
+                    ASSERT_EQ(stats.BytesTaken, kind.Text.size()) << kind.Name;
+                    ASSERT_TRUE(stats.ContractKept) << kind.Name;
+                }
             }
         }
     }
@@ -171,9 +217,12 @@ TEST(RunningTextTest, OtherDropSetsAreHonouredInLongBlocks) {
     }
     for (const std::bitset<256>& drop : {keepsTab, dropsCr}) {
         for (const int16_t wrap : {int16_t{20}, int16_t{75}, int16_t{200}}) {
-            const std::string out = ReflowInBlocks(text, wrap, 4, MaxBufSizeBytes, nullptr, &drop);
-            ASSERT_EQ(Difference(out, ReflowModelDropping(text, static_cast<std::size_t>(wrap), 4, drop)), "")
-                << "line length " << wrap << (drop.test('\r') ? ", CR dropped" : ", tab kept");
+            for (const ScanPath path : RunnableScanPaths()) {
+                const std::string out = ReflowInBlocks(text, wrap, 4, MaxBufSizeBytes, nullptr, &drop, path);
+                ASSERT_EQ(Difference(out, ReflowModelDropping(text, static_cast<std::size_t>(wrap), 4, drop)), "")
+                    << "line length " << wrap << (drop.test('\r') ? ", CR dropped" : ", tab kept") << ", scan "
+                    << static_cast<int>(path);
+            }
         }
     }
 }

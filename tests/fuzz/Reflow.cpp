@@ -1,8 +1,9 @@
 // The reflow over random bytes, random line settings and random buffer sizes, run by the
 // real streaming loop over real files, against the whole-stream model of the engine's
-// tests. Input: byte 0 picks the line length (11..255), byte 1 the indent (0..10), bytes 2
-// and 3 the buffer size (the workable minimum up to 4 KiB, so that block boundaries fall
-// everywhere); the rest is the input file.
+// tests, once for every scan the fast path can take on this processor. Input: byte 0
+// picks the line length (11..255), byte 1 the indent (0..10), bytes 2 and 3 the buffer
+// size (the workable minimum up to 4 KiB, so that block boundaries fall everywhere); the
+// rest is the input file.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "dialogs/FileSelection.h"
 #include "engine/BlockFilter.h"
 #include "engine/Reformatter.h"
+#include "engine/RunningText.h"
 #include "platform/machine/MemoryByteSource.h"
 #include "platform/services/FileLayer.h"
 #include "platform/services/HeapServices.h"
@@ -95,36 +97,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         .write(input.data(), static_cast<std::streamsize>(input.size()));
 
     StartMachine();
-    ResetGlobals();
-    ResetFileSelection();
-    AssignFile(InFile, "C:\\IN.TXT");
-    ResetFile(InFile);
-    AssignFile(OutFile, "C:\\OUT.TXT");
-    RewriteFile(OutFile);
-    FUZZ_CHECK(IoResult() == 0, "the files of the run did not open");
-    const int32_t freeBefore = HeapMemAvail();
-
-    // Buffers of the fuzzed size from the heap, as Init takes them.
-    CheckedReformatter filter;
-    filter.BufSize = bufSize;
-    filter.InBuf = static_cast<uint8_t*>(CheckedAlloc(bufSize));
-    filter.OutBuf = static_cast<uint8_t*>(CheckedAlloc(bufSize));
-    FUZZ_CHECK(filter.HasBuffers(), "buffers of %u bytes refused", unsigned{bufSize});
-    filter.SetupReflow(lineLength, indent);
-    filter.Run();
-    FUZZ_CHECK(Status == 0, "Run ended with Status %u", unsigned{Status});
-    filter.Done(false);
-    FUZZ_CHECK(!InFile.Open && !OutFile.Open, "Done left a file open");
-    FUZZ_CHECK(HeapMemAvail() == freeBefore, "Done kept %d heap bytes",
-               static_cast<int>(freeBefore - HeapMemAvail()));
-
-    FUZZ_CHECK(filter.Taken == input.size(), "%zu of %zu input bytes taken in %zu passes",
-               filter.Taken, input.size(), filter.Passes);
-    const std::string out = ReadHostFile(dir / "out.txt");
     const std::string expected =
         ReflowModel(input, static_cast<std::size_t>(lineLength), indent);
-    const std::string difference = Difference(out, expected);
-    FUZZ_CHECK(difference.empty(), "line length %d, indent %u, buffer %u: %s", int{lineLength},
-               unsigned{indent}, unsigned{bufSize}, difference.c_str());
+    // Every scan the fast path can take on this processor, each against the model.
+    for (const ScanPath path : RunnableScanPaths()) {
+        ResetGlobals();
+        ResetFileSelection();
+        AssignFile(InFile, "C:\\IN.TXT");
+        ResetFile(InFile);
+        AssignFile(OutFile, "C:\\OUT.TXT");
+        RewriteFile(OutFile);
+        FUZZ_CHECK(IoResult() == 0, "the files of the run did not open");
+        const int32_t freeBefore = HeapMemAvail();
+
+        // Buffers of the fuzzed size from the heap, as Init takes them.
+        CheckedReformatter filter;
+        filter.BufSize = bufSize;
+        filter.InBuf = static_cast<uint8_t*>(CheckedAlloc(bufSize));
+        filter.OutBuf = static_cast<uint8_t*>(CheckedAlloc(bufSize));
+        FUZZ_CHECK(filter.HasBuffers(), "buffers of %u bytes refused", unsigned{bufSize});
+        filter.SetupReflow(lineLength, indent);
+        filter.Path = path;
+        filter.Run();
+        FUZZ_CHECK(Status == 0, "Run ended with Status %u", unsigned{Status});
+        filter.Done(false);
+        FUZZ_CHECK(!InFile.Open && !OutFile.Open, "Done left a file open");
+        FUZZ_CHECK(HeapMemAvail() == freeBefore, "Done kept %d heap bytes",
+                   static_cast<int>(freeBefore - HeapMemAvail()));
+
+        FUZZ_CHECK(filter.Taken == input.size(), "%zu of %zu input bytes taken in %zu passes",
+                   filter.Taken, input.size(), filter.Passes);
+        const std::string out = ReadHostFile(dir / "out.txt");
+        const std::string difference = Difference(out, expected);
+        FUZZ_CHECK(difference.empty(), "scan %d, line length %d, indent %u, buffer %u: %s",
+                   static_cast<int>(path), int{lineLength}, unsigned{indent}, unsigned{bufSize},
+                   difference.c_str());
+    }
     return 0;
 }

@@ -1,0 +1,285 @@
+#include "engine/RunningText.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <bitset>
+#include <cstring>
+#include <string_view>
+
+#include "engine/Reformatter.h"
+#include "engine/TextChunks.h"
+
+namespace {
+
+constexpr uint8_t Cr = 13;
+constexpr uint8_t Lf = 10;
+constexpr uint32_t LineEndBytes = 2;
+// The carry is copied in pieces of sixteen bytes; the indent has room for one behind it.
+constexpr uint32_t CarryPieceBytes = 16;
+
+// The set the program itself uses: only CR and 32..127 are kept.
+std::bitset<256> UsualDropSet() {
+    std::bitset<256> drop;
+    for (int c = 0; c < 256; ++c) drop.set(static_cast<std::size_t>(c), c != Cr && (c < 32 || c >= 128));
+    return drop;
+}
+
+// Running text line after line, gathered straight into OutBuf, for as long as its bytes
+// are printable, dropped or a CR and both buffers have room for a whole line; then the
+// pending line is left in LineBuf for the byte-by-byte gathering. One copy of it is built
+// for each scan, each inlined into code built for that scan's instructions.
+template <class Scan>
+class LineTaker {
+public:
+    [[gnu::always_inline]] LineTaker(Reformatter& filter, uint32_t pos, bool dropsAllOthers)
+        : Filter(filter),
+          In(filter.InBuf),
+          End(filter.BufSize),
+          Wrap(static_cast<uint32_t>(filter.WrapLength)),
+          Chars(filter.LineBuf.Chars.data()),
+          CrEnds(!filter.DropSet.test(Cr)),
+          DropsAllOthers(dropsAllOthers),
+          // New text is read in the same number of chunks every time, enough for a whole
+          // line: a loop that always runs the same length is one the processor predicts.
+          Chunks((Wrap + Scan::ChunkBytes - 1) / Scan::ChunkBytes),
+          ReadSpan(Chunks * Scan::ChunkBytes),
+          OutCount(filter.OutCount),
+          Carry(Chars),
+          CarryLength(filter.LineBuf.Length),
+          CarryBreak(filter.BreakPos),
+          IndentPending(filter.IndentPending),
+          At(pos) {
+        const std::string_view indentText = filter.IndentStr.View();
+        std::memcpy(Indent.data(), indentText.data(), indentText.size());
+        IndentLength = static_cast<uint32_t>(indentText.size());
+    }
+
+    // Returns where the input was taken to.
+    [[gnu::always_inline]] uint32_t Run() {
+        while (RoomFits()) {
+            if (CarryInInput) {
+                if (TakeParagraphLines()) continue;
+                if (!RoomFits()) break;
+            }
+            if (!TakePieces()) break;
+        }
+        if (Carry != Chars) std::memcpy(Chars, Carry, CarryLength);
+        Filter.LineBuf.Length = static_cast<uint16_t>(CarryLength);
+        Filter.BreakPos = static_cast<uint16_t>(CarryBreak);
+        Filter.IndentPending = IndentPending;
+        Filter.OutCount = static_cast<uint16_t>(OutCount);
+        return At;
+    }
+
+private:
+    // The byte that completes a line must not be the block's last (such a line waits for
+    // the next call), so each read needs a little more of the block than it takes.
+    bool ReadFits(uint32_t from) const { return from + ReadSpan + Scan::ChunkBytes <= End; }
+    // Each line is gathered where it is written, behind what OutBuf holds, with room for
+    // the chunks stored past it.
+    bool RoomFits() const { return OutCount + Wrap + ReadSpan <= End; }
+
+    void EndLine(uint8_t* line, uint32_t length) {
+        line[length] = Cr;
+        line[length + 1] = Lf;
+        OutCount += length + LineEndBytes;
+    }
+
+    // The next line starts with the indent, behind the LF of a CR LF.
+    void StartParagraph() {
+        if (Filter.DropSet.test(In[At])) ++At;
+        Carry = Indent.data();
+        CarryLength = IndentLength;
+        IndentPending = true;
+    }
+
+    // Lines of one paragraph, one after another: each is the input from where the one
+    // before broke, copied and searched in one go, as the rest at its front holds no
+    // blank. Returns whether a CR ended the paragraph; otherwise the line goes on piece
+    // by piece.
+    [[gnu::always_inline]] bool TakeParagraphLines() {
+        uint32_t start = At - CarryLength;
+        CarryInInput = false;
+        while (RoomFits() && ReadFits(start)) {
+            uint8_t* const line = Filter.OutBuf + OutCount;
+            const uint32_t printable = TextChunks::CopyPrintable<Scan>(In + start, line, Chunks);
+            if (printable >= Wrap) {
+                uint32_t breakPos = TextChunks::LastBlankEnd<Scan>(In + start, Wrap);
+                if (breakPos == 0) breakPos = Wrap;
+                EndLine(line, breakPos);
+                start += breakPos;
+                CarryLength = Wrap - breakPos;
+                continue;
+            }
+            if (In[start + printable] == Cr && CrEnds) {
+                EndLine(line, printable);
+                At = start + printable + 1;
+                StartParagraph();
+                return true;
+            }
+            // Any other byte: the piece by piece way takes the line again.
+            break;
+        }
+        Carry = In + start;
+        At = start + CarryLength;
+        return false;
+    }
+
+    // What the next line starts with: the rest of the line before it, which mostly lies
+    // in the input just ahead of the new text, the indent, or LineBuf as the call found
+    // it. None of it is searched for a break: a break in LineBuf comes with it, the rest
+    // of a broken line holds no blank, and the blanks of the indent are no break.
+    // The line piece by piece: text up to a dropped byte closes up with the text behind
+    // it. Returns whether the line was written; if not, it went back to LineBuf.
+    [[gnu::always_inline]] bool TakePieces() {
+        uint8_t* const line = Filter.OutBuf + OutCount;
+        TextChunks::CopyPieces(line, Carry, CarryLength);
+        uint32_t length = CarryLength;
+        uint32_t breakPos = CarryBreak;
+        CarryBreak = 0;
+        while (ReadFits(At)) {
+            const uint32_t need = Wrap - length;
+            const uint32_t taken =
+                std::min(TextChunks::CopyPrintable<Scan>(In + At, line + length, Chunks), need);
+            const uint32_t blankEnd = taken == 0 ? 0 : TextChunks::LastBlankEnd<Scan>(In + At, taken);
+            if (blankEnd != 0) breakPos = length + blankEnd;
+            if (taken == need) {
+                BreakFullLine(line, length, breakPos);
+                return true;
+            }
+            const uint8_t stop = In[At + taken];
+            length += taken;
+            At += taken;
+            if (Filter.DropSet.test(stop)) {
+                // Dropped (the LF of a CR LF, a tab, a byte from 128 up): the text on
+                // either side closes up, and a run of them goes at once.
+                ++At;
+                if (DropsAllOthers) At += TextChunks::DroppedRun<Scan>(In + At, End - At);
+                continue;
+            }
+            if (stop != Cr) break;  // kept although not printable: the gathering takes it
+            // The paragraph's last line: its text, its CR and an added LF, with no line
+            // end behind it.
+            EndLine(line, length);
+            ++At;
+            StartParagraph();
+            return true;
+        }
+        // What the line holds so far goes back to LineBuf, with its break.
+        std::memcpy(Chars, line, length);
+        Carry = Chars;
+        CarryLength = length;
+        CarryBreak = breakPos;
+        return false;
+    }
+
+    // A full line, broken after its last blank, or hard without one. What follows the
+    // break begins the next line: it lies in the input when it came with the last piece,
+    // otherwise it is kept in LineBuf.
+    void BreakFullLine(uint8_t* line, uint32_t length, uint32_t breakPos) {
+        if (breakPos == 0) breakPos = Wrap;
+        const uint32_t restLength = Wrap - breakPos;
+        CarryInInput = breakPos >= length;
+        if (CarryInInput) {
+            Carry = In + At + (breakPos - length);
+        } else {
+            std::memcpy(Chars, line + breakPos, restLength);
+            Carry = Chars;
+        }
+        EndLine(line, breakPos);
+        At += Wrap - length;
+        CarryLength = restLength;
+        IndentPending = false;
+    }
+
+    Reformatter& Filter;
+    const uint8_t* const In;
+    const uint32_t End;
+    const uint32_t Wrap;
+    uint8_t* const Chars;
+    const bool CrEnds;
+    const bool DropsAllOthers;
+    const uint32_t Chunks;
+    const uint32_t ReadSpan;
+    std::array<uint8_t, CarryPieceBytes> Indent{};
+    uint32_t IndentLength = 0;
+    uint32_t OutCount;
+    const uint8_t* Carry;
+    uint32_t CarryLength;
+    uint32_t CarryBreak;
+    bool CarryInInput = false;
+    bool IndentPending;
+    uint32_t At;
+};
+
+uint32_t TakeLinesPortable(Reformatter& filter, uint32_t pos, bool dropsAllOthers) {
+    return LineTaker<TextChunks::Portable>(filter, pos, dropsAllOthers).Run();
+}
+
+#if defined(KELVO_X86_SCANS)
+uint32_t TakeLinesSse2(Reformatter& filter, uint32_t pos, bool dropsAllOthers) {
+    return LineTaker<TextChunks::Sse2>(filter, pos, dropsAllOthers).Run();
+}
+
+[[gnu::target("avx2")]] uint32_t TakeLinesAvx2(Reformatter& filter, uint32_t pos, bool dropsAllOthers) {
+    return LineTaker<TextChunks::Avx2>(filter, pos, dropsAllOthers).Run();
+}
+#endif
+
+}  // namespace
+
+bool ScanPathRuns(ScanPath path) {
+    switch (path) {
+        case ScanPath::Portable: return true;
+#if defined(KELVO_X86_SCANS)
+        case ScanPath::Sse2: return true;
+        case ScanPath::Avx2: __builtin_cpu_init(); return __builtin_cpu_supports("avx2");
+#else
+        default: return false;
+#endif
+    }
+    return false;
+}
+
+ScanPath BestScanPath() {
+    static const ScanPath best = [] {
+        for (auto path = AllScanPaths.rbegin(); path != AllScanPaths.rend(); ++path) {
+            if (ScanPathRuns(*path)) return *path;
+        }
+        return ScanPath::Portable;
+    }();
+    return best;
+}
+
+void Reformatter::TakeLines(uint32_t& pos) {
+    static const std::bitset<256> usualDropSet = UsualDropSet();
+    const bool dropsAllOthers = DropSet == usualDropSet;
+    switch (Path) {
+#if defined(KELVO_X86_SCANS)
+        case ScanPath::Avx2: pos = TakeLinesAvx2(*this, pos, dropsAllOthers); return;
+        case ScanPath::Sse2: pos = TakeLinesSse2(*this, pos, dropsAllOthers); return;
+#endif
+        default: pos = TakeLinesPortable(*this, pos, dropsAllOthers); return;
+    }
+}
+
+uint32_t CopyPrintableRun(const uint8_t* from, uint8_t* to, uint32_t limit, uint32_t blockLeft,
+                          uint32_t& blankEnd) {
+    using Words = TextChunks::Portable;
+    uint32_t taken = 0;
+    while (taken < limit && taken + 8 <= blockLeft) {
+        const uint64_t word = Words::LoadWord(from + taken);
+        std::memcpy(to + taken, from + taken, sizeof word);
+        uint64_t stops = ~Words::PrintableBytes(word) & Words::HighBits;
+        const uint32_t room = limit - taken;
+        if (room < 8) stops |= Words::HighBits << (room * 8);
+        const auto stop = static_cast<uint32_t>(std::countr_zero(stops)) / 8;
+        const uint64_t before = stop == 8 ? ~uint64_t{0} : (uint64_t{1} << (stop * 8)) - 1;
+        const uint64_t blanks = Words::BlankBytes(word) & before;
+        if (blanks != 0) blankEnd = taken + static_cast<uint32_t>(64 - std::countl_zero(blanks)) / 8;
+        taken += stop;
+        if (stop < 8) break;
+    }
+    return taken;
+}
