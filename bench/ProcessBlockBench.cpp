@@ -1,5 +1,7 @@
-// Throughput of Reformatter::ProcessBlock on full 65535-byte blocks of ordinary text: one
-// paragraph per CR LF line, words of English-like lengths, some blank and short lines.
+// Throughput of Reformatter::ProcessBlock on full 65535-byte blocks: ordinary text (one
+// paragraph per CR LF line, words of English-like lengths, some blank and short lines),
+// and blocks that are mostly dropped bytes (all NUL, random binary, text in the upper half
+// of the code page); each with every scan the fast path can take on this processor.
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "engine/Reformatter.h"
+#include "engine/RunningText.h"
 
 namespace {
 
@@ -35,13 +38,38 @@ std::vector<uint8_t> TextBlock(std::size_t sizeBytes, uint32_t seed) {
     return text;
 }
 
+enum class BlockKind { Text = 0, Nul = 1, Binary = 2, UpperHalf = 3 };
+
+std::vector<uint8_t> Block(BlockKind kind, std::size_t sizeBytes) {
+    if (kind == BlockKind::Text) return TextBlock(sizeBytes, 1234);
+    std::vector<uint8_t> block(sizeBytes, 0);
+    std::mt19937 random(99);
+    std::uniform_int_distribution<int> anyByte(0, 255);
+    std::uniform_int_distribution<int> percent(0, 99);
+    for (uint8_t& b : block) {
+        if (kind == BlockKind::Binary) b = static_cast<uint8_t>(anyByte(random));
+        if (kind == BlockKind::UpperHalf) {
+            // Words of letters from 128 up, blanks between them, a CR LF now and then.
+            const int p = percent(random);
+            b = static_cast<uint8_t>(p < 15 ? ' ' : p < 16 ? '\r' : 128 + anyByte(random) % 128);
+        }
+    }
+    return block;
+}
+
 void ProcessBlockThroughput(benchmark::State& state) {
     const auto wrap = static_cast<int16_t>(state.range(0));
+    const auto path = static_cast<ScanPath>(state.range(1));
+    if (!ScanPathRuns(path)) {
+        state.SkipWithError("this processor lacks the scan");
+        return;
+    }
     constexpr uint16_t BufSize = 65535;
-    std::vector<uint8_t> in = TextBlock(BufSize, 1234);
+    std::vector<uint8_t> in = Block(static_cast<BlockKind>(state.range(2)), BufSize);
     std::vector<uint8_t> out(BufSize);
     Reformatter filter;
     filter.SetupReflow(wrap, 5);
+    filter.Path = path;
     filter.InBuf = in.data();
     filter.OutBuf = out.data();
     filter.BufSize = BufSize;
@@ -62,6 +90,11 @@ void ProcessBlockThroughput(benchmark::State& state) {
                                                 benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(ProcessBlockThroughput)->Arg(75)->Arg(20)->Arg(255);
+// Arguments: line length, scan (0 portable, 1 SSE2, 2 AVX2), block (0 text, 1 NUL,
+// 2 binary, 3 upper-half text).
+BENCHMARK(ProcessBlockThroughput)
+    ->ArgNames({"line", "scan", "block"})
+    ->ArgsProduct({{75, 20, 255}, {0, 1, 2}, {0}})
+    ->ArgsProduct({{75}, {0, 1, 2}, {1, 2, 3}});
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 
+// Neither the arena nor the table is cleared: memory a program gets from its heap holds
+// whatever was there, and untouched pages cost no memory until the program uses them.
 Heap::Heap(uint32_t sizeBytes)
     : Size(sizeBytes / Granule * Granule),
-      Arena(std::make_unique<uint8_t[]>(Size == 0 ? 1 : Size)),
-      Blocks(std::make_unique<FreeBlock[]>(MaxFreeBlocks)) {
+      Arena(std::make_unique_for_overwrite<uint8_t[]>(Size == 0 ? 1 : Size)),
+      Blocks(std::make_unique_for_overwrite<FreeBlock[]>(MaxFreeBlocks)) {
     if (Size > 0) {
         Blocks[0] = {0, Size};
         BlockCount = 1;
