@@ -13,6 +13,7 @@
 #include <unordered_set>
 
 #include "platform/dosfs/DosNames.h"
+#include "platform/dosfs/UncommittedFile.h"
 
 namespace {
 
@@ -75,7 +76,8 @@ int DosDirView::Load(int dirFd, DosNameMemory& memory) {
             break;
         }
         const std::string_view name(item->d_name);
-        if (name == "." || name == "..") continue;
+        // A file still being written under its temporary name is not there yet for DOS.
+        if (name == "." || name == ".." || IsUncommittedName(name)) continue;
         Entries.push_back({static_cast<uint32_t>(Names.size()), static_cast<uint32_t>(name.size()), {}});
         Names.insert(Names.end(), name.begin(), name.end());
         Names.push_back('\0');

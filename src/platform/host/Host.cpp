@@ -1,8 +1,10 @@
 #include "platform/host/Host.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 
@@ -40,13 +42,35 @@ MachineConfig BaseConfig(int argc, char** argv) {
     return config;
 }
 
+// Descriptors 0, 1 and 2 closed by whoever started the program are opened on /dev/null,
+// so that no file of the run can take their place: the input opened as descriptor 1 would
+// receive the final screen. A closed standard input so reads as ended.
+bool OccupyStandardDescriptors() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        const int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (opened != fd) return false;
+    }
+    return true;
+}
+
+// The program itself always ends with 0, as a DOS program that reports its errors on the
+// screen does. A script still needs to know when the output is incomplete: the file layer
+// notes when the program took a failed read, write or close.
+int ExitCode(int programCode) {
+    return programCode == 0 && TheMachine().TransferFaultTaken ? 1 : programCode;
+}
+
 int RunScripted(MachineConfig config, int (*program)()) {
+    InstallTerminationHandlers();
+    InstallCrashHandlers("", 0, -1, nullptr);
     config.Input = std::make_unique<FdByteSource>(STDIN_FILENO);
     ResetMachine(std::move(config));
     const bool dump = isatty(STDOUT_FILENO) == 0;
     if (dump) std::atexit(DumpFinalScreen);
-    const int code = program();
+    const int code = ExitCode(program());
     if (dump) DumpFinalScreen();
+    ServicePendingSignal();
     return code;
 }
 
@@ -77,7 +101,7 @@ int RunInteractive(MachineConfig config, int (*program)()) {
     Machine& machine = ResetMachine(std::move(config));
     machine.Present();
 
-    const int code = program();
+    const int code = ExitCode(program());
     // A signal that came in while the program was finishing still ends it as that signal.
     ServicePendingSignal();
     TheMachine().Present();
@@ -88,6 +112,7 @@ int RunInteractive(MachineConfig config, int (*program)()) {
 }  // namespace
 
 int HostMain(int argc, char** argv, int (*program)()) {
+    if (!OccupyStandardDescriptors()) return 2;
     // A file-size limit must end a write as a full disk does (a short write, reported as
     // "Write error (disk full?)"), not kill the program with the terminal still taken.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -8,15 +8,25 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/dosfs/UncommittedFile.h"
+
 namespace {
 
 volatile sig_atomic_t PendingSignal = 0;
 volatile sig_atomic_t ResizePending = 0;
+volatile sig_atomic_t ContinuePending = 0;
 int WakePipe[2] = {-1, -1};
 void (*Restore)() = nullptr;
 
-constexpr std::array<int, 4> TerminationSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr std::array<int, 5> CrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Every signal whose default action ends the process and that comes from outside: each
+// must give the terminal back first. SIGXFSZ is not among them (a full file is a write
+// error), nor SIGKILL, which cannot be caught. The real-time signals end it as well.
+constexpr std::array TerminationSignals = {
+    SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM,
+    SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT,
+};
+// Signals the program's own fault raises: the handler cannot wait for a break check.
+constexpr std::array CrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 
 // Everything the crash handler needs, prepared while it is still safe to prepare it.
 char ResetBytes[256];
@@ -39,6 +49,14 @@ void OnResize(int) {
     Wake();
 }
 
+// After a stop the shell has had the terminal: its modes and its screen are the shell's.
+// Drawn again as a resize is, with the modes put back first.
+void OnContinue(int) {
+    ContinuePending = 1;
+    ResizePending = 1;
+    Wake();
+}
+
 // Raises the signal again with its default action, at once: the signal may be blocked
 // where it came (a handler installed with SA_NODEFER still runs with others blocked by
 // the faulting code). Only async-signal-safe calls.
@@ -52,6 +70,7 @@ void RaiseWithDefaultAction(int signalNumber) {
 }
 
 void OnCrash(int signalNumber) {
+    RemoveUncommittedFiles();
     if (ResetFd >= 0 && ResetLength > 0) {
         [[maybe_unused]] const ssize_t ignored = ::write(ResetFd, ResetBytes, ResetLength);
     }
@@ -85,19 +104,29 @@ void InstallTerminationHandlers() {
             ::fcntl(fd, F_SETFD, FD_CLOEXEC);
         }
     }
-    for (const int signalNumber : TerminationSignals) {
+    auto handleUnlessIgnored = [](int signalNumber) {
         struct sigaction current {};
         ::sigaction(signalNumber, nullptr, &current);
-        if (current.sa_handler == SIG_IGN) continue;
-        Handle(signalNumber, OnTermination, 0);
+        if (current.sa_handler != SIG_IGN) Handle(signalNumber, OnTermination, 0);
+    };
+    for (const int signalNumber : TerminationSignals) handleUnlessIgnored(signalNumber);
+    for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
+        handleUnlessIgnored(signalNumber);
     }
     Handle(SIGWINCH, OnResize, 0);
+    Handle(SIGCONT, OnContinue, 0);
 }
 
 bool TerminationPending() { return PendingSignal != 0; }
 
 void RequestTermination(int signalNumber) {
     if (PendingSignal == 0) PendingSignal = signalNumber;
+}
+
+bool TakeContinueRequest() {
+    if (ContinuePending == 0) return false;
+    ContinuePending = 0;
+    return true;
 }
 
 bool TakeResizeRequest() {
@@ -121,6 +150,7 @@ void ServicePendingSignal() {
     const int signalNumber = PendingSignal;
     if (signalNumber == 0) return;
     if (Restore != nullptr) Restore();
+    RemoveUncommittedFiles();
     RaiseWithDefaultAction(signalNumber);
     // The default action of each of these signals ends the process; should it somehow
     // not, end with the status a shell gives a process killed by the signal.
@@ -130,7 +160,7 @@ void ServicePendingSignal() {
 bool InstallCrashHandlers(const char* resetBytes, std::size_t resetLength, int fd,
                           const termios* shellModes) {
     if (resetLength >= sizeof ResetBytes) return false;
-    std::memcpy(ResetBytes, resetBytes, resetLength);
+    if (resetLength > 0) std::memcpy(ResetBytes, resetBytes, resetLength);
     ResetLength = resetLength;
     ResetFd = fd;
     HaveSavedModes = shellModes != nullptr;

@@ -1,7 +1,8 @@
 #pragma once
-// Signals that ask the program to end (SIGINT, SIGTERM, SIGHUP, SIGQUIT) only set a flag;
-// the machine services the flag where it waits or does I/O: the terminal is given back
-// and the signal raised again with its default action.
+// Signals that ask the program to end (SIGINT, SIGTERM, SIGHUP, SIGQUIT and every other one
+// whose default action ends the process) only set a flag; the machine services the flag
+// where it waits or does I/O: the terminal is given back, the files not yet committed are
+// removed, and the signal is raised again with its default action.
 
 #include <cstddef>
 #include <termios.h>
@@ -10,7 +11,7 @@
 void ServicePendingSignal();
 
 // Flag-only handlers, installed without SA_RESTART so that a blocked read or poll returns
-// at once: for the signals that ask the program to end and for SIGWINCH. Installed before
+// at once: for the signals that ask the program to end, for SIGWINCH and for SIGCONT. Installed before
 // curses starts, so that curses keeps its hands off them. A signal that was ignored when
 // the program started (SIGHUP under nohup) stays ignored.
 void InstallTerminationHandlers();
@@ -19,8 +20,12 @@ bool TerminationPending();
 // Ctrl-C typed at a terminal in raw mode arrives as byte 3, not as SIGINT; the terminal
 // input hands it on here so that it ends the program the same way.
 void RequestTermination(int signalNumber);
-// True once for each burst of SIGWINCH: the terminal changed its size.
+// True once for each burst of SIGWINCH: the terminal changed its size. SIGCONT counts as
+// one too, since the screen must be drawn again after a stop.
 bool TakeResizeRequest();
+// True once after SIGCONT: the program was stopped, and the shell may have changed the
+// terminal's modes and screen meanwhile.
+bool TakeContinueRequest();
 // Readable whenever one of the handled signals has arrived, so a poll on it and the key
 // input does not miss a signal that lands just before the poll. Drain it with
 // DrainSignalWakeFd. -1 before InstallTerminationHandlers.
@@ -31,10 +36,11 @@ void DrainSignalWakeFd();
 // again. Null: nothing to give back.
 void SetTerminalRestore(void (*restore)());
 
-// Crash signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT): the handler can only call
-// async-signal-safe functions, so the bytes that reset the terminal are prepared here
-// (at most 255 bytes; longer strings are refused) and written to fd with write(2); the
-// terminal modes saved at start-up go back with tcsetattr. Then the signal is raised
+// Crash signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS): the handler
+// can only call async-signal-safe functions, so the bytes that reset the terminal are
+// prepared here (at most 255 bytes; longer strings are refused) and written to fd with
+// write(2) (none when fd is -1); the terminal modes saved at start-up go back with
+// tcsetattr; the files not yet committed are removed. Then the signal is raised
 // again with its default action, so the process still ends (and dumps core) as a crash.
 bool InstallCrashHandlers(const char* resetBytes, std::size_t resetLength, int fd,
                           const termios* shellModes);

@@ -1,12 +1,15 @@
 #include "platform/host/TerminalRenderer.h"
 
-#include <cstdio>
+#include <string>
 #include <curses.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "platform/host/Cp437.h"
+#include "platform/host/Signals.h"
 #include "platform/host/TerminalStyle.h"
+#include "platform/host/TooSmallNotice.h"
+#include "platform/machine/Machine.h"
 
 namespace {
 
@@ -59,6 +62,14 @@ void TerminalRenderer::Bell() {
 
 void TerminalRenderer::Resize() {
     if (!TerminalActive()) return;
+    if (TakeContinueRequest()) {
+        // Back from a stop: whatever the shell did to the terminal meanwhile, leaving curses
+        // and coming back puts the program's modes and the alternate screen back, and the
+        // next refresh repaints every cell.
+        endwin();
+        CursorVisibility = -1;
+        clearok(curscr, TRUE);
+    }
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
         resizeterm(size.ws_row, size.ws_col);
@@ -69,7 +80,8 @@ void TerminalRenderer::Resize() {
 
 void TerminalRenderer::Draw() {
     if (!TerminalActive() || LastVideo == nullptr) return;
-    if (LINES < ScreenRows || COLS < ScreenColumns) {
+    NoticeShown = LINES < ScreenRows || COLS < ScreenColumns;
+    if (NoticeShown) {
         DrawTooSmall(LINES, COLS);
         return;
     }
@@ -101,11 +113,11 @@ void TerminalRenderer::Draw() {
 }
 
 void TerminalRenderer::DrawTooSmall(int rows, int columns) {
-    char notice[96];
-    std::snprintf(notice, sizeof notice, "Kelvo needs a terminal of %d x %d; this one is %d x %d.",
-                  ScreenColumns, ScreenRows, columns, rows);
     erase();
-    mvaddnstr(0, 0, notice, columns);
+    int row = 0;
+    for (const std::string& line : TooSmallNotice(ScreenColumns, ScreenRows, columns, rows)) {
+        mvaddnstr(row++, 0, line.c_str(), columns);
+    }
     ShowCursor(false);
     NeedsClear = true;
     refresh();

@@ -18,6 +18,9 @@ public:
     void Bell() override;
     // The terminal changed its size: take the new size and draw the last screen again.
     void Resize() override;
+    // The terminal is too small and shows the notice instead of the screen: keys typed now
+    // answer nothing the user can see.
+    bool ShowsNotice() const { return NoticeShown; }
 
 private:
     void Draw();
@@ -30,5 +33,6 @@ private:
     const VideoMemory* LastVideo = nullptr;
     const CursorState* LastCursor = nullptr;
     bool NeedsClear = true;
+    bool NoticeShown = false;
     int CursorVisibility = -1;  // as last given to curs_set; -1 before the first call
 };

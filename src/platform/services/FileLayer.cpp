@@ -18,19 +18,22 @@ uint16_t CodeOf(DosError error) {
     return static_cast<uint16_t>(error);
 }
 
+// A read, write or close that failed, or did not run for a failure still pending: once
+// the program takes that code, the machine knows its output is incomplete.
+void TransferFailed() { TheMachine().IoResultStopsTransfer = true; }
+
 // False when the operation must not run: a code is pending, or the file variable is not
-// in a state to run it (never assigned: 102; not open, where it must be: 103).
+// in a state to run it (never assigned: 102; not open, where it must be: 103). Only the
+// operations on an open file (read, write, close) must find it open.
 bool Ready(const FileVar& file, bool mustBeOpen) {
-    if (Result() != 0) return false;
-    if (!file.Assigned) {
+    if (Result() == 0 && !file.Assigned) {
         Result() = IoCode::NotAssigned;
-        return false;
-    }
-    if (mustBeOpen && !file.Open) {
+    } else if (Result() == 0 && mustBeOpen && !file.Open) {
         Result() = IoCode::NotOpen;
-        return false;
     }
-    return true;
+    if (Result() == 0) return true;
+    if (mustBeOpen) TransferFailed();
+    return false;
 }
 
 // Reset and Rewrite on a file that is open close it first, so that its handle is not lost.
@@ -79,7 +82,10 @@ void BlockReadFile(FileVar& file, void* buffer, uint16_t count, uint16_t& bytesR
     bytesRead = 0;
     if (!Ready(file, true)) return;
     const DosError error = DosRead(file.Handle, buffer, count, bytesRead);
-    if (error != DosError::None) Result() = CodeOf(error);
+    if (error != DosError::None) {
+        Result() = CodeOf(error);
+        TransferFailed();
+    }
 }
 
 void BlockWriteFile(FileVar& file, const void* buffer, uint16_t count) {
@@ -94,6 +100,7 @@ void BlockWriteFile(FileVar& file, const void* buffer, uint16_t count) {
     } else if (bytesWritten < count) {
         Result() = IoCode::WriteFault;  // the disk is full
     }
+    if (Result() != 0) TransferFailed();
 }
 
 void CloseFile(FileVar& file) {
@@ -101,11 +108,17 @@ void CloseFile(FileVar& file) {
     const DosError error = DosClose(file.Handle);
     file.Open = false;
     file.Handle = 0;
-    if (error != DosError::None) Result() = CodeOf(error);
+    if (error != DosError::None) {
+        Result() = CodeOf(error);
+        TransferFailed();
+    }
 }
 
 uint16_t IoResult() {
-    const uint16_t code = Result();
-    Result() = 0;
+    Machine& machine = TheMachine();
+    const uint16_t code = machine.IoResultCode;
+    if (code != 0 && machine.IoResultStopsTransfer) machine.TransferFaultTaken = true;
+    machine.IoResultCode = 0;
+    machine.IoResultStopsTransfer = false;
     return code;
 }

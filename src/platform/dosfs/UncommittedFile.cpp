@@ -1,0 +1,167 @@
+#include "platform/dosfs/UncommittedFile.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/random.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "platform/dosfs/DosHost.h"
+
+namespace {
+
+constexpr std::string_view Marker = ".kelvo-";
+constexpr std::size_t RandomLength = 6;
+constexpr std::string_view RandomLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+// A host name has at most 255 bytes; the final name is cut so that dot, marker and
+// random letters still fit.
+constexpr std::size_t MaxNameBytes = 255;
+constexpr std::size_t MaxBaseBytes = MaxNameBytes - 1 - Marker.size() - RandomLength;
+
+// The temporary files waiting for their commit, where a signal handler can find them:
+// fixed storage, and a flag set only once the path is complete. DOS has 15 file handles.
+struct Waiting {
+    char Path[PATH_MAX];
+    volatile sig_atomic_t Used;
+};
+std::array<Waiting, 16> Table{};
+
+// A handler that ends the process must not see the table half changed, nor a file that
+// exists but is not in the table yet: every change is made with the signals held back.
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, &Saved);
+    }
+    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &Saved, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t Saved{};
+};
+
+int FreeEntry() {
+    for (std::size_t i = 0; i < Table.size(); ++i) {
+        if (Table[i].Used == 0) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::string RandomPart() {
+    unsigned char bytes[RandomLength];
+    if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+        // No entropy yet (early boot): the time and the process still differ per attempt.
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        unsigned long mix = static_cast<unsigned long>(now.tv_nsec) * 2654435761UL ^
+                            static_cast<unsigned long>(getpid()) << 16;
+        for (unsigned char& byte : bytes) {
+            byte = static_cast<unsigned char>(mix);
+            mix = mix * 6364136223846793005UL + 1442695040888963407UL;
+        }
+    }
+    std::string part;
+    for (const unsigned char byte : bytes) part.push_back(RandomLetters[byte % RandomLetters.size()]);
+    return part;
+}
+
+// Takes the owner and the permission bits of the file it replaces. Taking the owner only
+// works for root or within one's own groups, and is not needed otherwise.
+void TakeLooks(int fd, const struct stat& replaced) {
+    struct stat own;
+    if (::fstat(fd, &own) == 0 && (own.st_uid != replaced.st_uid || own.st_gid != replaced.st_gid)) {
+        [[maybe_unused]] const int ignored = ::fchown(fd, replaced.st_uid, replaced.st_gid);
+    }
+    [[maybe_unused]] const int ignored = ::fchmod(fd, replaced.st_mode & 07777);
+}
+
+}  // namespace
+
+bool UncommittedFile::Create(const std::string& finalPath, const struct stat* replaced, mode_t mode,
+                             UniqueFd& fd) {
+    Discard();
+    const std::size_t slash = finalPath.rfind('/');
+    const std::string dir = slash == std::string::npos ? std::string(".") : finalPath.substr(0, slash);
+    const std::string base = finalPath.substr(slash == std::string::npos ? 0 : slash + 1, MaxBaseBytes);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string temp = JoinHostPath(dir, "." + base + std::string(Marker) + RandomPart());
+        if (temp.size() >= PATH_MAX) {
+            errno = ENAMETOOLONG;
+            return false;
+        }
+        const SignalsHeld held;
+        const int entry = FreeEntry();
+        if (entry < 0) {
+            errno = EMFILE;
+            return false;
+        }
+        const int opened = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                                  replaced != nullptr ? 0600 : mode);
+        if (opened < 0) {
+            if (errno == EEXIST) continue;
+            return false;
+        }
+        std::memcpy(Table[entry].Path, temp.c_str(), temp.size() + 1);
+        Table[entry].Used = 1;
+        Entry = entry;
+        fd = UniqueFd(opened);
+        if (replaced != nullptr) TakeLooks(opened, *replaced);
+        Final = finalPath;
+        Temp = std::move(temp);
+        Replaces = replaced != nullptr;
+        return true;
+    }
+    errno = EEXIST;
+    return false;
+}
+
+DosError UncommittedFile::Commit() {
+    if (Entry < 0) return DosError::None;
+    const SignalsHeld held;
+    int result = 0;
+    if (Replaces) {
+        result = ::rename(Temp.c_str(), Final.c_str());
+    } else {
+        // The name was free when the file was created; whoever took it since keeps it.
+        result = ::renameat2(AT_FDCWD, Temp.c_str(), AT_FDCWD, Final.c_str(), RENAME_NOREPLACE);
+        if (result != 0 && errno == EINVAL) result = ::rename(Temp.c_str(), Final.c_str());
+    }
+    const int error = errno;
+    Table[static_cast<std::size_t>(Entry)].Used = 0;
+    Entry = -1;
+    if (result == 0) return DosError::None;
+    // The written bytes stay in the temporary file, which is no longer removed at exit.
+    return DosErrorOfErrno(error, false);
+}
+
+void UncommittedFile::Discard() {
+    if (Entry < 0) return;
+    const SignalsHeld held;
+    ::unlink(Temp.c_str());
+    Table[static_cast<std::size_t>(Entry)].Used = 0;
+    Entry = -1;
+}
+
+bool IsUncommittedName(std::string_view hostName) {
+    const std::size_t tail = Marker.size() + RandomLength;
+    if (hostName.size() < 1 + tail || hostName.front() != '.') return false;
+    const std::string_view end = hostName.substr(hostName.size() - tail);
+    if (end.substr(0, Marker.size()) != Marker) return false;
+    return end.substr(Marker.size()).find_first_not_of(RandomLetters) == std::string_view::npos;
+}
+
+void RemoveUncommittedFiles() {
+    for (Waiting& waiting : Table) {
+        if (waiting.Used != 0) ::unlink(waiting.Path);
+    }
+}
