@@ -115,12 +115,14 @@ TEST_F(SelectionTest, ParameterOneReadsAndWritesTheDefaultWithoutAsking) {
     EXPECT_EQ(RowOf("Checking C:\\DOCS\\NOTES.OUT"), 4);
     EXPECT_EQ(RowOf("Writing C:\\DOCS\\NOTES.OUT"), 5);
     EXPECT_EQ(RowsShowing("Please enter"), 0);
-    EXPECT_TRUE(Exists("DOCS/notes.out"));
+    // A created file takes its name when it is closed.
+    EXPECT_FALSE(Exists("DOCS/notes.out"));
 
     CloseFiles();
     EXPECT_EQ(Status, 0);
     EXPECT_FALSE(InFile.Open);
     EXPECT_FALSE(OutFile.Open);
+    EXPECT_TRUE(Exists("DOCS/notes.out"));
 }
 
 TEST_F(SelectionTest, ParameterTwoIsExpanded) {
@@ -130,6 +132,7 @@ TEST_F(SelectionTest, ParameterTwoIsExpanded) {
     ASSERT_FALSE(EscPressed);
     EXPECT_EQ(Names.OutName, "C:\\RESULT.TXT");
     EXPECT_EQ(RowOf("Writing C:\\RESULT.TXT"), 5);
+    CloseFiles();
     EXPECT_TRUE(Exists("result.txt"));
 }
 
@@ -185,6 +188,7 @@ TEST_F(SelectionTest, InputNamedLikeTheDefaultIsAskedAgain) {
     EXPECT_FALSE(EscPressed);
     EXPECT_GE(RowsShowing(OutputRefused), 1);
     EXPECT_EQ(Names.OutName, "OTHER.TXT");
+    CloseFiles();
     EXPECT_TRUE(Exists("other.txt"));
     EXPECT_EQ(Bytes("DOCS/NOTES.OUT"), "input");
 
@@ -298,12 +302,12 @@ TEST_F(SelectionTest, ExistingOutputIsReplacedOnlyOnYes) {
         EXPECT_EQ(RowsShowing(AlreadyExists), 1) << c.Keys;
         EXPECT_EQ(!EscPressed, c.Replaced) << c.Keys;
         EXPECT_EQ(OutFile.Open, c.Replaced) << c.Keys;
-        EXPECT_EQ(Bytes("old.txt"), c.Replaced ? "" : "old bytes") << c.Keys;
         if (c.Replaced) {
             EXPECT_EQ(Names.OutName, "OLD.TXT");  // typed names are used as typed
         }
         CloseFile(OutFile);
         IoResult();
+        EXPECT_EQ(Bytes("old.txt"), c.Replaced ? "" : "old bytes") << c.Keys;
     }
 }
 

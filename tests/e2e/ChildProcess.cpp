@@ -67,7 +67,8 @@ ExitStatus StatusOf(int status) {
 ChildCommand::ChildCommand(const KelvoRun& run)
     : Env(ChildEnvironment(run)),
       FileSizeLimitBytes(run.FileSizeLimitBytes),
-      IgnoredSignals(run.IgnoredSignals) {
+      IgnoredSignals(run.IgnoredSignals),
+      ClosedDescriptors(run.ClosedDescriptors) {
     Args.emplace_back(KELVO_BINARY);
     for (const auto& arg : run.Args) Args.push_back(arg);
     for (auto& arg : Args) Argv.push_back(arg.data());
@@ -94,6 +95,7 @@ ChildCommand::ChildCommand(const KelvoRun& run)
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     for (const int signalNumber : command.IgnoredSignals) ::signal(signalNumber, SIG_IGN);
     if (!dir.empty() && ::chdir(dir.c_str()) != 0) ::_exit(126);
+    for (const int fd : command.ClosedDescriptors) ::close(fd);
     ::execve(command.Argv[0], command.Argv.data(), command.Envp.data());
     ::_exit(127);
 }

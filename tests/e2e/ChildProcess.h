@@ -26,6 +26,7 @@ struct ChildCommand {
     std::vector<char*> Envp;
     std::optional<unsigned long> FileSizeLimitBytes;
     std::vector<int> IgnoredSignals;
+    std::vector<int> ClosedDescriptors;
 
     explicit ChildCommand(const KelvoRun& run);
 };

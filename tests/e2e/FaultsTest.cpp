@@ -80,7 +80,8 @@ TEST_P(FullDisk, StopsTheRunWithOneAlertThenFinishes) {
     for (int row = 1; row <= term.Rows(); ++row) {
         EXPECT_EQ(term.RowText(row).find("Error!"), std::string::npos) << term.ScreenText();
     }
-    ASSERT_TRUE(EnterEndsTheProgram(term));
+    // The output is incomplete, and the exit status says so.
+    ASSERT_TRUE(EnterEndsTheProgram(term, 1));
 
     EXPECT_EQ(dir.Read("big.txt"), input);
     const auto output = dir.Read("big.out");
@@ -106,12 +107,25 @@ TEST(Faults, HangupIgnoredByTheShellStaysIgnored) {
     ASSERT_TRUE(EndsAtPause(term));
 }
 
-// A large input, so that a run is still streaming when the fault comes: 200 MiB of text.
+// The names in the folder, hidden ones too.
+std::vector<std::string> FolderNames(const ScratchDir& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::ranges::sort(names);
+    return names;
+}
+
+// A large input, so that a run is still streaming when the fault comes: 200 MiB of text,
+// written over an output that is already there.
 class LongRun : public ::testing::Test {
 protected:
     static constexpr std::size_t InputBytes = 200u << 20;
+    static constexpr std::string_view OldOutput = "The output of an earlier run.\r\n";
 
     void SetUp() override {
+        Dir.Write("big.out", OldOutput);
         const std::string lines = Lines((1u << 20) / (Sentence.size() + 2) + 1);
         const std::string_view chunk = std::string_view(lines).substr(0, 1u << 20);
         std::ofstream out(std::filesystem::path(Dir.Path()) / "big.txt", std::ios::binary);
@@ -122,15 +136,17 @@ protected:
     }
 
     // Starts the run and returns once its first output has reached the disk. The program
-    // writes nothing to the terminal meanwhile, so the wait watches the file itself.
+    // writes nothing to the terminal meanwhile, so the wait watches the folder, where the
+    // new output grows under a name of its own.
     ::testing::AssertionResult StartRun(KelvoTerminal& term) {
+        if (auto asked = term.WaitForScreenText("already exists. Press Y or y"); !asked) return asked;
+        term.Send("y");
         if (auto shown = term.WaitForScreenText(SettingsQuestion); !shown) return shown;
-        const std::string outPath = Dir.Path() + "/big.out";  // made empty before the question
         const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-        if (watch < 0 || ::inotify_add_watch(watch, outPath.c_str(), IN_MODIFY) < 0) {
+        if (watch < 0 || ::inotify_add_watch(watch, Dir.Path().c_str(), IN_MODIFY) < 0) {
             const int error = errno;
             if (watch >= 0) ::close(watch);
-            return ::testing::AssertionFailure() << "cannot watch " << outPath << ": "
+            return ::testing::AssertionFailure() << "cannot watch " << Dir.Path() << ": "
                                                  << std::strerror(error);
         }
         term.Send(Key::Enter);
@@ -148,11 +164,13 @@ protected:
             return ::testing::AssertionFailure() << "ended with exit code " << status->Code << ", signal "
                                                  << status->Signal << ":\n" << term.ScreenText();
         }
-        // The whole output would be larger than the input: the run was cut short.
-        const std::size_t outBytes = FileBytes(Dir, "big.out");
-        if (outBytes == 0 || outBytes >= InputBytes) {
-            return ::testing::AssertionFailure() << "not ended during the run: " << outBytes
-                                                 << " bytes written";
+        // The run was cut short, and the earlier output is still all there is.
+        if (Dir.Read("big.out") != OldOutput) {
+            return ::testing::AssertionFailure() << "big.out changed: " << FileBytes(Dir, "big.out")
+                                                 << " bytes";
+        }
+        if (const auto names = FolderNames(Dir); names != std::vector<std::string>{"big.out", "big.txt"}) {
+            return ::testing::AssertionFailure() << "left behind: " << ::testing::PrintToString(names);
         }
         if (term.AltScreen() || !term.Cursor().Visible || !term.LineModes()) {
             return ::testing::AssertionFailure() << "terminal not given back:\n" << term.ScreenText();

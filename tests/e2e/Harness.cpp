@@ -266,6 +266,17 @@ void KelvoTerminal::Resize(int rows, int columns) {
     if (Master >= 0) ::ioctl(Master, TIOCSWINSZ, &size);
 }
 
+void KelvoTerminal::ShellTakesOver(std::string_view shellOutput) {
+    termios modes{};
+    if (Master >= 0 && ::tcgetattr(Master, &modes) == 0) {
+        modes.c_lflag |= ICANON | ECHO | ISIG | IEXTEN;
+        modes.c_iflag |= ICRNL;
+        modes.c_oflag |= OPOST | ONLCR;
+        ::tcsetattr(Master, TCSANOW, &modes);
+    }
+    vterm_input_write(Vt, shellOutput.data(), shellOutput.size());
+}
+
 void KelvoTerminal::Signal(int signalNumber) {
     if (Child > 0 && !Status) ::kill(Child, signalNumber);
 }

@@ -57,6 +57,8 @@ struct KelvoRun {
     // shell's nohup or trap '' leaves them.
     std::optional<unsigned long> FileSizeLimitBytes;
     std::vector<int> IgnoredSignals;
+    // Descriptors closed in the child before exec, as a shell's <&- or >&- leaves them.
+    std::vector<int> ClosedDescriptors;
 };
 
 struct CellInfo {
@@ -188,6 +190,9 @@ public:
 
     // The window changes size: the pty (TIOCSWINSZ, which sends SIGWINCH) and the emulator.
     void Resize(int rows, int columns);
+    // What a shell does with the terminal while the program is stopped: its own line modes
+    // on the pty, and bytes of its own on the screen.
+    void ShellTakesOver(std::string_view shellOutput);
     void Signal(int signalNumber);
     pid_t Pid() const { return Child; }
     // Waits for the program to end, reading its output to the end; nullopt on timeout.
@@ -219,5 +224,5 @@ inline constexpr std::string_view FinalPause = "Press Enter to go on.";
 
 // The final pause is shown, and Enter then ends the program with exit code 0.
 ::testing::AssertionResult EndsAtPause(KelvoTerminal& term);
-// Enter (at the final pause) ends the program with exit code 0.
-::testing::AssertionResult EnterEndsTheProgram(KelvoTerminal& term);
+// Enter (at the final pause) ends the program with exitCode.
+::testing::AssertionResult EnterEndsTheProgram(KelvoTerminal& term, int exitCode = 0);

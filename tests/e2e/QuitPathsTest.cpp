@@ -2,6 +2,8 @@
 // Each ends at the final pause with nothing processed, and the exit code is still 0.
 
 #include <cstdint>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +26,7 @@ struct Step {
     std::string_view Keys;
 };
 
-enum class OutputAfter : uint8_t { Absent = 0, Empty = 1, Kept = 2 };
+enum class OutputAfter : uint8_t { Absent = 0, Kept = 1 };
 
 struct QuitCase {
     const char* Name;
@@ -54,10 +56,12 @@ TEST_P(QuitPath, EndsAtTheFinalPauseWithNothingProcessed) {
     ASSERT_TRUE(EnterEndsTheProgram(term));
 
     EXPECT_EQ(dir.Read("notes.txt"), Input);
+    // Nothing else is left in the folder, hidden or not.
+    const std::size_t expected = c.Output == OutputAfter::Kept ? 2 : 1;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), expected);
     const auto output = dir.Read("notes.out");
     switch (c.Output) {
     case OutputAfter::Absent: EXPECT_FALSE(output.has_value()); break;
-    case OutputAfter::Empty: EXPECT_EQ(output, ""); break;
     case OutputAfter::Kept: EXPECT_EQ(output, OldOutput); break;
     }
 }
@@ -89,19 +93,25 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  {{"already exists. Press Y or y to replace it.", Key::Esc}},
                  OutputAfter::Kept},
-        // From here on the output has been created, and stays so, empty.
+        // From here on the output has been created, but it only takes its name when the run
+        // closes it: a quit leaves no new file, and an old one as it was.
         QuitCase{"AtTheSettingsQuestion", {"notes.txt"}, false, {{SettingsQuestion, Key::Esc}},
-                 OutputAfter::Empty},
+                 OutputAfter::Absent},
+        QuitCase{"AtTheSettingsQuestionAfterYes",
+                 {"notes.txt"},
+                 true,
+                 {{"already exists. Press Y or y to replace it.", "y"}, {SettingsQuestion, Key::Esc}},
+                 OutputAfter::Kept},
         QuitCase{"InTheLineLengthPrompt",
                  {"notes.txt"},
                  false,
                  {{SettingsQuestion, "y"}, {"length:  75", Key::Esc}},
-                 OutputAfter::Empty},
+                 OutputAfter::Absent},
         QuitCase{"InTheIndentPrompt",
                  {"notes.txt"},
                  false,
                  {{SettingsQuestion, "y"}, {"length:  75", Key::Enter}, {"(1-10):", Key::Esc}},
-                 OutputAfter::Empty},
+                 OutputAfter::Absent},
         // 3 typed before the 75 makes 375.
         QuitCase{"OnTheUpperLimitAlert",
                  {"notes.txt"},
@@ -109,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{SettingsQuestion, "y"},
                   {"length:  75", "3\r"},
                   {"Sorry, 255 is the upper limit. Please try again.", Key::Esc}},
-                 OutputAfter::Empty}),
+                 OutputAfter::Absent}),
     [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 }  // namespace

@@ -62,11 +62,12 @@ std::optional<std::string> ScratchDir::Read(const std::string& name) const {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-::testing::AssertionResult EnterEndsTheProgram(KelvoTerminal& term) {
+::testing::AssertionResult EnterEndsTheProgram(KelvoTerminal& term, int exitCode) {
     term.Send(Key::Enter);
     const auto status = term.WaitForExit();
-    if (!status || !status->Exited || status->Code != 0) {
-        return ::testing::AssertionFailure() << "no exit with status 0 after Enter:\n" << term.ScreenText();
+    if (!status || !status->Exited || status->Code != exitCode) {
+        return ::testing::AssertionFailure() << "no exit with status " << exitCode << " after Enter:\n"
+                                             << term.ScreenText();
     }
     return ::testing::AssertionSuccess();
 }

@@ -96,7 +96,7 @@ TEST_F(ProgramRunTest, EscAfterTheInputWasChosenSkipsTheRunToo) {
     const struct {
         const char* Keys;
         std::vector<std::string> Params;
-        bool OutputCreated;
+        bool OutputCreated;  // by the selection: a file under a temporary name
     } cases[] = {
         {"notes.txt\r\x1b\r", {}, false},    // Esc at the output prompt
         {"\x1b\r", {"notes.txt"}, true},      // Esc at the settings question
@@ -109,11 +109,13 @@ TEST_F(ProgramRunTest, EscAfterTheInputWasChosenSkipsTheRunToo) {
         const std::string screen = AllRows();
         EXPECT_EQ(screen.find("Finished!"), std::string::npos) << screen;
         EXPECT_NE(screen.find("Press Enter to go on."), std::string::npos) << screen;
-        // What the selection created stays, empty; nothing was read or written.
-        EXPECT_EQ(std::filesystem::exists(Dir.path() / "notes.out"), c.OutputCreated) << c.Keys;
-        if (c.OutputCreated) {
-            EXPECT_EQ(ReadHost("notes.out"), "");
-        }
+        // What the selection created takes its name only when the run closes it, so it is
+        // not there, and goes with the machine; nothing was read or written.
+        EXPECT_FALSE(std::filesystem::exists(Dir.path() / "notes.out")) << c.Keys;
+        const auto entries = [&] { return std::distance(std::filesystem::directory_iterator(Dir.path()), {}); };
+        EXPECT_EQ(entries(), c.OutputCreated ? 2 : 1) << c.Keys;
+        ResetMachine();
+        EXPECT_EQ(entries(), 1) << c.Keys;
         EXPECT_EQ(ReadHost("notes.txt"), input);
     }
 }

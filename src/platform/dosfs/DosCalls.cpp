@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 
 #include "platform/dosfs/DosPaths.h"
 #include "platform/dosfs/DosStateImpl.h"
@@ -74,6 +76,12 @@ std::string NewHostName(std::string_view given) {
     return name;
 }
 
+// A link as the name is followed: the file it points to is the one replaced.
+std::string FinalPathOf(const std::string& hostPath) {
+    char resolved[PATH_MAX];
+    return ::realpath(hostPath.c_str(), resolved) != nullptr ? std::string(resolved) : hostPath;
+}
+
 std::string_view LastHostName(std::string_view hostPath) {
     const std::size_t slash = hostPath.rfind('/');
     return slash == std::string_view::npos ? hostPath : hostPath.substr(slash + 1);
@@ -124,20 +132,25 @@ DosError DosState::Create(std::string_view name, uint8_t attr, uint16_t& handle)
         if (::stat(target.HostPath.c_str(), &info) != 0) return DosError::AccessDenied;
         if (!S_ISREG(info.st_mode)) return DosError::AccessDenied;
         if (WriteRefused(target.HostPath, info)) return DosError::AccessDenied;
-        const DosError opened = OpenRegular(target.HostPath, O_RDWR, slot->Fd);
-        if (opened != DosError::None) return opened;
-        if (::ftruncate(slot->Fd.Get(), 0) != 0) {
-            slot->Fd.Reset();
-            return DosErrorOfErrno(errno, false);
+        if (!slot->Output.Create(FinalPathOf(target.HostPath), &info, 0, slot->Fd)) {
+            // No new file can be made beside it: the file itself is cut and written.
+            const DosError opened = OpenRegular(target.HostPath, O_RDWR, slot->Fd);
+            if (opened != DosError::None) return opened;
+            if (::ftruncate(slot->Fd.Get(), 0) != 0) {
+                slot->Fd.Reset();
+                return DosErrorOfErrno(errno, false);
+            }
         }
     } else {
         if (!IsCreatableName(target.HostName)) return DosError::PathNotFound;
         const std::string hostPath = JoinHostPath(target.HostDir, NewHostName(target.HostName));
         const mode_t mode = (attr & DosAttr::ReadOnly) != 0 ? 0444 : 0666;
-        // O_EXCL and O_NOFOLLOW: a name that appeared in the meantime is not taken over.
-        slot->Fd = UniqueFd(::open(hostPath.c_str(),
-                                   O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode));
-        if (!slot->Fd.Valid()) return errno == EEXIST ? DosError::AccessDenied : DosErrorOfErrno(errno, false);
+        if (!slot->Output.Create(hostPath, nullptr, mode, slot->Fd)) {
+            // O_EXCL and O_NOFOLLOW: a name that appeared in the meantime is not taken over.
+            slot->Fd = UniqueFd(::open(hostPath.c_str(),
+                                       O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode));
+            if (!slot->Fd.Valid()) return errno == EEXIST ? DosError::AccessDenied : DosErrorOfErrno(errno, false);
+        }
     }
     slot->AccessMode = 2;
     handle = HandleOf(dos, slot);
@@ -206,9 +219,12 @@ DosError DosState::Close(uint16_t handle) {
     DosHandleSlot* slot = State->Slot(handle);
     if (slot == nullptr) return DosError::InvalidHandle;
     // The descriptor is gone whatever close says; a failure means data that did not
-    // reach the disk.
-    if (::close(slot->Fd.Release()) != 0 && errno != EINTR) return DosError::WriteFault;
-    return DosError::None;
+    // reach the disk. What did reach it still takes the file's name, as a DOS file keeps
+    // the clusters written before a failure.
+    const bool closed = ::close(slot->Fd.Release()) == 0 || errno == EINTR;
+    const DosError committed = slot->Output.Commit();
+    if (!closed) return DosError::WriteFault;
+    return committed;
 }
 
 DosError DosState::GetAttributes(std::string_view name, uint8_t& attr) {

@@ -12,6 +12,7 @@
 #include "platform/dosfs/DosState.h"
 #include "platform/dosfs/DosHost.h"
 #include "platform/dosfs/DosNames.h"
+#include "platform/dosfs/UncommittedFile.h"
 #include "platform/dosfs/UniqueFd.h"
 
 // DOS gives a program 20 handles, and the five standard devices hold 0..4.
@@ -25,6 +26,8 @@ inline constexpr uint8_t DriveD = 4;
 struct DosHandleSlot {
     UniqueFd Fd;
     uint8_t AccessMode = 0;
+    // A created file waiting for its close to take its name.
+    UncommittedFile Output;
 };
 
 // The find-first / find-next search. DOS keeps it in the reserved bytes of the search

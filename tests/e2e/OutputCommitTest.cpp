@@ -1,0 +1,167 @@
+// The output takes its name only when the run closes it, and the process always leaves the
+// files and the terminal as they should be: with descriptors closed at start, with every
+// signal that ends it, and after a stop.
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Harness.h"
+
+namespace {
+
+constexpr std::string_view SettingsQuestion = "Press Y or y to change these figures";
+constexpr std::string_view Input = "Some text to keep.\r\n";
+constexpr std::string_view OldOutput = "An earlier output.\r\n";
+
+// The names in the folder, hidden ones too, with the target of each link.
+std::vector<std::string> FolderNames(const ScratchDir& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        std::string name = entry.path().filename().string();
+        if (entry.is_symlink()) name += " -> " + std::filesystem::read_symlink(entry.path()).string();
+        names.push_back(std::move(name));
+    }
+    std::ranges::sort(names);
+    return names;
+}
+
+mode_t ModeOf(const ScratchDir& dir, const std::string& name) {
+    struct stat info {};
+    return ::stat((dir.Path() + "/" + name).c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// Runs that end before anything is processed leave every file as it was.
+struct UntouchedCase {
+    const char* Name;
+    std::vector<int> Closed;  // descriptors closed at start
+    std::string InputName;
+    std::string InputText;
+    std::string OutputName;
+    bool OutputExists;
+};
+
+class Untouched : public ::testing::TestWithParam<UntouchedCase> {};
+
+TEST_P(Untouched, LeavesTheInputAndReplacesNothing) {
+    const UntouchedCase& c = GetParam();
+    ScratchDir dir;
+    dir.Write(c.InputName, c.InputText);
+    if (c.OutputExists) dir.Write(c.OutputName, OldOutput);
+    const std::vector<std::string> before = FolderNames(dir);
+    const ScriptedResult result =
+        RunScripted({.Args = {c.InputName, c.OutputName}, .WorkingDir = dir.Path(), .ClosedDescriptors = c.Closed}, "");
+    ASSERT_TRUE(result.Status.has_value());
+    EXPECT_TRUE(result.Status->Exited && result.Status->Code == 0) << result.Errors;
+    EXPECT_EQ(dir.Read(c.InputName), c.InputText);
+    EXPECT_EQ(FolderNames(dir), before);
+    if (c.OutputExists) {
+        EXPECT_EQ(dir.Read(c.OutputName), OldOutput);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Start, Untouched,
+    ::testing::Values(
+        // The script ran out at the settings question: Esc.
+        UntouchedCase{"NoKeys", {}, "notes.txt", std::string(Input), "q.out", false},
+        // The input must not become descriptor 1, where the final screen goes.
+        UntouchedCase{"StdoutClosed", {STDOUT_FILENO}, "in.txt", std::string(Input), "new.res", false},
+        // Nor descriptor 0, where the keys come from: its "y" would answer the question.
+        UntouchedCase{"StdinClosed", {STDIN_FILENO}, "yin.txt", "y" + std::string(Input), "keep.res", true},
+        UntouchedCase{"StderrClosed", {STDERR_FILENO}, "notes.txt", std::string(Input), "notes.out", true}),
+    [](const auto& testInfo) { return std::string(testInfo.param.Name); });
+
+// A complete run: the target is replaced in one step and keeps its permission bits; a link
+// as the output name replaces the file it points to.
+TEST(OutputCommit, CompleteRunReplacesTheTargetKeepingItsMode) {
+    struct Case {
+        std::string OutputName;
+        std::string Replaced;  // the file that gets the new content
+    };
+    for (const Case& c : {Case{"notes.out", "notes.out"}, Case{"link.out", "real.out"}}) {
+        ScratchDir dir;
+        dir.Write("notes.txt", Input);
+        dir.Write(c.Replaced, OldOutput);
+        ASSERT_EQ(::chmod((dir.Path() + "/" + c.Replaced).c_str(), 0640), 0);
+        if (c.OutputName != c.Replaced) {
+            ASSERT_EQ(::symlink(c.Replaced.c_str(), (dir.Path() + "/" + c.OutputName).c_str()), 0);
+        }
+        const std::vector<std::string> before = FolderNames(dir);
+        // y replaces, n keeps the figures, Enter ends the final pause.
+        const ScriptedResult result = RunScripted({.Args = {"notes.txt", c.OutputName}, .WorkingDir = dir.Path()}, "yn\r");
+        ASSERT_TRUE(result.Status.has_value());
+        EXPECT_TRUE(result.Status->Exited && result.Status->Code == 0) << result.Output;
+        EXPECT_EQ(dir.Read(c.Replaced), Input) << c.OutputName;
+        EXPECT_EQ(ModeOf(dir, c.Replaced), 0640u) << c.OutputName;
+        EXPECT_EQ(FolderNames(dir), before) << "no temporary file, the link still a link";
+    }
+}
+
+// Every signal whose default action ends the process gives the terminal back and ends it
+// so, leaving no file behind.
+class EndingSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(EndingSignal, AtTheSettingsWindowGivesTheTerminalBack) {
+    ScratchDir dir;
+    dir.Write("notes.txt", Input);
+    KelvoTerminal term({.Args = {"notes.txt"}, .WorkingDir = dir.Path()});
+    ASSERT_TRUE(term.WaitForScreenText(SettingsQuestion));
+    term.Signal(GetParam());
+    const auto status = term.WaitForExit();
+    ASSERT_TRUE(status.has_value()) << term.ScreenText();
+    EXPECT_FALSE(status->Exited);
+    EXPECT_EQ(status->Signal, GetParam());
+    EXPECT_FALSE(term.AltScreen());
+    EXPECT_TRUE(term.Cursor().Visible);
+    EXPECT_TRUE(term.LineModes());
+    EXPECT_EQ(FolderNames(dir), std::vector<std::string>{"notes.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
+                         ::testing::Values(SIGUSR1, SIGXCPU, SIGUSR2, SIGALRM, SIGPIPE, SIGTRAP, SIGSYS,
+                                           SIGVTALRM, SIGPWR, SIGRTMIN),
+                         [](const auto& testInfo) {
+                             const char* name = sigabbrev_np(testInfo.param);
+                             return std::string(name != nullptr ? name : "RTMIN");
+                         });
+
+// Waits until the child has stopped, leaving that news for no one else: the harness
+// reaps the child when it ends.
+bool WaitUntilStopped(pid_t pid) {
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(pid), &info, WSTOPPED | WNOWAIT) == 0 &&
+           info.si_code == CLD_STOPPED;
+}
+
+// Stopped with SIGSTOP, the program cannot give the terminal back first; the shell takes it
+// over meanwhile. SIGCONT puts the program's modes and screen back, and its keys work.
+TEST(OutputCommit, StopThenContinueRedrawsAndTakesKeys) {
+    ScratchDir dir;
+    dir.Write("notes.txt", Input);
+    KelvoTerminal term({.Args = {"notes.txt"}, .WorkingDir = dir.Path()});
+    ASSERT_TRUE(term.WaitForScreenText(SettingsQuestion));
+    term.Signal(SIGSTOP);
+    ASSERT_TRUE(WaitUntilStopped(term.Pid()));
+    term.ShellTakesOver("\x1b[H\x1b[2J[1]+  Stopped    kelvo notes.txt\r\n$ fg\r\n");
+    ASSERT_TRUE(term.LineModes());
+    ASSERT_TRUE(term.WaitForText(1, 1, "[1]+  Stopped"));
+    term.Signal(SIGCONT);
+    ASSERT_TRUE(term.WaitForScreenText(SettingsQuestion));
+    ASSERT_TRUE(term.WaitForText(1, 1, "********"));
+    ASSERT_TRUE(term.WaitFor([&] { return !term.LineModes(); }));
+    term.Send(Key::Enter);
+    ASSERT_TRUE(term.WaitForText(21, 36, "Finished!"));
+    ASSERT_TRUE(EndsAtPause(term));
+    EXPECT_EQ(dir.Read("notes.out"), "Some text to keep.\r\n");
+}
+
+}  // namespace
