@@ -18,6 +18,31 @@ void LimitAlert(uint16_t limit, std::string_view which) {
     ErrorBox(message.View());
 }
 
+// Where the figure is edited: laid out by the first attempt, right after the prompt and
+// the default have been written, and kept for every later attempt. A refused figure longer
+// than the default must not shrink the next field below the figure, or the editor would
+// refuse it at once and the alert come back at every key.
+struct FigureField {
+    uint8_t Column = 0;
+    uint8_t Row = 0;
+    uint8_t Room = 0;
+};
+
+FigureField LayOutField(const TextWindow& window, uint8_t figureLength, bool promptWritten,
+                        uint8_t startColumn, uint8_t startRow, uint8_t rightColumn) {
+    FigureField field{static_cast<uint8_t>(window.TextColumn - figureLength), window.TextRow,
+                      static_cast<uint8_t>(rightColumn - window.TextColumn)};
+    // The writer can only bring the cursor back to the prompt's own column by filling the
+    // region's last column and moving to the next row; the figure then ends in that last
+    // column, one row up, and the field is laid over it there.
+    if (promptWritten && window.TextColumn == startColumn && window.TextRow > startRow &&
+        figureLength > 0) {
+        field = {static_cast<uint8_t>(rightColumn + 1 - figureLength),
+                 static_cast<uint8_t>(window.TextRow - 1), figureLength};
+    }
+    return field;
+}
+
 }  // namespace
 
 uint16_t TextWindow::AskNumber(std::string_view prompt, std::string_view defaultText,
@@ -32,39 +57,36 @@ uint16_t TextWindow::AskNumber(std::string_view prompt, std::string_view default
     const uint8_t startColumn = TextColumn;
     const uint8_t startRow = TextRow;
 
+    bool fieldKnown = false;
+    FigureField field;
     FigureValue result;
     bool failed = false;
     do {
-        uint8_t fieldColumn = static_cast<uint8_t>(TextColumn - figure.Length());
-        uint8_t fieldRow = TextRow;
-        uint8_t fieldRoom = static_cast<uint8_t>(rightColumn - TextColumn);
         if (!promptText.Empty()) {
             LongStr line(promptText);
             line.Append(' ');
             line.Append(figure.View());
             WriteWrapped(line.View(), TextColumn, TextRow, startColumn, rightColumn, Attr);
-            fieldColumn = static_cast<uint8_t>(TextColumn - figure.Length());
-            fieldRow = TextRow;
-            fieldRoom = static_cast<uint8_t>(rightColumn - TextColumn);
-            // The writer can only bring the cursor back to the prompt's own column by
-            // filling the region's last column and moving to the next row; the figure then
-            // ends in that last column, one row up, and the field is laid over it there.
-            if (TextColumn == startColumn && TextRow > startRow && figure.Length() > 0) {
-                fieldColumn = static_cast<uint8_t>(rightColumn + 1 - figure.Length());
-                fieldRow = static_cast<uint8_t>(TextRow - 1);
-                fieldRoom = figure.Length();
-            }
         }
-        EditLine(figure.Ref(), fieldColumn, fieldRow, Attr, fieldRoom, EditFromFirstChar,
+        if (!fieldKnown) {
+            field = LayOutField(*this, figure.Length(), !promptText.Empty(), startColumn, startRow,
+                                rightColumn);
+            fieldKnown = true;
+        }
+        EditLine(figure.Ref(), field.Column, field.Row, Attr, field.Room, EditFromFirstChar,
                  KeyChar::Esc, ExitKeyIsChar, ForceUpperCase);
         EscPressed = Status == StatusEditExitKey;
         result = ConvertFigure(figure.View());
+        // The line end goes from the field's row, where the editor leaves the cursor, also
+        // when it refused a text longer than the field without placing it: line ends must
+        // not pile up and scroll the prompt off its rows.
+        GotoXY(static_cast<uint8_t>(field.Column - Left), static_cast<uint8_t>(field.Row - Top));
         WriteLn();
 
         failed = !result.IsNumber;
         if (!result.IsNumber && !EscPressed) {
             ErrorBox("Sorry, you must type numbers. Please try again.");
-        } else if (result.Value > upper) {
+        } else if (result.OutOfRange || result.Value > upper) {
             LimitAlert(upper, " is the upper limit. Please try again.");
             failed = true;
         } else if (result.Value < lower) {

@@ -1,18 +1,22 @@
 #pragma once
 // The conversion behind the numeric prompt: a figure typed by the user read as a signed
-// 32-bit whole number, decimal or hexadecimal, then cut to the 16 bits the settings hold.
+// 32-bit whole number, decimal or hexadecimal, then held in the 16 bits the settings hold.
 
 #include <cstdint>
 #include <string_view>
 
 struct FigureValue {
     bool IsNumber = false;
-    uint16_t Value = 0;  // 0 for a text that is not a number
+    // A number that 16 bits cannot hold: its low 16 bits would be a figure the user never
+    // typed (65547 would read as 11), so it is refused as above every limit.
+    bool OutOfRange = false;
+    uint16_t Value = 0;  // 0 for a text that is not a number, 65535 for one out of range
 };
 
 // Leading blanks, an optional sign, then decimal digits or "$" and hexadecimal digits, and
-// nothing after. Decimal must lie in the signed 32-bit range, hexadecimal within 32 bits;
-// the 32-bit result is cut to its low 16 bits, so -1 reads as 65535.
+// nothing after. Decimal must lie in the signed 32-bit range, hexadecimal within 32 bits.
+// The 32-bit value is then held in 16 bits: 0..65535 as it stands, -32768..-1 as their
+// 16-bit pattern (so -1 reads as 65535), and anything else is out of range.
 constexpr FigureValue ConvertFigure(std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size() && text[pos] == ' ') ++pos;
@@ -45,6 +49,7 @@ constexpr FigureValue ConvertFigure(std::string_view text) {
     if (!hex && magnitude > (negative ? 0x80000000ull : 0x7FFFFFFFull)) return {};
 
     const uint32_t bits = static_cast<uint32_t>(magnitude);
-    const uint32_t value = negative ? 0u - bits : bits;
-    return {true, static_cast<uint16_t>(value & 0xFFFF)};
+    const auto value = static_cast<int32_t>(negative ? 0u - bits : bits);
+    if (value < -32768 || value > 65535) return {true, true, 0xFFFF};
+    return {true, false, static_cast<uint16_t>(static_cast<uint32_t>(value) & 0xFFFF)};
 }

@@ -19,10 +19,11 @@ struct ConversionCase {
     const char* Text;
     bool IsNumber;
     uint16_t Value;
+    bool OutOfRange = false;  // 16 bits cannot hold it: refused, never wrapped
 };
 
 TEST(ConvertFigureTest, Table) {
-    const std::array<ConversionCase, 27> cases{{
+    const ConversionCase cases[] = {
         {"75", true, 75},
         {"  12", true, 12},
         {"12 ", false, 0},
@@ -32,7 +33,13 @@ TEST(ConvertFigureTest, Table) {
         {"-1", true, 65535},
         {"+5", true, 5},
         {"-0", true, 0},
-        {"65547", true, 11},
+        {"65535", true, 65535},
+        {"65536", true, 65535, true},
+        {"65547", true, 65535, true},
+        {"65611", true, 65535, true},
+        {"-32768", true, 32768},
+        {"-32769", true, 65535, true},
+        {"-65461", true, 65535, true},
         {"0075", true, 75},
         {"7a", false, 0},
         {"", false, 0},
@@ -44,17 +51,19 @@ TEST(ConvertFigureTest, Table) {
         {"+ 5", false, 0},
         {"$G", false, 0},
         {"0x10", false, 0},
-        {"2147483647", true, 65535},
+        {"2147483647", true, 65535, true},
         {"2147483648", false, 0},
-        {"-2147483648", true, 0},
+        {"-2147483648", true, 65535, true},
         {"-2147483649", false, 0},
         {"$FFFFFFFF", true, 65535},
+        {"$10000", true, 65535, true},
         {"$100000000", false, 0},
-    }};
+    };
     for (const auto& c : cases) {
         const FigureValue figure = ConvertFigure(c.Text);
         EXPECT_EQ(figure.IsNumber, c.IsNumber) << '"' << c.Text << '"';
         EXPECT_EQ(figure.Value, c.Value) << '"' << c.Text << '"';
+        EXPECT_EQ(figure.OutOfRange, c.OutOfRange) << '"' << c.Text << '"';
     }
     EXPECT_EQ(ConvertFigure("$000000010").Value, 16) << "leading zeros do not count as bits";
     EXPECT_EQ(ConvertFigure(" -$10").Value, 65520);
@@ -132,6 +141,12 @@ TEST(AskNumberTest, PromptsWrapUnderTheirFirstCharacterWithTheFieldOverTheFigure
     EXPECT_EQ(ScreenText(15, 32, 60), " (1-10):  " + std::string(16, '1') + "5  ");
 }
 
+std::string Del(int times) {
+    std::string keys;
+    for (int i = 0; i < times; ++i) keys += "\x1b[3~";
+    return keys;
+}
+
 struct AttemptCase {
     const char* Name;
     std::string Keys;
@@ -163,6 +178,14 @@ TEST(AskNumberTest, Attempts) {
          "\x1b[3~\x1b[3~300" + EscThen + "\r\x1b[3~\x1b[3~\x1b[3~99\r", false, 99, false, {Upper255}},
         {"upper-limit alert dismissed with Esc", "\x1b[3~\x1b[3~300\r\x1b", false, 300, true, {Upper255}},
         {"not-a-number alert dismissed with Esc", "x\r\x1b", false, 0, true, {NotNumbers}},
+        {"ten digits above the limit, then a good figure", Del(2) + "2147483647\r\r" + Del(10) + "60\r",
+         false, 60, false, {Upper255}},
+        {"ten digits not a number, then a good figure", Del(2) + "4294967307\r\r" + Del(10) + "60\r",
+         false, 60, false, {NotNumbers}},
+        // 16 bits cannot hold these: refused, never read as their low 16 bits (11, 75, 5).
+        {"65547 is refused", Del(2) + "65547\r\r" + Del(5) + "12\r", false, 12, false, {Upper255}},
+        {"65611 is refused", Del(2) + "65611\r\x1b", false, 65535, true, {Upper255}},
+        {"-65531 is refused", Del(1) + "-65531\r\r" + Del(6) + "3\r", true, 3, false, {Upper10}},
     };
     for (const auto& c : cases) {
         MachineRecord record;
@@ -177,6 +200,22 @@ TEST(AskNumberTest, Attempts) {
         EXPECT_EQ(AlertMessages(record), c.Alerts) << c.Name;
         window.CloseText();
     }
+}
+
+TEST(AskNumberTest, ALongRefusedFigureIsEditedAgainAndThePromptStaysOnItsRows) {
+    // A figure of ten refused nine times, more attempts than the window has inside rows,
+    // then cleared and a good figure typed.
+    std::string keys = "abcdefgh\r\r";
+    for (int i = 0; i < 8; ++i) keys += "\r\r";
+    keys += Del(10) + "60\r";
+    AlertLog& log = StartWithAlertLog(keys);
+    TextWindow window = OpenInputWindow();
+    EXPECT_EQ(window.AskNumber("Please enter desired line length: ", "75", 255, 11), 60);
+    EXPECT_FALSE(EscPressed);
+    EXPECT_EQ(log.Messages, std::vector<std::string>(9, NotNumbers));
+    EXPECT_EQ(ScreenText(11, 31, 60), std::string(30, ' ')) << "nothing scrolled up";
+    EXPECT_EQ(ScreenText(12, 32, 60), " Please enter desired line   ");
+    EXPECT_EQ(ScreenText(13, 32, 60), " length:  60" + std::string(17, ' '));
 }
 
 TEST(AskNumberTest, NewAttemptShowsTheLastTextAndRestartsAtThePrompt) {
