@@ -22,7 +22,9 @@ constexpr uint8_t SearchAllEntries = 0x3F;
 bool Less(const DirEntry& a, const DirEntry& b) {
     switch (SortKey) {
         case 'D':
-            return a.Time < b.Time;
+            // The packed date has the year in its top bits: from 2044 on bit 31 is set, so
+            // only an unsigned comparison keeps every date from 1980 to 2107 in order.
+            return static_cast<uint32_t>(a.Time) < static_cast<uint32_t>(b.Time);
         case 'S':
             return a.Size < b.Size;
         default:

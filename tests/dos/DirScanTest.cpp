@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <filesystem>
+
 #include <algorithm>
 #include <fstream>
 #include <random>
@@ -47,8 +53,8 @@ TEST(SortDirList, ByDateOldestFirstThenTimeOfDay) {
                                 Entry("EARLY", day1 | 0x1000),
                                 Entry("NEWEST", static_cast<int32_t>(0xF0000000u)),
                                 Entry("OLDEST", 0x00210000)}),
-              // 0xF0000000 is a date of 2100, negative as a signed number: it sorts first.
-              (Names{"NEWEST", "OLDEST", "EARLY", "LATE", "NEXTDAY"}));
+              // 0xF0000000 is a date of 2100: bit 31 set, and still the newest.
+              (Names{"OLDEST", "EARLY", "LATE", "NEXTDAY", "NEWEST"}));
 }
 
 TEST(SortDirList, BySizeDirectoriesAndEmptyFilesFirst) {
@@ -173,6 +179,32 @@ TEST_F(DirectoryTest, ScanListsEntriesButNeverDotDirectories) {
     NormalizePath("c:\\text\\*.txt");
     ScanDirectory();
     EXPECT_EQ(ScannedNames(), (std::set<std::string>{"ONE.TXT", "TWO.TXT"}));
+}
+
+TEST_F(DirectoryTest, DatesSortOldestFirstAcrossTheWholeRangeShown) {
+    // 1975 shows as 1980 and 2110 as 2107; 2050 and 2107 have bit 31 of the packed stamp set.
+    const std::pair<const char*, int> files[] = {{"Y2050", 2050}, {"Y1975", 1975}, {"Y2110", 2110},
+                                                 {"Y1994", 1994}};
+    for (const auto& [name, year] : files) {
+        Make(std::string("DATES/") + name);
+        std::tm local{};
+        local.tm_year = year - 1900;
+        local.tm_mon = 5;
+        local.tm_mday = 15;
+        local.tm_hour = 12;
+        local.tm_isdst = -1;
+        const timespec stamps[2] = {{std::mktime(&local), 0}, {std::mktime(&local), 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (Root.path() / "DATES" / name).c_str(), stamps, 0), 0);
+    }
+    NormalizePath("dates");
+    ScanDirectory();
+    SetSortKey('D');
+    SortDirList(DirList.data(), 1, DirCount);
+    InitDirSort();
+    ASSERT_EQ(DirCount, 4);
+    std::vector<std::string> order;
+    for (int i = 1; i <= DirCount; ++i) order.emplace_back(DirList[static_cast<std::size_t>(i)].Name.View());
+    EXPECT_EQ(order, (std::vector<std::string>{"Y1975", "Y1994", "Y2050", "Y2110"}));
 }
 
 TEST_F(DirectoryTest, FailedSearchLeavesEmptyListAndReason) {
