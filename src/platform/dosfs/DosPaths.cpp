@@ -73,7 +73,10 @@ DosError LookupEntry(const std::string& hostDir, std::string_view name, std::str
         if (errno != ENOENT) return DosErrorOfErrno(errno, false);
     }
     DosDirView view;
-    if (view.Load(hostDir, memory) != 0) return DosError::FileNotFound;  // an unlistable directory
+    // A directory that cannot be read keeps the host's reason: no descriptor free is "Too
+    // many open files", no read permission "Access denied", never a name that is not there.
+    const int loadError = view.Load(hostDir, memory);
+    if (loadError != 0) return DosErrorOfErrno(loadError, false);
     const std::size_t index = view.Find(name);
     if (index == DosDirView::NotFound) return DosError::FileNotFound;
     hostName = view.HostName(index);

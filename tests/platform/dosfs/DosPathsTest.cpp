@@ -1,4 +1,8 @@
 // Drives, paths and names: how the DOS calls see a host directory tree.
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -113,6 +117,44 @@ TEST_F(DosFilesTest, MissingPathsAndBadDrivesGiveTheirCodes) {
         uint8_t attr = 0;
         EXPECT_EQ(DosGetAttributes(c.Name, attr), c.Error) << c.Name;
     }
+}
+
+// A directory the lookup cannot read gives the host's reason, not "File not found".
+TEST_F(DosFilesTest, UnreadableDirectoriesOnTheWayKeepTheirCodes) {
+    MakeDir("sub");
+    MakeDir("locked");
+    ::chmod(Host("locked").c_str(), 0311);  // may be entered, not listed
+    struct Case {
+        const char* Name;
+        DosError Error;
+        bool Starved;  // no descriptor free while the lookup runs
+    };
+    std::vector<Case> cases = {
+        {"C:\\SUB\\MISSING.TXT", DosError::TooManyOpenFiles, true},
+        {"C:\\SUB\\INNER\\X.TXT", DosError::TooManyOpenFiles, true},
+    };
+    // Root reads every directory whatever its mode.
+    if (::geteuid() != 0) cases.push_back({"C:\\LOCKED\\MISSING.TXT", DosError::AccessDenied, false});
+    for (const Case& c : cases) {
+        std::vector<int> taken;
+        rlimit saved{};
+        ::getrlimit(RLIMIT_NOFILE, &saved);
+        if (c.Starved) {
+            rlimit low = saved;
+            low.rlim_cur = 64;
+            ::setrlimit(RLIMIT_NOFILE, &low);
+            for (int fd = ::dup(0); fd >= 0; fd = ::dup(0)) taken.push_back(fd);
+        }
+        uint16_t handle = 0;
+        const DosError opened = DosOpen(c.Name, 0, handle);
+        uint8_t attr = 0;
+        const DosError queried = DosGetAttributes(c.Name, attr);
+        for (int fd : taken) ::close(fd);
+        ::setrlimit(RLIMIT_NOFILE, &saved);
+        EXPECT_EQ(opened, c.Error) << c.Name;
+        EXPECT_EQ(queried, c.Error) << c.Name;
+    }
+    ::chmod(Host("locked").c_str(), 0755);
 }
 
 TEST_F(DosFilesTest, CurrentDirectoryIsGivenInItsDosForm) {
