@@ -46,7 +46,7 @@ PageStep RunPages(MenuWindow& list, uint16_t& first, TitleStr& chosen) {
 
 }  // namespace
 
-TitleStr PickFile() {
+LongStr PickFile() {
     const uint8_t savedAttr = CurrentAttr;
     uint16_t first = 1;
     TitleStr chosen;
@@ -70,10 +70,11 @@ TitleStr PickFile() {
         if (step == PageStep::Chosen) break;
     }
 
-    TitleStr result;
+    LongStr result;
     if (!EscPressed) {
         const PathStr currentDir = CurrentDirectoryPath();
-        const PathStr dir = ListPath.View().substr(0, LastPos(ListPath.View(), '\\'));
+        const std::string_view listed = ListPath.View();
+        const LongStr dir = listed.substr(0, listed.find_last_of('\\') + 1);
         // Only a list of the current drive's root, while that root is the current
         // directory, gives names without their directory.
         if (dir.View() != currentDir.View()) result = dir;
@@ -116,7 +117,8 @@ void OptionsMenu() {
             entry.Open(2, 16, 51, 19, MenuAttr);
             entry.ShowDouble();
             entry.SetTitle("Enter new path");
-            ListPath.Clear();
+            // The line is kept whole: a path longer than DOS takes is answered by the scan
+            // as a path DOS cannot find, never cut to another one.
             ListPath = ReadConsoleLine().View();
             entry.Close();
             break;

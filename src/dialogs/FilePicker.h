@@ -4,5 +4,7 @@
 
 #include "common/PString.h"
 
-TitleStr PickFile();
+// The name comes back whole, its directory in front: a name longer than a DOS path holds
+// is refused by the file services that get it, never cut to name another file.
+LongStr PickFile();
 void OptionsMenu();

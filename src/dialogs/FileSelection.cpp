@@ -19,6 +19,7 @@ namespace {
 
 constexpr uint8_t FieldChars = 77;  // from column 4 after the prompt mark to column 80
 constexpr auto DosFileNotFound = static_cast<uint16_t>(DosError::FileNotFound);
+constexpr auto DosPathNotFound = static_cast<uint16_t>(DosError::PathNotFound);
 
 // Where the edit field of a prompt stands, remembered when the prompt is written so that
 // every later attempt edits at the same place.
@@ -63,6 +64,78 @@ NameParts SplitName(std::string_view name) {
     return parts;
 }
 
+namespace {
+
+// The default output name: the input's whole directory and base name with ".OUT". The
+// same-file rule looks for the input's name and extension in the output name; a missing
+// extension is looked for as ".$$$", so that the default README.OUT of an input README
+// passes.
+struct OutputDefault {
+    LongStr Name;
+    PString<12> InputFileName;
+};
+
+OutputDefault DefaultOutput(std::string_view inName) {
+    const NameParts parts = SplitName(ExpandPath(inName).View());
+    OutputDefault result;
+    result.InputFileName = parts.Base;
+    result.InputFileName.Append(parts.Ext.Empty() ? std::string_view(".$$$") : parts.Ext.View());
+    result.Name = parts.Dir;
+    result.Name.Append(parts.Base.View());
+    result.Name.Append(".OUT");
+    return result;
+}
+
+// The same-file rule. One host file can answer to several names (8.3 name or alias, whole
+// host name, a case twin, a link): whichever names the input is refused like the input's
+// own name, before the existence test could offer to replace the input.
+bool NamesTheInput(std::string_view out, const OutputDefault& byDefault, std::string_view inName) {
+    return out.find(byDefault.InputFileName.View()) != std::string_view::npos ||
+           DosNamesSameFile(out, inName);
+}
+
+// The overwrite question; true when the user agrees to replace the file.
+bool AgreesToReplace(std::string_view out) {
+    WriteLn();
+    Write(out);
+    WriteLn(" already exists. Press Y or y to replace it.");
+    const uint8_t key = GetKey();
+    // Only the letter itself agrees: an extended key whose scan code happens to be 89 or
+    // 121 (Shift-F6, Alt-2) must not replace a file.
+    return !ExtendedKey && UpperAscii(static_cast<char>(key)) == 'Y';
+}
+
+// "Checking " and the tests of one output name; true when it may be created.
+bool OutputNameTaken(std::string_view out, const OutputDefault& byDefault, std::string_view inName) {
+    WriteLn();
+    Write("Checking ");
+    WriteLn(out);
+    if (NamesTheInput(out, byDefault, inName)) {
+        WriteLn("Output file must not be the same as input file");
+        return false;
+    }
+    if (FileExists(out, true)) return AgreesToReplace(out);
+    // Status 127: the test reported a DOS error other than a missing file.
+    return Status == 0;
+}
+
+// Creates the output at once and tests it, as the input's open is tested: left pending, a
+// failure would let the run go on to the settings and then report it twice, the second
+// time for closing a file that never opened.
+bool CreateOutput(std::string_view out) {
+    Write("Writing ");
+    WriteLn(out);
+    AssignFile(OutFile, out);
+    RewriteFile(OutFile);
+    const uint16_t code = IoResult();
+    if (code == 0) return true;
+    DosErrorReport(static_cast<uint8_t>(code));
+    Status = StatusFileError;
+    return false;
+}
+
+}  // namespace
+
 void ClearNames(FileNames& names) {
     names.InName.Clear();
     names.OutName.Clear();
@@ -70,21 +143,22 @@ void ClearNames(FileNames& names) {
 }
 
 bool FileExists(std::string_view name, bool quiet) {
-    const PathStr tested = name;
     uint16_t code = 0;
     Status = 0;
     FileVar file;
-    AssignFile(file, tested.View());
-    ResetFile(file);
-    if (!quiet) {
-        IoCheck();
+    if (name.size() > PathStr::MaxLength) {
+        // DOS holds a path in 79 characters and answers a longer one as a path it cannot
+        // find. Cut to fit, the name could name another file.
+        code = DosPathNotFound;
     } else {
-        // A missing file is the normal answer for a new output name and is not reported.
+        AssignFile(file, name);
+        ResetFile(file);
         code = IoResult();
-        if (code != 0 && code != DosFileNotFound) {
-            DosErrorReport(static_cast<uint8_t>(code));
-            Status = StatusFileError;
-        }
+    }
+    // A missing file is the normal answer for a new output name and is not reported.
+    if (code != 0 && !(quiet && code == DosFileNotFound)) {
+        DosErrorReport(static_cast<uint8_t>(code));
+        Status = StatusFileError;
     }
     if (Status == 0 && code == 0) {
         CloseFile(file);
@@ -140,16 +214,10 @@ void SelectInput(FileNames& names) {
 }
 
 void SelectOutput(FileNames& names) {
-    const PathStr full = ExpandPath(names.InName.View());
-    const NameParts parts = SplitName(full.View());
-    // The same-file rule looks for the input's name and extension in the output name; a
-    // missing extension is looked for as ".$$$", so that the default README.OUT of an
-    // input README passes.
-    PString<12> inputFileName = parts.Base;
-    inputFileName.Append(parts.Ext.Empty() ? std::string_view(".$$$") : parts.Ext.View());
-    names.OutName = parts.Dir;
-    names.OutName.Append(parts.Base.View());
-    names.OutName.Append(".OUT");
+    const OutputDefault byDefault = DefaultOutput(names.InName.View());
+    // A default too long for the name record is not put there cut: it would name a file in
+    // another directory. It is offered whole, and refused as DOS refuses a path that long.
+    if (byDefault.Name.Length() <= PathStr::MaxLength) names.OutName = byDefault.Name;
 
     LongStr out;
     PromptPlace place;
@@ -163,7 +231,7 @@ void SelectOutput(FileNames& names) {
                 WriteLn();
                 WriteLn("Please enter Output file");
                 Write("Press Enter to write to ");
-                Write(names.OutName.View());
+                Write(byDefault.Name.View());
                 WriteLn(". To quit, press Esc.");
                 RememberFieldPlace(place);
             }
@@ -171,49 +239,28 @@ void SelectOutput(FileNames& names) {
         }
         if (EscPressed) break;
 
-        if (out.Empty()) out = names.OutName;
-        WriteLn();
-        Write("Checking ");
-        WriteLn(out.View());
-        const PathStr tested = out;
-        // One host file can answer to several names (8.3 name or alias, whole host name,
-        // a case twin, a link): whichever names the input is refused like the input's own
-        // name, before the existence test could offer to replace the input.
-        if (tested.View().find(inputFileName.View()) != std::string_view::npos ||
-            DosNamesSameFile(tested.View(), names.InName.View())) {
-            WriteLn("Output file must not be the same as input file");
-            out.Clear();
-            fromCommandLine = false;
-        } else if (FileExists(out.View(), true)) {
-            WriteLn();
-            Write(out.View());
-            WriteLn(" already exists. Press Y or y to replace it.");
-            const uint8_t key = GetKey();
-            // Only the letter itself agrees: an extended key whose scan code happens to
-            // be 89 or 121 (Shift-F6, Alt-2) must not replace a file.
-            if (ExtendedKey || UpperAscii(static_cast<char>(key)) != 'Y') {
-                out.Clear();
-                fromCommandLine = false;
-            }
-        } else if (Status != 0) {
+        if (out.Empty()) out = byDefault.Name;
+        if (!OutputNameTaken(out.View(), byDefault, names.InName.View()) || !CreateOutput(out.View())) {
             out.Clear();
             fromCommandLine = false;
         }
     } while (out.Empty() && !EscPressed);
 
     if (EscPressed) return;  // nothing created; OutName keeps the default
-    Write("Writing ");
-    WriteLn(out.View());
-    AssignFile(OutFile, out.View());
-    RewriteFile(OutFile);
     names.OutName = out;
 }
 
 void CloseFiles() {
-    CloseFile(OutFile);
-    IoCheck();
-    CloseFile(InFile);
-    IoCheck();
+    // A file that never opened (its creation failed, or the user quit first) is not
+    // closed: there is nothing to close and nothing the user needs to be told.
+    if (OutFile.Open) {
+        CloseFile(OutFile);
+        IoCheck();
+    }
+    if (InFile.Open) {
+        CloseFile(InFile);
+        IoCheck();
+    }
 }
 
 void ResetFileSelection() {

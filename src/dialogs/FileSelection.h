@@ -18,7 +18,7 @@ extern FileVar OutFile;
 // A full name split as DOS names are: the directory up to and including the last "\" or
 // ":", the base name up to the first "." after it, and the extension from that dot on.
 struct NameParts {
-    PString<67> Dir;
+    LongStr Dir;  // whole: cut, it would put a default name in another directory
     PString<8> Base;
     PString<4> Ext;
 };

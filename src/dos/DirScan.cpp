@@ -3,12 +3,13 @@
 #include <cstring>
 #include <utility>
 
+#include "common/AsciiCase.h"
 #include "dos/PathExpand.h"
 #include "platform/services/Dos.h"
 
 std::array<DirEntry, DirListCapacity + 1> DirList;
 int16_t DirCount = 0;
-PathStr ListPath;
+LongStr ListPath;
 char SortKey = 'N';
 uint16_t SearchError = 0;
 
@@ -32,6 +33,16 @@ bool Less(const DirEntry& a, const DirEntry& b) {
     }
 }
 
+// "C:" alone stands for that drive's root in the list, where DOS would read the drive's
+// current directory.
+bool IsBareDrive(std::string_view path) {
+    return path.size() == 2 && path[1] == ':' && UpperAscii(path[0]) >= 'A' && UpperAscii(path[0]) <= 'Z';
+}
+
+// A root has no directory entry, so function 43h gives no attributes for it; it is a
+// directory all the same.
+bool IsRoot(std::string_view path) { return path.size() == 3 && path.substr(1) == ":\\"; }
+
 }  // namespace
 
 void InitDirSort() { SortKey = 'N'; }
@@ -40,12 +51,13 @@ void SetSortKey(char key) { SortKey = key; }
 
 void NormalizePath(std::string_view path) {
     ListPath = path;
+    if (IsBareDrive(ListPath.View())) ListPath.Append('\\');
     ListPath = ExpandPath(ListPath.View());
     // Function 43h fails on a wildcard pattern and on a name that is not there; either
     // way nothing is appended.
     uint8_t attr = 0;
     if (DosGetAttributes(ListPath.View(), attr) != DosError::None) attr = 0;
-    if ((attr & DosAttr::Directory) != 0) {
+    if ((attr & DosAttr::Directory) != 0 || IsRoot(ListPath.View())) {
         const bool endsInBackslash = ListPath.Length() > 0 && ListPath.At(ListPath.Length()) == '\\';
         ListPath.Append(endsInBackslash ? "*.*" : "\\*.*");
     }
@@ -57,6 +69,11 @@ void ScanDirectory() {
     // it: one static record, as the list itself is one static table.
     static DosSearchRec found;
     found = DosSearchRec{};
+    // DOS holds a path in 79 characters; a longer one is a path it cannot find.
+    if (ListPath.Length() > PathStr::MaxLength) {
+        SearchError = static_cast<uint16_t>(DosError::PathNotFound);
+        return;
+    }
     DosSetDta(&found);
     SearchError = static_cast<uint16_t>(DosFindFirst(ListPath.View(), SearchAllEntries));
     while (SearchError == 0) {

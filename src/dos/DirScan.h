@@ -19,7 +19,9 @@ inline constexpr int DirListCapacity = 2000;
 // Entries are numbered 1..DirListCapacity; index 0 is not used.
 extern std::array<DirEntry, DirListCapacity + 1> DirList;
 extern int16_t DirCount;
-extern PathStr ListPath;
+// Held whole, typed lines included: a pattern longer than the 79 characters DOS takes is
+// answered by the scan as a path DOS cannot find, never cut to another one.
+extern LongStr ListPath;
 extern char SortKey;
 extern uint16_t SearchError;
 

@@ -9,7 +9,7 @@
 namespace {
 
 // Room for a drive, a current directory of 64 characters and a name of 255, so that
-// nothing is cut before "." and ".." have been resolved; the result is cut to 79 after.
+// nothing is cut before "." and ".." have been resolved.
 constexpr std::size_t WorkChars = 2 + 1 + 64 + 1 + 255 + 1;
 
 
@@ -73,7 +73,7 @@ void AddComponents(PathBuilder& builder, std::string_view path) {
 
 }  // namespace
 
-PathStr ExpandPath(std::string_view name) {
+LongStr ExpandPath(std::string_view name) {
     char driveLetter = static_cast<char>('A' + DosCurrentDrive());
     std::string_view rest = name;
     if (rest.size() >= 2 && rest[1] == ':' && IsDriveLetter(rest[0])) {
@@ -100,7 +100,7 @@ PathStr ExpandPath(std::string_view name) {
     if (!rest.empty() && (rest.back() == '\\' || rest.back() == '/')) {
         builder.AddTrailingBackslash();
     }
-    return PathStr(builder.View());
+    return LongStr(builder.View());
 }
 
 PathStr CurrentDirectoryPath() {

@@ -6,8 +6,10 @@
 #include "common/PString.h"
 
 // Drive letter and colon, the directories from the root, the name; "." and ".." resolved
-// (never above the root) and letters upper-cased. Cut to 79 characters.
-PathStr ExpandPath(std::string_view name);
+// (never above the root) and letters upper-cased. The result is whole: it may pass the 79
+// characters a DOS path holds, and the caller refuses it then rather than use a cut name
+// that may name something else. (Past 255 it is cut, which leaves it far too long still.)
+LongStr ExpandPath(std::string_view name);
 
 // The current directory of the current drive as DOS gives it: drive, colon, backslash and
 // path, with a backslash at the end only for a root (C:\ or C:\DOCS).

@@ -43,8 +43,8 @@ TEST(SplitName, CutsDirectoryBaseAndExtension) {
         EXPECT_EQ(std::string(parts.Base.View()), c.Base) << c.Name;
         EXPECT_EQ(std::string(parts.Ext.View()), c.Ext) << c.Name;
     }
-    // A directory part longer than 67 characters keeps its first 67.
-    EXPECT_EQ(SplitName("C:\\" + std::string(70, 'D') + "\\X.TXT").Dir.Length(), 67);
+    // The directory part is kept whole, however long.
+    EXPECT_EQ(SplitName("C:\\" + std::string(70, 'D') + "\\X.TXT").Dir.Length(), 74);
 }
 
 // Drive C: over a temporary folder holding DOCS\NOTES.TXT; the current directory is C:\.

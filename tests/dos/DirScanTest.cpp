@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "TestMachine.h"
+#include "common/AsciiCase.h"
 #include "dos/DirScan.h"
 
 namespace {
@@ -97,7 +98,7 @@ TEST(SortDirList, OrdersEveryKeyOnAFullList) {
             const DirEntry& a = list[i - 1];
             const DirEntry& b = list[i];
             const bool inOrder = key == 'N'   ? !(b.Name.View() < a.Name.View())
-                                 : key == 'D' ? a.Time <= b.Time
+                                 : key == 'D' ? static_cast<uint32_t>(a.Time) <= static_cast<uint32_t>(b.Time)
                                               : a.Size <= b.Size;
             ASSERT_TRUE(inOrder) << "key " << key << " at " << i;
         }
@@ -150,8 +151,11 @@ TEST_F(DirectoryTest, NormalizePathMakesASearchPattern) {
         {"DEEP/ER", "", "C:\\DEEP\\ER\\*.*"},      // an empty line: the current directory
         {"TEXT", "inner", "C:\\TEXT\\INNER\\*.*"},
         {"", "nothere", "C:\\NOTHERE"},            // no attributes: nothing appended
-        {"", "c:", "C:\\"},                       // a root has no attributes to give
-        {"DEEP/ER", "c:", "C:\\DEEP\\ER\\*.*"},       // a drive alone: its current directory
+        // A root has no attributes to give, yet it is listed; a drive alone is its root.
+        {"", "c:", "C:\\*.*"},
+        {"", "c:\\", "C:\\*.*"},
+        {"DEEP/ER", "c:", "C:\\*.*"},
+        {"DEEP/ER", "..\\..", "C:\\*.*"},
         {"", "text\\one.txt", "C:\\TEXT\\ONE.TXT"},
     };
     for (const Case& c : cases) {
@@ -159,6 +163,23 @@ TEST_F(DirectoryTest, NormalizePathMakesASearchPattern) {
         NormalizePath(c.Path);
         EXPECT_EQ(std::string(ListPath.View()), c.Expected) << c.CurrentDir << " | " << c.Path;
     }
+}
+
+TEST_F(DirectoryTest, RootsAreListedAlsoOnTheSubstitutedDrive) {
+    std::string deep = "DEEP";
+    for (int level = 0; level < 8; ++level) deep += "/DIRECTRY";  // past 63 DOS characters
+    Make(deep + "/HERE.TXT");
+    Start(deep);
+    for (const char* path : {"d:", "D:\\", "c:"}) {
+        NormalizePath(path);
+        ScanDirectory();
+        const std::string expected = std::string(1, static_cast<char>(UpperAscii(path[0]))) + ":\\*.*";
+        EXPECT_EQ(std::string(ListPath.View()), expected) << path;
+        EXPECT_GT(DirCount, 0) << path;
+    }
+    NormalizePath("d:");
+    ScanDirectory();
+    EXPECT_EQ(ScannedNames(), std::set<std::string>{"HERE.TXT"});
 }
 
 TEST_F(DirectoryTest, ScanListsEntriesButNeverDotDirectories) {

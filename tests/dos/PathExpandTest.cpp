@@ -39,12 +39,12 @@ TEST(ExpandPath, ResolvesAgainstTheCurrentDriveAndDirectory) {
     EXPECT_EQ(std::string(CurrentDirectoryPath().View()), "C:\\DOCS\\SUB");
 }
 
-TEST(ExpandPath, CutsAtSeventyNineCharacters) {
+TEST(ExpandPath, KeepsTheWholeExpansion) {
     TempDir root;
     FreshMachine({.HostRoot = root.path().string()});
     const std::string longName = "\\" + std::string(40, 'a') + "\\..\\" + std::string(100, 'b');
-    const PathStr full = ExpandPath(longName);
-    EXPECT_EQ(std::string(full.View()), "C:\\" + std::string(76, 'B'));
+    const LongStr full = ExpandPath(longName);
+    EXPECT_EQ(std::string(full.View()), "C:\\" + std::string(100, 'B'));
     EXPECT_EQ(std::string(CurrentDirectoryPath().View()), "C:\\");
 }
 

@@ -278,21 +278,21 @@ void CheckResolve(std::string_view name) {
     }
 }
 
-// The expansion: within 79 characters, a drive, a colon and a backslash first, upper case,
-// backslashes only, and the same again when expanded a second time. An expansion cut to 79
-// characters is exempt from the last: the cut can leave a piece "." or ".." at its end
-// (from "..." or ".x"), which a second expansion rightly resolves.
+// The expansion: a drive, a colon and a backslash first, upper case, backslashes only, and
+// the same again when expanded a second time. An expansion cut at its 255 characters is
+// exempt from the last: the cut can leave a piece "." or ".." at its end (from "..." or
+// ".x"), which a second expansion rightly resolves.
 void CheckExpand(std::string_view name) {
-    const PathStr full = ExpandPath(name);
+    const LongStr full = ExpandPath(name);
     const std::string_view text = full.View();
-    FUZZ_CHECK(text.size() >= 3 && text.size() <= 79 && text[1] == ':' && text[2] == '\\' &&
+    FUZZ_CHECK(text.size() >= 3 && text[1] == ':' && text[2] == '\\' &&
                    text[0] >= 'A' && text[0] <= 'Z',
                "\"%s\" expanded to \"%s\"", Printable(name).c_str(), Printable(text).c_str());
     FUZZ_CHECK(text.find('/') == std::string_view::npos &&
                    std::none_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; }),
                "\"%s\" expanded to \"%s\"", Printable(name).c_str(), Printable(text).c_str());
-    if (text.size() == PathStr::MaxLength) return;
-    const PathStr again = ExpandPath(text);
+    if (text.size() == LongStr::MaxLength) return;
+    const LongStr again = ExpandPath(text);
     FUZZ_CHECK(again.View() == text, "\"%s\" expanded to \"%s\", and that to \"%s\"",
                Printable(name).c_str(), Printable(text).c_str(), Printable(again.View()).c_str());
 }
