@@ -91,7 +91,7 @@ protected:
         CurrentAttr = attr;
         return PickFile();
     }
-    static std::string Picked(const TitleStr& result) { return std::string(result.View()); }
+    static std::string Picked(const LongStr& result) { return std::string(result.View()); }
 
     TempDir Root;
     std::string Keys;

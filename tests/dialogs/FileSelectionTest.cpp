@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "AlertMessages.h"
 #include "TestMachine.h"
 #include "dialogs/FileSelection.h"
 #include "dos/DirScan.h"
@@ -393,6 +394,122 @@ TEST_F(SelectionTest, FileExistsReportsAsAsked) {
         EXPECT_EQ(Status, c.Status) << c.Name << (c.Quiet ? " quiet" : "");
         EXPECT_EQ(IoResult(), 0) << c.Name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Every name the selection forms or is given is used whole or refused: a name past the 79
+// characters DOS holds is answered "Path not found" and asked for again, never cut to a
+// shorter name that may name another file. Eight levels of D1234567 make 74 DOS characters.
+class WholeNamesTest : public SelectionTest {
+protected:
+    static std::string Levels(int count, const std::string& separator) {
+        std::string path;
+        for (int i = 0; i < count; ++i) path += "d1234567" + separator;
+        return path;
+    }
+    void SetUp() override {
+        SelectionTest::SetUp();
+        fs::create_directories(Root.path() / Levels(9, "/"));
+        fs::create_directories(Root.path() / (Levels(7, "/") + "d12"));
+        MakeFile(Levels(8, "/") + "ABCDEFGH.TXT", "deep");
+        MakeFile(Levels(8, "/") + "ABCD", "a shorter name");
+        MakeFile(Levels(8, "/") + "in", "deep input");
+        MakeFile(Levels(7, "/") + "d12/a.txt", "deep input");
+    }
+    // Keys and parameters, with every screen kept so that the alerts can be read back.
+    void StartLogged(const std::string& keys, std::vector<std::string> params) {
+        ResetFileSelection();
+        Record = MachineRecord{};
+        FreshMachine({.Keys = keys,
+                      .Params = std::move(params),
+                      .HostRoot = Root.path().string(),
+                      .Record = &Record});
+        SetupDisplay();
+        InitDirSort();
+        ClearNames(Names);
+    }
+    std::vector<std::string> Alerts() const { return AlertMessages(Record); }
+
+    MachineRecord Record;
+};
+
+TEST_F(WholeNamesTest, LongNamesAreRefusedAndAskedForAgain) {
+    const std::string f2 = "\x1bOQ";
+    const std::string down = "\x1b[B";
+    const std::string notFound = "DISK ERROR: Path not found";
+    const std::string deep8 = "C:\\" + Levels(8, "\\");
+    std::string deep7 = "C:\\" + Levels(7, "\\");
+    for (char& c : deep7) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Params;
+        std::string Keys;
+        std::string InName;
+        std::string OutName;
+        std::vector<std::string> Alerts;
+        std::string Created;  // host path of the output
+    };
+    const std::vector<Case> cases{
+        {"a listed directory past 79: nothing listed, the message row refused",
+         {}, "\r" + f2 + "d" + "c:\\" + Levels(9, "\\") + "\r\r\rdocs\\notes.txt\r\r",
+         "DOCS\\NOTES.TXT", "C:\\DOCS\\NOTES.OUT", {notFound}, "DOCS/notes.out"},
+        {"a picked name past 79 with its directory, not the shorter ABCD",
+         {}, "\r" + f2 + "d" + deep8 + "\r" + down + "\r\rdocs\\notes.txt\r\r",
+         "DOCS\\NOTES.TXT", "C:\\DOCS\\NOTES.OUT", {notFound}, "DOCS/notes.out"},
+        {"the default output keeps the input's whole directory",
+         {Levels(7, "/") + "d12/a.txt"}, "",
+         Levels(7, "/") + "d12/a.txt", deep7 + "D12\\A.OUT", {},
+         Levels(7, "/") + "d12/a.out"},
+        {"a default past 79 is offered whole and refused",
+         {Levels(8, "/") + "in"}, "\r\r\rx.out\r",
+         Levels(8, "/") + "in", "X.OUT", {notFound, notFound}, "x.out"},
+        {"parameter 1 past 79", {Levels(9, "/") + "in.txt"}, "\rdocs\\notes.txt\r",
+         "DOCS\\NOTES.TXT", "C:\\DOCS\\NOTES.OUT", {notFound}, "DOCS/notes.out"},
+        {"parameter 2 past 79", {"docs/notes.txt", Levels(9, "/") + "o.out"}, "\rx.out\r",
+         "docs/notes.txt", "X.OUT", {notFound}, "x.out"},
+    };
+    for (const Case& c : cases) {
+        StartLogged(c.Keys, c.Params);
+        SelectInput(Names);
+        ASSERT_FALSE(EscPressed) << c.Name << ": " << ::testing::PrintToString(Alerts());
+        SelectOutput(Names);
+        ASSERT_FALSE(EscPressed) << c.Name << ": " << ::testing::PrintToString(Alerts());
+        EXPECT_EQ(std::string(Names.InName.View()), c.InName) << c.Name;
+        EXPECT_EQ(std::string(Names.OutName.View()), c.OutName) << c.Name;
+        EXPECT_EQ(Alerts(), c.Alerts) << c.Name;
+        CloseFiles();
+        EXPECT_TRUE(Exists(c.Created)) << c.Name;
+        fs::remove(Root.path() / c.Created);
+    }
+    // No name was ever cut short and used.
+    EXPECT_EQ(Bytes(Levels(8, "/") + "ABCD"), "a shorter name");
+    EXPECT_FALSE(Exists(Levels(8, "/") + "d1234567/o"));
+}
+
+// The creation is tested at once: a name that passes the existence test but cannot be
+// created is reported once and asked for again; a file that never opened closes silently.
+TEST_F(WholeNamesTest, FailedCreationIsReportedOnceAndAskedAgain) {
+    // DOS refuses to create a name with "<" in it, though no such file exists.
+    StartLogged("\rgood.out\r", {"docs/notes.txt", "bad<.out"});
+    SelectInput(Names);
+    SelectOutput(Names);
+    ASSERT_FALSE(EscPressed);
+    EXPECT_EQ(std::string(Names.OutName.View()), "GOOD.OUT");
+    EXPECT_EQ(Alerts(), std::vector<std::string>{"DISK ERROR: Path not found"});
+    EXPECT_EQ(RowsShowing("Writing C:\\BAD<.OUT"), 1);
+    EXPECT_EQ(RowsShowing("Please enter Output file"), 1);
+    CloseFiles();
+    EXPECT_EQ(Alerts().size(), 1U) << "nothing more at the close";
+    EXPECT_TRUE(Exists("good.out"));
+
+    StartLogged("\x1b", {});
+    SelectInput(Names);
+    ASSERT_TRUE(EscPressed);
+    CloseFiles();
+    EXPECT_TRUE(Alerts().empty()) << "neither file was ever opened";
 }
 
 }  // namespace

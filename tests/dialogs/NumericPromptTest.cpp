@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "AlertMessages.h"
 #include "TestMachine.h"
 #include "common/Globals.h"
 #include "dialogs/NumericPrompt.h"
@@ -68,27 +69,6 @@ TEST(ConvertFigureTest, Table) {
     EXPECT_EQ(ConvertFigure("$000000010").Value, 16) << "leading zeros do not count as bits";
     EXPECT_EQ(ConvertFigure(" -$10").Value, 65520);
     EXPECT_EQ(ConvertFigure("99999999999999999999999").IsNumber, false);
-}
-
-// The message of every alert as it came up: the alert waits for its key, and the machine
-// shows the screen before every wait.
-std::vector<std::string> AlertMessages(const MachineRecord& record) {
-    std::vector<std::string> messages;
-    bool showing = false;
-    for (const MachineRecord::Frame& frame : record.Frames) {
-        const bool shows = frame.Text(12).find("(Press any key)") != std::string::npos;
-        if (shows && !showing) {
-            // The alert's line sits between its double frame sides (186).
-            const std::string row = frame.Text(11);
-            const std::size_t first = row.find('\xBA');
-            std::string inside = row.substr(first + 1, row.rfind('\xBA') - first - 1);
-            inside.erase(0, inside.find_first_not_of(' '));
-            inside.erase(inside.find_last_not_of(' ') + 1);
-            messages.push_back(inside);
-        }
-        showing = shows;
-    }
-    return messages;
 }
 
 void StartPrompt(std::string keys, MachineRecord* record = nullptr) {
@@ -208,11 +188,12 @@ TEST(AskNumberTest, ALongRefusedFigureIsEditedAgainAndThePromptStaysOnItsRows) {
     std::string keys = "abcdefgh\r\r";
     for (int i = 0; i < 8; ++i) keys += "\r\r";
     keys += Del(10) + "60\r";
-    AlertLog& log = StartWithAlertLog(keys);
+    MachineRecord record;
+    StartPrompt(keys, &record);
     TextWindow window = OpenInputWindow();
     EXPECT_EQ(window.AskNumber("Please enter desired line length: ", "75", 255, 11), 60);
     EXPECT_FALSE(EscPressed);
-    EXPECT_EQ(log.Messages, std::vector<std::string>(9, NotNumbers));
+    EXPECT_EQ(AlertMessages(record), std::vector<std::string>(9, NotNumbers));
     EXPECT_EQ(ScreenText(11, 31, 60), std::string(30, ' ')) << "nothing scrolled up";
     EXPECT_EQ(ScreenText(12, 32, 60), " Please enter desired line   ");
     EXPECT_EQ(ScreenText(13, 32, 60), " length:  60" + std::string(17, ' '));
