@@ -106,6 +106,40 @@ TEST(OutputCommit, CompleteRunReplacesTheTargetKeepingItsMode) {
     }
 }
 
+// Under the too-small notice the user cannot see the question a key would answer: a "y"
+// typed there replaces nothing, and the question comes back as it was, still waiting.
+TEST(OutputCommit, KeyUnderTheTooSmallNoticeAnswersNothing) {
+    constexpr std::string_view ReplaceQuestion = "already exists. Press Y or y to replace it.";
+    ScratchDir dir;
+    dir.Write("notes.txt", Input);
+    dir.Write("notes.out", OldOutput);
+    KelvoTerminal term({.Args = {"notes.txt"}, .WorkingDir = dir.Path()});
+    ASSERT_TRUE(term.WaitForScreenText(ReplaceQuestion));
+    ASSERT_TRUE(term.WaitFor([&] { return term.Cursor().Visible; }));
+    const std::string asked = term.ScreenText();
+    const CursorInfo cursor = term.Cursor();
+
+    term.Resize(20, 60);
+    ASSERT_TRUE(term.WaitForText(1, 1, "Kelvo needs a terminal of 80 x 25; this one is 60 x 20."));
+    term.Send("y");
+    // A second small size: once its notice is drawn, the "y" sent before it has been read.
+    term.Resize(24, 80);
+    ASSERT_TRUE(term.WaitForText(1, 1, "Kelvo needs a terminal of 80 x 25; this one is 80 x 24."));
+    term.Resize(25, 80);
+    ASSERT_TRUE(term.WaitFor([&] {
+        const CursorInfo now = term.Cursor();
+        return term.ScreenText() == asked && now.Row == cursor.Row && now.Column == cursor.Column &&
+               now.Visible;
+    })) << term.ScreenText();
+
+    // Esc now answers the question: the file is kept and the program quits.
+    term.Send(Key::Esc);
+    ASSERT_TRUE(term.WaitForScreenText(FinalPause));
+    ASSERT_TRUE(EnterEndsTheProgram(term));
+    EXPECT_EQ(dir.Read("notes.out"), OldOutput);
+    EXPECT_EQ(FolderNames(dir), (std::vector<std::string>{"notes.out", "notes.txt"}));
+}
+
 // Every signal whose default action ends the process gives the terminal back and ends it
 // so, leaving no file behind.
 class EndingSignal : public ::testing::TestWithParam<int> {};

@@ -140,12 +140,16 @@ TEST(Terminal, SmallTerminalShowsNoticeUntilItGrows) {
     term.Resize(25, 80);
     ASSERT_TRUE(ShowsBannerAndPrompt(term));
     EXPECT_TRUE(term.Cursor().Visible);
-    // Shrinking again and growing once more loses nothing; keys still reach the program
-    // while the notice is shown.
+    // Shrinking again and growing once more loses nothing; a key typed while the notice
+    // is shown answers nothing, and one typed after it does.
     term.Resize(25, 79);
     ASSERT_TRUE(term.WaitForText(1, 1, "Kelvo needs a terminal of 80 x 25; this one is 79 x 25."));
     term.Send(Key::Esc);
+    term.Resize(24, 79);
+    ASSERT_TRUE(term.WaitForText(1, 1, "Kelvo needs a terminal of 80 x 25; this one is 79 x 24."));
     term.Resize(30, 90);
+    ASSERT_TRUE(ShowsBannerAndPrompt(term)) << "the Esc under the notice was dropped";
+    term.Send(Key::Esc);
     ASSERT_TRUE(term.WaitForScreenText(FinalPause)) << "the Esc reached the program";
     EXPECT_EQ(term.RowText(1), std::string(80, '*'));
     EXPECT_EQ(term.RowText(26), "");

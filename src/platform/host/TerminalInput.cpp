@@ -55,6 +55,7 @@ int TerminalByteSource::Read(int timeoutMs) {
                 RequestTermination(SIGINT);
                 return Interrupted;
             }
+            if (Screen != nullptr && Screen->ShowsNotice()) continue;
             return byte;
         }
         if (Ended) return EndOfInput;

@@ -14,6 +14,9 @@ class ResizeListener {
 public:
     virtual ~ResizeListener() = default;
     virtual void Resize() = 0;
+    // True while the terminal is too small and a notice stands in place of the screen:
+    // keys typed then would answer questions the user cannot see, so they are dropped.
+    virtual bool ShowsNotice() const = 0;
 };
 
 class TerminalByteSource : public ByteSource {

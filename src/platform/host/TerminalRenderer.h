@@ -18,9 +18,7 @@ public:
     void Bell() override;
     // The terminal changed its size: take the new size and draw the last screen again.
     void Resize() override;
-    // The terminal is too small and shows the notice instead of the screen: keys typed now
-    // answer nothing the user can see.
-    bool ShowsNotice() const { return NoticeShown; }
+    bool ShowsNotice() const override { return NoticeShown; }
 
 private:
     void Draw();

@@ -49,14 +49,41 @@ TEST(TerminalByteSource, BytesThenTimeoutThenEnd) {
     EXPECT_EQ(source.Read(0), ByteSource::EndOfInput);
 }
 
+// Stands for the renderer: shows the too-small notice or the screen, as the test says.
+class NoticeScreen : public ResizeListener {
+public:
+    void Resize() override {}
+    bool ShowsNotice() const override { return Notice; }
+    bool Notice = true;
+};
+
+// Under the notice the user cannot see what a key would answer: keys are read and
+// dropped, and only those typed once the screen is back reach the program.
+TEST(TerminalByteSource, KeysUnderTheTooSmallNoticeAreDropped) {
+    Pipe input;
+    NoticeScreen screen;
+    TerminalByteSource source(input.Reader(), &screen);
+    input.Write("y\r");
+    EXPECT_EQ(source.Read(0), ByteSource::Timeout);
+    EXPECT_EQ(source.Read(20), ByteSource::Timeout) << "nothing kept for later";
+    screen.Notice = false;
+    input.Write("n");
+    EXPECT_EQ(source.Read(0), 'n');
+    EXPECT_EQ(source.Read(0), ByteSource::Timeout);
+}
+
 TEST(TerminalByteSourceDeathTest, CtrlCEndsTheProgramAsSigint) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             Pipe input;
             input.Write("a\x03z");
-            TerminalByteSource source(input.Reader(), nullptr);
+            NoticeScreen screen;
+            screen.Notice = false;
+            TerminalByteSource source(input.Reader(), &screen);
             if (source.Read(-1) != 'a') ::_exit(1);
+            // Under the notice too: typed keys are dropped, but Ctrl-C still ends the program.
+            screen.Notice = true;
             if (source.Read(-1) != ByteSource::Interrupted || !TerminationPending()) ::_exit(2);
             // Still interrupted until serviced: the program cannot read on past it.
             if (source.Read(-1) != ByteSource::Interrupted) ::_exit(3);
