@@ -7,6 +7,7 @@
 #include "common/Globals.h"
 #include "engine/RunningText.h"
 #include "engine/SettingsDialog.h"
+#include "platform/services/CommandLine.h"
 
 namespace {
 
@@ -22,7 +23,10 @@ void Reformatter::Init() {
     LineLength = 75;
     uint16_t indentSize = 5;
     // No dialog when the user has quit, nor without buffers: there is nothing to run.
-    if (HasBuffers() && !EscPressed) LineSettingsDialog(LineLength, indentSize);
+    // Figures given on the command line take the dialog's place.
+    if (HasBuffers() && !EscPressed && !GivenLineSettings(LineLength, indentSize)) {
+        LineSettingsDialog(LineLength, indentSize);
+    }
     SetupReflow(LineLength, indentSize);
 }
 

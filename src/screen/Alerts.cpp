@@ -4,6 +4,7 @@
 
 #include "common/Globals.h"
 #include "common/PString.h"
+#include "platform/services/AlertEcho.h"
 #include "platform/services/Bios.h"
 #include "platform/services/HeapServices.h"
 #include "screen/ConsoleText.h"
@@ -44,6 +45,7 @@ void* CheckedAlloc(int32_t sizeBytes) {
 void ErrorBox(std::string_view message) {
     const MessageStr text(message);
     const uint8_t length = text.Length();
+    EchoAlert(text.View());
     Beep();
 
     const auto column = static_cast<uint8_t>((77 - length) / 2);

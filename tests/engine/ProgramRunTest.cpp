@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -118,6 +120,63 @@ TEST_F(ProgramRunTest, EscAfterTheInputWasChosenSkipsTheRunToo) {
         EXPECT_EQ(entries(), 1) << c.Keys;
         EXPECT_EQ(ReadHost("notes.txt"), input);
     }
+}
+
+TEST_F(ProgramRunTest, GivenFiguresTakeTheDialogsPlace) {
+    std::string input;
+    for (int i = 0; i < 40; ++i) input += "Words that the given figures break at another place than 75.\r\n";
+    std::ofstream(Dir.path() / "notes.txt", std::ios::binary) << input;
+    const struct {
+        std::optional<int16_t> Length;
+        std::optional<uint16_t> Indent;
+        std::size_t WantLength, WantIndent;
+    } cases[] = {{60, 2, 60, 2}, {30, {}, 30, 5}, {{}, 0, 75, 0}, {11, 10, 11, 10}};
+    for (const auto& c : cases) {
+        std::filesystem::remove(Dir.path() / "notes.out");
+        // Only the final pause's Enter: a settings window would have taken it.
+        FreshMachine({.Keys = "\r", .Params = {"notes.txt"}, .HostRoot = Dir.path().string(),
+                      .Settings = {.LineLength = c.Length, .IndentSize = c.Indent}});
+        ResetFileSelection();
+        EXPECT_EQ(RunProgram(), 0);
+        EXPECT_EQ(Difference(ReadHost("notes.out"), ReflowModel(input, c.WantLength, c.WantIndent)), "")
+            << c.WantLength << "/" << c.WantIndent;
+    }
+}
+
+TEST_F(ProgramRunTest, UnixTextReflowsAsItsDosFormWithLfLineEnds) {
+    // Several blocks of the filter's buffer, with empty lines, blank runs and words longer
+    // than a line, so that line ends fall on every kind of block boundary.
+    std::mt19937 random(14);
+    std::string unixText;
+    while (unixText.size() < 200000) {
+        const auto kind = random() % 10;
+        if (kind == 0) unixText += '\n';
+        else if (kind == 1) unixText += std::string(random() % 90 + 1, 'w');
+        else unixText += std::string(random() % 9 + 1, "abcdefgh"[random() % 8]);
+        unixText += random() % 4 == 0 ? '\n' : ' ';
+    }
+    std::string dosText;
+    for (const char c : unixText) dosText += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    std::ofstream(Dir.path() / "unix.txt", std::ios::binary) << unixText;
+    std::ofstream(Dir.path() / "dos.txt", std::ios::binary) << dosText;
+
+    FreshMachine({.Keys = "\r", .Params = {"dos.txt", "dos.out"}, .HostRoot = Dir.path().string(),
+                  .Settings = {.LineLength = 60}});
+    ResetFileSelection();
+    ASSERT_EQ(RunProgram(), 0);
+    FreshMachine({.Keys = "\r", .Params = {"unix.txt", "unix.out"}, .HostRoot = Dir.path().string(),
+                  .Settings = {.UnixText = true, .LineLength = 60}});
+    ResetFileSelection();
+    ASSERT_EQ(RunProgram(), 0);
+
+    const std::string dosOut = ReadHost("dos.out");
+    ASSERT_EQ(Difference(dosOut, ReflowModel(dosText, 60, 5)), "");
+    std::string expected;
+    for (std::size_t i = 0; i < dosOut.size(); ++i) {
+        if (!(dosOut[i] == '\r' && i + 1 < dosOut.size() && dosOut[i + 1] == '\n')) expected += dosOut[i];
+    }
+    EXPECT_EQ(Difference(ReadHost("unix.out"), expected), "");
+    EXPECT_EQ(ReadHost("unix.txt"), unixText);
 }
 
 TEST_F(ProgramRunTest, WithoutMemoryForTheBuffersNothingIsAsked) {

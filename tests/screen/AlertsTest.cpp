@@ -136,6 +136,18 @@ TEST(ErrorBox, BeepsBeforeTheBoxIsDrawn) {
     EXPECT_EQ(TheMachine().ToneHz, 0u);
 }
 
+TEST(ErrorBox, MessageAlsoGoesToTheMachineAsShown) {
+    MachineRecord record;
+    RecordingMachine(record, "xy");
+    std::vector<std::string> echoed;
+    TheMachine().Settings.AlertEcho = [&](std::string_view message) { echoed.emplace_back(message); };
+    ErrorBox("DISK ERROR: File not found");
+    // Cut to the 74 characters the box holds.
+    ErrorBox(std::string(70, 'a') + "bcdefgh");
+    const std::vector<std::string> expected = {"DISK ERROR: File not found", std::string(70, 'a') + "bcde"};
+    EXPECT_EQ(echoed, expected);
+}
+
 TEST(ErrorBox, FlagsAreLeftAsTheKeySetThem) {
     struct Case {
         std::string key;

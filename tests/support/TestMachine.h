@@ -46,6 +46,7 @@ struct TestMachineOptions {
     std::string HostCurrentDir;       // empty: the root of HostRoot
     std::unique_ptr<ByteSource> Input;  // when set, the key source in place of Keys
     MachineRecord* Record = nullptr;    // when set, every screen, bell and delay is kept there
+    RunSettings Settings;             // what the host's options would have set
 };
 
 // Builds a fresh machine and resets the shared globals.
@@ -57,6 +58,7 @@ inline Machine& FreshMachine(TestMachineOptions options = {}) {
     config.Params = std::move(options.Params);
     config.HostRoot = std::move(options.HostRoot);
     config.HostCurrentDir = std::move(options.HostCurrentDir);
+    config.Settings = std::move(options.Settings);
     config.Input = options.Input ? std::move(options.Input)
                                  : std::make_unique<MemoryByteSource>(std::move(options.Keys));
     if (options.Record != nullptr) {

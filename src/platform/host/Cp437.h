@@ -14,5 +14,11 @@ char32_t Cp437ToUnicode(uint8_t code);
 // become + - |, the arrows ^ v < >, accented letters their base letter.
 char Cp437ToAscii(uint8_t code);
 
+// The letter of the terminal's alternate character set (the VT100 line-drawing set, as
+// terminfo's acsc names it) that draws the code, or '\0' when the set has none: single and
+// double lines alike become the set's single lines, shades its checker board, the arrows
+// its arrows.
+char Cp437ToAcs(uint8_t code);
+
 // Writes the UTF-8 form of a character into out (room for 4 bytes); returns the count.
 std::size_t EncodeUtf8(char32_t character, char* out);

@@ -6,9 +6,12 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
+#include "platform/host/Cp437.h"
 #include "platform/host/FdByteSource.h"
+#include "platform/host/Options.h"
 #include "platform/host/ScreenDump.h"
 #include "platform/host/Signals.h"
 #include "platform/host/TerminalInput.h"
@@ -31,9 +34,37 @@ void DumpFinalScreen() {
     std::fflush(stdout);
 }
 
-MachineConfig BaseConfig(int argc, char** argv) {
+// The final screen's way out when standard output was handed to the terminal for the run.
+int RedirectedOut = -1;
+
+void DumpToRedirectedOut() {
+    if (RedirectedOut < 0) return;
+    std::fflush(stdout);
+    dup2(RedirectedOut, STDOUT_FILENO);
+    close(RedirectedOut);
+    RedirectedOut = -1;
+    DumpFinalScreen();
+}
+
+// With nobody at the screen, an alert's message is also a line on standard error, so that
+// a script sees what went wrong.
+void AlertToStandardError(std::string_view message) {
+    std::string line = "kelvo: ";
+    for (const char c : message) {
+        char bytes[4];
+        line.append(bytes, EncodeUtf8(Cp437ToUnicode(static_cast<uint8_t>(c)), bytes));
+    }
+    line.push_back('\n');
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+}
+
+MachineConfig BaseConfig(const HostOptions& options) {
     MachineConfig config;
-    for (int i = 1; i < argc; ++i) config.Params.emplace_back(argv[i]);
+    config.Params = options.Params;
+    config.Settings.UnixText = options.UnixText;
+    if (options.LineLength) config.Settings.LineLength = static_cast<int16_t>(*options.LineLength);
+    if (options.IndentSize) config.Settings.IndentSize = static_cast<uint16_t>(*options.IndentSize);
     config.HostRoot = "/";
     // A signal that asks the program to end is served wherever DOS would look for a break.
     config.Break = BreakCheck(ServicePendingSignal);
@@ -61,15 +92,17 @@ int ExitCode(int programCode) {
     return programCode == 0 && TheMachine().TransferFaultTaken ? 1 : programCode;
 }
 
+// Keys from a script: nothing is drawn, and the final screen goes to standard output,
+// a terminal or not, so that the run is never silent.
 int RunScripted(MachineConfig config, int (*program)()) {
     InstallTerminationHandlers();
     InstallCrashHandlers("", 0, -1, nullptr);
     config.Input = std::make_unique<FdByteSource>(STDIN_FILENO);
+    config.Settings.AlertEcho = AlertToStandardError;
     ResetMachine(std::move(config));
-    const bool dump = isatty(STDOUT_FILENO) == 0;
-    if (dump) std::atexit(DumpFinalScreen);
+    std::atexit(DumpFinalScreen);
     const int code = ExitCode(program());
-    if (dump) DumpFinalScreen();
+    DumpFinalScreen();
     ServicePendingSignal();
     return code;
 }
@@ -109,16 +142,38 @@ int RunInteractive(MachineConfig config, int (*program)()) {
     return code;
 }
 
+// A person at the terminal whose output is redirected (a picker in a pipeline): the run
+// takes place on the terminal itself, and the final screen goes to the redirection.
+int RunOnTerminalDevice(MachineConfig config, int (*program)()) {
+    const int tty = open("/dev/tty", O_RDWR | O_CLOEXEC);
+    if (tty < 0) return RunScripted(std::move(config), program);
+    std::fflush(stdout);
+    RedirectedOut = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (RedirectedOut < 0 || dup2(tty, STDOUT_FILENO) < 0) {
+        close(tty);
+        if (RedirectedOut >= 0) close(RedirectedOut);
+        RedirectedOut = -1;
+        return RunScripted(std::move(config), program);
+    }
+    close(tty);
+    // Registered before the terminal's own restore, so it runs after it at exit().
+    std::atexit(DumpToRedirectedOut);
+    const int code = RunInteractive(std::move(config), program);
+    DumpToRedirectedOut();
+    return code;
+}
+
 }  // namespace
 
 int HostMain(int argc, char** argv, int (*program)()) {
     if (!OccupyStandardDescriptors()) return 2;
+    const HostOptions options = ParseOptions(argc, argv);
+    if (options.Then != HostOptions::Action::Run) return AnswerWithoutRun(options);
     // A file-size limit must end a write as a full disk does (a short write, reported as
     // "Write error (disk full?)"), not kill the program with the terminal still taken.
     std::signal(SIGXFSZ, SIG_IGN);
-    MachineConfig config = BaseConfig(argc, argv);
-    if (isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0) {
-        return RunInteractive(std::move(config), program);
-    }
-    return RunScripted(std::move(config), program);
+    MachineConfig config = BaseConfig(options);
+    if (isatty(STDIN_FILENO) == 0) return RunScripted(std::move(config), program);
+    if (isatty(STDOUT_FILENO) == 0) return RunOnTerminalDevice(std::move(config), program);
+    return RunInteractive(std::move(config), program);
 }

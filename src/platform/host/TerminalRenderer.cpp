@@ -16,6 +16,24 @@ namespace {
 // Bit 5 of the BIOS cursor start line turns the cursor off (INT 10h function 1).
 constexpr uint16_t CursorHiddenBit = 0x2000;
 
+// The default size of most terminal windows is one row short of the display; it shows 24
+// of the 25 rows. Anything smaller gets the notice.
+constexpr int FewestRows = ScreenRows - 1;
+
+// The picture of a code on a terminal whose locale cannot show Unicode: the terminal's own
+// line-drawing character where its terminfo entry has one, else the ASCII look-alike.
+void NarrowGlyph(uint8_t code, wchar_t& glyph, attr_t& look) {
+    const char acs = Cp437ToAcs(code);
+    const chtype mapped = acs != '\0' ? NCURSES_ACS(acs) : 0;
+    if ((mapped & A_ALTCHARSET) != 0) {
+        glyph = static_cast<wchar_t>(mapped & A_CHARTEXT);
+        look = A_ALTCHARSET;
+    } else {
+        glyph = static_cast<wchar_t>(Cp437ToAscii(code));
+        look = A_NORMAL;
+    }
+}
+
 attr_t CursesLook(const CellStyle& style) {
     attr_t look = A_NORMAL;
     if (style.Bold) look |= A_BOLD;
@@ -34,8 +52,13 @@ TerminalRenderer::TerminalRenderer(const TerminalInfo& info) {
     int pairsLeft = info.Monochrome ? 0 : COLOR_PAIRS - 1;
     for (int code = 0; code < 256; ++code) {
         const auto byte = static_cast<uint8_t>(code);
-        Glyphs[code] = info.Unicode ? static_cast<wchar_t>(Cp437ToUnicode(byte))
-                                    : static_cast<wchar_t>(Cp437ToAscii(byte));
+        attr_t glyphLook = A_NORMAL;
+        if (info.Unicode) {
+            Glyphs[code] = static_cast<wchar_t>(Cp437ToUnicode(byte));
+        } else {
+            NarrowGlyph(byte, Glyphs[code], glyphLook);
+        }
+        GlyphLooks[code] = static_cast<unsigned int>(glyphLook);
         const CellStyle style = info.Monochrome ? MonoCellStyle(byte) : ColourCellStyle(byte, info.Colours);
         Looks[code] = static_cast<unsigned int>(CursesLook(style));
         Pairs[code] = 0;
@@ -80,7 +103,7 @@ void TerminalRenderer::Resize() {
 
 void TerminalRenderer::Draw() {
     if (!TerminalActive() || LastVideo == nullptr) return;
-    NoticeShown = LINES < ScreenRows || COLS < ScreenColumns;
+    NoticeShown = LINES < FewestRows || COLS < ScreenColumns;
     if (NoticeShown) {
         DrawTooSmall(LINES, COLS);
         return;
@@ -90,24 +113,28 @@ void TerminalRenderer::Draw() {
         NeedsClear = false;
     }
     const VideoMemory& video = *LastVideo;
+    const CursorState& cursor = *LastCursor;
+    // One row short, the rows shown follow the cursor: 2 to 25 while it is on the last
+    // row, where console text scrolls; 1 to 24 otherwise.
+    const int shownRows = LINES < ScreenRows ? FewestRows : ScreenRows;
+    const int top = shownRows < ScreenRows && cursor.Row == ScreenRows - 1 ? 1 : 0;
     std::array<cchar_t, ScreenColumns> row{};
-    for (int y = 0; y < ScreenRows; ++y) {
+    for (int y = 0; y < shownRows; ++y) {
         for (int x = 0; x < ScreenColumns; ++x) {
-            const uint32_t offset = VideoMemory::OffsetOf(x + 1, y + 1);
+            const uint32_t offset = VideoMemory::OffsetOf(x + 1, top + y + 1);
             const uint8_t character = video.Peek(offset);
             const uint8_t attr = video.Peek(offset + 1);
             const wchar_t text[2] = {Glyphs[character], L'\0'};
-            setcchar(&row[x], text, Looks[attr], Pairs[attr], nullptr);
+            setcchar(&row[x], text, Looks[attr] | GlyphLooks[character], Pairs[attr], nullptr);
         }
         // The row is placed whole and the cursor does not move, so the bottom-right cell
         // is written without scrolling the terminal.
         mvadd_wchnstr(y, 0, row.data(), ScreenColumns);
     }
-    const CursorState& cursor = *LastCursor;
     // A cursor put below or beside the visible screen is the DOS way of hiding it.
-    const bool visible = (cursor.Shape & CursorHiddenBit) == 0 && cursor.Row < ScreenRows &&
-                         cursor.Column < ScreenColumns;
-    if (visible) move(cursor.Row, cursor.Column);
+    const bool visible = (cursor.Shape & CursorHiddenBit) == 0 && cursor.Row >= top &&
+                         cursor.Row < top + shownRows && cursor.Column < ScreenColumns;
+    if (visible) move(cursor.Row - top, cursor.Column);
     ShowCursor(visible);
     refresh();
 }
@@ -115,7 +142,7 @@ void TerminalRenderer::Draw() {
 void TerminalRenderer::DrawTooSmall(int rows, int columns) {
     erase();
     int row = 0;
-    for (const std::string& line : TooSmallNotice(ScreenColumns, ScreenRows, columns, rows)) {
+    for (const std::string& line : TooSmallNotice(ScreenColumns, FewestRows, columns, rows)) {
         mvaddnstr(row++, 0, line.c_str(), columns);
     }
     ShowCursor(false);

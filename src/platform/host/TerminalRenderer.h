@@ -1,6 +1,7 @@
 #pragma once
 // Shows video memory on the real terminal through curses. Each Present hands curses the
-// whole 80 x 25 screen; curses sends only the cells that changed since the last one.
+// whole 80 x 25 screen (24 rows of it on a terminal one row short); curses sends only the
+// cells that changed since the last one.
 
 #include <array>
 #include <cstdint>
@@ -26,6 +27,7 @@ private:
     void ShowCursor(bool visible);
 
     std::array<wchar_t, 256> Glyphs{};
+    std::array<unsigned int, 256> GlyphLooks{};  // A_ALTCHARSET for the terminal's line graphics
     std::array<unsigned int, 256> Looks{};  // curses attributes of each PC attribute
     std::array<short, 256> Pairs{};         // colour pair of each PC attribute
     const VideoMemory* LastVideo = nullptr;

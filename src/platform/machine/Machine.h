@@ -14,6 +14,7 @@
 #include "platform/machine/Console.h"
 #include "platform/machine/Heap.h"
 #include "platform/machine/Keyboard.h"
+#include "platform/machine/RunSettings.h"
 #include "platform/machine/Seams.h"
 #include "platform/machine/Video.h"
 
@@ -27,6 +28,7 @@ struct MachineConfig {
     std::unique_ptr<Renderer> Screen;   // null: nothing is shown
     std::unique_ptr<Clock> Time;        // null: delays are skipped
     BreakCheck Break;                   // what a break is; by default there is none
+    RunSettings Settings;
 };
 
 class Machine {
@@ -63,6 +65,7 @@ public:
     // The program has taken such a result: what it wrote is incomplete.
     bool TransferFaultTaken = false;
     std::vector<std::string> Params;
+    RunSettings Settings;
     Heap Memory;
     Keyboard Keys;
     DosState Dos;

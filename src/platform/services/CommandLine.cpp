@@ -9,3 +9,10 @@ std::string_view ParamStr(int index) {
     if (index < 1 || index > static_cast<int>(params.size())) return {};
     return params[static_cast<std::size_t>(index - 1)];
 }
+
+bool GivenLineSettings(int16_t& lineLength, uint16_t& indentSize) {
+    const RunSettings& given = TheMachine().Settings;
+    if (given.LineLength) lineLength = *given.LineLength;
+    if (given.IndentSize) indentSize = *given.IndentSize;
+    return given.LineLength.has_value() || given.IndentSize.has_value();
+}

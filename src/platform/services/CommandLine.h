@@ -1,8 +1,14 @@
 #pragma once
 // The program's command line, as DOS keeps it in the program segment prefix.
 
+#include <cstdint>
 #include <string_view>
 
 // The command line: parameter 1 and 2 are the input and output names.
 int ParamCount();
 std::string_view ParamStr(int index);
+
+// Line settings the host was given ahead of the parameters, to be used as the settings
+// dialog would have returned them. Sets the figures that were given (the others keep the
+// values passed in) and returns true when any was; false leaves both untouched.
+bool GivenLineSettings(int16_t& lineLength, uint16_t& indentSize);

@@ -6,11 +6,16 @@
 #include "platform/services/FileLayer.h"
 
 #include "platform/services/Dos.h"
+#include "platform/services/UnixText.h"
 #include "platform/machine/Machine.h"
 
 namespace {
 
 uint16_t& Result() { return TheMachine().IoResultCode; }
+
+// Only the program's block reads and writes go through the LF-only text form, and only
+// the run's input and output file are read and written in blocks.
+bool UnixText() { return TheMachine().Settings.UnixText; }
 
 uint16_t CodeOf(DosError error) {
     if (error == DosError::ReadFault) return IoCode::ReadFault;
@@ -51,6 +56,9 @@ void Opened(FileVar& file, DosError error, uint16_t handle) {
     }
     file.Open = true;
     file.Handle = handle;
+    file.CrBefore = false;
+    file.LfOwed = false;
+    file.CrHeld = false;
 }
 
 }  // namespace
@@ -81,7 +89,8 @@ void RewriteFile(FileVar& file) {
 void BlockReadFile(FileVar& file, void* buffer, uint16_t count, uint16_t& bytesRead) {
     bytesRead = 0;
     if (!Ready(file, true)) return;
-    const DosError error = DosRead(file.Handle, buffer, count, bytesRead);
+    const DosError error = UnixText() ? ReadUnixText(file, static_cast<uint8_t*>(buffer), count, bytesRead)
+                                      : DosRead(file.Handle, buffer, count, bytesRead);
     if (error != DosError::None) {
         Result() = CodeOf(error);
         TransferFailed();
@@ -93,11 +102,18 @@ void BlockWriteFile(FileVar& file, const void* buffer, uint16_t count) {
     // DOS would take a write of nothing as "cut the file here"; a block of no bytes only
     // means there is nothing to write.
     if (count == 0) return;
-    uint16_t bytesWritten = 0;
-    const DosError error = DosWrite(file.Handle, buffer, count, bytesWritten);
+    bool full = true;
+    DosError error = DosError::None;
+    if (UnixText()) {
+        error = WriteUnixText(file, static_cast<const uint8_t*>(buffer), count, full);
+    } else {
+        uint16_t bytesWritten = 0;
+        error = DosWrite(file.Handle, buffer, count, bytesWritten);
+        full = bytesWritten == count;
+    }
     if (error != DosError::None) {
         Result() = CodeOf(error);
-    } else if (bytesWritten < count) {
+    } else if (!full) {
         Result() = IoCode::WriteFault;  // the disk is full
     }
     if (Result() != 0) TransferFailed();
@@ -105,11 +121,17 @@ void BlockWriteFile(FileVar& file, const void* buffer, uint16_t count) {
 
 void CloseFile(FileVar& file) {
     if (!Ready(file, true)) return;
-    const DosError error = DosClose(file.Handle);
+    bool full = true;
+    DosError error = UnixText() ? FlushUnixText(file, full) : DosError::None;
+    const DosError closeError = DosClose(file.Handle);
     file.Open = false;
     file.Handle = 0;
+    if (error == DosError::None) error = closeError;
     if (error != DosError::None) {
         Result() = CodeOf(error);
+        TransferFailed();
+    } else if (!full) {
+        Result() = IoCode::WriteFault;
         TransferFailed();
     }
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "platform/host/Cp437.h"
 
@@ -48,6 +50,26 @@ TEST(Cp437, EveryCodeHasAPrintableGlyph) {
         EXPECT_TRUE(glyph >= 0x20 && glyph != 0x7F && (glyph < 0x80 || glyph >= 0xA0)) << code;
         const char ascii = Cp437ToAscii(byte);
         EXPECT_TRUE(ascii >= 0x20 && ascii < 0x7F) << code;
+    }
+}
+
+TEST(Cp437, LineGraphicsOfTheTerminalsAlternateSet) {
+    // Corners and tees keep their arms, double lines become single ones.
+    const std::pair<uint8_t, char> cases[] = {
+        {0xDA, 'l'}, {0xC9, 'l'}, {0xBF, 'k'}, {0xBB, 'k'}, {0xC0, 'm'}, {0xC8, 'm'}, {0xD9, 'j'},
+        {0xBC, 'j'}, {0xC3, 't'}, {0xCC, 't'}, {0xB4, 'u'}, {0xB9, 'u'}, {0xC2, 'w'}, {0xD1, 'w'},
+        {0xC1, 'v'}, {0xCF, 'v'}, {0xC5, 'n'}, {0xD8, 'n'}, {0xB0, 'a'}, {0xDB, '0'}, {0x18, '-'},
+        {0x19, '.'}, {0x11, ','}, {0x10, '+'}, {'A', '\0'}, {0xDC, '\0'}, {0xB2, 'a'}, {0xFE, '\0'},
+    };
+    for (const auto& [code, letter] : cases) EXPECT_EQ(Cp437ToAcs(code), letter) << "code " << int{code};
+    // Over the whole line block the set agrees with the ASCII look-alikes: straight lines
+    // are the set's straight lines, everything else one of its corners, tees or crosses.
+    for (int code = 0xB3; code <= 0xDA; ++code) {
+        const char acs = Cp437ToAcs(static_cast<uint8_t>(code));
+        const char ascii = Cp437ToAscii(static_cast<uint8_t>(code));
+        const char expected = ascii == '-' ? 'q' : ascii == '|' ? 'x' : '+';
+        const char kind = acs == 'q' || acs == 'x' ? acs : std::string_view("lkmjtuvwn").find(acs) != std::string_view::npos ? '+' : '?';
+        EXPECT_EQ(kind, expected) << "code " << code;
     }
 }
 

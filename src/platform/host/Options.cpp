@@ -1,0 +1,162 @@
+#include "platform/host/Options.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace {
+
+constexpr std::string_view Usage =
+    "Usage: kelvo [OPTION]... [INPUT [OUTPUT]]\n"
+    "Reformat the paragraphs of a plain text file into lines of a chosen length.\n"
+    "\n"
+    "Each CR in INPUT ends a paragraph. Each paragraph is rebuilt into lines of\n"
+    "at most the line length, broken after the last blank that fits, and every\n"
+    "paragraph after the first starts with the indent. The result goes to OUTPUT,\n"
+    "by default INPUT's directory and name with .OUT; INPUT is never changed.\n"
+    "Without INPUT, Kelvo asks for it; Enter on the empty field opens the picker.\n"
+    "\n"
+    "Options (before the file names; -- ends them):\n"
+    "  -w, --width N    line length N, 11 to 255 (75 unless given)\n"
+    "  -i, --indent N   paragraph indent N, 0 to 10 (5 unless given);\n"
+    "                   either of the two skips the settings window\n"
+    "      --unix       LF-only text: each LF ends a paragraph as CR LF does,\n"
+    "                   and the output's lines end with LF alone\n"
+    "  -h, --help       print this help and exit\n"
+    "  -V, --version    print the version and exit\n"
+    "\n"
+    "Keys:\n"
+    "  file prompts     type to insert; Left, Right, Ctrl-Left, Ctrl-Right,\n"
+    "                   Backspace, Del; Enter accepts (empty: the file picker)\n"
+    "  file picker      Up, Down, PgUp, PgDn; Enter picks; F2 sorts by name,\n"
+    "                   date or size, or lists another directory or pattern\n"
+    "  settings window  Y changes the figures, any other key keeps them\n"
+    "  alert box        any key\n"
+    "  everywhere       Esc quits without processing; Ctrl-C ends the program\n"
+    "\n"
+    "Scripted mode: when standard input is not a terminal, nothing is drawn.\n"
+    "Keys come from standard input (CR or LF is Enter, ESC is Esc; once it ends,\n"
+    "every key is Esc), each alert's message is also written to standard error,\n"
+    "and the final screen is printed on standard output. When only standard\n"
+    "output is redirected, the screen is drawn on /dev/tty and the final screen\n"
+    "is printed on standard output at the end.\n"
+    "\n"
+    "Exit status: 0 after a run or a quit; 1 when a file error was reported;\n"
+    "2 for wrong options or a terminal that cannot be used; 128 + N after\n"
+    "signal N.\n";
+
+constexpr std::string_view HelpPointer = " (see kelvo --help)";
+
+struct Figure {
+    std::string_view ShortName;
+    std::string_view LongName;
+    std::string_view What;
+    int Lowest;
+    int Highest;
+};
+
+constexpr Figure Width{"-w", "--width", "the line length", 11, 255};
+constexpr Figure Indent{"-i", "--indent", "the paragraph indent", 0, 10};
+
+class Reader {
+public:
+    Reader(int argc, const char* const* argv) : Count(argc), Args(argv) {}
+    HostOptions Read();
+
+private:
+    // True when the argument at Next is an option of a figure, which is then taken with
+    // its value (attached or the next argument).
+    bool TakeFigure(std::string_view arg, const Figure& figure, std::optional<int>& value);
+    void Refuse(const std::string& text);
+
+    int Count;
+    const char* const* Args;
+    int Next = 1;
+    HostOptions Result;
+};
+
+void Reader::Refuse(const std::string& text) {
+    Result.Then = HostOptions::Action::Refuse;
+    Result.Problem = "kelvo: " + text + std::string(HelpPointer);
+}
+
+bool Reader::TakeFigure(std::string_view arg, const Figure& figure, std::optional<int>& value) {
+    std::string_view name;
+    std::optional<std::string_view> text;
+    if (arg == figure.ShortName || arg == figure.LongName) {
+        name = arg;
+    } else if (arg.starts_with(figure.ShortName) && !arg.starts_with("--")) {
+        name = figure.ShortName;
+        text = arg.substr(figure.ShortName.size());
+    } else if (arg.starts_with(figure.LongName) && arg.size() > figure.LongName.size() &&
+               arg[figure.LongName.size()] == '=') {
+        name = figure.LongName;
+        text = arg.substr(figure.LongName.size() + 1);
+    } else {
+        return false;
+    }
+    if (!text) {
+        if (Next + 1 >= Count) {
+            Refuse("option " + std::string(name) + " needs a value");
+            return true;
+        }
+        text = Args[++Next];
+    }
+    int number = 0;
+    const char* first = text->data();
+    const char* last = first + text->size();
+    const auto [end, error] = std::from_chars(first, last, number);
+    if (text->empty() || error != std::errc() || end != last || number < figure.Lowest ||
+        number > figure.Highest) {
+        Refuse(std::string(figure.What) + " (" + std::string(name) + ") must be a whole number from " +
+               std::to_string(figure.Lowest) + " to " + std::to_string(figure.Highest) + ", not '" +
+               std::string(*text) + "'");
+        return true;
+    }
+    value = number;
+    return true;
+}
+
+HostOptions Reader::Read() {
+    bool optionsEnded = false;
+    for (; Next < Count && Result.Then == HostOptions::Action::Run; ++Next) {
+        const std::string_view arg = Args[Next];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            Result.Params.emplace_back(arg);
+        } else if (!Result.Params.empty()) {
+            // Taken as a name, it would become the output's name and create that file.
+            Refuse("options come before the file names: '" + std::string(arg) + "'");
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "-h" || arg == "--help") {
+            Result.Then = HostOptions::Action::Help;
+        } else if (arg == "-V" || arg == "--version") {
+            Result.Then = HostOptions::Action::Version;
+        } else if (arg == "--unix") {
+            Result.UnixText = true;
+        } else if (!TakeFigure(arg, Width, Result.LineLength) && !TakeFigure(arg, Indent, Result.IndentSize)) {
+            Refuse("unknown option '" + std::string(arg) + "'");
+        }
+    }
+    if (Result.Then == HostOptions::Action::Run && Result.Params.size() > 2) {
+        Refuse("at most two file names, the input and the output, not " + std::to_string(Result.Params.size()));
+    }
+    return Result;
+}
+
+}  // namespace
+
+HostOptions ParseOptions(int argc, const char* const* argv) { return Reader(argc, argv).Read(); }
+
+std::string_view UsageText() { return Usage; }
+
+std::string VersionText() { return std::string("kelvo ") + KELVO_VERSION + "\n"; }
+
+int AnswerWithoutRun(const HostOptions& options) {
+    if (options.Then == HostOptions::Action::Refuse) {
+        std::fprintf(stderr, "%s\n", options.Problem.c_str());
+        return 2;
+    }
+    const std::string text = options.Then == HostOptions::Action::Help ? std::string(Usage) : VersionText();
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 2;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The host's own command-line options. They come before the file names, and "--" ends
+// them; what follows them is the program's command line, parameters 1 and 2.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct HostOptions {
+    enum class Action { Run, Help, Version, Refuse };
+    Action Then = Action::Run;
+    std::optional<int> LineLength;  // -w, --width: 11..255
+    std::optional<int> IndentSize;  // -i, --indent: 0..10
+    bool UnixText = false;          // --unix
+    std::vector<std::string> Params;
+    std::string Problem;  // with Refuse: the one line for standard error, no line end
+};
+
+// Reads argv[1..argc-1]. Help and version win as soon as they are met; the first fault
+// ends the reading with Refuse.
+HostOptions ParseOptions(int argc, const char* const* argv);
+
+// What -h and -V print, each ending with a line end.
+std::string_view UsageText();
+std::string VersionText();
+
+// For help, the version or a refusal: prints it where it belongs and returns the exit
+// status (0, or 2 for a refusal). Not for Run.
+int AnswerWithoutRun(const HostOptions& options);

@@ -1,0 +1,106 @@
+// The host's options ahead of the program's parameters.
+#include "platform/host/Options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Action = HostOptions::Action;
+
+HostOptions Parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "kelvo");
+    std::vector<const char*> argv;
+    for (const auto& arg : args) argv.push_back(arg.c_str());
+    return ParseOptions(static_cast<int>(argv.size()), argv.data());
+}
+
+struct RunCase {
+    std::vector<std::string> Args;
+    std::optional<int> Width;
+    std::optional<int> Indent;
+    bool Unix;
+    std::vector<std::string> Params;
+};
+
+TEST(Options, FiguresAndUnixBeforeTheNames) {
+    const RunCase cases[] = {
+        {{}, {}, {}, false, {}},
+        {{"in.txt", "out.txt"}, {}, {}, false, {"in.txt", "out.txt"}},
+        {{"-w", "60", "-i", "2", "IN"}, 60, 2, false, {"IN"}},
+        {{"--width", "11", "--indent=0"}, 11, 0, false, {}},
+        {{"-w255", "-i10", "--unix", "a", "b"}, 255, 10, true, {"a", "b"}},
+        {{"--width=40"}, 40, {}, false, {}},
+        {{"-i", "3"}, {}, 3, false, {}},
+        {{"-w", "50", "-w", "70"}, 70, {}, false, {}},  // the last one counts
+        // After "--" everything is a name, and so is "-" alone.
+        {{"--", "-w", "--unix"}, {}, {}, false, {"-w", "--unix"}},
+        {{"-", "out"}, {}, {}, false, {"-", "out"}},
+    };
+    for (const RunCase& c : cases) {
+        const HostOptions options = Parse(c.Args);
+        const std::string shown = c.Args.empty() ? "(none)" : c.Args.front() + "...";
+        EXPECT_EQ(options.Then, Action::Run) << shown << ": " << options.Problem;
+        EXPECT_EQ(options.LineLength, c.Width) << shown;
+        EXPECT_EQ(options.IndentSize, c.Indent) << shown;
+        EXPECT_EQ(options.UnixText, c.Unix) << shown;
+        EXPECT_EQ(options.Params, c.Params) << shown;
+    }
+}
+
+TEST(Options, HelpAndVersionWinAsSoonAsMet) {
+    EXPECT_EQ(Parse({"-h"}).Then, Action::Help);
+    EXPECT_EQ(Parse({"--unix", "--help", "--bogus"}).Then, Action::Help);
+    EXPECT_EQ(Parse({"-V"}).Then, Action::Version);
+    EXPECT_EQ(Parse({"--version", "-h"}).Then, Action::Version);
+    // A fault met before them is reported.
+    EXPECT_EQ(Parse({"--bogus", "--help"}).Then, Action::Refuse);
+    EXPECT_TRUE(VersionText().starts_with("kelvo "));
+}
+
+struct RefusedCase {
+    std::vector<std::string> Args;
+    std::string Problem;
+};
+
+TEST(Options, FaultsGiveOneLinePointingToHelp) {
+    const RefusedCase cases[] = {
+        {{"-x"}, "kelvo: unknown option '-x' (see kelvo --help)"},
+        {{"--widths=3"}, "kelvo: unknown option '--widths=3' (see kelvo --help)"},
+        {{"-w"}, "kelvo: option -w needs a value (see kelvo --help)"},
+        {{"--indent"}, "kelvo: option --indent needs a value (see kelvo --help)"},
+        {{"-w", "10"}, "kelvo: the line length (-w) must be a whole number from 11 to 255, not '10' (see kelvo --help)"},
+        {{"--width=256"}, "kelvo: the line length (--width) must be a whole number from 11 to 255, not '256' (see kelvo --help)"},
+        {{"-w", "6O"}, "kelvo: the line length (-w) must be a whole number from 11 to 255, not '6O' (see kelvo --help)"},
+        {{"-w", ""}, "kelvo: the line length (-w) must be a whole number from 11 to 255, not '' (see kelvo --help)"},
+        {{"-i", "-1"}, "kelvo: the paragraph indent (-i) must be a whole number from 0 to 10, not '-1' (see kelvo --help)"},
+        {{"-i11"}, "kelvo: the paragraph indent (-i) must be a whole number from 0 to 10, not '11' (see kelvo --help)"},
+        {{"a", "b", "c"}, "kelvo: at most two file names, the input and the output, not 3 (see kelvo --help)"},
+        {{"--", "a", "b", "c"}, "kelvo: at most two file names, the input and the output, not 3 (see kelvo --help)"},
+        {{"in.txt", "--unix"}, "kelvo: options come before the file names: '--unix' (see kelvo --help)"},
+    };
+    for (const RefusedCase& c : cases) {
+        const HostOptions options = Parse(c.Args);
+        EXPECT_EQ(options.Then, Action::Refuse) << c.Problem;
+        EXPECT_EQ(options.Problem, c.Problem);
+    }
+}
+
+TEST(Options, UsageNamesEveryOptionAndFitsTheTerminal) {
+    const std::string_view usage = UsageText();
+    for (const char* part : {"-w, --width N", "-i, --indent N", "--unix", "-h, --help", "-V, --version",
+                             "Keys:", "Exit status:", "Scripted mode:", "/dev/tty", "F2", "Esc"}) {
+        EXPECT_NE(usage.find(part), std::string_view::npos) << part;
+    }
+    std::size_t start = 0;
+    while (start < usage.size()) {
+        const std::size_t end = usage.find('\n', start);
+        ASSERT_NE(end, std::string_view::npos) << "the usage ends with a line end";
+        EXPECT_LE(end - start, 79u) << usage.substr(start, end - start);
+        start = end + 1;
+    }
+}
+
+}  // namespace
