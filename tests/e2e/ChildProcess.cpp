@@ -68,7 +68,9 @@ ChildCommand::ChildCommand(const KelvoRun& run)
     : Env(ChildEnvironment(run)),
       FileSizeLimitBytes(run.FileSizeLimitBytes),
       IgnoredSignals(run.IgnoredSignals),
-      ClosedDescriptors(run.ClosedDescriptors) {
+      ClosedDescriptors(run.ClosedDescriptors),
+      StdinFrom(run.StdinFrom),
+      StdoutTo(run.StdoutTo) {
     Args.emplace_back(KELVO_BINARY);
     for (const auto& arg : run.Args) Args.push_back(arg);
     for (auto& arg : Args) Argv.push_back(arg.data());
@@ -95,6 +97,16 @@ ChildCommand::ChildCommand(const KelvoRun& run)
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     for (const int signalNumber : command.IgnoredSignals) ::signal(signalNumber, SIG_IGN);
     if (!dir.empty() && ::chdir(dir.c_str()) != 0) ::_exit(126);
+    if (!command.StdinFrom.empty()) {
+        const int fd = ::open(command.StdinFrom.c_str(), O_RDONLY);
+        if (fd < 0 || ::dup2(fd, STDIN_FILENO) < 0) ::_exit(125);
+        ::close(fd);
+    }
+    if (!command.StdoutTo.empty()) {
+        const int fd = ::open(command.StdoutTo.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0) ::_exit(125);
+        ::close(fd);
+    }
     for (const int fd : command.ClosedDescriptors) ::close(fd);
     ::execve(command.Argv[0], command.Argv.data(), command.Envp.data());
     ::_exit(127);

@@ -27,6 +27,8 @@ struct ChildCommand {
     std::optional<unsigned long> FileSizeLimitBytes;
     std::vector<int> IgnoredSignals;
     std::vector<int> ClosedDescriptors;
+    std::string StdinFrom;
+    std::string StdoutTo;
 
     explicit ChildCommand(const KelvoRun& run);
 };

@@ -224,7 +224,7 @@ TEST(Faults, ResizeUnderTheSettingsWindowLosesNothing) {
     ASSERT_TRUE(term.WaitFor([&] { return !term.Cursor().Visible; }));
 
     term.Resize(20, 60);
-    ASSERT_TRUE(term.WaitForText(1, 1, "Kelvo needs a terminal of 80 x 25; this one is 60 x 20."));
+    ASSERT_TRUE(term.WaitForText(1, 1, "Kelvo needs a terminal of 80 x 24; this one is 60 x 20."));
     term.Resize(25, 80);
     std::string firstDifference;
     auto screenAsBefore = [&] {

@@ -59,6 +59,10 @@ struct KelvoRun {
     std::vector<int> IgnoredSignals;
     // Descriptors closed in the child before exec, as a shell's <&- or >&- leaves them.
     std::vector<int> ClosedDescriptors;
+    // In a pseudo-terminal run, files (relative to WorkingDir) in place of the terminal on
+    // standard input or output, as a shell's < and > put them; empty: the terminal.
+    std::string StdinFrom;
+    std::string StdoutTo;
 };
 
 struct CellInfo {

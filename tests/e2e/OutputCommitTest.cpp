@@ -120,11 +120,11 @@ TEST(OutputCommit, KeyUnderTheTooSmallNoticeAnswersNothing) {
     const CursorInfo cursor = term.Cursor();
 
     term.Resize(20, 60);
-    ASSERT_TRUE(term.WaitForText(1, 1, "Kelvo needs a terminal of 80 x 25; this one is 60 x 20."));
+    ASSERT_TRUE(term.WaitForText(1, 1, "Kelvo needs a terminal of 80 x 24; this one is 60 x 20."));
     term.Send("y");
     // A second small size: once its notice is drawn, the "y" sent before it has been read.
-    term.Resize(24, 80);
-    ASSERT_TRUE(term.WaitForText(1, 1, "Kelvo needs a terminal of 80 x 25; this one is 80 x 24."));
+    term.Resize(23, 80);
+    ASSERT_TRUE(term.WaitForText(1, 1, "Kelvo needs a terminal of 80 x 24; this one is 80 x 23."));
     term.Resize(25, 80);
     ASSERT_TRUE(term.WaitFor([&] {
         const CursorInfo now = term.Cursor();

@@ -133,20 +133,20 @@ TEST(Terminal, EmptyNoColorKeepsColour) {
 
 TEST(Terminal, SmallTerminalShowsNoticeUntilItGrows) {
     KelvoTerminal term({.Rows = 20, .Columns = 60});
-    ASSERT_TRUE(term.WaitForText(1, 1, "Kelvo needs a terminal of 80 x 25; this one is 60 x 20."));
+    ASSERT_TRUE(term.WaitForText(1, 1, "Kelvo needs a terminal of 80 x 24; this one is 60 x 20."));
     EXPECT_FALSE(term.Cursor().Visible);
-    term.Resize(24, 100);
-    ASSERT_TRUE(term.WaitForText(1, 1, "Kelvo needs a terminal of 80 x 25; this one is 100 x 24."));
+    term.Resize(23, 100);
+    ASSERT_TRUE(term.WaitForText(1, 1, "Kelvo needs a terminal of 80 x 24; this one is 100 x 23."));
     term.Resize(25, 80);
     ASSERT_TRUE(ShowsBannerAndPrompt(term));
     EXPECT_TRUE(term.Cursor().Visible);
     // Shrinking again and growing once more loses nothing; a key typed while the notice
     // is shown answers nothing, and one typed after it does.
     term.Resize(25, 79);
-    ASSERT_TRUE(term.WaitForText(1, 1, "Kelvo needs a terminal of 80 x 25; this one is 79 x 25."));
+    ASSERT_TRUE(term.WaitForText(1, 1, "Kelvo needs a terminal of 80 x 24; this one is 79 x 25."));
     term.Send(Key::Esc);
     term.Resize(24, 79);
-    ASSERT_TRUE(term.WaitForText(1, 1, "Kelvo needs a terminal of 80 x 25; this one is 79 x 24."));
+    ASSERT_TRUE(term.WaitForText(1, 1, "Kelvo needs a terminal of 80 x 24; this one is 79 x 24."));
     term.Resize(30, 90);
     ASSERT_TRUE(ShowsBannerAndPrompt(term)) << "the Esc under the notice was dropped";
     term.Send(Key::Esc);
@@ -163,7 +163,7 @@ bool ScreenHas(const KelvoTerminal& term, std::string_view text) {
     return false;
 }
 
-TEST(Terminal, LineGraphicsInUnicodeAndAsciiLookAlikesOutsideUtf8) {
+TEST(Terminal, LineGraphicsInUnicodeTheTerminalsOwnSetOrAsciiOutsideUtf8) {
     ScratchDir dir;
     dir.Write("notes.txt", "Some text.\r\n");
     {
@@ -186,7 +186,18 @@ TEST(Terminal, LineGraphicsInUnicodeAndAsciiLookAlikesOutsideUtf8) {
             EXPECT_EQ(term.Cell(row + 1, column).Foreground, 15);
         }
     }
-    KelvoTerminal term({.Locale = "C", .WorkingDir = dir.Path()});
+    {
+        // The terminal's own line-drawing set, which the emulator shows as the same lines;
+        // this terminal's set has no arrows, so they are ASCII.
+        KelvoTerminal term({.Locale = "C", .WorkingDir = dir.Path()});
+        ASSERT_TRUE(ShowsBannerAndPrompt(term));
+        term.Send(Key::Enter);
+        ASSERT_TRUE(term.WaitFor([&] { return ScreenHas(term, "\u2502NOTES.TXT") && ScreenHas(term, "^,v"); }));
+        EXPECT_TRUE(ScreenHas(term, "\u250C\u2500")) << term.ScreenText();
+        EXPECT_NE(term.Output().find("\x1b(0"), std::string::npos) << "drawn in the alternate set";
+    }
+    // A terminal without a line-drawing set: ASCII look-alikes.
+    KelvoTerminal term({.Term = "xterm-r5", .Locale = "C", .WorkingDir = dir.Path()});
     ASSERT_TRUE(ShowsBannerAndPrompt(term));
     term.Send(Key::Enter);
     ASSERT_TRUE(term.WaitFor([&] { return ScreenHas(term, "|NOTES.TXT") && ScreenHas(term, "^"); }));

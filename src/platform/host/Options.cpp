@@ -54,8 +54,8 @@ struct Figure {
     int Highest;
 };
 
-constexpr Figure Width{"-w", "--width", "the line length", 11, 255};
-constexpr Figure Indent{"-i", "--indent", "the paragraph indent", 0, 10};
+constexpr Figure Width{"-w", "--width", "a line length", 11, 255};
+constexpr Figure Indent{"-i", "--indent", "a paragraph indent", 0, 10};
 
 class Reader {
 public:
@@ -107,9 +107,8 @@ bool Reader::TakeFigure(std::string_view arg, const Figure& figure, std::optiona
     const auto [end, error] = std::from_chars(first, last, number);
     if (text->empty() || error != std::errc() || end != last || number < figure.Lowest ||
         number > figure.Highest) {
-        Refuse(std::string(figure.What) + " (" + std::string(name) + ") must be a whole number from " +
-               std::to_string(figure.Lowest) + " to " + std::to_string(figure.Highest) + ", not '" +
-               std::string(*text) + "'");
+        Refuse(std::string(name) + " takes " + std::string(figure.What) + " of " + std::to_string(figure.Lowest) +
+               " to " + std::to_string(figure.Highest) + ", not '" + std::string(*text) + "'");
         return true;
     }
     value = number;

@@ -7,6 +7,7 @@
 
 #include "platform/host/Cp437.h"
 #include "platform/host/Signals.h"
+#include "platform/host/ShownRows.h"
 #include "platform/host/TerminalStyle.h"
 #include "platform/host/TooSmallNotice.h"
 #include "platform/machine/Machine.h"
@@ -15,10 +16,6 @@ namespace {
 
 // Bit 5 of the BIOS cursor start line turns the cursor off (INT 10h function 1).
 constexpr uint16_t CursorHiddenBit = 0x2000;
-
-// The default size of most terminal windows is one row short of the display; it shows 24
-// of the 25 rows. Anything smaller gets the notice.
-constexpr int FewestRows = ScreenRows - 1;
 
 // The picture of a code on a terminal whose locale cannot show Unicode: the terminal's own
 // line-drawing character where its terminfo entry has one, else the ASCII look-alike.
@@ -103,6 +100,7 @@ void TerminalRenderer::Resize() {
 
 void TerminalRenderer::Draw() {
     if (!TerminalActive() || LastVideo == nullptr) return;
+    // Anything smaller than one row short of the display gets the notice.
     NoticeShown = LINES < FewestRows || COLS < ScreenColumns;
     if (NoticeShown) {
         DrawTooSmall(LINES, COLS);
@@ -114,12 +112,10 @@ void TerminalRenderer::Draw() {
     }
     const VideoMemory& video = *LastVideo;
     const CursorState& cursor = *LastCursor;
-    // One row short, the rows shown follow the cursor: 2 to 25 while it is on the last
-    // row, where console text scrolls; 1 to 24 otherwise.
-    const int shownRows = LINES < ScreenRows ? FewestRows : ScreenRows;
-    const int top = shownRows < ScreenRows && cursor.Row == ScreenRows - 1 ? 1 : 0;
+    const ShownRows shown = RowsShown(LINES, cursor.Row);
+    const int top = shown.First;
     std::array<cchar_t, ScreenColumns> row{};
-    for (int y = 0; y < shownRows; ++y) {
+    for (int y = 0; y < shown.Count; ++y) {
         for (int x = 0; x < ScreenColumns; ++x) {
             const uint32_t offset = VideoMemory::OffsetOf(x + 1, top + y + 1);
             const uint8_t character = video.Peek(offset);
@@ -133,7 +129,7 @@ void TerminalRenderer::Draw() {
     }
     // A cursor put below or beside the visible screen is the DOS way of hiding it.
     const bool visible = (cursor.Shape & CursorHiddenBit) == 0 && cursor.Row >= top &&
-                         cursor.Row < top + shownRows && cursor.Column < ScreenColumns;
+                         cursor.Row < top + shown.Count && cursor.Column < ScreenColumns;
     if (visible) move(cursor.Row - top, cursor.Column);
     ShowCursor(visible);
     refresh();

@@ -1,0 +1,140 @@
+// The host's options, and the ways a run meets its standard input and output: help,
+// version and refused options; figures and LF-only text with no key typed; alerts on
+// standard error; keys from a file while the terminal shows the final screen; the screen
+// on the terminal while standard output is redirected.
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "Harness.h"
+
+namespace {
+
+const std::string Text =
+    "Kelvo rebuilds every paragraph of this file into lines that are no longer than the "
+    "length it is given.\r\nA second paragraph follows the first one.\r\n";
+// Text at 60 and 2.
+const std::string Reflowed60By2 =
+    "Kelvo rebuilds every paragraph of this file into lines that \r\n"
+    "are no longer than the length it is given.\r\n"
+    "  A second paragraph follows the first one.\r\n";
+
+std::string WithLfLineEnds(std::string text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+    }
+    return out;
+}
+
+TEST(CommandLine, HelpAndVersionOnStandardOutput) {
+    const ScriptedResult help = RunScripted({.Args = {"--help"}, .Term = std::nullopt}, "");
+    ASSERT_TRUE(help.Status.has_value());
+    EXPECT_EQ(help.Status->Code, 0);
+    EXPECT_TRUE(help.Output.starts_with("Usage: kelvo [OPTION]... [INPUT [OUTPUT]]\n")) << help.Output;
+    EXPECT_NE(help.Output.find("--unix"), std::string::npos);
+    EXPECT_EQ(help.Errors, "");
+
+    const ScriptedResult version = RunScripted({.Args = {"-V", "ignored.txt"}}, "");
+    ASSERT_TRUE(version.Status.has_value());
+    EXPECT_EQ(version.Status->Code, 0);
+    EXPECT_TRUE(std::regex_match(version.Output, std::regex("kelvo [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.Output;
+}
+
+TEST(CommandLine, WrongOptionsGiveOneLineOnStandardErrorAndStatus2) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus"}, {"-w", "300"}, {"-i"}, {"a.txt", "b.txt", "c.txt"}, {"in.txt", "-w", "60"}};
+    for (const auto& args : cases) {
+        const ScriptedResult run = RunScripted({.Args = args}, "\r");
+        ASSERT_TRUE(run.Status.has_value());
+        EXPECT_EQ(run.Status->Code, 2) << args.front();
+        EXPECT_EQ(run.Output, "") << "nothing drawn, no final screen";
+        EXPECT_TRUE(std::regex_match(run.Errors, std::regex("kelvo: [^\n]+ \\(see kelvo --help\\)\n"))) << run.Errors;
+    }
+    // In a terminal too, before anything is drawn.
+    KelvoTerminal term({.Args = {"--width", "x"}});
+    const auto status = term.WaitForExit();
+    ASSERT_TRUE(status && status->Exited);
+    EXPECT_EQ(status->Code, 2);
+    EXPECT_FALSE(term.AltScreenEverOn());
+    EXPECT_EQ(term.RowText(1), "kelvo: --width takes a line length of 11 to 255, not 'x' (see kelvo --help)");
+    EXPECT_EQ(term.RowText(2), "");
+}
+
+TEST(CommandLine, GivenFiguresRunWithoutAKey) {
+    ScratchDir dir;
+    dir.Write("in.txt", Text);
+    const ScriptedResult run =
+        RunScripted({.Args = {"-w", "60", "-i", "2", "in.txt", "out.txt"}, .WorkingDir = dir.Path()}, "");
+    ASSERT_TRUE(run.Status.has_value());
+    EXPECT_EQ(run.Status->Code, 0);
+    EXPECT_EQ(dir.Read("out.txt"), Reflowed60By2);
+    EXPECT_NE(run.Output.find("Finished!"), std::string::npos) << run.Output;
+    EXPECT_EQ(run.Errors, "");
+}
+
+TEST(CommandLine, UnixTextReflowsAsItsDosFormWithLfLineEnds) {
+    ScratchDir dir;
+    std::string dosText;
+    for (int i = 0; i < 3000; ++i) {
+        dosText += std::string(static_cast<std::size_t>(i % 7), 'a') + " words, " +
+                   std::string(static_cast<std::size_t>(i % 13), 'b') + (i % 5 == 0 ? "\r\n\r\n" : "\r\n");
+    }
+    dir.Write("dos.txt", dosText);
+    dir.Write("unix.txt", WithLfLineEnds(dosText));
+    const ScriptedResult dos = RunScripted({.Args = {"-w", "60", "dos.txt", "dos.out"}, .WorkingDir = dir.Path()}, "");
+    const ScriptedResult unix =
+        RunScripted({.Args = {"--unix", "-w", "60", "unix.txt", "unix.out"}, .WorkingDir = dir.Path()}, "");
+    ASSERT_TRUE(dos.Status && unix.Status);
+    EXPECT_EQ(unix.Status->Code, 0);
+    const auto dosOut = dir.Read("dos.out");
+    const auto unixOut = dir.Read("unix.out");
+    ASSERT_TRUE(dosOut && unixOut);
+    EXPECT_NE(dosOut->find("\r\n     "), std::string::npos) << "each line a paragraph";
+    EXPECT_TRUE(*unixOut == WithLfLineEnds(*dosOut)) << "the LF form of the CR LF run";
+    EXPECT_EQ(unixOut->find('\r'), std::string::npos);
+}
+
+TEST(CommandLine, ScriptedAlertsAlsoOnStandardError) {
+    ScratchDir dir;
+    const ScriptedResult run = RunScripted({.Args = {"missing.txt"}, .WorkingDir = dir.Path()}, "");
+    ASSERT_TRUE(run.Status.has_value());
+    // The alert's key is the end of the script, Esc, which quits.
+    EXPECT_EQ(run.Errors, "kelvo: DISK ERROR: File not found\n");
+    EXPECT_NE(run.Output.find("Press Enter to go on."), std::string::npos) << run.Output;
+}
+
+TEST(CommandLine, KeysFromAFileWhileTheTerminalShowsTheFinalScreen) {
+    ScratchDir dir;
+    dir.Write("notes.txt", Text);
+    dir.Write("keys", "n\r");
+    KelvoTerminal term({.Args = {"notes.txt"}, .WorkingDir = dir.Path(), .StdinFrom = "keys"});
+    const auto status = term.WaitForExit();
+    ASSERT_TRUE(status && status->Exited);
+    EXPECT_EQ(status->Code, 0);
+    EXPECT_FALSE(term.AltScreenEverOn()) << "nothing drawn while the keys ran";
+    const std::string screen = term.ScreenText();
+    EXPECT_NE(screen.find("Kelvo: Text Reformatter"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Finished!"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Press Enter to go on."), std::string::npos) << screen;
+    EXPECT_TRUE(dir.Read("notes.out").has_value());
+}
+
+TEST(CommandLine, RedirectedOutputRunsTheScreenOnTheTerminalAndGetsTheFinalScreen) {
+    ScratchDir dir;
+    dir.Write("notes.txt", Text);
+    KelvoTerminal term({.Args = {"notes.txt"}, .WorkingDir = dir.Path(), .StdoutTo = "screen.txt"});
+    ASSERT_TRUE(term.WaitForText(9, 18, "The present line length is   75."));
+    EXPECT_TRUE(term.AltScreen());
+    term.Send("n");
+    ASSERT_TRUE(term.WaitForText(21, 36, "Finished!"));
+    EXPECT_TRUE(EndsAtPause(term));
+    const auto screen = dir.Read("screen.txt");
+    ASSERT_TRUE(screen.has_value());
+    EXPECT_TRUE(screen->starts_with(std::string(80, '*') + "\n")) << *screen;
+    EXPECT_NE(screen->find("\n" + std::string(35, ' ') + "Finished!\n"), std::string::npos) << *screen;
+    EXPECT_EQ(screen->find('\x1b'), std::string::npos) << "no terminal control in the file";
+}
+
+}  // namespace
