@@ -40,9 +40,11 @@ constexpr std::string_view Usage =
     "output is redirected, the screen is drawn on /dev/tty and the final screen\n"
     "is printed on standard output at the end.\n"
     "\n"
-    "Exit status: 0 after a run or a quit; 1 when a file error was reported;\n"
-    "2 for wrong options or a terminal that cannot be used; 128 + N after\n"
-    "signal N.\n";
+    "Exit status:\n"
+    "  0        the run completed, or the user quit\n"
+    "  1        a file error was reported; the output is incomplete\n"
+    "  2        the terminal cannot be used, or the command line is wrong\n"
+    "  128+N    ended by signal N\n";
 
 constexpr std::string_view HelpPointer = " (see kelvo --help)";
 
