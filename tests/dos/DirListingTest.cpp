@@ -66,11 +66,13 @@ TEST_F(ListingTest, LaysOutNameDateAndSizeColumns) {
     Add("A", 12345678);
     Add("SUBDIR", 0, 0x10);
     Add("EMPTY.TXT", 0, 0x21);
+    Add("SIX.TXT", 123456);
     ListDirectory(1, 13, 4);
     EXPECT_EQ(Row(1, 42), "ABCDEFGH.TXT    03/07/94  14:05 1234567( )");
     EXPECT_EQ(Row(2, 43), "A               03/07/94  14:05 12345678( )");
     EXPECT_EQ(Row(3, 42), "SUBDIR          03/07/94  14:05   <DIR>(\\)");
     EXPECT_EQ(Row(4, 42), "EMPTY.TXT       03/07/94  14:05       0(r)");
+    EXPECT_EQ(Row(5, 42), "SIX.TXT         03/07/94  14:05  123456( )");
 }
 
 TEST_F(ListingTest, LevelsAddFieldsFromTheName) {

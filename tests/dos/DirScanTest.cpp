@@ -41,30 +41,43 @@ std::vector<std::string> SortedNames(char key, const std::vector<DirEntry>& entr
 
 using Names = std::vector<std::string>;
 
-TEST(SortDirList, ByNameComparesBytesShorterFirst) {
-    EXPECT_EQ(SortedNames('N', {Entry("AB.TXT"), Entry("B"), Entry("A.TXT"), Entry("A"),
-                                Entry("_X"), Entry("1.TXT"), Entry("SUBDIR", 0, 0, 0x10)}),
-              (Names{"1.TXT", "A", "A.TXT", "AB.TXT", "B", "SUBDIR", "_X"}));
-}
+struct SortCase {
+    const char* Name;
+    char Key;
+    std::vector<DirEntry> Entries;
+    Names Sorted;
+};
 
-TEST(SortDirList, ByDateOldestFirstThenTimeOfDay) {
+TEST(SortDirList, OrdersByTheKeyAndEqualEntriesAsTheExchangesLeaveThem) {
     const int32_t day1 = 0x1C670000;  // 1994-03-07
     const int32_t day2 = 0x1C680000;  // 1994-03-08
-    EXPECT_EQ(SortedNames('D', {Entry("LATE", day1 | 0x7000), Entry("NEXTDAY", day2),
-                                Entry("EARLY", day1 | 0x1000),
-                                Entry("NEWEST", static_cast<int32_t>(0xF0000000u)),
-                                Entry("OLDEST", 0x00210000)}),
-              // 0xF0000000 is a date of 2100: bit 31 set, and still the newest.
-              (Names{"OLDEST", "EARLY", "LATE", "NEXTDAY", "NEWEST"}));
-}
-
-TEST(SortDirList, BySizeDirectoriesAndEmptyFilesFirst) {
-    const Names sorted = SortedNames('S', {Entry("BIG", 0, 9000), Entry("DIR", 0, 0, 0x10),
-                                           Entry("SMALL", 0, 10), Entry("EMPTY", 0, 0)});
-    EXPECT_EQ(std::set<std::string>(sorted.begin(), sorted.begin() + 2),
-              (std::set<std::string>{"DIR", "EMPTY"}));
-    EXPECT_EQ(sorted[2], "SMALL");
-    EXPECT_EQ(sorted[3], "BIG");
+    const SortCase cases[] = {
+        {"by name: bytes compared, shorter first", 'N',
+         {Entry("AB.TXT"), Entry("B"), Entry("A.TXT"), Entry("A"), Entry("_X"), Entry("1.TXT"),
+          Entry("SUBDIR", 0, 0, 0x10)},
+         {"1.TXT", "A", "A.TXT", "AB.TXT", "B", "SUBDIR", "_X"}},
+        // Sizes in another order than the dates, so a sort by size cannot pass. 0xF0000000
+        // is a date of 2100: bit 31 set, and still the newest.
+        {"by date: oldest first, then the time of day", 'D',
+         {Entry("LATE", day1 | 0x7000, 10), Entry("NEXTDAY", day2, 30),
+          Entry("EARLY", day1 | 0x1000, 50), Entry("NEWEST", static_cast<int32_t>(0xF0000000u), 40),
+          Entry("OLDEST", 0x00210000, 20)},
+         {"OLDEST", "EARLY", "LATE", "NEXTDAY", "NEWEST"}},
+        // Equal keys come out in the order the exchanges of the sort leave them, not in
+        // the folder's order: that is the order the list shows the user.
+        {"by size: folders and empty files first", 'S',
+         {Entry("BIG", 0, 9000), Entry("DIR", 0, 0, 0x10), Entry("SMALL", 0, 10),
+          Entry("EMPTY", 0, 0)},
+         {"EMPTY", "DIR", "SMALL", "BIG"}},
+        {"equal sizes", 'S',
+         {Entry("A", 0, 7), Entry("B", 0, 3), Entry("C", 0, 7), Entry("D", 0, 7), Entry("E", 0, 3),
+          Entry("F", 0, 7)},
+         {"E", "B", "F", "D", "A", "C"}},
+        {"equal dates", 'D',
+         {Entry("P", day2), Entry("Q", day1), Entry("R", day2), Entry("S", day2), Entry("T", day1)},
+         {"Q", "T", "S", "P", "R"}},
+    };
+    for (const SortCase& c : cases) EXPECT_EQ(SortedNames(c.Key, c.Entries), c.Sorted) << c.Name;
 }
 
 TEST(SortDirList, EmptyAndSingleRangesAreLeftAlone) {

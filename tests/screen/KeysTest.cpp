@@ -152,6 +152,8 @@ TEST(EditLine, WordMoves) {
     }
     // Only blanks before the cursor.
     EXPECT_EQ(RunEdit(CtrlLeft + Enter, "   ab", 10, 3).position, 1);
+    // A trailing blank ends the last word: word right stops on it, not after the text.
+    EXPECT_EQ(RunEdit(CtrlRight + Enter, "abc ", 10, 1).position, 4);
     // A full field: word right stops on the last character, and from there is unusable.
     EXPECT_EQ(RunEdit(CtrlRight + Enter, "abc def", 7, 4).position, 7);
     EXPECT_EQ(RunEdit(CtrlRight + Enter, "abc def", 7, 7).position, 7);

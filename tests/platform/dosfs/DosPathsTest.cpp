@@ -24,6 +24,7 @@ const std::vector<NameCase> NameCases = {
     {"README", "README"},
     {"a.b.c", "AB~1.C"},                   // several dots
     {"caf\xC3\xA9", "CAF__~1"},            // non-ASCII bytes
+    {"my long file name.doc", "MYLONG~1.DOC"},  // the counter is per base and extension
     {"my long file name.text", "MYLONG~1.TEX"},
     {"my long file other.text", "MYLONG~2.TEX"},
     {"notes.txt", "NOTES.TXT"},            // lower case that upper-cases to 8.3

@@ -127,6 +127,21 @@ TEST(SignalsDeathTest, IgnoredHangupStaysIgnored) {
         ::testing::ExitedWithCode(0), "");
 }
 
+TEST(SignalsDeathTest, SecondRequestWhileTheFirstWaitsEndsTheProgramByItsSignal) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // Whatever the shell that started the tests left ignored.
+            ::signal(SIGINT, SIG_DFL);
+            ::signal(SIGTERM, SIG_DFL);
+            InstallTerminationHandlers();
+            ::raise(SIGINT);   // only a flag, never serviced here
+            ::raise(SIGTERM);  // the program is stuck where no wait comes back: it ends now
+            ::_exit(1);
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
+}
+
 TEST(SignalsDeathTest, NothingPendingServicesNothing) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(

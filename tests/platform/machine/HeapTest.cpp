@@ -32,6 +32,16 @@ TEST(Heap, FirstFitReusesTheFirstHoleLargeEnough) {
     heap.Free(a, 512);
     heap.Free(b, 512);
     EXPECT_EQ(heap.Get(1024), a);
+
+    // A 1024-byte hole, then a 512-byte one: the first that fits is taken, not the closest.
+    Heap holes(8192);
+    void* large = holes.Get(1024);
+    holes.Get(8);
+    void* small = holes.Get(512);
+    holes.Get(8);
+    holes.Free(large, 1024);
+    holes.Free(small, 512);
+    EXPECT_EQ(holes.Get(256), large);
 }
 
 TEST(Heap, BlocksAreAlignedForCells) {

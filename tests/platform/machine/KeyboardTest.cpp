@@ -64,10 +64,22 @@ constexpr int Timeout = ByteSource::Timeout;
 constexpr int Interrupted = ByteSource::Interrupted;
 
 TEST_F(TimedKeyboard, LoneEscWaitsTheEscDelayThenIsEsc) {
-    Keyboard keyboard = Make({'a', 27, Timeout, 'b'});
-    EXPECT_EQ(AllKeys(keyboard), (std::vector<uint16_t>{0x1E61, 0x011B, 0x3062}));
-    // Only the read after the ESC is timed.
-    EXPECT_EQ(Timeouts, (std::vector<int>{-1, -1, 25, -1, -1}));
+    struct Case {
+        std::vector<int> Script;
+        std::vector<uint16_t> Keys;
+        std::vector<int> Timeouts;  // only a read after a held ESC is timed
+    };
+    const Case cases[] = {
+        {{'a', 27, Timeout, 'b'}, {0x1E61, 0x011B, 0x3062}, {-1, -1, 25, -1, -1}},
+        // Two ESCs held are Alt-Esc once the delay passes.
+        {{27, 27, Timeout}, {0x0100}, {-1, 25, 25, -1}},
+    };
+    for (const Case& c : cases) {
+        Timeouts.clear();
+        Keyboard keyboard = Make(c.Script);
+        EXPECT_EQ(AllKeys(keyboard), c.Keys);
+        EXPECT_EQ(Timeouts, c.Timeouts);
+    }
 }
 
 TEST_F(TimedKeyboard, EscDelayComesFromTheEnvironment) {
