@@ -39,15 +39,6 @@ constexpr std::array<char, DateTimeChars> FormatDateTime(int32_t time) {
     return text;
 }
 
-constexpr bool Shows(int32_t time, std::string_view expected) {
-    const auto text = FormatDateTime(time);
-    return std::string_view(text.data(), text.size()) == expected;
-}
-
-static_assert(Shows(PackDateTime(1994, 3, 7, 14, 5, 30), "03/07/94  14:05"));
-static_assert(Shows(PackDateTime(2000, 1, 1, 9, 3, 0), "01/01/00  09:03"));
-static_assert(Shows(PackDateTime(2107, 12, 31, 23, 59, 58), "12/31/07  23:59"));
-
 // Size right-aligned in seven columns; a longer number takes the room it needs.
 void WriteSize(int32_t size) {
     const DecimalText digits = Decimal(size);

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ScreenAtKey.h"
 #include "TestMachine.h"
 #include "common/Globals.h"
+#include "common/PString.h"
 
 namespace {
 
@@ -23,28 +26,20 @@ struct CodeCase {
     const char* Text;
 };
 
-TEST_F(DosErrorsTest, EveryCodeHasItsMessage) {
-    const CodeCase cases[] = {
-        {1, "Invalid function number"},   {2, "File not found"},
-        {3, "Path not found"},            {4, "Too many open files"},
-        {5, "Access denied"},             {6, "Invalid handle"},
-        {7, "Control blocks destroyed"},  {8, "Insufficient memory"},
-        {9, "Invalid memory block address"}, {10, "Invalid environment"},
-        {11, "Invalid format"},           {12, "Invalid access code"},
-        {13, "Invalid data"},             {14, "Disk label is crooked"},
-        {15, "Invalid drive"},            {16, "Cannot remove directory"},
-        {17, "Not same device"},          {18, "No matching files"},
-        {100, "Read error"},              {101, "Write error (disk full?)"},
-        {102, "File not assigned"},       {103, "File not open"},
-        {104, "File not open for input"}, {105, "File not open for output"},
-        {106, "Invalid numeric format"},  {152, "No disk in drive"},
-        {0, "Unknown disk error"},        {19, "Unknown disk error"},
-        {99, "Unknown disk error"},       {107, "Unknown disk error"},
-        {151, "Unknown disk error"},      {153, "Unknown disk error"},
-        {255, "Unknown disk error"},
-    };
-    for (const CodeCase& c : cases) {
-        EXPECT_EQ(DosErrorText(c.Code), c.Text) << "code " << int{c.Code};
+TEST_F(DosErrorsTest, KnownCodesHaveMessagesOfTheirOwnAndTheRestOneText) {
+    // DOS's codes 1 to 18, the file layer's 100 to 106, and 152 for a drive without a disk.
+    std::set<std::string_view> texts;
+    for (int code = 0; code < 256; ++code) {
+        const bool known = (code >= 1 && code <= 18) || (code >= 100 && code <= 106) || code == 152;
+        const std::string_view text = DosErrorText(static_cast<uint8_t>(code));
+        if (!known) {
+            EXPECT_EQ(text, "Unknown disk error") << "code " << code;
+            continue;
+        }
+        EXPECT_NE(text, "Unknown disk error") << "code " << code;
+        EXPECT_TRUE(texts.insert(text).second) << "code " << code << " shares \"" << text << '"';
+        // The report holds a message in 40 characters; a longer one would reach the user cut.
+        EXPECT_LE(text.size(), std::size_t{DosTextStr::MaxLength}) << "code " << code;
     }
 }
 

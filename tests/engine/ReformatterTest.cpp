@@ -153,24 +153,50 @@ TEST_F(ProcessBlockTest, DropSetIsTheOneTestOfWhatPasses) {
     EXPECT_EQ(Produced(), "abcdefghijklmnopqrs\r\n");
 }
 
-TEST(ReformatterSetupTest, FieldsAsTheReflowStarts) {
-    Reformatter filter;
-    filter.LineBuf.Length = 7;
-    filter.BreakPos = 3;
-    filter.LineReady = true;
-    filter.SetupReflow(75, 5);
-    EXPECT_EQ(filter.WrapLength, 75);
-    EXPECT_EQ(filter.LineBuf.Length, 0);
-    EXPECT_EQ(filter.BreakPos, 0);
-    EXPECT_FALSE(filter.LineReady);
-    EXPECT_EQ(filter.IndentStr.View(), "     ");
-    EXPECT_EQ(filter.LineEnd.View(), "\r\n");
-    for (int c = 0; c < 256; ++c) {
-        const bool passes = c == 13 || (c >= 32 && c <= 127);
-        EXPECT_EQ(filter.DropSet.test(static_cast<std::size_t>(c)), !passes) << c;
+TEST_F(ProcessBlockTest, SetupReflowStartsAFreshRunWhateverTheLastOneLeft) {
+    struct Run {
+        int16_t Length;
+        uint16_t Indent;
+        std::string Input;
+    };
+    struct Case {
+        const char* LastLeft;
+        Run Last;
+        Run Next;
+        std::string Output;  // of the next run alone, its pending text flushed
+    };
+    const Case cases[] = {
+        {"a whole line ready and more pending", {20, 0, "0123456789012345678\rabcdefghijklmnopqrst"},
+         {20, 2, "one\rtwo\r"}, "one\r\n  two\r\n"},
+        {"a paragraph's last line ready", {20, 3, "0123456789012345678\r\n\n\nabcdefghijklmnop\r"},
+         {20, 0, "abcdefghijklmnopqrstuvwxyz\r"}, "abcdefghijklmnopqrst\r\nuvwxyz\r\n"},
+        {"a second line with the indent in front", {12, 3, "abc\rde"}, {12, 0, "xyz\rq\r"},
+         "xyz\r\nq\r\n"},
+        // A word longer than the new line is cut at the line's end, not at that blank.
+        {"a blank to break at", {20, 0, "abc def"}, {20, 0, "abcdefghijklmnopqrstuvwxyz\r"},
+         "abcdefghijklmnopqrst\r\nuvwxyz\r\n"},
+        // Text no longer than the indent is still text of the new run, not a lone indent.
+        {"the indent of a paragraph begun", {12, 3, "abc\r"}, {12, 3, "ab"}, "ab\r\n"},
+    };
+    for (const Case& c : cases) {
+        Filter.SetupReflow(c.Last.Length, c.Last.Indent);
+        Feed(c.Last.Input);
+        Filter.SetupReflow(c.Next.Length, c.Next.Indent);
+        Feed(c.Next.Input);
+        EXPECT_FALSE(Filter.FlushPending()) << c.LastLeft;
+        EXPECT_EQ(Shown(Produced()), Shown(c.Output)) << "the last run left " << c.LastLeft;
     }
-    filter.SetupReflow(75, 0);
-    EXPECT_TRUE(filter.IndentStr.Empty());
+}
+
+TEST(ReformatterTest, OnlyCrAndThePrintableBytesPass) {
+    std::string input;
+    for (int c = 0; c < 256; ++c) {
+        if (c != '\r') input.push_back(static_cast<char>(c));
+    }
+    input += '\r';
+    std::string printable;
+    for (int c = ' '; c <= 127; ++c) printable.push_back(static_cast<char>(c));
+    EXPECT_EQ(Shown(ReflowInBlocks(input, MaxWrapLength, 0, 8192)), Shown(printable + "\r\n"));
 }
 
 TEST(ReformatterTest, MatchesTheWholeStreamModelOnRandomText) {

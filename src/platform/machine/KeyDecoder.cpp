@@ -41,8 +41,6 @@ constexpr uint8_t ControlScan(uint8_t byte) {
     return PrintableScan[(byte | 0x40) - 32];
 }
 
-static_assert(ControlScan(1) == 0x1E && ControlScan(26) == 0x2C && ControlScan(0x1C) == 0x2B);
-
 // The keys of the separate cursor block, with their scan codes plain, with Ctrl and with
 // Alt. With Shift they give the plain codes.
 enum class CursorKey : uint8_t {

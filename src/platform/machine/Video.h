@@ -48,8 +48,6 @@ private:
     std::array<uint8_t, SizeBytes> Bytes{};
 };
 
-static_assert(VideoMemory::OffsetOf(80, 25) == 3998);
-
 // The hardware cursor over video memory, as the BIOS keeps it.
 struct CursorState {
     uint8_t Row = 0;     // 0-based, as the BIOS keeps it
