@@ -107,16 +107,6 @@ TEST(Faults, HangupIgnoredByTheShellStaysIgnored) {
     ASSERT_TRUE(EndsAtPause(term));
 }
 
-// The names in the folder, hidden ones too.
-std::vector<std::string> FolderNames(const ScratchDir& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::ranges::sort(names);
-    return names;
-}
-
 // A large input, so that a run is still streaming when the fault comes: 200 MiB of text,
 // written over an output that is already there.
 class LongRun : public ::testing::Test {
@@ -169,7 +159,7 @@ protected:
             return ::testing::AssertionFailure() << "big.out changed: " << FileBytes(Dir, "big.out")
                                                  << " bytes";
         }
-        if (const auto names = FolderNames(Dir); names != std::vector<std::string>{"big.out", "big.txt"}) {
+        if (const auto names = Dir.Names(); names != std::vector<std::string>{"big.out", "big.txt"}) {
             return ::testing::AssertionFailure() << "left behind: " << ::testing::PrintToString(names);
         }
         if (term.AltScreen() || !term.Cursor().Visible || !term.LineModes()) {

@@ -145,6 +145,8 @@ public:
     // The file's bytes, or nullopt when it does not exist.
     std::optional<std::string> Read(const std::string& name) const;
     bool Exists(const std::string& name) const;
+    // Every name in the folder itself, hidden ones too, sorted; a link as "name -> target".
+    std::vector<std::string> Names() const;
 
 private:
     std::string Root;

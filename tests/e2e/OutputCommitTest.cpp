@@ -6,10 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <csignal>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,18 +19,6 @@ namespace {
 constexpr std::string_view SettingsQuestion = "Press Y or y to change these figures";
 constexpr std::string_view Input = "Some text to keep.\r\n";
 constexpr std::string_view OldOutput = "An earlier output.\r\n";
-
-// The names in the folder, hidden ones too, with the target of each link.
-std::vector<std::string> FolderNames(const ScratchDir& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
-        std::string name = entry.path().filename().string();
-        if (entry.is_symlink()) name += " -> " + std::filesystem::read_symlink(entry.path()).string();
-        names.push_back(std::move(name));
-    }
-    std::ranges::sort(names);
-    return names;
-}
 
 mode_t ModeOf(const ScratchDir& dir, const std::string& name) {
     struct stat info {};
@@ -56,13 +42,13 @@ TEST_P(Untouched, LeavesTheInputAndReplacesNothing) {
     ScratchDir dir;
     dir.Write(c.InputName, c.InputText);
     if (c.OutputExists) dir.Write(c.OutputName, OldOutput);
-    const std::vector<std::string> before = FolderNames(dir);
+    const std::vector<std::string> before = dir.Names();
     const ScriptedResult result =
         RunScripted({.Args = {c.InputName, c.OutputName}, .WorkingDir = dir.Path(), .ClosedDescriptors = c.Closed}, "");
     ASSERT_TRUE(result.Status.has_value());
     EXPECT_TRUE(result.Status->Exited && result.Status->Code == 0) << result.Errors;
     EXPECT_EQ(dir.Read(c.InputName), c.InputText);
-    EXPECT_EQ(FolderNames(dir), before);
+    EXPECT_EQ(dir.Names(), before);
     if (c.OutputExists) {
         EXPECT_EQ(dir.Read(c.OutputName), OldOutput);
     }
@@ -95,14 +81,14 @@ TEST(OutputCommit, CompleteRunReplacesTheTargetKeepingItsMode) {
         if (c.OutputName != c.Replaced) {
             ASSERT_EQ(::symlink(c.Replaced.c_str(), (dir.Path() + "/" + c.OutputName).c_str()), 0);
         }
-        const std::vector<std::string> before = FolderNames(dir);
+        const std::vector<std::string> before = dir.Names();
         // y replaces, n keeps the figures, Enter ends the final pause.
         const ScriptedResult result = RunScripted({.Args = {"notes.txt", c.OutputName}, .WorkingDir = dir.Path()}, "yn\r");
         ASSERT_TRUE(result.Status.has_value());
         EXPECT_TRUE(result.Status->Exited && result.Status->Code == 0) << result.Output;
         EXPECT_EQ(dir.Read(c.Replaced), Input) << c.OutputName;
         EXPECT_EQ(ModeOf(dir, c.Replaced), 0640u) << c.OutputName;
-        EXPECT_EQ(FolderNames(dir), before) << "no temporary file, the link still a link";
+        EXPECT_EQ(dir.Names(), before) << "no temporary file, the link still a link";
     }
 }
 
@@ -137,7 +123,7 @@ TEST(OutputCommit, KeyUnderTheTooSmallNoticeAnswersNothing) {
     ASSERT_TRUE(term.WaitForScreenText(FinalPause));
     ASSERT_TRUE(EnterEndsTheProgram(term));
     EXPECT_EQ(dir.Read("notes.out"), OldOutput);
-    EXPECT_EQ(FolderNames(dir), (std::vector<std::string>{"notes.out", "notes.txt"}));
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"notes.out", "notes.txt"}));
 }
 
 // Every signal whose default action ends the process gives the terminal back and ends it
@@ -157,7 +143,7 @@ TEST_P(EndingSignal, AtTheSettingsWindowGivesTheTerminalBack) {
     EXPECT_FALSE(term.AltScreen());
     EXPECT_TRUE(term.Cursor().Visible);
     EXPECT_TRUE(term.LineModes());
-    EXPECT_EQ(FolderNames(dir), std::vector<std::string>{"notes.txt"});
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"notes.txt"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,

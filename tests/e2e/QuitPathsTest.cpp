@@ -2,8 +2,6 @@
 // Each ends at the final pause with nothing processed, and the exit code is still 0.
 
 #include <cstdint>
-#include <filesystem>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,7 +56,7 @@ TEST_P(QuitPath, EndsAtTheFinalPauseWithNothingProcessed) {
     EXPECT_EQ(dir.Read("notes.txt"), Input);
     // Nothing else is left in the folder, hidden or not.
     const std::size_t expected = c.Output == OutputAfter::Kept ? 2 : 1;
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), expected);
+    EXPECT_EQ(dir.Names().size(), expected) << ::testing::PrintToString(dir.Names());
     const auto output = dir.Read("notes.out");
     switch (c.Output) {
     case OutputAfter::Absent: EXPECT_FALSE(output.has_value()); break;

@@ -1,5 +1,6 @@
 #include <utime.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -54,6 +55,17 @@ void ScratchDir::Touch(const std::string& name, const std::tm& local) const {
 
 bool ScratchDir::Exists(const std::string& name) const {
     return std::filesystem::exists(std::filesystem::path(Root) / name);
+}
+
+std::vector<std::string> ScratchDir::Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(Root)) {
+        std::string name = entry.path().filename().string();
+        if (entry.is_symlink()) name += " -> " + std::filesystem::read_symlink(entry.path()).string();
+        names.push_back(std::move(name));
+    }
+    std::ranges::sort(names);
+    return names;
 }
 
 std::optional<std::string> ScratchDir::Read(const std::string& name) const {
