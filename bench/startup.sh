@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Whole-process times of the short runs: start-up and quit (kelvo </dev/null: the banner,
 # the input prompt meets the end of input, the final pause likewise), and a scripted run
-# that opens the file picker on a folder of 2000 and of 20,000 files and quits it with Esc.
+# that opens the file picker on a folder of 2000 and of 20,000 files and quits it with Esc;
+# and the same start-up and quit through ./kelvo when its build/ is up to date (the launcher's
+# own look at the file times included).
 # Medians of interleaved rounds, in milliseconds, with /bin/true for what any process
 # costs here.
 #
@@ -15,6 +17,7 @@ WORK=${WORK:-/tmp/kstart}
 
 [[ -x $KELVO ]] || { echo "no program at $KELVO (set KELVO)" >&2; exit 1; }
 KELVO=$(cd "$(dirname "$KELVO")" && pwd)/$(basename "$KELVO")
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Folders of empty files with 8.3 names, made once.
 for files in 2000 20000; do
@@ -31,10 +34,16 @@ run_case() {
         start)  "$KELVO" </dev/null >/dev/null ;;
         pick2k) (cd "$WORK/d2000" && printf '\r\033' | "$KELVO" >/dev/null) ;;
         pick20k) (cd "$WORK/d20000" && printf '\r\033' | "$KELVO" >/dev/null) ;;
+        launch) "$ROOT/kelvo" </dev/null >/dev/null ;;
     esac
 }
 
 CASES=(true start pick2k pick20k)
+# The launcher case only when ./kelvo would not build first.
+if [[ -x $ROOT/build/kelvo &&
+      -z $(find "$ROOT/src" "$ROOT/cmake" "$ROOT/CMakeLists.txt" -newer "$ROOT/build/kelvo" -print -quit) ]]; then
+    CASES+=(launch)
+fi
 declare -A TIMES
 for c in "${CASES[@]}"; do run_case "$c"; done  # warm the caches
 for ((round = 1; round <= ROUNDS; round++)); do

@@ -56,9 +56,7 @@ void Opened(FileVar& file, DosError error, uint16_t handle) {
     }
     file.Open = true;
     file.Handle = handle;
-    file.CrBefore = false;
-    file.LfOwed = false;
-    file.CrHeld = false;
+    StartUnixText(file);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstring>
 
 #include "platform/services/Dos.h"
 
@@ -10,33 +12,95 @@ namespace {
 constexpr uint8_t Cr = 13;
 constexpr uint8_t Lf = 10;
 
-// The output's bytes, gathered for one DOS write at a time.
+// The output's bytes, gathered for one DOS write at a time. A block of count bytes gives at
+// most count + 1 (a CR held from the block before), so a block is one write, rarely two.
 class WriteGather {
 public:
     explicit WriteGather(uint16_t handle) : Handle(handle) {}
 
-    DosError Put(uint8_t byte, bool& full) {
-        Bytes[Count++] = byte;
-        return Count == Bytes.size() ? Flush(full) : DosError::None;
+    // Stops at the first error or short write; full tells which.
+    DosError Put(const uint8_t* bytes, std::size_t size, bool& full) {
+        while (size > 0) {
+            const std::size_t part = std::min(size, Bytes.size() - Count);
+            std::memcpy(Bytes.data() + Count, bytes, part);
+            Count += part;
+            bytes += part;
+            size -= part;
+            if (Count == Bytes.size()) {
+                const DosError error = Flush(full);
+                if (error != DosError::None || !full) return error;
+            }
+        }
+        return DosError::None;
     }
 
     DosError Flush(bool& full) {
         if (Count == 0) return DosError::None;
         uint16_t written = 0;
-        const DosError error = DosWrite(Handle, Bytes.data(), Count, written);
-        if (written < Count) full = false;
+        const auto count = static_cast<uint16_t>(Count);
+        const DosError error = DosWrite(Handle, Bytes.data(), count, written);
+        if (written < count) full = false;
         Count = 0;
         return error;
     }
 
 private:
     // One buffer for every write: the program runs on one thread, and each write empties it.
-    static inline std::array<uint8_t, 4096> Bytes{};
+    static inline std::array<uint8_t, 65535> Bytes{};
     uint16_t Handle;
-    uint16_t Count = 0;
+    std::size_t Count = 0;
 };
 
+// The file's bytes read but not yet handed out. A read asks the file for as many bytes as
+// the block has room for; each lone LF grows to two, so the bytes that no longer fit wait
+// here for the next read. One file at a time is read in blocks, the run's input: the bytes
+// belong to Owner, and another file's read starts afresh.
+struct ReadCarry {
+    const FileVar* Owner = nullptr;
+    uint16_t Start = 0;
+    uint16_t End = 0;
+    std::array<uint8_t, 65535> Bytes{};
+};
+
+ReadCarry Carried;
+
+// Moves carried bytes into the block, each lone LF as CR LF, until either runs out. The
+// bytes between two LFs go across whole.
+void Spread(FileVar& file, uint8_t* buffer, uint16_t count, uint16_t& filled) {
+    while (filled < count && Carried.Start < Carried.End) {
+        const uint8_t* from = Carried.Bytes.data() + Carried.Start;
+        const auto most = static_cast<std::size_t>(std::min(Carried.End - Carried.Start, count - filled));
+        const auto* lf = static_cast<const uint8_t*>(std::memchr(from, Lf, most));
+        const auto run = static_cast<uint16_t>(lf != nullptr ? lf - from : static_cast<std::ptrdiff_t>(most));
+        if (run > 0) {
+            std::memcpy(buffer + filled, from, run);
+            filled = static_cast<uint16_t>(filled + run);
+            Carried.Start = static_cast<uint16_t>(Carried.Start + run);
+            file.CrBefore = from[run - 1] == Cr;
+            continue;
+        }
+        ++Carried.Start;
+        const bool lone = !file.CrBefore;
+        file.CrBefore = false;
+        if (lone) {
+            buffer[filled++] = Cr;
+            if (filled == count) {
+                file.LfOwed = true;
+                continue;
+            }
+        }
+        buffer[filled++] = Lf;
+    }
+}
+
 }  // namespace
+
+void StartUnixText(FileVar& file) {
+    file.CrBefore = false;
+    file.LfOwed = false;
+    file.CrHeld = false;
+    if (Carried.Owner == &file) Carried = {};
+}
 
 DosError ReadUnixText(FileVar& file, uint8_t* buffer, uint16_t count, uint16_t& bytesRead) {
     bytesRead = 0;
@@ -45,32 +109,21 @@ DosError ReadUnixText(FileVar& file, uint8_t* buffer, uint16_t count, uint16_t& 
         buffer[filled++] = Lf;
         file.LfOwed = false;
     }
-    // The file's bytes are read into the back of the room left and spread forward, one or
-    // two bytes each. Asking for at most half the room keeps the writing behind the
-    // reading, so no byte is overwritten before it is looked at; the last byte of room
-    // is asked for alone.
-    while (filled < count) {
-        const auto room = static_cast<uint16_t>(count - filled);
-        const auto ask = std::max<uint16_t>(static_cast<uint16_t>(room / 2), 1);
-        uint8_t* raw = buffer + (count - ask);
+    if (Carried.Owner != &file) {
+        Carried.Owner = &file;
+        Carried.Start = Carried.End = 0;
+    }
+    Spread(file, buffer, count, filled);
+    // Each byte read gives at least one byte of the block, so one read of the room left
+    // fills it, unless the file ends first.
+    if (filled < count) {
+        const auto ask = static_cast<uint16_t>(count - filled);
         uint16_t got = 0;
-        const DosError error = DosRead(file.Handle, raw, ask, got);
+        const DosError error = DosRead(file.Handle, Carried.Bytes.data(), ask, got);
         if (error != DosError::None) return error;
-        for (uint16_t i = 0; i < got; ++i) {
-            const uint8_t byte = raw[i];
-            if (byte == Lf && !file.CrBefore) {
-                buffer[filled++] = Cr;
-                if (filled == count) {
-                    file.LfOwed = true;
-                } else {
-                    buffer[filled++] = Lf;
-                }
-            } else {
-                buffer[filled++] = byte;
-            }
-            file.CrBefore = byte == Cr;
-        }
-        if (got < ask) break;  // the end of the file
+        Carried.Start = 0;
+        Carried.End = got;
+        Spread(file, buffer, count, filled);
     }
     bytesRead = filled;
     return DosError::None;
@@ -80,16 +133,23 @@ DosError WriteUnixText(FileVar& file, const uint8_t* data, uint16_t count, bool&
     full = true;
     WriteGather out(file.Handle);
     DosError error = DosError::None;
-    for (uint16_t i = 0; i < count && error == DosError::None && full; ++i) {
-        const uint8_t byte = data[i];
-        if (file.CrHeld) {
-            file.CrHeld = false;
-            if (byte != Lf) error = out.Put(Cr, full);
-        }
-        if (byte == Cr) {
+    std::size_t at = 0;
+    if (file.CrHeld && count > 0) {
+        file.CrHeld = false;
+        if (data[0] != Lf) error = out.Put(&Cr, 1, full);
+    }
+    // The bytes up to each CR go whole; the CR itself only when no LF follows it. A CR that
+    // ends the block waits for the next block's first byte.
+    while (at < count && error == DosError::None && full) {
+        const auto* cr = static_cast<const uint8_t*>(std::memchr(data + at, Cr, count - at));
+        const std::size_t end = cr != nullptr ? static_cast<std::size_t>(cr - data) : count;
+        error = out.Put(data + at, end - at, full);
+        at = end + 1;
+        if (cr == nullptr || error != DosError::None || !full) break;
+        if (at == count) {
             file.CrHeld = true;
-        } else if (error == DosError::None && full) {
-            error = out.Put(byte, full);
+        } else if (data[at] != Lf) {
+            error = out.Put(&Cr, 1, full);
         }
     }
     if (error == DosError::None && full) error = out.Flush(full);
@@ -101,6 +161,6 @@ DosError FlushUnixText(FileVar& file, bool& full) {
     if (!file.CrHeld) return DosError::None;
     file.CrHeld = false;
     WriteGather out(file.Handle);
-    const DosError error = out.Put(Cr, full);
-    return error == DosError::None ? out.Flush(full) : error;
+    const DosError error = out.Put(&Cr, 1, full);
+    return error == DosError::None && full ? out.Flush(full) : error;
 }

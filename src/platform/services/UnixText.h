@@ -10,6 +10,8 @@
 #include "platform/dosfs/DosTypes.h"
 #include "platform/services/FileLayer.h"
 
+// Called when the file is opened: nothing of an earlier file is carried over.
+void StartUnixText(FileVar& file);
 // DOS function 3Fh through the translation; bytesRead is short only at the end of file.
 DosError ReadUnixText(FileVar& file, uint8_t* buffer, uint16_t count, uint16_t& bytesRead);
 // DOS function 40h through the translation; full is false when the disk took fewer bytes.
