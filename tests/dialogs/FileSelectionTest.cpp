@@ -420,12 +420,14 @@ protected:
         MakeFile(Levels(7, "/") + "d12/a.txt", "deep input");
     }
     // Keys and parameters, with every screen kept so that the alerts can be read back.
-    void StartLogged(const std::string& keys, std::vector<std::string> params) {
+    void StartLogged(const std::string& keys, std::vector<std::string> params,
+                     const std::string& currentDir = "") {
         ResetFileSelection();
         Record = MachineRecord{};
         FreshMachine({.Keys = keys,
                       .Params = std::move(params),
                       .HostRoot = Root.path().string(),
+                      .HostCurrentDir = currentDir.empty() ? "" : (Root.path() / currentDir).string(),
                       .Record = &Record});
         SetupDisplay();
         InitDirSort();
@@ -510,6 +512,72 @@ TEST_F(WholeNamesTest, FailedCreationIsReportedOnceAndAskedAgain) {
     ASSERT_TRUE(EscPressed);
     CloseFiles();
     EXPECT_TRUE(Alerts().empty()) << "neither file was ever opened";
+}
+
+}  // namespace
+
+namespace {
+
+// Names given on the command line are host paths and name what the host would open;
+// names typed at the prompts are DOS names and keep DOS's rules, where ".." never climbs
+// out of the directory D: stands for.
+class HostPathsTest : public WholeNamesTest {
+protected:
+    void SetUp() override {
+        WholeNamesTest::SetUp();
+        // Eight levels: the current directory's DOS form passes 63 characters.
+        MakeFile(Levels(7, "/") + "up.txt", "one up");
+        MakeFile(Levels(7, "/") + "par.txt", "one up");
+        MakeFile(Levels(8, "/") + "up.txt", "here");
+        MakeFile(Levels(8, "/") + "x.txt", "here");
+        fs::create_directories(Root.path() / (Levels(8, "/") + "real/inner"));
+        MakeFile(Levels(8, "/") + "real/x.txt", "beside the link's target");
+        fs::create_directory_symlink("real/inner", Root.path() / (Levels(8, "/") + "lnk"));
+    }
+    // The bytes of the input as the selection opened it.
+    static std::string InputRead() {
+        char buffer[64];
+        uint16_t got = 0;
+        BlockReadFile(InFile, buffer, sizeof buffer, got);
+        return std::string(buffer, got);
+    }
+};
+
+TEST_F(HostPathsTest, CommandLineNamesAreWhatTheHostOpensTypedNamesKeepDosRules) {
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Params;
+        std::string Keys;
+        std::string Read;
+        std::string Created;  // host path below the current directory
+    };
+    const std::vector<Case> cases{
+        {"out of D: for the input", {"../up.txt", "o.res"}, "", "one up", "o.res"},
+        {"a file only one up is found", {"../par.txt", "x.res"}, "", "one up", "x.res"},
+        {"out of D: for the output", {"up.txt", "../sub.res"}, "", "here", "../sub.res"},
+        {"back up the link's own way", {"lnk/../x.txt", "o.res"}, "", "beside the link's target",
+         "o.res"},
+        {"typed at the prompts: D:\\ is its own parent", {}, "..\\up.txt\r..\\o.res\r", "here",
+         "o.res"},
+    };
+    for (const Case& c : cases) {
+        StartLogged(c.Keys, c.Params, Levels(8, "/"));
+        SelectInput(Names);
+        ASSERT_FALSE(EscPressed) << c.Name << ": " << ::testing::PrintToString(Alerts());
+        EXPECT_EQ(InputRead(), c.Read) << c.Name;
+        // The screen names the file that was read (a long name runs on into the next row).
+        std::string screen;
+        for (int row = 1; row <= 25; ++row) screen += ScreenText(row);
+        EXPECT_NE(screen.find("Reading " + std::string(Names.InName.View())), std::string::npos)
+            << c.Name;
+        SelectOutput(Names);
+        ASSERT_FALSE(EscPressed) << c.Name << ": " << ::testing::PrintToString(Alerts());
+        EXPECT_EQ(Alerts(), std::vector<std::string>{}) << c.Name;
+        CloseFiles();
+        const std::string created = Levels(8, "/") + c.Created;
+        EXPECT_TRUE(Exists(created)) << c.Name;
+        fs::remove(Root.path() / created);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // Scripted runs: pipes instead of a terminal, keys from standard input, the final screen
 // printed on standard output.
 
+#include <unistd.h>
+
 #include <string>
+#include <vector>
 
 #include "Harness.h"
 
@@ -29,6 +32,39 @@ TEST(Scripted, InputThatEndsEarlyNeverConfirms) {
     ASSERT_TRUE(run.Status.has_value()) << run.Output;
     EXPECT_EQ(run.Status->Code, 0);
     EXPECT_NE(run.Output.find("Press Enter to go on."), std::string::npos) << run.Output;
+}
+
+// Names on the command line are host paths: the program reads and writes the files the
+// host names, as cat would open them, also where DOS's own walk would take ".." otherwise.
+TEST(Scripted, CommandLineNamesAreTheFilesTheHostNames) {
+    ScratchDir dir;
+    // Six more levels take the working directory's DOS form past 63 characters, so that
+    // D: stands for it.
+    std::string deep;
+    for (int i = 0; i < 6; ++i) deep += "d1234567/";
+    dir.Write(deep + "../up.txt", "One up.\r\n");
+    dir.Write(deep + "up.txt", "Here.\r\n");
+    dir.Write(deep + "x.txt", "Here.\r\n");
+    dir.Write(deep + "real/x.txt", "Beside the link's target.\r\n");
+    dir.MakeDir(deep + "real/inner");
+    ASSERT_EQ(::symlink("real/inner", (dir.Path() + "/" + deep + "lnk").c_str()), 0);
+    struct Case {
+        std::vector<std::string> Args;
+        std::string Output;  // below the working directory
+        std::string Text;
+    };
+    const Case cases[] = {
+        {{"../up.txt", "../sub.res"}, "../sub.res", "One up.\r\n"},
+        {{"lnk/../x.txt", "o.res"}, "o.res", "Beside the link's target.\r\n"},
+    };
+    for (const Case& c : cases) {
+        // n keeps the figures, Enter ends the final pause.
+        const ScriptedResult run = RunScripted({.Args = c.Args, .WorkingDir = dir.Path() + "/" + deep}, "n\r");
+        ASSERT_TRUE(run.Status.has_value()) << run.Output;
+        EXPECT_EQ(run.Status->Code, 0) << run.Output << run.Errors;
+        EXPECT_EQ(run.Errors, "") << c.Args[0];
+        EXPECT_EQ(dir.Read(deep + c.Output), c.Text) << run.Output;
+    }
 }
 
 }  // namespace

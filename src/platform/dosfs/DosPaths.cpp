@@ -53,7 +53,8 @@ DosError StartWalk(DosState::Impl& dos, std::string_view name, Walk& walk, std::
     return DosError::None;
 }
 
-// The host entry that name means in hostDir, looked up in the directory as DOS sees it.
+}  // namespace
+
 DosError LookupEntry(const std::string& hostDir, std::string_view name, std::string& hostName,
                      DosNameMemory& memory) {
     if (name.find('\0') != std::string_view::npos) return DosError::FileNotFound;
@@ -82,6 +83,8 @@ DosError LookupEntry(const std::string& hostDir, std::string_view name, std::str
     hostName = view.HostName(index);
     return DosError::None;
 }
+
+namespace {
 
 // One directory on the way down: it must exist and be a directory (links followed).
 DosError StepInto(Walk& walk, std::string_view piece) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dosfs/DosDirectory.h"
 #include "platform/dosfs/DosState.h"
 
 struct DosTarget {
@@ -21,6 +22,11 @@ struct DosTarget {
     bool NamesDirectory = false;
     bool IsRoot = false;
 };
+
+// The host entry that name means in hostDir, looked up in the directory as DOS sees it:
+// its exact host name, or its 8.3 name, alias or host name in any case.
+DosError LookupEntry(const std::string& hostDir, std::string_view name, std::string& hostName,
+                     DosNameMemory& memory);
 
 // Resolves name. A missing directory on the way gives 3, a bad drive 15; a missing final
 // name is no error (Exists stays false).

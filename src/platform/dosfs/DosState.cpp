@@ -21,9 +21,6 @@ DosHandleSlot* DosState::Impl::Slot(uint16_t handle) {
     return slot.Fd.Valid() ? &slot : nullptr;
 }
 
-namespace {
-
-// The part of hostPath below root; false when it lies outside.
 bool RelativeToRoot(std::string_view root, std::string_view hostPath, std::string_view& rest) {
     if (root == "/") {
         rest = hostPath;
@@ -34,7 +31,6 @@ bool RelativeToRoot(std::string_view root, std::string_view hostPath, std::strin
     return rest.empty() || rest.front() == '/';
 }
 
-// The 8.3 name a directory has in its parent, as a listing of the parent shows it.
 EntryNameStr ShortNameIn(const std::string& parent, const std::string& hostName,
                          DosNameMemory& memory) {
     DosDirView view;
@@ -48,8 +44,6 @@ EntryNameStr ShortNameIn(const std::string& parent, const std::string& hostName,
     if (IsShortName(upper)) return EntryNameStr(upper);
     return FormatAlias(AliasPartsOf(hostName), 1);
 }
-
-}  // namespace
 
 void DosState::Impl::EnsureDrives() {
     if (DrivesReady) return;

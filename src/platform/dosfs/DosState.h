@@ -43,6 +43,9 @@ public:
     DosError FindNext();
     // Not a DOS call: both names resolve to the same existing host file.
     bool NamesSameFile(std::string_view first, std::string_view second);
+    // Not a DOS call: a parameter of the command line, given as a host path, made the DOS
+    // name of the file that host path names. See CommandLineNames.cpp.
+    std::string CommandLineName(std::string_view param);
 
     struct Impl;
     Impl& Get() { return *State; }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/dosfs/DosDirectory.h"
@@ -69,3 +70,9 @@ struct DosState::Impl {
     DosSearchRec& TransferArea() { return Dta != nullptr ? *Dta : DefaultDta; }
     DosHandleSlot* Slot(uint16_t handle);
 };
+
+// The part of hostPath below root; false when it lies outside.
+bool RelativeToRoot(std::string_view root, std::string_view hostPath, std::string_view& rest);
+// The 8.3 name a directory has in its parent, as a listing of the parent shows it.
+EntryNameStr ShortNameIn(const std::string& parent, const std::string& hostName,
+                         DosNameMemory& memory);

@@ -39,6 +39,8 @@ Machine::Machine(MachineConfig config)
       Dos(std::move(config.HostRoot), std::move(config.HostCurrentDir), Break),
       Con(Video, Cursor, Keys, *Screen) {
     Cursor.Shape = config.Monochrome ? MonochromeCursorShape : ColourCursorShape;
+    // The command line comes in host paths: each one names the file the host would open.
+    for (std::string& param : Params) param = Dos.CommandLineName(param);
 }
 
 Machine::~Machine() = default;

@@ -8,6 +8,7 @@
 
 #include "DosTestFiles.h"
 #include "platform/dosfs/DosNames.h"
+#include "platform/services/CommandLine.h"
 
 namespace {
 
@@ -204,6 +205,52 @@ TEST_F(DosFilesTest, DeepCurrentDirectoryBecomesDriveD) {
     EXPECT_EQ(Names("D:\\*.*"), std::vector<std::string>{"FILE.TXT"});
     uint8_t attr = 0;
     EXPECT_NE(DosGetAttributes("D:\\", attr), DosError::None);
+}
+
+// A command-line name is a host path, and names the file the host would open: a ".." goes
+// back up the way the host went down, through a link to where the link leads, and out of
+// the directory D: stands for. A name the host cannot walk is refused with DOS's code.
+TEST_F(DosFilesTest, CommandLineNamesAreTheFilesTheirHostPathsName) {
+    // Eight levels of D1234567: 71 DOS characters, so D: stands for the current directory.
+    std::string deep;
+    for (int i = 0; i < 8; ++i) deep += "d1234567/";
+    std::string parentDos = "C:";
+    for (int i = 0; i < 7; ++i) parentDos += "\\D1234567";
+    MakeFile("top.txt", "at the root");
+    MakeFile(deep + "../up.txt", "one up");
+    MakeFile(deep + "up.txt", "here");
+    MakeFile(deep + "x.txt", "here");
+    MakeFile(deep + "real/x.txt", "beside the link's target");
+    MakeDir(deep + "real/inner");
+    ASSERT_EQ(::symlink("real/inner", Host(deep + "lnk").c_str()), 0);
+    struct Case {
+        const char* Param;
+        std::string DosName;  // empty: the same as Param
+        std::string Content;  // empty: does not open
+        DosError Error;
+    };
+    const std::vector<Case> cases = {
+        {"../up.txt", parentDos + "\\UP.TXT", "one up", DosError::None},
+        {"../new.res", parentDos + "\\new.res", "", DosError::FileNotFound},
+        {"lnk/../x.txt", "D:\\REAL\\X.TXT", "beside the link's target", DosError::None},
+        {"real/inner/../../up.txt", "D:\\UP.TXT", "here", DosError::None},
+        {"/../top.txt", "C:\\TOP.TXT", "at the root", DosError::None},  // the root is its own parent
+        {"nodir/../x.txt", "D:\\nodir\\x.txt", "", DosError::PathNotFound},
+        {"x.txt/../x.txt", "D:\\x.txt\\x.txt", "", DosError::PathNotFound},
+        // No "..", or a DOS name: DOS's own rules, which keep ".." inside D:.
+        {"up.txt", "", "here", DosError::None},
+        {"..\\up.txt", "", "here", DosError::None},
+        {"D:../up.txt", "", "here", DosError::None},
+    };
+    for (const Case& c : cases) {
+        FreshMachine({.Params = {c.Param}, .HostRoot = Root.path().string(), .HostCurrentDir = Host(deep)});
+        const std::string name(ParamStr(1));
+        EXPECT_EQ(name, c.DosName.empty() ? std::string(c.Param) : c.DosName) << c.Param;
+        uint16_t handle = 0;
+        EXPECT_EQ(DosOpen(name, 0, handle), c.Error) << c.Param;
+        if (c.Error == DosError::None) DosClose(handle);
+        EXPECT_EQ(ReadDos(name), c.Content) << c.Param;
+    }
 }
 
 TEST_F(DosFilesTest, AttributesOfDirectoriesAndFiles) {

@@ -1,0 +1,138 @@
+// The command line's names are host paths, and the user expects the file that host path
+// names, the one `cat` would open (each name in it found as DOS finds it, in any case).
+// DOS's walk down a name takes ".." as text and drops the directory named before it. After
+// a link to a directory, that is another directory than the one the host goes back to; and
+// in the directory D: stands for, it cannot climb at all. A host path with a ".." is
+// therefore walked here as the host walks it, and handed to the program as the DOS name of
+// where it ends. A name typed at a prompt is a DOS name and never comes here.
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/dosfs/DosPaths.h"
+#include "platform/dosfs/DosState.h"
+#include "platform/dosfs/DosStateImpl.h"
+
+namespace {
+
+std::vector<std::string_view> HostPieces(std::string_view path) {
+    std::vector<std::string_view> pieces;
+    for (std::size_t at = 0; at < path.size();) {
+        const std::size_t end = std::min(path.find('/', at), path.size());
+        if (end > at) pieces.push_back(path.substr(at, end - at));
+        at = end + 1;
+    }
+    return pieces;
+}
+
+// A directory as the host resolves it, links and all; false when the host cannot enter it.
+bool RealDirectory(const std::string& path, std::string& real) {
+    char buffer[PATH_MAX];
+    struct stat info;
+    if (::realpath(path.c_str(), buffer) == nullptr || ::stat(buffer, &info) != 0 ||
+        !S_ISDIR(info.st_mode)) {
+        return false;
+    }
+    real = buffer;
+    return true;
+}
+
+std::string HostParent(const std::string& dir) {
+    const std::size_t slash = dir.find_last_of('/');
+    return slash == 0 || slash == std::string::npos ? std::string("/") : dir.substr(0, slash);
+}
+
+// The DOS form of a real directory inside the drive's real root: "C:\" for the root, else
+// "C:\DOCS\OLD" in the 8.3 names a listing shows, by way of D: when it lies in the
+// directory D: stands for, so that the name stays within the 79 characters DOS holds
+// wherever it can.
+std::string DosFormOf(DosState::Impl& dos, const std::string& root, const std::string& dir) {
+    std::string base = root;
+    char drive = 'C';
+    std::string subst;
+    std::string_view below;
+    if (dos.Substituted && RealDirectory(dos.SubstRoot, subst) && RelativeToRoot(subst, dir, below)) {
+        base = subst;
+        drive = 'D';
+    } else {
+        RelativeToRoot(root, dir, below);
+    }
+    std::string form{drive, ':'};
+    std::string parent = base;
+    for (const std::string_view piece : HostPieces(below)) {
+        form.push_back('\\');
+        form.append(ShortNameIn(parent, std::string(piece), dos.ShortNames).View());
+        parent = JoinHostPath(parent, piece);
+    }
+    if (form.size() == 2) form.push_back('\\');
+    return form;
+}
+
+std::string Joined(std::string dir, std::string_view name) {
+    if (dir.back() != '\\') dir.push_back('\\');
+    dir.append(name);
+    return dir;
+}
+
+}  // namespace
+
+std::string DosState::CommandLineName(std::string_view param) {
+    const std::vector<std::string_view> pieces = HostPieces(param);
+    // Without a "..", DOS's walk down the names ends where the host's does. A "\" or a
+    // drive makes it a DOS name, which keeps DOS's own rules.
+    if (std::find(pieces.begin(), pieces.end(), "..") == pieces.end() ||
+        param.find('\\') != std::string_view::npos || (param.size() >= 2 && param[1] == ':')) {
+        return std::string(param);
+    }
+    Impl& dos = *State;
+    dos.EnsureDrives();
+    std::string root;
+    if (!RealDirectory(dos.HostRoot, root)) return std::string(param);
+    std::string dir = root;
+    if (param.front() != '/') {
+        std::string current = dos.HostRoot;
+        for (const std::string& name : dos.CurrentDir) current = JoinHostPath(current, name);
+        if (!RealDirectory(current, dir)) dir = root;
+    }
+    std::string_view below;
+    if (!RelativeToRoot(root, dir, below)) dir = root;
+
+    const bool endsAtDirectory = param.back() == '/' || pieces.back() == "." || pieces.back() == "..";
+    const std::size_t steps = endsAtDirectory ? pieces.size() : pieces.size() - 1;
+    const std::string_view last = endsAtDirectory ? std::string_view() : pieces.back();
+    for (std::size_t i = 0; i < steps; ++i) {
+        const std::string_view piece = pieces[i];
+        if (piece == ".") continue;
+        if (piece == "..") {
+            // The drive's root is its own parent, as "/" is the host's.
+            if (dir != root) dir = HostParent(dir);
+            continue;
+        }
+        // Each name is found as DOS finds it, in any case or by its 8.3 name; where it
+        // leads is the host's to say.
+        std::string hostName;
+        std::string next;
+        if (LookupEntry(dir, piece, hostName, dos.ShortNames) != DosError::None ||
+            !RealDirectory(JoinHostPath(dir, hostName), next) || !RelativeToRoot(root, next, below)) {
+            // The host cannot go on here (a missing directory, a file, no permission, a link
+            // loop). The name keeps this piece, so that DOS's own walk meets the same refusal
+            // and gives it its code; what came after it is never reached. (A link that leaves
+            // the drive is left to DOS's walk too: no DOS name reaches where it goes.)
+            return Joined(Joined(DosFormOf(dos, root, dir), piece), last);
+        }
+        dir = std::move(next);
+    }
+
+    std::string name(last);
+    DosDirView view;
+    if (!name.empty() && view.Load(dir, dos.ShortNames) == 0) {
+        const std::size_t index = view.Find(name);
+        if (index != DosDirView::NotFound) name = view.ShortName(index);
+    }
+    return Joined(DosFormOf(dos, root, dir), name);
+}
