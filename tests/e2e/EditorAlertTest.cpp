@@ -168,6 +168,8 @@ TEST(EditorAlert, LineEditorKeysFromRealTerminalSequences) {
     };
     for (const EditStep& step : steps) {
         term.Send(step.Bytes);
+        // Several keys change nothing: the field is compared once the key was handled.
+        ASSERT_TRUE(term.WaitForKeysTaken());
         // The cells past the text must be blank again where a deletion left them.
         ASSERT_TRUE(WaitForState(term, ScreenState()
                                            .At(7, 4, Padded(step.Field, 14))

@@ -17,6 +17,7 @@ TEST(FilePrompt, InputFieldRunsFromColumn4ToColumn80) {
     // 77 characters fill the field; the 78th finds it full, and the cursor stays on the
     // last cell instead of leaving the field.
     term.Send(std::string(76, 'a') + "bc");
+    ASSERT_TRUE(term.WaitForKeysTaken()) << "the C changes nothing: compared once it was read";
     ASSERT_TRUE(WaitForState(
         term, ScreenState().Row(7, "  >" + std::string(76, 'A') + "B").Row(8, "").Cursor(7, 80)));
     // Esc leaves the prompt: nothing is asked for or processed, straight to the pause,

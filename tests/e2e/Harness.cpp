@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -12,6 +14,8 @@
 #include <termios.h>
 #include <unistd.h>
 #include <vterm.h>
+
+#include <optional>
 
 #include "ChildProcess.h"
 #include "platform/host/Cp437.h"
@@ -32,6 +36,47 @@ void WriteBack(const char* bytes, size_t length, void* user) {
         bytes += put;
         length -= static_cast<size_t>(put);
     }
+}
+
+// Whether bytes sent to the program still wait unread in its terminal's input. The poll on
+// the terminal's side first hands the line discipline what is still on its way there, so
+// a byte just sent counts as unread, never as taken.
+bool InputUnread(int master) {
+    const int peer = ::ioctl(master, TIOCGPTPEER, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (peer < 0) return true;
+    pollfd fd{peer, POLLIN, 0};
+    ::poll(&fd, 1, 0);
+    int unread = 0;
+    const bool counted = ::ioctl(peer, FIONREAD, &unread) == 0;
+    ::close(peer);
+    return !counted || unread > 0;
+}
+
+// Whether the process is blocked in a wait for input that has no deadline: the wait for
+// the next key, which the program enters only once the bytes it read before are handled
+// and their screen drawn. Its other waits (the rest of an Esc sequence, a beep, a delay)
+// have deadlines. Nothing when the kernel does not say.
+std::optional<bool> WaitsWithoutDeadline(pid_t pid) {
+    char path[32];
+    std::snprintf(path, sizeof path, "/proc/%d/syscall", static_cast<int>(pid));
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    char text[256];
+    const ssize_t got = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (got <= 0) return std::nullopt;
+    text[got] = '\0';
+    // "running", or the call's number and its arguments in hex.
+    long number = 0;
+    unsigned long long args[3] = {};
+    if (std::sscanf(text, "%ld %llx %llx %llx", &number, &args[0], &args[1], &args[2]) != 4) return false;
+#ifdef SYS_poll
+    if (number == SYS_poll) return static_cast<int32_t>(args[2] & 0xFFFFFFFFu) < 0;
+#endif
+#ifdef SYS_ppoll
+    if (number == SYS_ppoll) return args[2] == 0;
+#endif
+    return false;
 }
 
 int ColourIndex(const VTermColor& colour, bool foreground) {
@@ -104,6 +149,13 @@ KelvoTerminal::~KelvoTerminal() {
 
 void KelvoTerminal::Send(std::string_view bytes) {
     if (Master < 0) return;
+    // Sent at once, the next key would join a lone Esc as one sequence.
+    if (EscHeld) {
+        if (auto taken = WaitForKeysTaken(); !taken) {
+            ADD_FAILURE() << "a lone Esc was not taken: " << taken.message();
+        }
+    }
+    EscHeld = !bytes.empty() && bytes.back() == '\x1b';
     // The pty holds a few KiB; while it is full, keep reading the program's output so that
     // neither side waits for the other for ever.
     const auto deadline = Clock::now() + DefaultWait;
@@ -122,6 +174,34 @@ void KelvoTerminal::Send(std::string_view bytes) {
         }
         ADD_FAILURE() << "could not send " << bytes.size() << " bytes to the program";
         return;
+    }
+}
+
+::testing::AssertionResult KelvoTerminal::WaitForKeysTaken(std::chrono::milliseconds timeout) {
+    if (Child <= 0) return ::testing::AssertionFailure() << "no program runs";
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        Pump(0);
+        if (Reap(WNOHANG)) return ::testing::AssertionSuccess();
+        // In this order: once nothing sent is left unread, a wait without deadline is one
+        // the program entered after it read the last of it.
+        if (!InputUnread(Master)) {
+            const std::optional<bool> waits = WaitsWithoutDeadline(Child);
+            if (!waits) {
+                return ::testing::AssertionFailure() << "/proc does not show what the program waits for";
+            }
+            if (*waits) {
+                Pump(0);
+                return ::testing::AssertionSuccess();
+            }
+        }
+        if (MillisecondsLeft(deadline) == 0) {
+            return ::testing::AssertionFailure()
+                   << "the program did not come back to wait for a key within " << timeout.count()
+                   << " ms:\n" << ScreenText();
+        }
+        // Only how soon the next look comes: the answer is the program's own state.
+        if (!Pump(1)) ::poll(nullptr, 0, 1);
     }
 }
 

@@ -16,8 +16,10 @@
 //
 // Rows and columns are 1-based, row first. Every wait has a deadline and returns as soon
 // as the screen shows what is asked for; the waits print the screen when they fail.
-// Between two keys that must not merge (Esc, then anything) wait for the screen to answer
-// the first: a lone Esc is told from a sequence by 25 ms of silence.
+// A lone Esc is told from a sequence by 25 ms of silence, so Send holds back whatever
+// follows a lone Esc until the program has taken the Esc. A step that expects nothing to
+// change finds the screen as it wants it before the key is even read: it calls
+// WaitForKeysTaken before it compares.
 
 #include <gtest/gtest.h>
 #include <sys/types.h>
@@ -163,6 +165,9 @@ public:
 
     // Bytes as the terminal sends them for the keys typed.
     void Send(std::string_view bytes);
+    // Waits until the program has read every byte sent and waits for its next key, with
+    // everything it drew meanwhile read, or until it has ended.
+    ::testing::AssertionResult WaitForKeysTaken(std::chrono::milliseconds timeout = DefaultWait);
 
     // Waits until ready() holds, reading the program's output meanwhile.
     ::testing::AssertionResult WaitFor(const std::function<bool()>& ready,
@@ -221,6 +226,7 @@ private:
     bool AltScreenSeen = false;
     bool CursorVisible = true;
     bool OutputClosed = false;
+    bool EscHeld = false;  // the last bytes sent ended in an Esc
     std::optional<ExitStatus> Status;
     std::string Received;
     RepExpander Rep;

@@ -108,9 +108,7 @@ TEST(OutputCommit, KeyUnderTheTooSmallNoticeAnswersNothing) {
     term.Resize(20, 60);
     ASSERT_TRUE(term.WaitForText(1, 1, "Kelvo needs a terminal of 80 x 24; this one is 60 x 20."));
     term.Send("y");
-    // A second small size: once its notice is drawn, the "y" sent before it has been read.
-    term.Resize(23, 80);
-    ASSERT_TRUE(term.WaitForText(1, 1, "Kelvo needs a terminal of 80 x 24; this one is 80 x 23."));
+    ASSERT_TRUE(term.WaitForKeysTaken()) << "the y read while the notice is shown";
     term.Resize(25, 80);
     ASSERT_TRUE(term.WaitFor([&] {
         const CursorInfo now = term.Cursor();

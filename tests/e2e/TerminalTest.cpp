@@ -145,6 +145,7 @@ TEST(Terminal, SmallTerminalShowsNoticeUntilItGrows) {
     term.Resize(25, 79);
     ASSERT_TRUE(term.WaitForText(1, 1, "Kelvo needs a terminal of 80 x 24; this one is 79 x 25."));
     term.Send(Key::Esc);
+    ASSERT_TRUE(term.WaitForKeysTaken()) << "the Esc read while the notice is shown";
     term.Resize(24, 79);
     ASSERT_TRUE(term.WaitForText(1, 1, "Kelvo needs a terminal of 80 x 24; this one is 79 x 24."));
     term.Resize(30, 90);
