@@ -237,8 +237,14 @@ TEST_F(DirectoryTest, DatesSortOldestFirstAcrossTheWholeRangeShown) {
     InitDirSort();
     ASSERT_EQ(DirCount, 4);
     std::vector<std::string> order;
-    for (int i = 1; i <= DirCount; ++i) order.emplace_back(DirList[static_cast<std::size_t>(i)].Name.View());
+    std::vector<int> years;  // as the packed date holds them, and so as the listing shows them
+    for (int i = 1; i <= DirCount; ++i) {
+        const DirEntry& entry = DirList[static_cast<std::size_t>(i)];
+        order.emplace_back(entry.Name.View());
+        years.push_back(1980 + static_cast<int>(static_cast<uint32_t>(entry.Time) >> 25));
+    }
     EXPECT_EQ(order, (std::vector<std::string>{"Y1975", "Y1994", "Y2050", "Y2110"}));
+    EXPECT_EQ(years, (std::vector<int>{1980, 1994, 2050, 2107}));
 }
 
 TEST_F(DirectoryTest, FailedSearchLeavesEmptyListAndReason) {
