@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -494,18 +495,32 @@ TEST_F(WholeNamesTest, LongNamesAreRefusedAndAskedForAgain) {
 // The creation is tested at once: a name that passes the existence test but cannot be
 // created is reported once and asked for again; a file that never opened closes silently.
 TEST_F(WholeNamesTest, FailedCreationIsReportedOnceAndAskedAgain) {
+    struct Case {
+        const char* Out;
+        const char* Writing;
+        const char* Alert;
+    };
     // DOS refuses to create a name with "<" in it, though no such file exists.
-    StartLogged("\rgood.out\r", {"docs/notes.txt", "bad<.out"});
-    SelectInput(Names);
-    SelectOutput(Names);
-    ASSERT_FALSE(EscPressed);
-    EXPECT_EQ(std::string(Names.OutName.View()), "GOOD.OUT");
-    EXPECT_EQ(Alerts(), std::vector<std::string>{"DISK ERROR: Path not found"});
-    EXPECT_EQ(RowsShowing("Writing C:\\BAD<.OUT"), 1);
-    EXPECT_EQ(RowsShowing("Please enter Output file"), 1);
-    CloseFiles();
-    EXPECT_EQ(Alerts().size(), 1U) << "nothing more at the close";
-    EXPECT_TRUE(Exists("good.out"));
+    std::vector<Case> cases{{"bad<.out", "Writing C:\\BAD<.OUT", "DISK ERROR: Path not found"}};
+    // A directory the user may not write; root writes every directory whatever its mode.
+    fs::create_directory(Root.path() / "rodir");
+    fs::permissions(Root.path() / "rodir", fs::perms::owner_read | fs::perms::owner_exec);
+    if (::geteuid() != 0) cases.push_back({"rodir/o.out", "Writing C:\\RODIR\\O.OUT", "DISK ERROR: Access denied"});
+    for (const Case& c : cases) {
+        StartLogged("\rgood.out\r", {"docs/notes.txt", c.Out});
+        SelectInput(Names);
+        SelectOutput(Names);
+        ASSERT_FALSE(EscPressed) << c.Out;
+        EXPECT_EQ(std::string(Names.OutName.View()), "GOOD.OUT") << c.Out;
+        EXPECT_EQ(Alerts(), std::vector<std::string>{c.Alert}) << c.Out;
+        EXPECT_EQ(RowsShowing(c.Writing), 1) << c.Out;
+        EXPECT_EQ(RowsShowing("Please enter Output file"), 1) << c.Out;
+        CloseFiles();
+        EXPECT_EQ(Alerts().size(), 1U) << c.Out << ": nothing more at the close";
+        EXPECT_TRUE(Exists("good.out")) << c.Out;
+        fs::remove(Root.path() / "good.out");
+    }
+    fs::permissions(Root.path() / "rodir", fs::perms::owner_all);
 
     StartLogged("\x1b", {});
     SelectInput(Names);
