@@ -3,6 +3,10 @@
 // standard error; keys from a file while the terminal shows the final screen; the screen
 // on the terminal while standard output is redirected.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <regex>
 #include <string>
 #include <vector>
@@ -105,11 +109,8 @@ TEST(CommandLine, ScriptedAlertsAlsoOnStandardError) {
     EXPECT_NE(run.Output.find("Press Enter to go on."), std::string::npos) << run.Output;
 }
 
-TEST(CommandLine, KeysFromAFileWhileTheTerminalShowsTheFinalScreen) {
-    ScratchDir dir;
-    dir.Write("notes.txt", Text);
-    dir.Write("keys", "n\r");
-    KelvoTerminal term({.Args = {"notes.txt"}, .WorkingDir = dir.Path(), .StdinFrom = "keys"});
+// The final screen a run with keys from standard input leaves on the terminal.
+void ExpectFinalScreenOnly(KelvoTerminal& term) {
     const auto status = term.WaitForExit();
     ASSERT_TRUE(status && status->Exited);
     EXPECT_EQ(status->Code, 0);
@@ -118,6 +119,37 @@ TEST(CommandLine, KeysFromAFileWhileTheTerminalShowsTheFinalScreen) {
     EXPECT_NE(screen.find("Kelvo: Text Reformatter"), std::string::npos) << screen;
     EXPECT_NE(screen.find("Finished!"), std::string::npos) << screen;
     EXPECT_NE(screen.find("Press Enter to go on."), std::string::npos) << screen;
+}
+
+TEST(CommandLine, KeysFromAFileWhileTheTerminalShowsTheFinalScreen) {
+    ScratchDir dir;
+    dir.Write("notes.txt", Text);
+    dir.Write("keys", "n\r");
+    KelvoTerminal term({.Args = {"notes.txt"}, .WorkingDir = dir.Path(), .StdinFrom = "keys"});
+    ExpectFinalScreenOnly(term);
+    EXPECT_TRUE(dir.Read("notes.out").has_value());
+}
+
+// A pipe gives its keys as they come: here one at a time, the second after the program has
+// waited for it.
+TEST(CommandLine, KeysFromAPipeWhileTheTerminalShowsTheFinalScreen) {
+    ScratchDir dir;
+    dir.Write("notes.txt", Text);
+    const std::string fifo = dir.Path() + "/keys";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    KelvoTerminal term({.Args = {"notes.txt"}, .WorkingDir = dir.Path(), .StdinFrom = "keys"});
+    // The write end opens once the program holds the read end.
+    int keys = -1;
+    for (int tries = 0; keys < 0 && tries < 500; ++tries) {
+        keys = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (keys < 0) ::usleep(10000);
+    }
+    ASSERT_GE(keys, 0) << "the program never opened its keys";
+    ASSERT_EQ(::write(keys, "n", 1), 1);
+    ::usleep(100000);
+    ASSERT_EQ(::write(keys, "\r", 1), 1);
+    ::close(keys);
+    ExpectFinalScreenOnly(term);
     EXPECT_TRUE(dir.Read("notes.out").has_value());
 }
 
