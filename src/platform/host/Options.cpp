@@ -124,15 +124,16 @@ HostOptions Reader::Read() {
         const std::string_view arg = Args[Next];
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
             Result.Params.emplace_back(arg);
+        } else if (arg == "-h" || arg == "--help") {
+            // Also after the names: "kelvo notes.txt --help" asks for the usage.
+            Result.Then = HostOptions::Action::Help;
+        } else if (arg == "-V" || arg == "--version") {
+            Result.Then = HostOptions::Action::Version;
         } else if (!Result.Params.empty()) {
             // Taken as a name, it would become the output's name and create that file.
             Refuse("options come before the file names: '" + std::string(arg) + "'");
         } else if (arg == "--") {
             optionsEnded = true;
-        } else if (arg == "-h" || arg == "--help") {
-            Result.Then = HostOptions::Action::Help;
-        } else if (arg == "-V" || arg == "--version") {
-            Result.Then = HostOptions::Action::Version;
         } else if (arg == "--unix") {
             Result.UnixText = true;
         } else if (!TakeFigure(arg, Width, Result.LineLength) && !TakeFigure(arg, Indent, Result.IndentSize)) {

@@ -17,8 +17,8 @@ struct HostOptions {
     std::string Problem;  // with Refuse: the one line for standard error, no line end
 };
 
-// Reads argv[1..argc-1]. Help and version win as soon as they are met; the first fault
-// ends the reading with Refuse.
+// Reads argv[1..argc-1]. Help and version win as soon as they are met, behind the file
+// names too (not behind "--"); the first fault ends the reading with Refuse.
 HostOptions ParseOptions(int argc, const char* const* argv);
 
 // What -h and -V print, each ending with a line end.

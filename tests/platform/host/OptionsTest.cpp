@@ -55,6 +55,10 @@ TEST(Options, HelpAndVersionWinAsSoonAsMet) {
     EXPECT_EQ(Parse({"--unix", "--help", "--bogus"}).Then, Action::Help);
     EXPECT_EQ(Parse({"-V"}).Then, Action::Version);
     EXPECT_EQ(Parse({"--version", "-h"}).Then, Action::Version);
+    // After the names too, but not after "--", where it is a name.
+    EXPECT_EQ(Parse({"notes.txt", "--help"}).Then, Action::Help);
+    EXPECT_EQ(Parse({"in.txt", "out.txt", "-V"}).Then, Action::Version);
+    EXPECT_EQ(Parse({"--", "in.txt", "--help"}).Params, (std::vector<std::string>{"in.txt", "--help"}));
     // A fault met before them is reported.
     EXPECT_EQ(Parse({"--bogus", "--help"}).Then, Action::Refuse);
     EXPECT_TRUE(VersionText().starts_with("kelvo "));
