@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -69,6 +70,7 @@ ChildCommand::ChildCommand(const KelvoRun& run)
       FileSizeLimitBytes(run.FileSizeLimitBytes),
       IgnoredSignals(run.IgnoredSignals),
       ClosedDescriptors(run.ClosedDescriptors),
+      User(run.User),
       StdinFrom(run.StdinFrom),
       StdoutTo(run.StdoutTo) {
     Args.emplace_back(KELVO_BINARY);
@@ -96,6 +98,10 @@ ChildCommand::ChildCommand(const KelvoRun& run)
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     for (const int signalNumber : command.IgnoredSignals) ::signal(signalNumber, SIG_IGN);
+    if (command.User && (::setgroups(0, nullptr) != 0 || ::setgid(*command.User) != 0 ||
+                         ::setuid(*command.User) != 0)) {
+        ::_exit(124);
+    }
     if (!dir.empty() && ::chdir(dir.c_str()) != 0) ::_exit(126);
     if (!command.StdinFrom.empty()) {
         const int fd = ::open(command.StdinFrom.c_str(), O_RDONLY);

@@ -27,6 +27,7 @@ struct ChildCommand {
     std::optional<unsigned long> FileSizeLimitBytes;
     std::vector<int> IgnoredSignals;
     std::vector<int> ClosedDescriptors;
+    std::optional<uid_t> User;
     std::string StdinFrom;
     std::string StdoutTo;
 
@@ -34,7 +35,7 @@ struct ChildCommand {
 };
 
 // In the child, between fork and exec: no core files, the run's limits and ignored
-// signals, the working folder, exec.
+// signals, the working folder, the user, exec.
 [[noreturn]] void ExecChild(ChildCommand& command, const std::string& dir);
 
 }  // namespace e2e

@@ -61,6 +61,8 @@ struct KelvoRun {
     std::vector<int> IgnoredSignals;
     // Descriptors closed in the child before exec, as a shell's <&- or >&- leaves them.
     std::vector<int> ClosedDescriptors;
+    // The user (and group of the same number) the program runs as; the test must be root.
+    std::optional<uid_t> User;
     // In a pseudo-terminal run, files (relative to WorkingDir) in place of the terminal on
     // standard input or output, as a shell's < and > put them; empty: the terminal.
     std::string StdinFrom;

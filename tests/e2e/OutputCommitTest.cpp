@@ -92,6 +92,68 @@ TEST(OutputCommit, CompleteRunReplacesTheTargetKeepingItsMode) {
     }
 }
 
+// Where no temporary file can take the output's name, the output is written in place: in a
+// folder where nothing new can be made, and in a shared folder (the sticky bit) where
+// another user owns it, so that the rename would be refused. A complete run replaces its
+// content; Y, then the script running out at the settings question, keeps it.
+TEST(OutputCommit, WithoutARenameTheOutputIsWrittenInPlace) {
+    if (::geteuid() != 0) GTEST_SKIP() << "runs the program as another user, which needs root";
+    constexpr uid_t Nobody = 65534;
+    struct Case {
+        const char* Name;
+        mode_t FolderMode;
+        std::string Keys;
+        std::string_view After;
+    };
+    for (const Case& c : {Case{"read-only folder", 0555, "yn\r", Input}, Case{"read-only folder, quit", 0555, "y", OldOutput},
+                          Case{"shared folder", 01777, "yn\r", Input}, Case{"shared folder, quit", 01777, "y", OldOutput}}) {
+        SCOPED_TRACE(c.Name);
+        ScratchDir dir;
+        dir.Write("notes.txt", Input);
+        dir.Write("notes.out", OldOutput);
+        // Root owns all three; the user may write both files (the input opens for writing
+        // too), and the folder's mode is the case's.
+        for (const char* name : {"notes.txt", "notes.out"}) {
+            ASSERT_EQ(::chmod((dir.Path() + "/" + name).c_str(), 0666), 0);
+        }
+        ASSERT_EQ(::chmod(dir.Path().c_str(), c.FolderMode), 0);
+        struct stat before {};
+        ASSERT_EQ(::stat((dir.Path() + "/notes.out").c_str(), &before), 0);
+
+        const ScriptedResult result = RunScripted({.Args = {"notes.txt"}, .WorkingDir = dir.Path(), .User = Nobody}, c.Keys);
+        ASSERT_TRUE(result.Status.has_value());
+        EXPECT_TRUE(result.Status->Exited && result.Status->Code == 0) << result.Errors;
+        EXPECT_EQ(dir.Read("notes.out"), c.After);
+        struct stat after {};
+        ASSERT_EQ(::stat((dir.Path() + "/notes.out").c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, written in place";
+        EXPECT_EQ(after.st_uid, 0u);
+        EXPECT_EQ(dir.Names(), (std::vector<std::string>{"notes.out", "notes.txt"}));
+    }
+}
+
+// A rename refused at the close (a folder has taken the output's name during the run) is
+// reported there as a DOS error, the exit status says the output is missing, and the
+// written output is kept under its temporary name.
+TEST(OutputCommit, ARefusedRenameIsReportedAndTheOutputKept) {
+    ScratchDir dir;
+    dir.Write("notes.txt", Input);
+    KelvoTerminal term({.Args = {"notes.txt"}, .WorkingDir = dir.Path()});
+    ASSERT_TRUE(term.WaitForScreenText(SettingsQuestion));
+    dir.Write("notes.out/inside", "");
+    term.Send(Key::Enter);
+    ASSERT_TRUE(term.WaitForScreenText("DISK ERROR: Access denied"));
+    term.Send(Key::Enter);
+    ASSERT_TRUE(term.WaitForText(21, 36, "Finished!"));
+    ASSERT_TRUE(term.WaitForText(23, 1, FinalPause));
+    ASSERT_TRUE(EnterEndsTheProgram(term, 1));
+    const std::vector<std::string> names = dir.Names();
+    ASSERT_EQ(names.size(), 3u) << ::testing::PrintToString(names);
+    EXPECT_TRUE(names[0].starts_with(".notes.out.kelvo-")) << names[0];
+    EXPECT_EQ(dir.Read(names[0]), Input);
+    EXPECT_EQ(dir.Read("notes.out/inside"), "");
+}
+
 // Under the too-small notice the user cannot see the question a key would answer: a "y"
 // typed there replaces nothing, and the question comes back as it was, still waiting.
 TEST(OutputCommit, KeyUnderTheTooSmallNoticeAnswersNothing) {

@@ -82,6 +82,13 @@ std::string FinalPathOf(const std::string& hostPath) {
     return ::realpath(hostPath.c_str(), resolved) != nullptr ? std::string(resolved) : hostPath;
 }
 
+// The cut a creation in place left for the file's first use; false when it failed.
+bool CutIfPending(DosHandleSlot& slot) {
+    if (!slot.CutPending) return true;
+    slot.CutPending = false;
+    return ::ftruncate(slot.Fd.Get(), 0) == 0;
+}
+
 std::string_view LastHostName(std::string_view hostPath) {
     const std::size_t slash = hostPath.rfind('/');
     return slash == std::string_view::npos ? hostPath : hostPath.substr(slash + 1);
@@ -133,13 +140,11 @@ DosError DosState::Create(std::string_view name, uint8_t attr, uint16_t& handle)
         if (!S_ISREG(info.st_mode)) return DosError::AccessDenied;
         if (WriteRefused(target.HostPath, info)) return DosError::AccessDenied;
         if (!slot->Output.Create(FinalPathOf(target.HostPath), &info, 0, slot->Fd)) {
-            // No new file can be made beside it: the file itself is cut and written.
+            // No new file can take its place: the file itself is written, and cut at its
+            // first use.
             const DosError opened = OpenRegular(target.HostPath, O_RDWR, slot->Fd);
             if (opened != DosError::None) return opened;
-            if (::ftruncate(slot->Fd.Get(), 0) != 0) {
-                slot->Fd.Reset();
-                return DosErrorOfErrno(errno, false);
-            }
+            slot->CutPending = true;
         }
     } else {
         if (!IsCreatableName(target.HostName)) return DosError::PathNotFound;
@@ -163,6 +168,7 @@ DosError DosState::Read(uint16_t handle, void* buffer, uint16_t count, uint16_t&
     DosHandleSlot* slot = State->Slot(handle);
     if (slot == nullptr) return DosError::InvalidHandle;
     if (slot->AccessMode == 1) return DosError::AccessDenied;
+    if (!CutIfPending(*slot)) return DosError::ReadFault;
     auto* bytes = static_cast<char*>(buffer);
     std::size_t total = 0;
     while (total < count) {
@@ -188,6 +194,7 @@ DosError DosState::Write(uint16_t handle, const void* buffer, uint16_t count, ui
     DosHandleSlot* slot = State->Slot(handle);
     if (slot == nullptr) return DosError::InvalidHandle;
     if (slot->AccessMode == 0) return DosError::AccessDenied;
+    if (!CutIfPending(*slot)) return DosError::WriteFault;
     const int fd = slot->Fd.Get();
     if (count == 0) {
         // Function 40h with nothing to write cuts the file at the current position.
@@ -221,9 +228,10 @@ DosError DosState::Close(uint16_t handle) {
     // The descriptor is gone whatever close says; a failure means data that did not
     // reach the disk. What did reach it still takes the file's name, as a DOS file keeps
     // the clusters written before a failure.
+    const bool cut = CutIfPending(*slot);
     const bool closed = ::close(slot->Fd.Release()) == 0 || errno == EINTR;
     const DosError committed = slot->Output.Commit();
-    if (!closed) return DosError::WriteFault;
+    if (!cut || !closed) return DosError::WriteFault;
     return committed;
 }
 

@@ -29,6 +29,9 @@ struct DosHandleSlot {
     uint8_t AccessMode = 0;
     // A created file waiting for its close to take its name.
     UncommittedFile Output;
+    // A file created in place, under its own name, is cut to nothing only when it is first
+    // read, written or closed: a run that ends before that leaves it as it was.
+    bool CutPending = false;
 };
 
 // The find-first / find-next search. DOS keeps it in the reserved bytes of the search

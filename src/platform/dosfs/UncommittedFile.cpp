@@ -85,6 +85,16 @@ void TakeLooks(int fd, const struct stat& replaced) {
     [[maybe_unused]] const int ignored = ::fchmod(fd, replaced.st_mode & 07777);
 }
 
+// In a folder with the sticky bit (a shared one, as /tmp), only the owner of a file or of
+// the folder may rename over that file: for anyone else the commit would be refused at the
+// close, after the whole run, so such a file is written in place instead.
+bool RenameWouldBeRefused(const std::string& dir, const struct stat& replaced) {
+    struct stat folder;
+    if (::stat(dir.c_str(), &folder) != 0 || (folder.st_mode & S_ISVTX) == 0) return false;
+    const uid_t me = ::geteuid();
+    return me != 0 && me != replaced.st_uid && me != folder.st_uid;
+}
+
 }  // namespace
 
 bool UncommittedFile::Create(const std::string& finalPath, const struct stat* replaced, mode_t mode,
@@ -93,6 +103,10 @@ bool UncommittedFile::Create(const std::string& finalPath, const struct stat* re
     const std::size_t slash = finalPath.rfind('/');
     const std::string dir = slash == std::string::npos ? std::string(".") : finalPath.substr(0, slash);
     const std::string base = finalPath.substr(slash == std::string::npos ? 0 : slash + 1, MaxBaseBytes);
+    if (replaced != nullptr && RenameWouldBeRefused(dir, *replaced)) {
+        errno = EPERM;
+        return false;
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string temp = JoinHostPath(dir, "." + base + std::string(Marker) + RandomPart());
         if (temp.size() >= PATH_MAX) {

@@ -30,7 +30,8 @@ public:
     // replaced: the regular file finalPath names now, whose permission bits (and owner,
     // where the host allows it) the new file takes; null for a name not there yet, whose
     // file gets mode as an ordinary create would (the umask applies). False, with errno
-    // set, when no new file can be made in that directory.
+    // set, when no new file can be made in that directory, or when the rename over the
+    // replaced file is sure to be refused (a shared folder where others own it).
     bool Create(const std::string& finalPath, const struct stat* replaced, mode_t mode, UniqueFd& fd);
     // Gives the temporary file its name. A new name that some other process took in the
     // meantime is not taken over. When the rename is refused the temporary file stays, with

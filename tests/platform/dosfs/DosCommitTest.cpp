@@ -59,25 +59,27 @@ struct CommitCase {
     std::optional<std::string> Before;  // the content of report.out before; nullopt: none
     bool ViaLink;                       // the program names link.out, a link to report.out
     bool Room;                          // false: no new file can be made beside report.out
+    bool Writes;                        // false: the program writes nothing
     bool Closed;                        // false: the machine goes without closing the file
-    std::optional<std::string> Created;  // report.out once the create call has returned
     std::optional<std::string> After;
 };
 
 // Where a temporary file can be made, the old file keeps its bytes until the close; where
-// none can, the file is cut and written in place, as the create call always did.
+// none can, the file is written in place, and cut only once it is written or closed.
 TEST_F(DosCommitTest, CloseCommitsAndAnythingElseLeavesTheOldFile) {
     const CommitCase cases[] = {
-        {"new name, closed", std::nullopt, false, true, true, std::nullopt, "new"},
-        {"new name, never closed", std::nullopt, false, true, false, std::nullopt, std::nullopt},
-        {"replaced, closed", "old", false, true, true, "old", "new"},
-        {"replaced, never closed", "old", false, true, false, "old", "old"},
-        {"through a link, closed", "old", true, true, true, "old", "new"},
-        {"through a link, never closed", "old", true, true, false, "old", "old"},
-        {"no room, new name, closed", std::nullopt, false, false, true, "", "new"},
-        {"no room, new name, never closed", std::nullopt, false, false, false, "", "new"},
-        {"no room, replaced, closed", "old", false, false, true, "", "new"},
-        {"no room, replaced, never closed", "old", false, false, false, "", "new"},
+        {"new name, closed", std::nullopt, false, true, true, true, "new"},
+        {"new name, never closed", std::nullopt, false, true, true, false, std::nullopt},
+        {"replaced, closed", "old", false, true, true, true, "new"},
+        {"replaced, never closed", "old", false, true, true, false, "old"},
+        {"through a link, closed", "old", true, true, true, true, "new"},
+        {"through a link, never closed", "old", true, true, true, false, "old"},
+        {"no room, new name, closed", std::nullopt, false, false, true, true, "new"},
+        {"no room, new name, never closed", std::nullopt, false, false, true, false, "new"},
+        {"no room, replaced, closed", "old", false, false, true, true, "new"},
+        {"no room, replaced, never closed", "old", false, false, true, false, "new"},
+        {"no room, replaced, nothing written, never closed", "old", false, false, false, false, "old"},
+        {"no room, replaced, nothing written, closed", "old", false, false, false, true, ""},
     };
     const mode_t umaskBits = ::umask(0);
     ::umask(umaskBits);
@@ -102,8 +104,11 @@ TEST_F(DosCommitTest, CloseCommitsAndAnythingElseLeavesTheOldFile) {
 
         uint16_t handle = 0;
         ASSERT_EQ(DosCreate(c.ViaLink ? "LINK.OUT" : "REPORT.OUT", 0, handle), DosError::None);
-        EXPECT_EQ(Read(report), c.Created);
-        Write(handle, "new");
+        // Until the first write, report.out is as it was; a new name written in place is
+        // there at once, empty.
+        const std::optional<std::string> untilWritten = c.Before || c.Room ? c.Before : std::optional<std::string>("");
+        EXPECT_EQ(Read(report), untilWritten);
+        if (c.Writes) Write(handle, "new");
         if (c.Room) {
             // The temporary file is there, but DOS does not see it.
             EXPECT_EQ(HostNames(folder).size(), before.size() + 1);
