@@ -1,7 +1,7 @@
 #pragma once
-// The program's shared globals. They are part of the system's design: every operation
-// that reports a result leaves it in Status, and the key flags tell a caller how the last
-// key read ended.
+// The program's shared globals. Every operation that reports a result leaves it in Status,
+// and the key flags tell a caller how the last key read ended, so a caller reads them after
+// the call instead of taking a result from each one.
 
 #include <cstdint>
 

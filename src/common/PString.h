@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
-// A non-owning handle on a length-prefixed string variable of any capacity, so that an
-// operation such as the line editor can edit "a string variable owned by the caller".
+// A non-owning handle on a length-prefixed string of any capacity, so that an operation
+// such as the line editor edits the caller's own string in place, with no copy.
 class StrRef {
 public:
     StrRef(uint8_t* bytes, uint8_t capacity) : Bytes(bytes), Cap(capacity) {}
@@ -22,7 +22,7 @@ public:
     std::string_view View() const {
         return {reinterpret_cast<const char*>(Bytes + 1), Bytes[0]};
     }
-    // 1-based, as the system counts character positions.
+    // 1-based: byte 0 holds the length, the characters follow it.
     char At(std::size_t pos) const { return static_cast<char>(Bytes[pos]); }
     void Put(std::size_t pos, char c) { Bytes[pos] = static_cast<uint8_t>(c); }
     char* Chars() { return reinterpret_cast<char*>(Bytes + 1); }

@@ -252,7 +252,7 @@ TEST(TextWindowTest, NestedWindowsCloseBackToTheScreensTheyCovered) {
     FillPattern();
     GotoXY(5, 20);
     CurrentAttr = 0x1E;
-    const ScreenCells original = VisibleCells();
+    const ScreenCells untouched = VisibleCells();
     const int32_t freeBefore = HeapMemAvail();
 
     TextWindow outer;
@@ -275,7 +275,7 @@ TEST(TextWindowTest, NestedWindowsCloseBackToTheScreensTheyCovered) {
     EXPECT_EQ(WhereY(), 3);
 
     outer.CloseText();
-    EXPECT_EQ(VisibleCells(), original);
+    EXPECT_EQ(VisibleCells(), untouched);
     EXPECT_EQ(CurrentAttr, 0x1E);
     EXPECT_EQ(WhereX(), 5);
     EXPECT_EQ(WhereY(), 20);
