@@ -146,7 +146,7 @@ TildeKind TildeKey(int number, CursorKey& key, int& function) {
 // Num Lock on.
 uint16_t KeypadKey(uint8_t letter) {
     switch (letter) {
-    case 'M': return Word(KeypadScan, 0x0D);  // keypad Enter
+    case 'M': return Word(KeypadScan, KeyChar::Enter);  // keypad Enter
     case 'X': return Word(0x0D, '=');
     case 'j': return Word(0x37, '*');
     case 'k': return Word(0x4E, '+');
