@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "LocalTime.h"
 #include "TestMachine.h"
 #include "common/AsciiCase.h"
 #include "dos/DirScan.h"
@@ -221,13 +222,8 @@ TEST_F(DirectoryTest, DatesSortOldestFirstAcrossTheWholeRangeShown) {
                                                  {"Y1994", 1994}};
     for (const auto& [name, year] : files) {
         Make(std::string("DATES/") + name);
-        std::tm local{};
-        local.tm_year = year - 1900;
-        local.tm_mon = 5;
-        local.tm_mday = 15;
-        local.tm_hour = 12;
-        local.tm_isdst = -1;
-        const timespec stamps[2] = {{std::mktime(&local), 0}, {std::mktime(&local), 0}};
+        const std::time_t seconds = LocalSeconds(LocalTime(year, 6, 15, 12));
+        const timespec stamps[2] = {{seconds, 0}, {seconds, 0}};
         ASSERT_EQ(::utimensat(AT_FDCWD, (Root.path() / "DATES" / name).c_str(), stamps, 0), 0);
     }
     NormalizePath("dates");
