@@ -11,10 +11,7 @@
 
 namespace {
 
-constexpr uint8_t Cr = 13;
-constexpr uint8_t Lf = 10;
 constexpr uint8_t Blank = 32;
-constexpr uint32_t LineEndBytes = 2;
 
 }  // namespace
 

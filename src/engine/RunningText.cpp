@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr uint8_t Cr = 13;
-constexpr uint8_t Lf = 10;
-constexpr uint32_t LineEndBytes = 2;
 // The carry is copied in pieces of sixteen bytes; the indent has room for one behind it.
 constexpr uint32_t CarryPieceBytes = 16;
 
