@@ -169,23 +169,8 @@ DosError DosState::Read(uint16_t handle, void* buffer, uint16_t count, uint16_t&
     if (slot == nullptr) return DosError::InvalidHandle;
     if (slot->AccessMode == 1) return DosError::AccessDenied;
     if (!CutIfPending(*slot)) return DosError::ReadFault;
-    auto* bytes = static_cast<char*>(buffer);
-    std::size_t total = 0;
-    while (total < count) {
-        const ssize_t n = ::read(slot->Fd.Get(), bytes + total, count - total);
-        if (n > 0) {
-            total += static_cast<std::size_t>(n);
-        } else if (n == 0) {
-            break;
-        } else if (errno == EINTR) {
-            Break.Check();
-        } else {
-            bytesRead = static_cast<uint16_t>(total);
-            return DosError::ReadFault;
-        }
-    }
-    bytesRead = static_cast<uint16_t>(total);
-    return DosError::None;
+    State->ShareFile(*slot, false);
+    return slot->Io.Read(slot->Fd.Get(), static_cast<char*>(buffer), count, bytesRead);
 }
 
 DosError DosState::Write(uint16_t handle, const void* buffer, uint16_t count, uint16_t& bytesWritten) {
@@ -195,43 +180,24 @@ DosError DosState::Write(uint16_t handle, const void* buffer, uint16_t count, ui
     if (slot == nullptr) return DosError::InvalidHandle;
     if (slot->AccessMode == 0) return DosError::AccessDenied;
     if (!CutIfPending(*slot)) return DosError::WriteFault;
-    const int fd = slot->Fd.Get();
-    if (count == 0) {
-        // Function 40h with nothing to write cuts the file at the current position.
-        const off_t position = ::lseek(fd, 0, SEEK_CUR);
-        if (position < 0 || ::ftruncate(fd, position) != 0) return DosError::WriteFault;
-        return DosError::None;
-    }
-    const auto* bytes = static_cast<const char*>(buffer);
-    std::size_t total = 0;
-    while (total < count) {
-        const ssize_t n = ::write(fd, bytes + total, count - total);
-        if (n > 0) {
-            total += static_cast<std::size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            Break.Check();
-        } else if (n == 0 || errno == ENOSPC || errno == EFBIG || errno == EDQUOT) {
-            // DOS reports a full disk as a short count, not as an error.
-            break;
-        } else {
-            bytesWritten = static_cast<uint16_t>(total);
-            return DosError::WriteFault;
-        }
-    }
-    bytesWritten = static_cast<uint16_t>(total);
-    return DosError::None;
+    State->ShareFile(*slot, true);
+    // Function 40h with nothing to write cuts the file at the current position.
+    if (count == 0) return slot->Io.Truncate(slot->Fd.Get());
+    return slot->Io.Write(slot->Fd.Get(), static_cast<const char*>(buffer), count, bytesWritten);
 }
 
 DosError DosState::Close(uint16_t handle) {
     DosHandleSlot* slot = State->Slot(handle);
     if (slot == nullptr) return DosError::InvalidHandle;
-    // The descriptor is gone whatever close says; a failure means data that did not
-    // reach the disk. What did reach it still takes the file's name, as a DOS file keeps
-    // the clusters written before a failure.
+    // What was gathered goes out first. The descriptor is gone whatever close says; a
+    // failure means data that did not reach the disk. What did reach it still takes the
+    // file's name, as a DOS file keeps the clusters written before a failure.
     const bool cut = CutIfPending(*slot);
+    const DosError flushed = slot->Io.Close(slot->Fd.Get());
     const bool closed = ::close(slot->Fd.Release()) == 0 || errno == EINTR;
     const DosError committed = slot->Output.Commit();
     if (!cut || !closed) return DosError::WriteFault;
+    if (flushed != DosError::None) return flushed;
     return committed;
 }
 

@@ -31,6 +31,8 @@ public:
     DosError Write(uint16_t handle, const void* buffer, uint16_t count, uint16_t& bytesWritten);
     // 3Eh.
     DosError Close(uint16_t handle);
+    // 42h: origin 0 start, 1 position, 2 end; the new position from the start.
+    DosError Seek(uint16_t handle, uint8_t origin, int32_t distance, uint32_t& position);
     // 43h, subfunction 0.
     DosError GetAttributes(std::string_view name, uint8_t& attr);
     // 19h: 0 is A:, 2 is C:.

@@ -13,6 +13,7 @@
 #include "platform/dosfs/DosState.h"
 #include "platform/dosfs/DosHost.h"
 #include "platform/dosfs/DosNames.h"
+#include "platform/dosfs/HostFile.h"
 #include "platform/dosfs/UncommittedFile.h"
 #include "platform/dosfs/UniqueFd.h"
 
@@ -32,6 +33,9 @@ struct DosHandleSlot {
     // A file created in place, under its own name, is cut to nothing only when it is first
     // read, written or closed: a run that ends before that leaves it as it was.
     bool CutPending = false;
+    // The reads and writes of Fd, in large blocks. Declared last, so it ends first: a
+    // transfer still under way finishes on the descriptor before anything else goes.
+    HostFile Io;
 };
 
 // The find-first / find-next search. DOS keeps it in the reserved bytes of the search
@@ -72,6 +76,9 @@ struct DosState::Impl {
     void EnsureDrives();
     DosSearchRec& TransferArea() { return Dta != nullptr ? *Dta : DefaultDta; }
     DosHandleSlot* Slot(uint16_t handle);
+    // Before slot moves data: every other handle on the same host file puts what it has
+    // gathered on the host, and when slot writes, drops what it read ahead.
+    void ShareFile(DosHandleSlot& slot, bool writing);
 };
 
 // The part of hostPath below root; false when it lies outside.

@@ -1,0 +1,102 @@
+#pragma once
+// The host file under one DOS handle, moved in large blocks. The program reads and writes
+// in blocks of at most 65535 bytes (DOS counts a transfer in 16 bits), one byte short of
+// 16 pages: asked of the host one by one, nearly every one would start or end inside a
+// page, and the page cache pays for partial pages. Here the host sees only whole chunks at
+// chunk-aligned file offsets: reads are served from a chunk read ahead, and writes are
+// gathered into one that goes out when it is full. A thread of the file's own does the
+// host's copy of the next chunk while the program works on this one.
+//
+// What a DOS call answers stays as the direct transfer would give it: counts, the file
+// position, the end of the file, read faults. One thing comes later: a host write runs
+// after the DOS write that filled its chunk has returned, so its failure (a full disk, a
+// fault) is given to the next write or the close of this handle, and that call is the one
+// that fails.
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/dosfs/DosTypes.h"
+#include "platform/dosfs/IoWorker.h"
+
+class HostFile {
+public:
+    // A chunk is a multiple of the largest page-cache folio the program's blocks would
+    // otherwise break up; in the host's copy benchmarks 128 KiB blocks run as fast as 1 MiB
+    // ones, and the two chunks of each of the two files streaming keep the process within
+    // its memory budget.
+    static constexpr std::size_t ChunkBytes = 128 * 1024;
+
+    HostFile() = default;
+    // A handle never closed writes nothing more: what it gathered is dropped.
+    ~HostFile();
+    HostFile(const HostFile&) = delete;
+    HostFile& operator=(const HostFile&) = delete;
+
+    // 3Fh. A read shorter than asked is the end of the file; a host failure gives
+    // ReadFault with the bytes read before it.
+    DosError Read(int fd, char* bytes, uint16_t count, uint16_t& bytesRead);
+    // 40h with a count. A full disk places what fits and gives the shorter count.
+    DosError Write(int fd, const char* bytes, uint16_t count, uint16_t& bytesWritten);
+    // 40h with no count: the file is cut at the position.
+    DosError Truncate(int fd);
+    // 42h, origin 0, 1 or 2 (start, position, end); the new position, or false when it
+    // would fall before the start.
+    bool Seek(int fd, uint8_t origin, int64_t distance, uint64_t& position);
+    // 3Eh, before the descriptor goes: what is gathered is written, and a failure of any
+    // write not yet reported is given here. Leaves the object as new.
+    DosError Close(int fd);
+
+    // For a second handle on the same host file: what this one has gathered reaches the
+    // host (a failure stays for this handle's next write or close), and what it read ahead
+    // is dropped, since the other handle may change it.
+    void Flush(int fd);
+    void DropReadAhead();
+    // Learns which host file fd is, once; true when both handles know and it is the same.
+    void Identify(int fd);
+    bool SameFile(const HostFile& other) const;
+
+private:
+    enum class Mode : uint8_t { Idle, Reading, Writing };
+
+    char* Chunk(int index) const { return Buffers + static_cast<std::size_t>(index) * ChunkBytes; }
+    bool EnsureBuffers();
+    void Release();
+    void LoadChunk(int fd, off_t start);
+    void ReadAhead(int fd);
+    void HandOver(int fd);
+    void TakeWrite();
+    void Check(const HostOutcome& outcome, off_t start, std::size_t sizeBytes);
+    DosError ReportFailure();
+
+    char* Buffers = nullptr;  // two chunks, mapped at the first transfer
+    int Current = 0;          // the chunk read from or gathered into; the worker has the other
+    IoWorker Worker;
+    Mode State = Mode::Idle;
+    off_t Position = 0;
+
+    // Reading: Current holds the file's bytes from ChunkStart; the worker may be reading
+    // the next aligned chunk, from AheadStart.
+    off_t ChunkStart = -1;
+    std::size_t ChunkFill = 0;
+    int ChunkError = 0;  // the host failure met at the end of the chunk's bytes
+    off_t AheadStart = -1;
+
+    // Writing: Current gathers the bytes from GatherStart, up to the next chunk boundary;
+    // the worker may be writing the chunk before, PendingSize bytes from PendingStart.
+    off_t GatherStart = 0;
+    std::size_t GatherFill = 0;
+    off_t PendingStart = 0;
+    std::size_t PendingSize = 0;
+
+    // A host write that placed less than its chunk, not yet reported.
+    bool Failed = false;
+    bool FailedFull = false;  // a full disk rather than a fault
+    off_t FailedEnd = 0;      // where the bytes placed end
+
+    bool Identified = false;
+    dev_t Device = 0;
+    ino_t Inode = 0;
+};

@@ -1,0 +1,104 @@
+// Writing through the chunks: the program's blocks are gathered up to a chunk boundary,
+// and a full chunk is handed to the worker while the next one gathers.
+#include "platform/dosfs/HostFile.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+void HostFile::Check(const HostOutcome& outcome, off_t start, std::size_t sizeBytes) {
+    if (outcome.Error == 0 && outcome.DoneBytes == sizeBytes) return;
+    if (Failed) return;  // the first failure is the one reported
+    Failed = true;
+    FailedFull = outcome.Error == 0;
+    FailedEnd = start + static_cast<off_t>(outcome.DoneBytes);
+}
+
+void HostFile::TakeWrite() {
+    const HostOutcome outcome = Worker.Wait();
+    Check(outcome, PendingStart, PendingSize);
+}
+
+// The chunk gathered goes to the host, by the worker when there is one. The chunk before
+// it is waited for first, so that one write at most is under way.
+void HostFile::HandOver(int fd) {
+    if (Worker.Busy()) TakeWrite();
+    if (!Failed) {
+        const HostTransfer transfer{fd, Chunk(Current), GatherFill, GatherStart, true};
+        if (Worker.Start(transfer)) {
+            PendingStart = GatherStart;
+            PendingSize = GatherFill;
+            Current ^= 1;
+        } else {
+            Check(RunTransfer(transfer), GatherStart, GatherFill);
+        }
+    }
+    GatherStart += static_cast<off_t>(GatherFill);
+    GatherFill = 0;
+}
+
+void HostFile::Flush(int fd) {
+    if (State != Mode::Writing) return;
+    if (Worker.Busy()) TakeWrite();
+    if (!Failed && GatherFill > 0) {
+        Check(RunTransfer({fd, Chunk(Current), GatherFill, GatherStart, true}), GatherStart, GatherFill);
+    }
+    GatherStart += static_cast<off_t>(GatherFill);
+    GatherFill = 0;
+    State = Mode::Idle;
+}
+
+// The write that learns of a failure places nothing: what was gathered behind the failed
+// chunk could not follow the bytes placed, so it is dropped, and the position goes back
+// to where those bytes end. A full disk is a short count, as DOS gives it; anything else
+// a write fault.
+DosError HostFile::ReportFailure() {
+    if (Worker.Busy()) Worker.Wait();
+    GatherFill = 0;
+    State = Mode::Idle;
+    Position = FailedEnd;
+    Failed = false;
+    return FailedFull ? DosError::None : DosError::WriteFault;
+}
+
+DosError HostFile::Write(int fd, const char* bytes, uint16_t count, uint16_t& bytesWritten) {
+    bytesWritten = 0;
+    DropReadAhead();
+    if (State == Mode::Writing && Worker.Busy() && Worker.Finished()) TakeWrite();
+    if (Failed) return ReportFailure();
+    if (!EnsureBuffers()) {
+        const HostOutcome direct = RunTransfer({fd, const_cast<char*>(bytes), count, Position, true});
+        Position += static_cast<off_t>(direct.DoneBytes);
+        bytesWritten = static_cast<uint16_t>(direct.DoneBytes);
+        return direct.Error != 0 ? DosError::WriteFault : DosError::None;
+    }
+    if (State != Mode::Writing) {
+        State = Mode::Writing;
+        GatherStart = Position;
+        GatherFill = 0;
+    }
+    std::size_t total = 0;
+    while (total < count) {
+        const std::size_t limit = ChunkBytes - static_cast<std::size_t>(GatherStart % static_cast<off_t>(ChunkBytes));
+        const std::size_t n = std::min<std::size_t>(count - total, limit - GatherFill);
+        std::memcpy(Chunk(Current) + GatherFill, bytes + total, n);
+        GatherFill += n;
+        total += n;
+        Position += static_cast<off_t>(n);
+        if (GatherFill == limit) {
+            HandOver(fd);
+            if (Failed) return ReportFailure();
+        }
+    }
+    bytesWritten = count;
+    return DosError::None;
+}
+
+DosError HostFile::Truncate(int fd) {
+    DropReadAhead();
+    Flush(fd);
+    if (Failed) return ReportFailure();
+    if (::ftruncate(fd, Position) != 0) return DosError::WriteFault;
+    return DosError::None;
+}
