@@ -142,46 +142,60 @@ TEST_F(BlockFilterTest, MatchesTheWholeStreamModelThroughTheFiles) {
     }
 }
 
-TEST_F(BlockFilterTest, DiskFullStopsTheLoopAndReleasesFilesAndBuffers) {
-    std::string input;
-    for (int i = 0; i < 2000; ++i) input += "some words of a line\r\n";
-    WriteHost("in.txt", input);
-    constexpr rlim_t LimitBytes = 10000;
+// A full disk is learnt at the write after the chunk that did not fit went out, or at the
+// close when the output never filled one: either way one alert, the files closed, the
+// buffers given back, and the output the start of the run's.
+TEST_F(BlockFilterTest, DiskFullStopsTheRunWithOneAlertAndReleasesFilesAndBuffers) {
+    struct Case {
+        int Lines;
+        rlim_t LimitBytes;
+        bool LearntInTheLoop;
+    };
+    const Case cases[] = {
+        {2000, 10000, false},     // 44,000 bytes of output: less than a chunk
+        {20000, 200000, true},    // 440,000 bytes: the second chunk is the one cut short
+    };
     constexpr uint16_t BufSizeBytes = 4096;
+    for (const Case& c : cases) {
+        std::string input;
+        for (int i = 0; i < c.Lines; ++i) input += "some words of a line\r\n";
+        WriteHost("in.txt", input);
+        std::filesystem::remove(Dir.path() / "out.txt");
 
-    // The file size limit is the child's alone; a write past it fails with EFBIG.
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{LimitBytes, LimitBytes};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        std::vector<std::string> shots;
-        StartMachine(std::make_unique<ScreenAtKey>(shots));
-        const int32_t freeBefore = HeapMemAvail();
-        RecordingFilter filter;
-        TakeBuffers(filter, BufSizeBytes);
-        filter.SetupReflow(75, 5);
-        filter.Run();
-        int failures = 0;
-        if (Status != StatusFileError) failures |= 1;
-        if (shots.size() != 1 || shots[0].find("DISK ERROR: Write error (disk full?)") == std::string::npos)
-            failures |= 2;
-        filter.Done(false);
-        if (InFile.Open || OutFile.Open) failures |= 4;
-        if (HeapMemAvail() != freeBefore) failures |= 8;
-        if (filter.InBuf != nullptr || filter.OutBuf != nullptr) failures |= 16;
-        ::_exit(failures);
+        // The file size limit is the child's alone; a write past it fails with EFBIG.
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{c.LimitBytes, c.LimitBytes};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            std::vector<std::string> shots;
+            StartMachine(std::make_unique<ScreenAtKey>(shots));
+            const int32_t freeBefore = HeapMemAvail();
+            RecordingFilter filter;
+            TakeBuffers(filter, BufSizeBytes);
+            filter.SetupReflow(75, 5);
+            filter.Run();
+            int failures = 0;
+            if ((Status == StatusFileError) != c.LearntInTheLoop) failures |= 1;
+            if (filter.Taken >= input.size() && c.LearntInTheLoop) failures |= 1;
+            filter.Done(false);
+            if (shots.size() != 1 || shots[0].find("DISK ERROR: Write error (disk full?)") == std::string::npos)
+                failures |= 2;
+            if (InFile.Open || OutFile.Open) failures |= 4;
+            if (HeapMemAvail() != freeBefore) failures |= 8;
+            if (filter.InBuf != nullptr || filter.OutBuf != nullptr) failures |= 16;
+            ::_exit(failures);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << c.LimitBytes << ": 1 status, 2 alert, 4 files, 8 heap, 16 buffers";
+        const std::string out = ReadHost("out.txt");
+        const std::string expected = ReflowModel(input, 75, 5);
+        EXPECT_EQ(out.size(), c.LimitBytes);
+        EXPECT_EQ(Difference(out, expected.substr(0, out.size())), "");
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1 status, 2 alert, 4 files, 8 heap, 16 buffers";
-    const std::string out = ReadHost("out.txt");
-    const std::string expected = ReflowModel(input, 75, 5);
-    EXPECT_GT(out.size(), LimitBytes - BufSizeBytes) << "the blocks before the failing one";
-    EXPECT_LE(out.size(), LimitBytes);
-    EXPECT_EQ(Difference(out, expected.substr(0, out.size())), "");
 }
 
 struct HeapCase {

@@ -127,15 +127,22 @@ TEST_F(DosFilesTest, AShortWriteIsWriteFault) {
         AssignFile(out, "FULL.OUT");
         RewriteFile(out);
         if (IoResult() != 0) ::_exit(2);
-        char block[80] = {};
-        BlockWriteFile(out, block, sizeof block);
-        if (IoResult() != 0) ::_exit(3);
-        BlockWriteFile(out, block, sizeof block);  // 20 of 80 bytes placed
-        if (IoResult() != IoCode::WriteFault) ::_exit(4);
-        BlockWriteFile(out, block, sizeof block);  // none placed
-        if (IoResult() != IoCode::WriteFault) ::_exit(5);
+        // The writes reach the disk a chunk at a time, after the write that filled the
+        // chunk: the short count comes at a later write, within a few blocks, and once.
+        static char block[65535];
+        int failedAt = 0;
+        for (int write = 1; write <= 6 && failedAt == 0; ++write) {
+            BlockWriteFile(out, block, sizeof block);
+            const uint16_t code = IoResult();
+            if (code == IoCode::WriteFault) {
+                failedAt = write;
+            } else if (code != 0) {
+                ::_exit(3);
+            }
+        }
+        if (failedAt == 0) ::_exit(4);
         CloseFile(out);
-        ::_exit(IoResult() == 0 ? 0 : 6);
+        ::_exit(IoResult() == 0 ? 0 : 5);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
