@@ -51,8 +51,8 @@ std::size_t FileBytes(const ScratchDir& dir, const std::string& name) {
     return ignored ? 0 : static_cast<std::size_t>(size);
 }
 
-// A file-size limit is the host's full disk: the write that reaches it places what fits,
-// as DOS does on a full disk, and the next one places nothing. The signal the limit raises
+// A file-size limit is the host's full disk: what fits is placed, as DOS does on a full
+// disk, and the program is told by a later write or the close. The signal the limit raises
 // is ignored by the program itself, or already by whoever started it.
 class FullDisk : public ::testing::TestWithParam<bool> {};
 

@@ -41,6 +41,7 @@ void HostFile::Identify(int fd) {
     struct stat info;
     if (::fstat(fd, &info) != 0) return;
     Identified = true;
+    Regular = S_ISREG(info.st_mode);
     Device = info.st_dev;
     Inode = info.st_ino;
 }
@@ -49,39 +50,17 @@ bool HostFile::SameFile(const HostFile& other) const {
     return Identified && other.Identified && Device == other.Device && Inode == other.Inode;
 }
 
-// Makes Current hold the file's bytes from start up to the next boundary: the chunk read
-// ahead when it is that one, else read now. A whole chunk starts the read of the next.
+// Makes Current hold the file's bytes from start up to the next boundary, read now: a read
+// on the program's own thread finds them in the cache its copy will use.
 void HostFile::LoadChunk(int fd, off_t start) {
-    bool loaded = false;
-    if (Worker.Busy()) {
-        const HostOutcome ahead = Worker.Wait();
-        if (AheadStart == start) {
-            Current ^= 1;
-            ChunkFill = ahead.DoneBytes;
-            ChunkError = ahead.Error;
-            loaded = true;
-        }
-    }
-    AheadStart = -1;
-    if (!loaded) {
-        const HostOutcome now = RunTransfer({fd, Chunk(Current), static_cast<std::size_t>(NextBoundary(start) - start), start, false});
-        ChunkFill = now.DoneBytes;
-        ChunkError = now.Error;
-    }
+    const HostOutcome now = RunTransfer({fd, Chunk(Current), static_cast<std::size_t>(NextBoundary(start) - start), start, false});
     ChunkStart = start;
-    if (ChunkError == 0 && ChunkStart + static_cast<off_t>(ChunkFill) == NextBoundary(start)) ReadAhead(fd);
-}
-
-// Without a thread the next chunk is read when it is needed.
-void HostFile::ReadAhead(int fd) {
-    const off_t next = ChunkStart + static_cast<off_t>(ChunkFill);
-    if (Worker.Start({fd, Chunk(Current ^ 1), ChunkBytes, next, false})) AheadStart = next;
+    ChunkFill = now.DoneBytes;
+    ChunkError = now.Error;
 }
 
 void HostFile::DropReadAhead() {
     if (State != Mode::Reading) return;
-    if (Worker.Busy()) Worker.Wait();
-    AheadStart = -1;
     ChunkStart = -1;
     ChunkFill = 0;
     ChunkError = 0;
@@ -91,12 +70,7 @@ void HostFile::DropReadAhead() {
 DosError HostFile::Read(int fd, char* bytes, uint16_t count, uint16_t& bytesRead) {
     bytesRead = 0;
     Flush(fd);
-    if (!EnsureBuffers()) {
-        const HostOutcome direct = RunTransfer({fd, bytes, count, Position, false});
-        Position += static_cast<off_t>(direct.DoneBytes);
-        bytesRead = static_cast<uint16_t>(direct.DoneBytes);
-        return direct.Error != 0 ? DosError::ReadFault : DosError::None;
-    }
+    if (!Chunked()) return Direct(fd, bytes, count, false, bytesRead);
     State = Mode::Reading;
     std::size_t total = 0;
     while (total < count) {
@@ -120,6 +94,14 @@ DosError HostFile::Read(int fd, char* bytes, uint16_t count, uint16_t& bytesRead
     }
     bytesRead = static_cast<uint16_t>(total);
     return DosError::None;
+}
+
+DosError HostFile::Direct(int fd, char* bytes, uint16_t count, bool isWrite, uint16_t& done) {
+    const HostOutcome outcome = RunTransfer({fd, bytes, count, Regular ? Position : -1, isWrite});
+    Position += static_cast<off_t>(outcome.DoneBytes);
+    done = static_cast<uint16_t>(outcome.DoneBytes);
+    if (outcome.Error == 0) return DosError::None;
+    return isWrite ? DosError::WriteFault : DosError::ReadFault;
 }
 
 bool HostFile::Seek(int fd, uint8_t origin, int64_t distance, uint64_t& position) {
@@ -151,11 +133,11 @@ DosError HostFile::Close(int fd) {
     ChunkStart = -1;
     ChunkFill = 0;
     ChunkError = 0;
-    AheadStart = -1;
     GatherStart = 0;
     GatherFill = 0;
     Failed = false;
     FailedFull = false;
     Identified = false;
+    Regular = false;
     return result;
 }

@@ -65,14 +65,11 @@ DosError HostFile::ReportFailure() {
 DosError HostFile::Write(int fd, const char* bytes, uint16_t count, uint16_t& bytesWritten) {
     bytesWritten = 0;
     DropReadAhead();
+    // A chunk handed over that is done is taken now, so that its failure is given here;
+    // one still under way is waited for when the next chunk is handed over.
     if (State == Mode::Writing && Worker.Busy() && Worker.Finished()) TakeWrite();
     if (Failed) return ReportFailure();
-    if (!EnsureBuffers()) {
-        const HostOutcome direct = RunTransfer({fd, const_cast<char*>(bytes), count, Position, true});
-        Position += static_cast<off_t>(direct.DoneBytes);
-        bytesWritten = static_cast<uint16_t>(direct.DoneBytes);
-        return direct.Error != 0 ? DosError::WriteFault : DosError::None;
-    }
+    if (!Chunked()) return Direct(fd, const_cast<char*>(bytes), count, true, bytesWritten);
     if (State != Mode::Writing) {
         State = Mode::Writing;
         GatherStart = Position;

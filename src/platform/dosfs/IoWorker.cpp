@@ -11,8 +11,10 @@ namespace {
 // The thread only copies between a buffer and the page cache: a small stack will do, and
 // every page of it that is touched counts in the process's memory.
 constexpr std::size_t WorkerStackBytes = 64 * 1024;
-// How long a side spins for the other before it sleeps: a few chunks' time.
-constexpr long SpinNs = 200'000;
+// How long a side spins for the other before it sleeps: about the program's time on one
+// block. On a busy host going to sleep and being woken costs more than that; spinning
+// longer only burns a processor another process could have.
+constexpr long SpinNs = 30'000;
 
 bool DiskFull(int error) { return error == ENOSPC || error == EFBIG || error == EDQUOT; }
 
@@ -47,8 +49,12 @@ HostOutcome RunTransfer(const HostTransfer& transfer) {
         char* at = transfer.Bytes + outcome.DoneBytes;
         const std::size_t left = transfer.SizeBytes - outcome.DoneBytes;
         const off_t offset = transfer.Offset + static_cast<off_t>(outcome.DoneBytes);
-        const ssize_t n = transfer.IsWrite ? ::pwrite(transfer.Fd, at, left, offset)
-                                           : ::pread(transfer.Fd, at, left, offset);
+        ssize_t n = 0;
+        if (transfer.Offset < 0) {
+            n = transfer.IsWrite ? ::write(transfer.Fd, at, left) : ::read(transfer.Fd, at, left);
+        } else {
+            n = transfer.IsWrite ? ::pwrite(transfer.Fd, at, left, offset) : ::pread(transfer.Fd, at, left, offset);
+        }
         if (n > 0) {
             outcome.DoneBytes += static_cast<std::size_t>(n);
         } else if (n == 0) {

@@ -14,7 +14,7 @@ struct HostTransfer {
     int Fd = -1;
     char* Bytes = nullptr;
     std::size_t SizeBytes = 0;
-    off_t Offset = 0;
+    off_t Offset = 0;  // -1: at the descriptor's own position (a device or a pipe)
     bool IsWrite = false;
 };
 

@@ -168,9 +168,11 @@ int WriteUntilFull(rlim_t limitBytes, const std::string& data) {
     const DosError closed = DosClose(handle);
     if (closed != DosError::None) ++failures;
     if (failures != 1) return 3;
-    // The writes go out a chunk at a time, and the one that learns of a failure waits for
-    // the chunk before: it comes within two chunks and a block of the limit.
-    if (offered < data.size() && offered > limitBytes + 2 * Chunk + Block) return 4;
+    // The writes go out a chunk at a time, handed over by the write that fills the chunk,
+    // and the write that hands over the next one waits for it: the failure comes no later
+    // than the block that fills the chunk after the one holding the limit.
+    const std::size_t chunkEnd = (limitBytes / Chunk + 1) * Chunk;
+    if (offered < data.size() && offered >= chunkEnd + Chunk + Block) return 4;
     return 0;
 }
 

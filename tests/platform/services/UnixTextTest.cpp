@@ -205,8 +205,15 @@ TEST_F(UnixTextTest, AFullDiskIsStillWriteFault) {
         RewriteFile(out);
         if (IoResult() != 0) ::_exit(2);
         const std::string block = "eight b\r\neight b\r\n";
+        // The bytes reach the disk in large blocks after the write has returned: the short
+        // count is given by the write or, at the latest, by the close, and only once.
         BlockWriteFile(out, block.data(), static_cast<uint16_t>(block.size()));
-        ::_exit(IoResult() == IoCode::WriteFault ? 0 : 3);
+        const uint16_t atWrite = IoResult();
+        CloseFile(out);
+        const uint16_t atClose = IoResult();
+        const bool once = (atWrite == IoCode::WriteFault && atClose == 0) ||
+                          (atWrite == 0 && atClose == IoCode::WriteFault);
+        ::_exit(once ? 0 : 3);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
