@@ -26,6 +26,16 @@ inline constexpr uint8_t DriveC = 3;
 inline constexpr uint8_t DriveD = 4;
 
 struct DosHandleSlot {
+    DosHandleSlot() = default;
+    // A handle the program never closed still puts what it gathered on the host when the
+    // machine goes, as DOS closes a program's files when it ends: a file written in place
+    // keeps every byte written, a temporary one is removed after.
+    ~DosHandleSlot() {
+        if (Fd.Valid()) Io.Flush(Fd.Get());
+    }
+    DosHandleSlot(const DosHandleSlot&) = delete;
+    DosHandleSlot& operator=(const DosHandleSlot&) = delete;
+
     UniqueFd Fd;
     uint8_t AccessMode = 0;
     // A created file waiting for its close to take its name.

@@ -32,7 +32,7 @@ public:
     static constexpr std::size_t ChunkBytes = 128 * 1024;
 
     HostFile() = default;
-    // A handle never closed writes nothing more: what it gathered is dropped.
+    // What is still gathered is dropped: the handle's owner flushes it first.
     ~HostFile();
     HostFile(const HostFile&) = delete;
     HostFile& operator=(const HostFile&) = delete;
