@@ -72,14 +72,19 @@ std::string SizeField(long size) {
     return field;
 }
 
-TEST(Picker, TypicalRunFromTheEmptyFieldToTheOutput) {
+// The typical run at 80 x 25, and at the default size of most terminal windows, one row
+// short: the same run, seen in the top 24 rows, since nothing of it reaches row 25.
+class TypicalPickerRun : public ::testing::TestWithParam<int> {};
+
+TEST_P(TypicalPickerRun, FromTheEmptyFieldToTheOutput) {
     ScratchDir dir;
     dir.Write("alpha.txt", "Not this one.\r\n");
     dir.Write("notes.txt", "Alpha beta gamma.\r\nDelta epsilon.\r\n");
     const std::string inName = dir.DosPath() + "\\NOTES.TXT";
     const std::string outName = dir.DosPath() + "\\NOTES.OUT";
-    KelvoTerminal term({.WorkingDir = dir.Path()});
+    KelvoTerminal term({.Rows = GetParam(), .WorkingDir = dir.Path()});
     ASSERT_TRUE(AtInputPrompt(term));
+    EXPECT_EQ(term.RowText(1), std::string(80, '*'));
     term.Send(Key::Enter);
 
     // A single frame, the list's path as its title, the footer's arrows and Enter key as
@@ -122,44 +127,8 @@ TEST(Picker, TypicalRunFromTheEmptyFieldToTheOutput) {
                                        .At(10, 18, "The present paragraph indent is  5 spaces.")));
     term.Send("n");
     ASSERT_TRUE(WaitForState(term, ScreenState()
-                                       .Row(13, "Checking " + outName)
-                                       .Row(14, "Writing " + outName)
-                                       .At(21, 36, "Finished!")
-                                       .Cursor(23, 22)));
-    EXPECT_TRUE(EndsAtPause(term));
-    EXPECT_EQ(dir.Read("notes.out"), "Alpha beta gamma.\r\n     Delta epsilon.\r\n");
-}
-
-// The default size of most terminal windows, one row short: the same run, seen in the top
-// 24 rows, since nothing of it reaches row 25.
-TEST(Picker, TypicalRunAt80By24) {
-    ScratchDir dir;
-    dir.Write("alpha.txt", "Not this one.\r\n");
-    dir.Write("notes.txt", "Alpha beta gamma.\r\nDelta epsilon.\r\n");
-    const std::string inName = dir.DosPath() + "\\NOTES.TXT";
-    const std::string outName = dir.DosPath() + "\\NOTES.OUT";
-    KelvoTerminal term({.Rows = 24, .WorkingDir = dir.Path()});
-    ASSERT_TRUE(AtInputPrompt(term));
-    EXPECT_EQ(term.RowText(1), std::string(80, '*'));
-    term.Send(Key::Enter);
-    ScreenState list = Page({"ALPHA.TXT", "NOTES.TXT"});
-    ListTitled(list, ListTitle(dir.DosPath()))
-        .At(5, ListLeft, "\u250C")
-        .At(19, ListLeft, "\u2514\u2500\u2500\u2500\u2500\u2500")
-        .At(19, 73, "\u2518");
-    ASSERT_TRUE(WaitForState(term, BarOn(list, 1)));
-    term.Send(Key::Down);
-    ScreenState moved = Page({"ALPHA.TXT", "NOTES.TXT"});
-    ASSERT_TRUE(WaitForState(term, BarOn(moved, 2)));
-    term.Send(Key::Enter);
-    ASSERT_TRUE(WaitForState(term, ScreenState().Row(8, "Reading " + inName).Row(11, Offer(outName)).Cursor(12, 4)));
-    term.Send(Key::Enter);
-    ASSERT_TRUE(WaitForState(term, ScreenState()
-                                       .At(9, 18, "The present line length is   75.")
-                                       .At(10, 18, "The present paragraph indent is  5 spaces.")));
-    term.Send("n");
-    ASSERT_TRUE(WaitForState(term, ScreenState()
                                        .Row(1, std::string(80, '*'))
+                                       .Row(13, "Checking " + outName)
                                        .Row(14, "Writing " + outName)
                                        .At(21, 36, "Finished!")
                                        .Row(23, std::string(FinalPause))
@@ -167,6 +136,9 @@ TEST(Picker, TypicalRunAt80By24) {
     EXPECT_TRUE(EndsAtPause(term));
     EXPECT_EQ(dir.Read("notes.out"), "Alpha beta gamma.\r\n     Delta epsilon.\r\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Picker, TypicalPickerRun, ::testing::Values(25, 24),
+                         [](const auto& testInfo) { return "At80By" + std::to_string(testInfo.param); });
 
 // A folder of 16 entries: F01.TXT to F14.TXT, a long host name and a subfolder. By name,
 // by date and by size the entries come in three different orders.
