@@ -22,29 +22,23 @@ public:
     DosState(const DosState&) = delete;
     DosState& operator=(const DosState&) = delete;
 
-    // 3Dh: open an existing file; accessMode 0 read, 1 write, 2 read and write.
+    // The calls the program makes through platform/services/Dos.h, one member each; the
+    // function numbers and the arguments' meanings are given there.
     DosError Open(std::string_view name, uint8_t accessMode, uint16_t& handle);
-    // 3Ch: create a file, or cut an existing one to length 0.
     DosError Create(std::string_view name, uint8_t attr, uint16_t& handle);
-    // 3Fh and 40h.
     DosError Read(uint16_t handle, void* buffer, uint16_t count, uint16_t& bytesRead);
     DosError Write(uint16_t handle, const void* buffer, uint16_t count, uint16_t& bytesWritten);
-    // 3Eh.
     DosError Close(uint16_t handle);
-    // 42h: origin 0 start, 1 position, 2 end; the new position from the start.
-    DosError Seek(uint16_t handle, uint8_t origin, int32_t distance, uint32_t& position);
-    // 43h, subfunction 0.
     DosError GetAttributes(std::string_view name, uint8_t& attr);
-    // 19h: 0 is A:, 2 is C:.
     uint8_t CurrentDrive();
-    // 47h: drive 0 is the current one, 1 is A:.
     DosError CurrentDirectory(uint8_t drive, PString<64>& path);
-    // 1Ah, 4Eh, 4Fh.
     void SetDta(DosSearchRec* dta);
     DosError FindFirst(std::string_view pattern, uint8_t attr);
     DosError FindNext();
-    // Not a DOS call: both names resolve to the same existing host file.
     bool NamesSameFile(std::string_view first, std::string_view second);
+    // 42h, which the program does not call: origin 0 start, 1 position, 2 end; the new
+    // position from the start.
+    DosError Seek(uint16_t handle, uint8_t origin, int32_t distance, uint32_t& position);
     // Not a DOS call: a parameter of the command line, given as a host path, made the DOS
     // name of the file that host path names. See CommandLineNames.cpp.
     std::string CommandLineName(std::string_view param);
