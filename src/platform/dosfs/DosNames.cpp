@@ -37,8 +37,8 @@ bool IsShortName(std::string_view upperName) {
 
 namespace {
 
-// Blanks and dots vanish from an alias, as they do in the short names Windows makes;
-// any other byte DOS would refuse becomes "_".
+// Blanks and dots vanish from an alias, so that "my notes.txt" reads as MYNOTE~1.TXT and
+// the words of the long name stay recognisable; any other byte DOS would refuse becomes "_".
 template <std::size_t N>
 void AppendAliasChars(PString<N>& field, std::string_view hostPart) {
     for (char c : hostPart) {
