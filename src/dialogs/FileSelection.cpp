@@ -19,7 +19,6 @@ namespace {
 
 constexpr uint8_t FieldChars = 77;  // from column 4 after the prompt mark to column 80
 constexpr auto DosFileNotFound = static_cast<uint16_t>(DosError::FileNotFound);
-constexpr auto DosPathNotFound = static_cast<uint16_t>(DosError::PathNotFound);
 
 // Where the edit field of a prompt stands, remembered when the prompt is written so that
 // every later attempt edits at the same place.
@@ -143,18 +142,11 @@ void ClearNames(FileNames& names) {
 }
 
 bool FileExists(std::string_view name, bool quiet) {
-    uint16_t code = 0;
     Status = 0;
     FileVar file;
-    if (name.size() > PathStr::MaxLength) {
-        // DOS holds a path in 79 characters and answers a longer one as a path it cannot
-        // find. Cut to fit, the name could name another file.
-        code = DosPathNotFound;
-    } else {
-        AssignFile(file, name);
-        ResetFile(file);
-        code = IoResult();
-    }
+    AssignFile(file, name);
+    ResetFile(file);
+    const uint16_t code = IoResult();
     // A missing file is the normal answer for a new output name and is not reported.
     if (code != 0 && !(quiet && code == DosFileNotFound)) {
         DosErrorReport(static_cast<uint8_t>(code));

@@ -49,6 +49,13 @@ void CloseIfOpen(FileVar& file) {
     file.Handle = 0;
 }
 
+// DOS answers a path longer than the 79 characters it holds as a path it cannot find.
+bool NameFits(const FileVar& file) {
+    if (file.Name.Length() <= PathStr::MaxLength) return true;
+    Result() = static_cast<uint16_t>(DosError::PathNotFound);
+    return false;
+}
+
 void Opened(FileVar& file, DosError error, uint16_t handle) {
     if (error != DosError::None) {
         Result() = CodeOf(error);
@@ -71,6 +78,7 @@ void AssignFile(FileVar& file, std::string_view name) {
 void ResetFile(FileVar& file) {
     if (!Ready(file, false)) return;
     CloseIfOpen(file);
+    if (!NameFits(file)) return;
     uint16_t handle = 0;
     const DosError error = DosOpen(file.Name.View(), 2, handle);
     Opened(file, error, handle);
@@ -79,6 +87,7 @@ void ResetFile(FileVar& file) {
 void RewriteFile(FileVar& file) {
     if (!Ready(file, false)) return;
     CloseIfOpen(file);
+    if (!NameFits(file)) return;
     uint16_t handle = 0;
     const DosError error = DosCreate(file.Name.View(), 0, handle);
     Opened(file, error, handle);

@@ -18,7 +18,9 @@ inline constexpr uint16_t NotOpen = 103;
 
 class FileVar {
 public:
-    PathStr Name;
+    // Held whole: a name longer than the 79 characters of a DOS path is refused when the
+    // file is opened or created, never cut to a shorter name that may name another file.
+    LongStr Name;
     bool Assigned = false;
     bool Open = false;
     uint16_t Handle = 0;

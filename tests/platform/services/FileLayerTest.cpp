@@ -36,6 +36,32 @@ TEST_F(DosFilesTest, FileVariablesNeverAssignedOrNotOpenGiveTheirCodes) {
     EXPECT_EQ(IoResult(), 0);  // taking the code cleared it
 }
 
+// A name past the 79 characters of a DOS path is refused whole, as DOS refuses it: cut to
+// 79, this one would name A.TX, another file.
+TEST_F(DosFilesTest, NamesPastADosPathAreRefusedNotCut) {
+    MakeDir("d");
+    MakeFile("a.tx", "another file");
+    std::string up;
+    for (int i = 0; i < 15; ++i) up += "D\\..\\";
+    const std::string past = up + "A.TXT";
+    ASSERT_EQ(past.size(), 80u);
+    FileVar file;
+    AssignFile(file, past);
+    ResetFile(file);
+    EXPECT_EQ(IoResult(), static_cast<uint16_t>(DosError::PathNotFound));
+    RewriteFile(file);
+    EXPECT_EQ(IoResult(), static_cast<uint16_t>(DosError::PathNotFound));
+    EXPECT_FALSE(file.Open);
+    EXPECT_EQ(Content("a.tx"), "another file");
+    EXPECT_FALSE(HostExists("a.txt"));
+    // 79 characters are a DOS path still.
+    AssignFile(file, past.substr(0, 79));
+    ResetFile(file);
+    ASSERT_EQ(IoResult(), 0);
+    CloseFile(file);
+    EXPECT_EQ(IoResult(), 0);
+}
+
 TEST_F(DosFilesTest, FilesAreWrittenAndReadInBlocks) {
     FileVar out;
     AssignFile(out, "C:\\RESULT.OUT");
