@@ -397,10 +397,6 @@ TEST_F(SelectionTest, FileExistsReportsAsAsked) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // Every name the selection forms or is given is used whole or refused: a name past the 79
 // characters DOS holds is answered "Path not found" and asked for again, never cut to a
 // shorter name that may name another file. Eight levels of D1234567 make 74 DOS characters.
@@ -528,10 +524,6 @@ TEST_F(WholeNamesTest, FailedCreationIsReportedOnceAndAskedAgain) {
     CloseFiles();
     EXPECT_TRUE(Alerts().empty()) << "neither file was ever opened";
 }
-
-}  // namespace
-
-namespace {
 
 // Names given on the command line are host paths and name what the host would open;
 // names typed at the prompts are DOS names and keep DOS's rules, where ".." never climbs
