@@ -4,6 +4,7 @@
 #
 #   bench/compare.sh                       # build/kelvo, 256 MiB, 5 rounds
 #   KELVO=build-rel/kelvo SIZE_MIB=64 ROUNDS=3 bench/compare.sh
+#   BEFORE=/tmp/old/kelvo bench/compare.sh  # an earlier build in the same rounds, as "before"
 #
 # Targets: kelvo at most 1.3 x dd bs=1M (a plain copy through user space in large blocks),
 # at least 8 x faster than fold -s, peak memory at most 2 MiB. dd65535 copies the file in
@@ -19,6 +20,8 @@ WORK=${WORK:-/tmp/kbench}
 
 [[ -x $KELVO ]] || { echo "no program at $KELVO (set KELVO)" >&2; exit 1; }
 KELVO=$(cd "$(dirname "$KELVO")" && pwd)/$(basename "$KELVO")
+BEFORE=${BEFORE:-}
+[[ -z $BEFORE ]] || BEFORE=$(cd "$(dirname "$BEFORE")" && pwd)/$(basename "$BEFORE")
 mkdir -p "$WORK"
 IN=$WORK/in.txt
 
@@ -74,6 +77,7 @@ run_tool() {
     start=$(date +%s%N)
     case $tool in
         kelvo) (cd "$WORK" && printf 'n\r' | "$KELVO" in.txt out.txt >/dev/null) ;;
+        before) (cd "$WORK" && printf 'n\r' | "$BEFORE" in.txt out.txt >/dev/null) ;;
         cat)   cat "$IN" > "$WORK/out.txt" ;;
         fold)  fold -s -w 75 "$IN" > "$WORK/out.txt" ;;
         fmt)   fmt -w 75 "$IN" > "$WORK/out.txt" ;;
@@ -88,11 +92,11 @@ run_tool() {
 median() { sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
 
 # dd copies through user space in 64 KiB blocks, dd1m in 1 MiB ones, dd65535 in the
-# program's 65535-byte ones (a
-# write that is not a whole number of pages costs the kernel more: partial pages, smaller
-# page-cache folios); cat (coreutils 9) copies inside the kernel with copy_file_range and
-# never touches the bytes.
+# program's 65535-byte ones (a write that is not a whole number of pages costs the kernel
+# more: partial pages, smaller page-cache folios); cat (coreutils 9) copies inside the
+# kernel with copy_file_range and never touches the bytes.
 TOOLS=(kelvo cat dd dd1m dd65535 fold fmt)
+[[ -z $BEFORE ]] || TOOLS=(kelvo before "${TOOLS[@]:1}")
 declare -A TIMES
 cat "$IN" > /dev/null  # into the page cache before the first round
 for ((round = 1; round <= ROUNDS; round++)); do
@@ -113,6 +117,7 @@ for tool in "${TOOLS[@]}"; do
     MED[$tool]=$(tr ' ' '\n' <<<"${TIMES[$tool]}" | grep -v '^$' | median)
     case $tool in
         kelvo) mem=$(cd "$WORK" && rm -f out.txt && peak_kib sh -c "printf 'n\r' | '$KELVO' in.txt out.txt") ;;
+        before) mem=$(cd "$WORK" && rm -f out.txt && peak_kib sh -c "printf 'n\r' | '$BEFORE' in.txt out.txt") ;;
         cat)   mem=$(peak_kib sh -c "cat '$IN' > '$WORK/out.txt'") ;;
         fold)  mem=$(peak_kib sh -c "fold -s -w 75 '$IN' > '$WORK/out.txt'") ;;
         fmt)   mem=$(peak_kib sh -c "fmt -w 75 '$IN' > '$WORK/out.txt'") ;;
@@ -130,3 +135,18 @@ echo "kelvo / dd65535: $(echo "scale=2; ${MED[kelvo]} / ${MED[dd65535]}" | bc)  
 echo "dd65535 / cat: $(echo "scale=2; ${MED[dd65535]} / ${MED[cat]}" | bc)   (what the block size alone costs)"
 echo "fold / kelvo: $(echo "scale=2; ${MED[fold]} / ${MED[kelvo]}" | bc)   (target >= 8)"
 echo "fmt / kelvo:  $(echo "scale=2; ${MED[fmt]} / ${MED[kelvo]}" | bc)"
+[[ -z $BEFORE ]] || echo "before / kelvo: $(echo "scale=2; ${MED[before]} / ${MED[kelvo]}" | bc)"
+
+# Where kelvo's time goes: the processor time of all its threads, in user space and in
+# the kernel (medians of a few more runs; the I/O thread's spin counts as user time).
+if [[ -x /usr/bin/time ]]; then
+    users=() syss=()
+    for ((round = 1; round <= ROUNDS; round++)); do
+        rm -f "$WORK/out.txt"
+        (cd "$WORK" && printf 'n\r' | /usr/bin/time -f '%U %S' -o "$WORK/split" "$KELVO" in.txt out.txt >/dev/null)
+        read -r user sys < <(tail -n 1 "$WORK/split")
+        users+=("$user") syss+=("$sys")
+    done
+    rm -f "$WORK/out.txt"
+    echo "kelvo user $(printf '%s\n' "${users[@]}" | median) s, system $(printf '%s\n' "${syss[@]}" | median) s"
+fi

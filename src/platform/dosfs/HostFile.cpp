@@ -50,17 +50,39 @@ bool HostFile::SameFile(const HostFile& other) const {
     return Identified && other.Identified && Device == other.Device && Inode == other.Inode;
 }
 
-// Makes Current hold the file's bytes from start up to the next boundary, read now: a read
-// on the program's own thread finds them in the cache its copy will use.
+// Makes Current hold the file's bytes from start up to the next boundary: the chunk read
+// ahead when it is that one, else read now. A whole chunk starts the read of the next.
 void HostFile::LoadChunk(int fd, off_t start) {
-    const HostOutcome now = RunTransfer({fd, Chunk(Current), static_cast<std::size_t>(NextBoundary(start) - start), start, false});
+    bool loaded = false;
+    if (Worker.Busy()) {
+        const HostOutcome ahead = Worker.Wait();
+        if (AheadStart == start) {
+            Current ^= 1;
+            ChunkFill = ahead.DoneBytes;
+            ChunkError = ahead.Error;
+            loaded = true;
+        }
+    }
+    AheadStart = -1;
+    if (!loaded) {
+        const HostOutcome now = RunTransfer({fd, Chunk(Current), static_cast<std::size_t>(NextBoundary(start) - start), start, false});
+        ChunkFill = now.DoneBytes;
+        ChunkError = now.Error;
+    }
     ChunkStart = start;
-    ChunkFill = now.DoneBytes;
-    ChunkError = now.Error;
+    if (ChunkError == 0 && ChunkStart + static_cast<off_t>(ChunkFill) == NextBoundary(start)) ReadAhead(fd);
+}
+
+// Without a thread the next chunk is read when it is needed.
+void HostFile::ReadAhead(int fd) {
+    const off_t next = ChunkStart + static_cast<off_t>(ChunkFill);
+    if (Worker.Start({fd, Chunk(Current ^ 1), ChunkBytes, next, false})) AheadStart = next;
 }
 
 void HostFile::DropReadAhead() {
     if (State != Mode::Reading) return;
+    if (Worker.Busy()) Worker.Wait();
+    AheadStart = -1;
     ChunkStart = -1;
     ChunkFill = 0;
     ChunkError = 0;
@@ -133,6 +155,7 @@ DosError HostFile::Close(int fd) {
     ChunkStart = -1;
     ChunkFill = 0;
     ChunkError = 0;
+    AheadStart = -1;
     GatherStart = 0;
     GatherFill = 0;
     Failed = false;

@@ -3,11 +3,10 @@
 // in blocks of at most 65535 bytes (DOS counts a transfer in 16 bits), one byte short of
 // 16 pages: asked of the host one by one, nearly every one would start or end inside a
 // page, and the page cache pays for partial pages. Here the host sees only whole chunks at
-// chunk-aligned file offsets: reads are served from a chunk read whole, and writes are
-// gathered into one that goes out when it is full. A thread of the file's own writes the
-// full chunk while the program works on the next one; the host's copy of a write into
-// the page cache is the dearest part of the transfer, and reading has nothing to gain
-// from a thread (see bench/README.md).
+// chunk-aligned file offsets: reads are served from a chunk read ahead, and writes are
+// gathered into one that goes out when it is full. A thread of the file's own does the
+// host's copy of the next chunk (read) or the last one (written) while the program works
+// on this one.
 //
 // What a DOS call answers stays as the direct transfer would give it: counts, the file
 // position, the end of the file, read faults. One thing comes later: a host write runs
@@ -27,7 +26,7 @@
 class HostFile {
 public:
     // In the host's copy benchmarks 128 KiB blocks at aligned offsets run within a tenth
-    // of 1 MiB ones; the chunk read and the two the output's writes take turns in keep the
+    // of 1 MiB ones, and the two chunks of each of the two files streaming keep the
     // process within its 2 MiB.
     static constexpr std::size_t ChunkBytes = 128 * 1024;
 
@@ -72,21 +71,24 @@ private:
     DosError Direct(int fd, char* bytes, uint16_t count, bool isWrite, uint16_t& done);
     void Release();
     void LoadChunk(int fd, off_t start);
+    void ReadAhead(int fd);
     void HandOver(int fd);
     void TakeWrite();
     void Check(const HostOutcome& outcome, off_t start, std::size_t sizeBytes);
     DosError ReportFailure();
 
-    char* Buffers = nullptr;  // two chunks, mapped at the first transfer; reading uses one
+    char* Buffers = nullptr;  // two chunks, mapped at the first transfer
     int Current = 0;          // the chunk read from or gathered into; the worker has the other
     IoWorker Worker;
     Mode State = Mode::Idle;
     off_t Position = 0;
 
-    // Reading: Current holds the file's bytes from ChunkStart.
+    // Reading: Current holds the file's bytes from ChunkStart; the worker may be reading
+    // the next aligned chunk, from AheadStart.
     off_t ChunkStart = -1;
     std::size_t ChunkFill = 0;
     int ChunkError = 0;  // the host failure met at the end of the chunk's bytes
+    off_t AheadStart = -1;
 
     // Writing: Current gathers the bytes from GatherStart, up to the next chunk boundary;
     // the worker may be writing the chunk before, PendingSize bytes from PendingStart.
