@@ -8,15 +8,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/LineEnds.h"
 #include "common/PString.h"
 #include "engine/BlockFilter.h"
 #include "engine/RunningText.h"
-
-// The bytes the reflow and its fast path both name: CR ends a paragraph, and every output
-// line ends in CR LF.
-inline constexpr uint8_t Cr = 13;
-inline constexpr uint8_t Lf = 10;
-inline constexpr uint32_t LineEndBytes = 2;
 
 // The pending text of the output line being built. A length byte cannot count it: at a
 // line length of 255 a paragraph's last line is 254 characters, its CR and the LF added

@@ -5,12 +5,10 @@
 #include <cstddef>
 #include <cstring>
 
+#include "common/LineEnds.h"
 #include "platform/services/Dos.h"
 
 namespace {
-
-constexpr uint8_t Cr = 13;
-constexpr uint8_t Lf = 10;
 
 // The output's bytes, gathered for one DOS write at a time. A block of count bytes gives at
 // most count + 1 (a CR held from the block before), so a block is one write, rarely two.
