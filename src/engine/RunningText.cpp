@@ -123,10 +123,6 @@ private:
         return false;
     }
 
-    // What the next line starts with: the rest of the line before it, which mostly lies
-    // in the input just ahead of the new text, the indent, or LineBuf as the call found
-    // it. None of it is searched for a break: a break in LineBuf comes with it, the rest
-    // of a broken line holds no blank, and the blanks of the indent are no break.
     // The line piece by piece: text up to a dropped byte closes up with the text behind
     // it. Returns whether the line was written; if not, it went back to LineBuf.
     [[gnu::always_inline]] bool TakePieces() {
@@ -202,6 +198,10 @@ private:
     std::array<uint8_t, CarryPieceBytes> Indent{};
     uint32_t IndentLength = 0;
     uint32_t OutCount;
+    // What the next line starts with: the rest of the line before it, which mostly lies
+    // in the input just ahead of the new text, the indent, or LineBuf as the call found
+    // it. None of it is searched for a break: a break in LineBuf comes with it, the rest
+    // of a broken line holds no blank, and the blanks of the indent are no break.
     const uint8_t* Carry;
     uint32_t CarryLength;
     uint32_t CarryBreak;
