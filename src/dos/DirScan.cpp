@@ -3,7 +3,6 @@
 #include <cstring>
 #include <utility>
 
-#include "common/AsciiCase.h"
 #include "dos/PathExpand.h"
 #include "platform/services/Dos.h"
 
@@ -36,7 +35,7 @@ bool Less(const DirEntry& a, const DirEntry& b) {
 // "C:" alone stands for that drive's root in the list, where DOS would read the drive's
 // current directory.
 bool IsBareDrive(std::string_view path) {
-    return path.size() == 2 && path[1] == ':' && UpperAscii(path[0]) >= 'A' && UpperAscii(path[0]) <= 'Z';
+    return path.size() == 2 && path[1] == ':' && IsDriveLetter(path[0]);
 }
 
 // A root has no directory entry, so function 43h gives no attributes for it; it is a

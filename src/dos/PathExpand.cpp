@@ -12,11 +12,8 @@ namespace {
 // nothing is cut before "." and ".." have been resolved.
 constexpr std::size_t WorkChars = 2 + 1 + 64 + 1 + 255 + 1;
 
-
 // DOS takes "/" for "\" in every path it is given.
 char Normalized(char c) { return c == '/' ? '\\' : UpperAscii(c); }
-
-bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // The path being built: drive, colon and root backslash, then one component after
 // another, each preceded by a backslash except the first.

@@ -5,6 +5,9 @@
 
 #include "common/PString.h"
 
+// A drive letter, A..Z in either case.
+constexpr bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
 // Drive letter and colon, the directories from the root, the name; "." and ".." resolved
 // (never above the root) and letters upper-cased. The result is whole: it may pass the 79
 // characters a DOS path holds, and the caller refuses it then rather than use a cut name
