@@ -1,8 +1,11 @@
 // Scripted runs: pipes instead of a terminal, keys from standard input, the final screen
 // printed on standard output.
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -65,6 +68,82 @@ TEST(Scripted, CommandLineNamesAreTheFilesTheHostNames) {
         EXPECT_EQ(run.Errors, "") << c.Args[0];
         EXPECT_EQ(dir.Read(deep + c.Output), c.Text) << run.Output;
     }
+}
+
+// A chain of folders whose host path is longer than PATH_MAX, so that the host cannot name
+// the innermost one: made, entered and removed one level at a time.
+class UnnamedFolder {
+public:
+    explicit UnnamedFolder(const std::string& parent) {
+        const std::string level(100, 'd');
+        Fds.push_back(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        for (std::size_t length = parent.size(); length <= PATH_MAX; length += level.size() + 1) {
+            if (::mkdirat(Fds.back(), level.c_str(), 0755) != 0) break;
+            Fds.push_back(::openat(Fds.back(), level.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        }
+    }
+    ~UnnamedFolder() {
+        for (std::size_t i = Fds.size(); i-- > 0;) {
+            if (i + 1 < Fds.size()) ::unlinkat(Fds[i], std::string(100, 'd').c_str(), AT_REMOVEDIR);
+            ::close(Fds[i]);
+        }
+    }
+    UnnamedFolder(const UnnamedFolder&) = delete;
+    UnnamedFolder& operator=(const UnnamedFolder&) = delete;
+
+    int Fd() const { return Fds.back(); }
+    void Write(const char* name, std::string_view bytes) const {
+        const int fd = ::openat(Fd(), name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        ::close(fd);
+    }
+    std::optional<std::string> Read(const char* name) const {
+        const int fd = ::openat(Fd(), name, O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return std::nullopt;
+        std::string bytes(4096, '\0');
+        const ssize_t n = ::read(fd, bytes.data(), bytes.size());
+        ::close(fd);
+        bytes.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+        return bytes;
+    }
+    void Remove(const char* name) const { ::unlinkat(Fd(), name, 0); }
+
+private:
+    std::vector<int> Fds;
+};
+
+// A working directory the host cannot name is still where relative names lead: never the
+// root. A ".." from it leads where no DOS name reaches, and is refused.
+TEST(Scripted, AWorkingDirectoryTheHostCannotNameKeepsItsFiles) {
+    ScratchDir dir;
+    const UnnamedFolder deep(dir.Path());
+    deep.Write("in.txt", "Deep inside.\r\n");
+    deep.Write("up.txt", "Not one up.\r\n");
+    struct Case {
+        std::vector<std::string> Args;
+        std::string Errors;
+        std::optional<std::string> Output;  // o.res in the folder
+    };
+    const Case cases[] = {
+        {{"-w", "60", "in.txt", "o.res"}, "", "Deep inside.\r\n"},
+        {{"-w", "60", "../up.txt", "o.res"}, "kelvo: DISK ERROR: Path not found\n", std::nullopt},
+        {{"-w", "60", "in.txt", "../o.res"}, "kelvo: DISK ERROR: Path not found\n", std::nullopt},
+    };
+    const int back = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(back, 0);
+    for (const Case& c : cases) {
+        deep.Remove("o.res");
+        ASSERT_EQ(::fchdir(deep.Fd()), 0);
+        char cwd[PATH_MAX];
+        EXPECT_EQ(::getcwd(cwd, sizeof cwd), nullptr) << "the folder is not deep enough";
+        const ScriptedResult run = RunScripted({.Args = c.Args}, "");
+        ASSERT_EQ(::fchdir(back), 0);
+        ASSERT_TRUE(run.Status.has_value()) << run.Output;
+        EXPECT_EQ(run.Status->Code, 0) << run.Output;
+        EXPECT_EQ(run.Errors, c.Errors) << c.Args[2] << "\n" << run.Output;
+        EXPECT_EQ(deep.Read("o.res"), c.Output) << c.Args[2] << "\n" << run.Output;
+    }
+    ::close(back);
 }
 
 }  // namespace

@@ -79,6 +79,14 @@ std::string Joined(std::string dir, std::string_view name) {
     return dir;
 }
 
+// A name that DOS's walk refuses as a path it cannot find: DOS names end at a NUL, so no
+// directory on the way is ever called by a name that holds one.
+std::string UnreachableName(std::string_view param) {
+    std::string name = "C:\\";
+    name.push_back('\0');
+    return Joined(name, HostPieces(param).back());
+}
+
 }  // namespace
 
 std::string DosState::CommandLineName(std::string_view param) {
@@ -97,7 +105,8 @@ std::string DosState::CommandLineName(std::string_view param) {
     if (param.front() != '/') {
         std::string current = dos.HostRoot;
         for (const std::string& name : dos.CurrentDir) current = JoinHostPath(current, name);
-        if (!RealDirectory(current, dir)) dir = root;
+        // From a directory the host cannot name, where a ".." leads has no DOS name either.
+        if (dos.CurrentDirUnnamed() || !RealDirectory(current, dir)) return UnreachableName(param);
     }
     std::string_view below;
     if (!RelativeToRoot(root, dir, below)) dir = root;

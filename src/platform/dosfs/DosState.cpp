@@ -49,6 +49,14 @@ void DosState::Impl::EnsureDrives() {
     if (DrivesReady) return;
     DrivesReady = true;
 
+    // A directory the host cannot name is reached by the relative path it was given. Its
+    // DOS form would be longer than any DOS holds, so D: stands for it.
+    if (CurrentDirUnnamed()) {
+        Substituted = true;
+        SubstRoot = HostCurrentDir;
+        return;
+    }
+
     // A current directory outside the root (it cannot be reached from C:) counts as the root.
     std::string_view rest;
     if (!RelativeToRoot(HostRoot, HostCurrentDir, rest)) rest = {};

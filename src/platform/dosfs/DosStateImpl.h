@@ -84,6 +84,8 @@ struct DosState::Impl {
     DosSearch Search;
 
     void EnsureDrives();
+    // The process is in a directory the host cannot name, given as a relative path.
+    bool CurrentDirUnnamed() const { return !HostCurrentDir.empty() && HostCurrentDir.front() != '/'; }
     DosSearchRec& TransferArea() { return Dta != nullptr ? *Dta : DefaultDta; }
     DosHandleSlot* Slot(uint16_t handle);
     // Before slot moves data: every other handle on the same host file puts what it has

@@ -68,8 +68,11 @@ MachineConfig BaseConfig(const HostOptions& options) {
     config.HostRoot = "/";
     // A signal that asks the program to end is served wherever DOS would look for a break.
     config.Break = BreakCheck(ServicePendingSignal);
+    // A working directory deeper than a host path holds, or one removed since the shell
+    // entered it, has no name: it is still where the user's relative names lead, never
+    // the root.
     char cwd[4096];
-    if (getcwd(cwd, sizeof cwd) != nullptr) config.HostCurrentDir = cwd;
+    config.HostCurrentDir = getcwd(cwd, sizeof cwd) != nullptr ? std::string(cwd) : std::string(".");
     return config;
 }
 

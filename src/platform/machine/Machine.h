@@ -22,7 +22,9 @@ struct MachineConfig {
     uint32_t HeapSizeBytes = 512 * 1024;
     bool Monochrome = false;
     std::string HostRoot = "/";      // drive C:
-    std::string HostCurrentDir;      // absolute host path inside HostRoot; empty: the root
+    // An absolute host path inside HostRoot; empty: the root. "." is a directory the
+    // process is in but the host cannot name (deeper than a path holds, or removed).
+    std::string HostCurrentDir;
     std::vector<std::string> Params;  // command-line parameters 1, 2, ...
     std::unique_ptr<ByteSource> Input;  // null: the input has ended before it began
     std::unique_ptr<Renderer> Screen;   // null: nothing is shown
