@@ -4,6 +4,7 @@
 // on the terminal while standard output is redirected.
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -146,7 +147,13 @@ TEST(CommandLine, KeysFromAPipeWhileTheTerminalShowsTheFinalScreen) {
     }
     ASSERT_GE(keys, 0) << "the program never opened its keys";
     ASSERT_EQ(::write(keys, "n", 1), 1);
-    ::usleep(100000);
+    // Once the pipe is empty the program has the n; its next wait without deadline is the
+    // one for the key after it.
+    ASSERT_TRUE(term.WaitFor([&] {
+        int unread = 0;
+        return ::ioctl(keys, FIONREAD, &unread) == 0 && unread == 0;
+    }));
+    ASSERT_TRUE(term.WaitForKeysTaken()) << "the n read alone, and the next key waited for";
     ASSERT_EQ(::write(keys, "\r", 1), 1);
     ::close(keys);
     ExpectFinalScreenOnly(term);

@@ -55,7 +55,8 @@ bool InputUnread(int master) {
 // Whether the process is blocked in a wait for input that has no deadline: the wait for
 // the next key, which the program enters only once the bytes it read before are handled
 // and their screen drawn. Its other waits (the rest of an Esc sequence, a beep, a delay)
-// have deadlines. Nothing when the kernel does not say.
+// have deadlines. Keys from a file or a pipe on standard input are waited for in a read
+// of descriptor 0. Nothing when the kernel does not say.
 std::optional<bool> WaitsWithoutDeadline(pid_t pid) {
     char path[32];
     std::snprintf(path, sizeof path, "/proc/%d/syscall", static_cast<int>(pid));
@@ -70,6 +71,7 @@ std::optional<bool> WaitsWithoutDeadline(pid_t pid) {
     long number = 0;
     unsigned long long args[3] = {};
     if (std::sscanf(text, "%ld %llx %llx %llx", &number, &args[0], &args[1], &args[2]) != 4) return false;
+    if (number == SYS_read) return args[0] == 0;
 #ifdef SYS_poll
     if (number == SYS_poll) return static_cast<int32_t>(args[2] & 0xFFFFFFFFu) < 0;
 #endif
