@@ -1,17 +1,15 @@
 #include "engine/BlockFilter.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "FullDisk.h"
 #include "ReflowModel.h"
 #include "ScreenAtKey.h"
 #include "TestMachine.h"
@@ -162,13 +160,7 @@ TEST_F(BlockFilterTest, DiskFullStopsTheRunWithOneAlertAndReleasesFilesAndBuffer
         WriteHost("in.txt", input);
         std::filesystem::remove(Dir.path() / "out.txt");
 
-        // The file size limit is the child's alone; a write past it fails with EFBIG.
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{c.LimitBytes, c.LimitBytes};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
+        const int code = ExitCodeOnFullDisk(c.LimitBytes, [&] {
             std::vector<std::string> shots;
             StartMachine(std::make_unique<ScreenAtKey>(shots));
             const int32_t freeBefore = HeapMemAvail();
@@ -185,12 +177,10 @@ TEST_F(BlockFilterTest, DiskFullStopsTheRunWithOneAlertAndReleasesFilesAndBuffer
             if (InFile.Open || OutFile.Open) failures |= 4;
             if (HeapMemAvail() != freeBefore) failures |= 8;
             if (filter.InBuf != nullptr || filter.OutBuf != nullptr) failures |= 16;
-            ::_exit(failures);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << c.LimitBytes << ": 1 status, 2 alert, 4 files, 8 heap, 16 buffers";
+            return failures;
+        });
+        ASSERT_NE(code, -1) << c.LimitBytes;
+        EXPECT_EQ(code, 0) << c.LimitBytes << ": 1 status, 2 alert, 4 files, 8 heap, 16 buffers";
         const std::string out = ReadHost("out.txt");
         const std::string expected = ReflowModel(input, 75, 5);
         EXPECT_EQ(out.size(), c.LimitBytes);

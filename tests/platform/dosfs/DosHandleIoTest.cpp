@@ -1,15 +1,13 @@
 // The handles' transfers go through large blocks read ahead and gathered; every DOS result
 // must stay what a direct transfer would give. Held against a model of the file and the
 // handles' positions, and against a full disk.
-#include <sys/resource.h>
-#include <sys/wait.h>
 
-#include <csignal>
 #include <cstring>
 #include <random>
 #include <string>
 
 #include "DosTestFiles.h"
+#include "FullDisk.h"
 #include "platform/dosfs/HostFile.h"
 
 namespace {
@@ -143,13 +141,10 @@ struct FullDiskCase {
     const char* What;
 };
 
-// In a child, with the file-size limit as the full disk: 65535-byte blocks written until
-// DOS gives a short count or a write fault, or the close gives it. Exit code 0 when that
-// came once, and no later than the block after the one whose chunk went out.
+// On a full disk of limitBytes: 65535-byte blocks written until DOS gives a short count or
+// a write fault, or the close gives it. 0 when that came once, and no later than the block
+// after the one whose chunk went out.
 int WriteUntilFull(rlim_t limitBytes, const std::string& data) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{limitBytes, limitBytes};
-    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 1;
     uint16_t handle = 0;
     if (DosCreate("FULL.OUT", 0, handle) != DosError::None) return 2;
     constexpr std::size_t Block = 65535;
@@ -190,13 +185,9 @@ TEST_F(DosFilesTest, AFullDiskIsGivenOnceAtAWriteOrTheClose) {
     for (const FullDiskCase& c : cases) {
         const std::string data = Pattern(random, c.WrittenBytes);
         std::filesystem::remove(Host("full.out"));
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) ::_exit(WriteUntilFull(c.LimitBytes, data));
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status)) << c.What;
-        EXPECT_EQ(WEXITSTATUS(status), 0) << c.What << ": 3 not given once, 4 given too late";
+        const int code = ExitCodeOnFullDisk(c.LimitBytes, [&] { return WriteUntilFull(c.LimitBytes, data); });
+        ASSERT_NE(code, -1) << c.What;
+        EXPECT_EQ(code, 0) << c.What << ": 3 not given once, 4 given too late";
         const std::string written = Content("full.out");
         EXPECT_EQ(written.size(), c.LimitBytes) << c.What;
         EXPECT_TRUE(written == data.substr(0, written.size())) << c.What;

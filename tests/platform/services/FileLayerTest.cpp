@@ -1,13 +1,10 @@
 // The untyped file layer over DOS handles and its one I/O result code.
 #include "platform/services/FileLayer.h"
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-
-#include <csignal>
 #include <string>
 
 #include "DosTestFiles.h"
+#include "FullDisk.h"
 
 TEST_F(DosFilesTest, FileVariablesNeverAssignedOrNotOpenGiveTheirCodes) {
     FileVar never;
@@ -141,18 +138,12 @@ TEST_F(DosFilesTest, APendingCodeStopsLaterOperationsUntilItIsTaken) {
 }
 
 TEST_F(DosFilesTest, AShortWriteIsWriteFault) {
-    // The file size limit makes the disk "full" after 100 bytes. It is set in a child so
-    // that this test process keeps its own limit.
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{100, 100};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(1);
+    // The disk is full after 100 bytes.
+    const int exitCode = ExitCodeOnFullDisk(100, [] {
         FileVar out;
         AssignFile(out, "FULL.OUT");
         RewriteFile(out);
-        if (IoResult() != 0) ::_exit(2);
+        if (IoResult() != 0) return 2;
         // The writes reach the disk a chunk at a time, after the write that filled the
         // chunk: the short count comes at a later write, within a few blocks, and once.
         static char block[65535];
@@ -163,17 +154,14 @@ TEST_F(DosFilesTest, AShortWriteIsWriteFault) {
             if (code == IoCode::WriteFault) {
                 failedAt = write;
             } else if (code != 0) {
-                ::_exit(3);
+                return 3;
             }
         }
-        if (failedAt == 0) ::_exit(4);
+        if (failedAt == 0) return 4;
         CloseFile(out);
-        ::_exit(IoResult() == 0 ? 0 : 5);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+        return IoResult() == 0 ? 0 : 5;
+    });
+    ASSERT_EQ(exitCode, 0);
     EXPECT_EQ(Content("full.out").size(), 100U);
 }
 

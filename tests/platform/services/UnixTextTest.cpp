@@ -1,13 +1,11 @@
 // The run's files in the LF-only text form: read as CR LF text, written back with LF.
-#include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <csignal>
 #include <string>
 #include <vector>
 
 #include "DosTestFiles.h"
+#include "FullDisk.h"
 #include "platform/services/FileLayer.h"
 
 namespace {
@@ -194,16 +192,11 @@ TEST_F(UnixTextTest, WritesFullBlocks) {
 }
 
 TEST_F(UnixTextTest, AFullDiskIsStillWriteFault) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{10, 10};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(1);
+    const int code = ExitCodeOnFullDisk(10, [] {
         FileVar out;
         AssignFile(out, "FULL.OUT");
         RewriteFile(out);
-        if (IoResult() != 0) ::_exit(2);
+        if (IoResult() != 0) return 2;
         const std::string block = "eight b\r\neight b\r\n";
         // The bytes reach the disk in large blocks after the write has returned: the short
         // count is given by the write or, at the latest, by the close, and only once.
@@ -213,12 +206,9 @@ TEST_F(UnixTextTest, AFullDiskIsStillWriteFault) {
         const uint16_t atClose = IoResult();
         const bool once = (atWrite == IoCode::WriteFault && atClose == 0) ||
                           (atWrite == 0 && atClose == IoCode::WriteFault);
-        ::_exit(once ? 0 : 3);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+        return once ? 0 : 3;
+    });
+    EXPECT_EQ(code, 0);
 }
 
 }  // namespace
