@@ -1,5 +1,6 @@
 #include "platform/dosfs/IoWorker.h"
 
+#include <sched.h>
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
@@ -67,7 +68,21 @@ HostOutcome RunTransfer(const HostTransfer& transfer) {
     return outcome;
 }
 
+namespace {
+
+// A thread only pays where it can run beside the program: held to one processor, the two
+// would take turns on it and every hand-over would cost a switch.
+bool ProcessorsToSpare() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    return ::sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) > 1;
+}
+
+}  // namespace
+
 bool IoWorker::Launch() {
+    static const bool spare = ProcessorsToSpare();
+    if (!spare) return false;
     pthread_attr_t attr;
     if (::pthread_attr_init(&attr) != 0) return false;
     ::pthread_attr_setstacksize(&attr, WorkerStackBytes);
@@ -97,6 +112,15 @@ bool IoWorker::Start(const HostTransfer& transfer) {
 
 HostOutcome IoWorker::Wait() {
     const unsigned started = Started.load(std::memory_order_relaxed);
+    unsigned unclaimed = started - 1;
+    if (Claimed.compare_exchange_strong(unclaimed, started, std::memory_order_acq_rel)) {
+        // The thread has not begun it: on a busy host it may not get a processor for a
+        // while, so the transfer is done here and now, as it would be with no thread.
+        Result = RunTransfer(Job);
+        DoneCount.store(started, std::memory_order_release);
+        Taken = started;
+        return Result;
+    }
     const auto done = [&] { return DoneCount.load(std::memory_order_seq_cst) == started; };
     if (!SpinFor(done)) {
         ::pthread_mutex_lock(&Lock);
@@ -143,8 +167,11 @@ void* IoWorker::Main(void* self) {
     for (;;) {
         const unsigned next = worker.NextJob(done);
         if (next == done) break;
-        worker.Result = RunTransfer(worker.Job);
         done = next;
+        // The caller may have found the transfer not begun and done it itself.
+        unsigned unclaimed = next - 1;
+        if (!worker.Claimed.compare_exchange_strong(unclaimed, next, std::memory_order_acq_rel)) continue;
+        worker.Result = RunTransfer(worker.Job);
         worker.DoneCount.store(done, std::memory_order_seq_cst);
         if (worker.CallerSleeps.load(std::memory_order_seq_cst)) {
             ::pthread_mutex_lock(&worker.Lock);

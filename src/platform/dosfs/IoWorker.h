@@ -45,7 +45,8 @@ public:
     bool Finished() const {
         return DoneCount.load(std::memory_order_acquire) == Started.load(std::memory_order_relaxed);
     }
-    // The outcome of the transfer started, once it has finished.
+    // The outcome of the transfer started, once it has finished; a transfer the thread
+    // has not begun is done by the caller.
     HostOutcome Wait();
     // Waits for a transfer under way and ends the thread.
     void Stop();
@@ -69,6 +70,9 @@ private:
     HostOutcome Result;     // written before DoneCount moves, read after
     std::atomic<unsigned> Started{0};    // transfers handed over
     std::atomic<unsigned> DoneCount{0};  // transfers finished
+    // The last transfer begun, by the thread or by a caller that found it not begun in
+    // Wait: whichever side moves it to a transfer's number does that transfer.
+    std::atomic<unsigned> Claimed{0};
     unsigned Taken = 0;                  // outcomes taken with Wait; caller only
     std::atomic<bool> Quit{false};
 };
