@@ -1,5 +1,6 @@
 // Faults from outside the program: a disk that fills up during the run, signals and Ctrl-C
-// while a large file streams through, and a terminal resized under an open dialog.
+// while a large file streams through or while keys never stop coming, and a terminal
+// resized under an open dialog.
 
 #include <sys/inotify.h>
 
@@ -8,12 +9,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "DialogSteps.h"
@@ -105,6 +108,34 @@ TEST(Faults, HangupIgnoredByTheShellStaysIgnored) {
     ASSERT_TRUE(term.WaitForText(7, 4, "A"));
     term.Send(Key::Esc);
     ASSERT_TRUE(EndsAtPause(term));
+}
+
+// Bytes the process has taken with read(2) so far, as the kernel counts them.
+std::size_t BytesRead(pid_t pid) {
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    std::string field;
+    std::size_t count = 0;
+    while (io >> field >> count) {
+        if (field == "rchar:") return count;
+    }
+    return 0;
+}
+
+// Keys that never stop coming (a device of endless bytes as standard input) never make a
+// key read wait; a signal still ends the program.
+TEST(Faults, KeysThatNeverStopStillLetASignalEndTheProgram) {
+    KelvoTerminal term({.StdinFrom = "/dev/zero"});
+    // The program writes nothing meanwhile, so the wait looks at what it has read.
+    const auto deadline = std::chrono::steady_clock::now() + DefaultWait;
+    while (BytesRead(term.Pid()) < (1u << 20) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_GE(BytesRead(term.Pid()), 1u << 20) << "the keys were not read";
+    term.Signal(SIGTERM);
+    const auto status = term.WaitForExit();
+    ASSERT_TRUE(status.has_value()) << "still running";
+    EXPECT_FALSE(status->Exited);
+    EXPECT_EQ(status->Signal, SIGTERM);
 }
 
 // A large input, so that a run is still streaming when the fault comes: 200 MiB of text,

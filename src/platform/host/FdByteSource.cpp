@@ -4,7 +4,12 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "platform/host/Signals.h"
+
 int FdByteSource::Read(int /*timeoutMs*/) {
+    // Keys that keep coming never make a read wait, so a signal that asks the program to
+    // end is answered here, before each byte, not only when a read is interrupted.
+    if (TerminationPending()) return Interrupted;
     if (Next < Filled) return Buffer[Next++];
     if (Ended) return EndOfInput;
     for (;;) {
