@@ -14,6 +14,10 @@ namespace {
 
 // The carry is copied in pieces of sixteen bytes; the indent has room for one behind it.
 constexpr uint32_t CarryPieceBytes = 16;
+// Dropped bytes with pieces shorter than this between them are taken a byte at a time
+// (binary data, words in a code page above 127), for this far before the pieces again.
+constexpr uint32_t DensePieceBytes = 8;
+constexpr uint32_t DenseSpanBytes = 256;
 
 // The set the program itself uses: only CR and 32..127 are kept.
 std::bitset<256> UsualDropSet() {
@@ -148,7 +152,14 @@ private:
                 // Dropped (the LF of a CR LF, a tab, a byte from 128 up): the text on
                 // either side closes up, and a run of them goes at once.
                 ++At;
-                if (DropsAllOthers) At += TextChunks::DroppedRun<Scan>(In + At, End - At);
+                if (DropsAllOthers) {
+                    At += TextChunks::DroppedRun<Scan>(In + At, End - At);
+                    // A short piece before it: the dropped bytes come thick.
+                    if (taken < DensePieceBytes && TakeDense(line, length, breakPos)) {
+                        BreakFullLine(line, length, breakPos);
+                        return true;
+                    }
+                }
                 continue;
             }
             if (stop != Cr) break;  // kept although not printable: the gathering takes it
@@ -165,6 +176,37 @@ private:
         CarryLength = length;
         CarryBreak = breakPos;
         return false;
+    }
+
+    // Where dropped bytes come thick (binary data, words in a code page above 127), a byte
+    // at a time: a kept one is stored and counted, a dropped one passed over, with no
+    // search for each short piece between them. Back to the pieces after a stretch of
+    // DenseSpanBytes or at a CR; true when the line is full, with length at the wrap and At
+    // past the byte that filled it.
+    [[gnu::always_inline]] bool TakeDense(uint8_t* line, uint32_t& length, uint32_t& breakPos) {
+        if (End < ReadSpan + Scan::ChunkBytes) return false;
+        const uint32_t last = std::min(End - ReadSpan - Scan::ChunkBytes, At + DenseSpanBytes);
+        // Kept in locals, and counted without a branch: what a byte is cannot be foretold.
+        uint32_t at = At;
+        uint32_t len = length;
+        uint32_t brk = breakPos;
+        bool full = false;
+        for (; at <= last; ++at) {
+            const uint8_t byte = In[at];
+            if (byte == Cr) break;
+            line[len] = byte;
+            len += static_cast<uint32_t>(static_cast<uint8_t>(byte - 32) < 96);
+            brk = byte == ' ' ? len : brk;
+            if (len == Wrap) {
+                full = true;
+                ++at;
+                break;
+            }
+        }
+        At = at;
+        length = len;
+        breakPos = brk;
+        return full;
     }
 
     // A full line, broken after its last blank, or hard without one. What follows the
