@@ -131,6 +131,15 @@ TEST(Terminal, EmptyNoColorKeepsColour) {
     EXPECT_EQ(term.Cell(2, 29).Foreground, 7);
 }
 
+// LINES and COLUMNS left in the environment at other values do not make the terminal
+// seem smaller than it is: its size is the one it reports.
+TEST(Terminal, StaleLinesAndColumnsGiveWayToTheTerminalsOwnSize) {
+    KelvoTerminal term({.Env = {{"LINES", "10"}, {"COLUMNS", "40"}}});
+    ASSERT_TRUE(ShowsBannerAndPrompt(term));
+    term.Send(Key::Esc);
+    EXPECT_TRUE(EndsAtPause(term));
+}
+
 TEST(Terminal, SmallTerminalShowsNoticeUntilItGrows) {
     KelvoTerminal term({.Rows = 20, .Columns = 60});
     ASSERT_TRUE(term.WaitForText(1, 1, "Kelvo needs a terminal of 80 x 24; this one is 60 x 20."));

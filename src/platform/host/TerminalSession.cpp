@@ -91,6 +91,10 @@ bool StartTerminal(TerminalInfo& info, std::string& message) {
     std::setlocale(LC_CTYPE, "");
     info.Unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 
+    // LINES and COLUMNS exported from another terminal, or from this one at another size,
+    // would otherwise win over the size the terminal itself reports, and a terminal large
+    // enough would get the too-small notice.
+    use_tioctl(TRUE);
     Session = newterm(nullptr, stdout, stdin);
     if (Session == nullptr) {
         message = "Kelvo could not start the terminal.";
