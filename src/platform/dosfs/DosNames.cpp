@@ -132,11 +132,14 @@ bool FcbMatches(const FcbName& pattern, const FcbName& name) {
 }
 
 DosStamp DosStampOf(std::time_t modified) {
+    constexpr DosStamp Earliest{PackDosDate(1980, 1, 1), PackDosTime(0, 0, 0)};
+    constexpr DosStamp Latest{PackDosDate(2107, 12, 31), PackDosTime(23, 59, 58)};
     std::tm local{};
-    if (localtime_r(&modified, &local) == nullptr || local.tm_year + 1900 < 1980) {
-        return {PackDosDate(1980, 1, 1), PackDosTime(0, 0, 0)};
-    }
-    if (local.tm_year + 1900 > 2107) return {PackDosDate(2107, 12, 31), PackDosTime(23, 59, 58)};
+    // A time whose year no calendar field holds (some file systems keep any 64-bit time)
+    // lies far beyond one end of the range or the other.
+    if (localtime_r(&modified, &local) == nullptr) return modified > 0 ? Latest : Earliest;
+    if (local.tm_year + 1900 < 1980) return Earliest;
+    if (local.tm_year + 1900 > 2107) return Latest;
     // A leap second (60) still fits the five bits of seconds / 2.
     return {PackDosDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday),
             PackDosTime(local.tm_hour, local.tm_min, local.tm_sec)};

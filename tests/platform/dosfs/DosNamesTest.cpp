@@ -1,6 +1,7 @@
 #include "platform/dosfs/DosNames.h"
 
 #include <ctime>
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -78,4 +79,7 @@ TEST(DosNames, StampsAreLocalTimeClampedToTheDosRange) {
     const DosStamp late = DosStampOf(static_cast<std::time_t>(7'000'000'000LL));  // in 2191
     EXPECT_EQ(late.Date, PackDosDate(2107, 12, 31));
     EXPECT_EQ(late.Time, PackDosTime(23, 59, 58));
+    // Beyond any year local time can give: still the end of the range it lies past.
+    EXPECT_EQ(DosStampOf(std::numeric_limits<std::time_t>::max()).Date, PackDosDate(2107, 12, 31));
+    EXPECT_EQ(DosStampOf(std::numeric_limits<std::time_t>::min()).Date, PackDosDate(1980, 1, 1));
 }
