@@ -190,6 +190,7 @@ private:
         uint32_t at = At;
         uint32_t len = length;
         uint32_t brk = breakPos;
+        if constexpr (requires { Scan::PacksKept; }) PackChunks(at, last, line, len, brk);
         bool full = false;
         for (; at <= last; ++at) {
             const uint8_t byte = In[at];
@@ -207,6 +208,27 @@ private:
         length = len;
         breakPos = brk;
         return full;
+    }
+
+    // Whole chunks of the dense bytes where the scan can pack them: the kept bytes of each
+    // go to the line at once, and its last blank, if any, is the break. Stops before a
+    // chunk with a CR, or one that would fill the line: the byte at a time way takes those.
+    [[gnu::always_inline]] void PackChunks(uint32_t& at, uint32_t last, uint8_t* line, uint32_t& len,
+                                           uint32_t& brk) {
+        constexpr uint32_t chunkBytes = Scan::ChunkBytes;
+        for (; at + chunkBytes - 1 <= last; at += chunkBytes) {
+            if (Scan::CrMask(In + at) != 0) return;
+            const uint32_t kept = ~Scan::OthersMask(In + at) & TextChunks::Below(chunkBytes);
+            const uint32_t count = static_cast<uint32_t>(std::popcount(kept));
+            if (len + count >= Wrap) return;
+            const uint32_t blanks = Scan::BlankMask(In + at);
+            if (blanks != 0) {
+                const uint32_t lastBlank = 31 - static_cast<uint32_t>(std::countl_zero(blanks));
+                brk = len + static_cast<uint32_t>(std::popcount(kept & TextChunks::Below(lastBlank + 1)));
+            }
+            Scan::PackKept(In + at, line + len, kept);
+            len += count;
+        }
     }
 
     // A full line, broken after its last blank, or hard without one. What follows the

@@ -115,8 +115,29 @@ struct Sse2 {
 };
 
 // Only ever run where the processor reports AVX2 (see RunningText.cpp).
+// For each set of eight bits, the places of the set ones, one a byte from the lowest: the
+// shuffle that packs the bytes a mask keeps to the front of eight.
+constexpr uint64_t PackShuffle(uint32_t bits) {
+    uint64_t order = 0;
+    uint32_t to = 0;
+    for (uint32_t from = 0; from < 8; ++from) {
+        if ((bits >> from & 1) != 0) order |= uint64_t{from} << (8 * to++);
+    }
+    return order;
+}
+
+struct PackShuffles {
+    uint64_t Of[256];
+    constexpr PackShuffles() : Of() {
+        for (uint32_t bits = 0; bits < 256; ++bits) Of[bits] = PackShuffle(bits);
+    }
+};
+inline constexpr PackShuffles PackOrders{};
+
 struct Avx2 {
     static constexpr uint32_t ChunkBytes = 32;
+    // Packs the kept bytes of a chunk with a shuffle: see PackKept.
+    static constexpr bool PacksKept = true;
 
     [[gnu::target("avx2")]] static __m256i Load(const uint8_t* at) {
         return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
@@ -144,6 +165,18 @@ struct Avx2 {
             others = _mm256_or_si256(others, _mm256_subs_epi8(chunk, _mm256_set1_epi8(32)));
         }
         return Mask(others) != 0;
+    }
+    // The bytes of the chunk at from that kept has bits for, in order, to the front of to:
+    // eight at a time, each eight stored whole, so up to a chunk is written.
+    [[gnu::target("avx2")]] static void PackKept(const uint8_t* from, uint8_t* to, uint32_t kept) {
+        uint32_t length = 0;
+        for (uint32_t eight = 0; eight < ChunkBytes; eight += 8) {
+            const uint32_t bits = kept >> eight & 0xFF;
+            const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + eight));
+            const __m128i order = _mm_cvtsi64_si128(static_cast<long long>(PackOrders.Of[bits]));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(to + length), _mm_shuffle_epi8(bytes, order));
+            length += static_cast<uint32_t>(std::popcount(bits));
+        }
     }
 };
 #endif
