@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The whole program against cat, dd, fold -s and fmt on one large CR LF text file: several
+# The whole program against cat, dd and fold -s on one large CR LF text file: several
 # interleaved rounds, the median wall time of each, the ratios, and the peak memory.
 #
 #   bench/compare.sh                       # build/kelvo, 256 MiB, 5 rounds
@@ -80,7 +80,6 @@ run_tool() {
         before) (cd "$WORK" && printf 'n\r' | "$BEFORE" in.txt out.txt >/dev/null) ;;
         cat)   cat "$IN" > "$WORK/out.txt" ;;
         fold)  fold -s -w 75 "$IN" > "$WORK/out.txt" ;;
-        fmt)   fmt -w 75 "$IN" > "$WORK/out.txt" ;;
         dd)    dd if="$IN" of="$WORK/out.txt" bs=64K status=none ;;
         dd1m)  dd if="$IN" of="$WORK/out.txt" bs=1M status=none ;;
         dd65535) dd if="$IN" of="$WORK/out.txt" bs=65535 status=none ;;
@@ -95,7 +94,7 @@ median() { sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2
 # program's 65535-byte ones (a write that is not a whole number of pages costs the kernel
 # more: partial pages, smaller page-cache folios); cat (coreutils 9) copies inside the
 # kernel with copy_file_range and never touches the bytes.
-TOOLS=(kelvo cat dd dd1m dd65535 fold fmt)
+TOOLS=(kelvo cat dd dd1m dd65535 fold)
 [[ -z $BEFORE ]] || TOOLS=(kelvo before "${TOOLS[@]:1}")
 declare -A TIMES
 cat "$IN" > /dev/null  # into the page cache before the first round
@@ -120,7 +119,6 @@ for tool in "${TOOLS[@]}"; do
         before) mem=$(cd "$WORK" && rm -f out.txt && peak_kib sh -c "printf 'n\r' | '$BEFORE' in.txt out.txt") ;;
         cat)   mem=$(peak_kib sh -c "cat '$IN' > '$WORK/out.txt'") ;;
         fold)  mem=$(peak_kib sh -c "fold -s -w 75 '$IN' > '$WORK/out.txt'") ;;
-        fmt)   mem=$(peak_kib sh -c "fmt -w 75 '$IN' > '$WORK/out.txt'") ;;
         dd)    mem=$(peak_kib dd if="$IN" of="$WORK/out.txt" bs=64K status=none) ;;
         dd1m)  mem=$(peak_kib dd if="$IN" of="$WORK/out.txt" bs=1M status=none) ;;
         dd65535) mem=$(peak_kib dd if="$IN" of="$WORK/out.txt" bs=65535 status=none) ;;
@@ -134,7 +132,6 @@ echo "kelvo / dd:   $(echo "scale=2; ${MED[kelvo]} / ${MED[dd]}" | bc)   (user-s
 echo "kelvo / dd65535: $(echo "scale=2; ${MED[kelvo]} / ${MED[dd65535]}" | bc)   (the program's own block size)"
 echo "dd65535 / cat: $(echo "scale=2; ${MED[dd65535]} / ${MED[cat]}" | bc)   (what the block size alone costs)"
 echo "fold / kelvo: $(echo "scale=2; ${MED[fold]} / ${MED[kelvo]}" | bc)   (target >= 8)"
-echo "fmt / kelvo:  $(echo "scale=2; ${MED[fmt]} / ${MED[kelvo]}" | bc)"
 [[ -z $BEFORE ]] || echo "before / kelvo: $(echo "scale=2; ${MED[before]} / ${MED[kelvo]}" | bc)"
 
 # Where kelvo's time goes: the processor time of all its threads, in user space and in
