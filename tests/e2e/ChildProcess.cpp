@@ -118,6 +118,39 @@ ChildCommand::ChildCommand(const KelvoRun& run)
     ::_exit(127);
 }
 
+[[noreturn]] void ExecAsJob(ChildCommand& command, const std::string& dir, int reportFd) {
+    // Ignored, as a shell ignores them for itself. The program's child takes the terminal
+    // before exec, as a shell's child does, so that the program never starts in the
+    // background; from a background group that takes a SIGTTOU ignored. ExecChild puts
+    // every signal back to its default.
+    ::signal(SIGTTOU, SIG_IGN);
+    ::signal(SIGTTIN, SIG_IGN);
+    ::signal(SIGTSTP, SIG_IGN);
+    const pid_t program = ::fork();
+    if (program == 0) {
+        if (::setpgid(0, 0) != 0 || ::tcsetpgrp(STDIN_FILENO, ::getpid()) != 0) ::_exit(122);
+        ExecChild(command, dir);
+    }
+    if (program < 0) ::_exit(123);
+    [[maybe_unused]] const ssize_t reported = ::write(reportFd, &program, sizeof program);
+    ::close(reportFd);
+    int status = 0;
+    while (::waitpid(program, &status, 0) < 0) {
+        if (errno != EINTR) ::_exit(121);
+    }
+    if (WIFEXITED(status)) ::_exit(WEXITSTATUS(status));
+    // Ended by a signal: this process ends by the same one, with no core file.
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    const int signalNumber = WTERMSIG(status);
+    ::signal(signalNumber, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::kill(::getpid(), signalNumber);
+    ::_exit(120);
+}
+
 }  // namespace e2e
 
 using namespace e2e;

@@ -38,4 +38,9 @@ struct ChildCommand {
 // signals, the working folder, the user, exec.
 [[noreturn]] void ExecChild(ChildCommand& command, const std::string& dir);
 
+// In the child, in place of ExecChild: what a job-control shell does. The program runs in
+// a child of its own, in a new process group that it makes the terminal's foreground
+// group; its pid goes to reportFd; this process waits for it to end and ends the same way.
+[[noreturn]] void ExecAsJob(ChildCommand& command, const std::string& dir, int reportFd);
+
 }  // namespace e2e

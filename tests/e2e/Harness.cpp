@@ -52,12 +52,44 @@ bool InputUnread(int master) {
     return !counted || unread > 0;
 }
 
+// Whether a signal waits to be taken by the process (and it does not block it); nothing
+// when /proc does not say.
+std::optional<bool> SignalOnItsWay(pid_t pid) {
+    char path[32];
+    std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(pid));
+    FILE* file = std::fopen(path, "re");
+    if (file == nullptr) return std::nullopt;
+    unsigned long long pending = 0;
+    unsigned long long blocked = 0;
+    int found = 0;
+    char line[256];
+    while (std::fgets(line, sizeof line, file) != nullptr) {
+        unsigned long long mask = 0;
+        if (std::sscanf(line, "SigPnd: %llx", &mask) == 1 || std::sscanf(line, "ShdPnd: %llx", &mask) == 1) {
+            pending |= mask;
+            ++found;
+        } else if (std::sscanf(line, "SigBlk: %llx", &mask) == 1) {
+            blocked = mask;
+            ++found;
+        }
+    }
+    std::fclose(file);
+    if (found != 3) return std::nullopt;
+    return (pending & ~blocked) != 0;
+}
+
 // Whether the process is blocked in a wait for input that has no deadline: the wait for
 // the next key, which the program enters only once the bytes it read before are handled
 // and their screen drawn. Its other waits (the rest of an Esc sequence, a beep, a delay)
 // have deadlines. Keys from a file or a pipe on standard input are waited for in a read
-// of descriptor 0. Nothing when the kernel does not say.
+// of descriptor 0. A signal that is on its way (a key such as Ctrl-Z sends one) ends the
+// wait: the wait the kernel still shows is the one the program is about to leave. Nothing
+// when the kernel does not say.
 std::optional<bool> WaitsWithoutDeadline(pid_t pid) {
+    // Looked at first: once the signal is taken, the program has left that wait.
+    const std::optional<bool> signalled = SignalOnItsWay(pid);
+    if (!signalled) return std::nullopt;
+    if (*signalled) return false;
     char path[32];
     std::snprintf(path, sizeof path, "/proc/%d/syscall", static_cast<int>(pid));
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
@@ -79,6 +111,35 @@ std::optional<bool> WaitsWithoutDeadline(pid_t pid) {
     if (number == SYS_ppoll) return args[2] == 0;
 #endif
     return false;
+}
+
+// The pid that a job-control child reports; -1 when none comes.
+pid_t ReadProgramPid(int (&report)[2]) {
+    ::close(report[1]);
+    pid_t pid = -1;
+    pollfd fd{report[0], POLLIN, 0};
+    if (::poll(&fd, 1, static_cast<int>(DefaultWait.count())) <= 0 ||
+        ::read(report[0], &pid, sizeof pid) != static_cast<ssize_t>(sizeof pid)) {
+        pid = -1;
+    }
+    ::close(report[0]);
+    return pid;
+}
+
+// The state letter of /proc/PID/stat ('T' when stopped); '?' when the kernel does not say.
+char ProcessState(pid_t pid) {
+    char path[32];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return '?';
+    char text[512];
+    const ssize_t got = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (got <= 0) return '?';
+    text[got] = '\0';
+    // The name in parentheses may hold anything, a ')' too; the state follows the last.
+    const char* close = std::strrchr(text, ')');
+    return close != nullptr && close[1] == ' ' ? close[2] : '?';
 }
 
 int ColourIndex(const VTermColor& colour, bool foreground) {
@@ -123,13 +184,27 @@ KelvoTerminal::KelvoTerminal(KelvoRun run) : RowCount(run.Rows), ColumnCount(run
     winsize size{};
     size.ws_row = static_cast<unsigned short>(RowCount);
     size.ws_col = static_cast<unsigned short>(ColumnCount);
-    Child = ::forkpty(&Master, nullptr, nullptr, &size);
-    if (Child == 0) ExecChild(command, run.WorkingDir);
-    if (Child < 0) {
-        ADD_FAILURE() << "forkpty failed: " << std::strerror(errno);
+    int report[2] = {-1, -1};
+    if (run.JobControl && ::pipe2(report, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
         OutputClosed = true;
         return;
     }
+    Child = ::forkpty(&Master, nullptr, nullptr, &size);
+    if (Child == 0) {
+        if (run.JobControl) ExecAsJob(command, run.WorkingDir, report[1]);
+        ExecChild(command, run.WorkingDir);
+    }
+    if (Child < 0) {
+        ADD_FAILURE() << "forkpty failed: " << std::strerror(errno);
+        for (const int fd : report) {
+            if (fd >= 0) ::close(fd);
+        }
+        OutputClosed = true;
+        return;
+    }
+    Program = run.JobControl ? ReadProgramPid(report) : Child;
+    if (Program < 0) ADD_FAILURE() << "the job's pid did not come";
     ::fcntl(Master, F_SETFL, ::fcntl(Master, F_GETFL) | O_NONBLOCK);
     ::fcntl(Master, F_SETFD, FD_CLOEXEC);
 #ifdef SYS_pidfd_open
@@ -139,6 +214,7 @@ KelvoTerminal::KelvoTerminal(KelvoRun run) : RowCount(run.Rows), ColumnCount(run
 
 KelvoTerminal::~KelvoTerminal() {
     if (Child > 0 && !Status) {
+        if (Program > 0 && Program != Child) ::kill(Program, SIGKILL);
         ::kill(Child, SIGKILL);
         int status = 0;
         while (::waitpid(Child, &status, 0) < 0 && errno == EINTR) {
@@ -188,7 +264,7 @@ void KelvoTerminal::Send(std::string_view bytes) {
         // In this order: once nothing sent is left unread, a wait without deadline is one
         // the program entered after it read the last of it.
         if (!InputUnread(Master)) {
-            const std::optional<bool> waits = WaitsWithoutDeadline(Child);
+            const std::optional<bool> waits = WaitsWithoutDeadline(Program);
             if (!waits) {
                 return ::testing::AssertionFailure() << "/proc does not show what the program waits for";
             }
@@ -360,7 +436,21 @@ void KelvoTerminal::ShellTakesOver(std::string_view shellOutput) {
 }
 
 void KelvoTerminal::Signal(int signalNumber) {
-    if (Child > 0 && !Status) ::kill(Child, signalNumber);
+    if (Program > 0 && !Status) ::kill(Program, signalNumber);
+}
+
+::testing::AssertionResult KelvoTerminal::WaitUntilStopped(std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        Pump(0);
+        if (Program > 0 && ProcessState(Program) == 'T') return ::testing::AssertionSuccess();
+        if (Reap(WNOHANG)) return ::testing::AssertionFailure() << "the program ended instead";
+        if (MillisecondsLeft(deadline) == 0) {
+            return ::testing::AssertionFailure() << "the program did not stop within " << timeout.count()
+                                                 << " ms:\n" << ScreenText();
+        }
+        if (!Pump(1)) ::poll(nullptr, 0, 1);
+    }
 }
 
 bool KelvoTerminal::Reap(int options) {

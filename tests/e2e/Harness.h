@@ -67,6 +67,11 @@ struct KelvoRun {
     // standard input or output, as a shell's < and > put them; empty: the terminal.
     std::string StdinFrom;
     std::string StdoutTo;
+    // Started as a job-control shell starts a command: in a process group of its own, made
+    // the terminal's foreground group, with a parent in the session that waits for it. Only
+    // then does the terminal's suspend key stop the program; otherwise its group is
+    // orphaned (it runs in a session of its own) and the kernel drops such a stop.
+    bool JobControl = false;
 };
 
 struct CellInfo {
@@ -97,6 +102,7 @@ inline constexpr std::string_view Esc = "\x1b";
 inline constexpr std::string_view Tab = "\t";
 inline constexpr std::string_view Backspace = "\x7f";
 inline constexpr std::string_view CtrlC = "\x03";
+inline constexpr std::string_view CtrlZ = "\x1a";
 inline constexpr std::string_view Up = "\x1b[A";
 inline constexpr std::string_view Down = "\x1b[B";
 inline constexpr std::string_view Right = "\x1b[C";
@@ -206,8 +212,11 @@ public:
     // What a shell does with the terminal while the program is stopped: its own line modes
     // on the pty, and bytes of its own on the screen.
     void ShellTakesOver(std::string_view shellOutput);
+    // To the program itself, also in a job-control run.
     void Signal(int signalNumber);
-    pid_t Pid() const { return Child; }
+    pid_t Pid() const { return Program; }
+    // Waits until the program is stopped (state T in /proc), reading its output meanwhile.
+    ::testing::AssertionResult WaitUntilStopped(std::chrono::milliseconds timeout = DefaultWait);
     // Waits for the program to end, reading its output to the end; nullopt on timeout.
     std::optional<ExitStatus> WaitForExit(std::chrono::milliseconds timeout = DefaultWait);
 
@@ -222,6 +231,7 @@ private:
     int Master = -1;
     int ExitFd = -1;  // pidfd of the child where the kernel has them
     pid_t Child = -1;
+    pid_t Program = -1;  // the child itself, or in a job-control run the child's child
     int RowCount = 25;
     int ColumnCount = 80;
     bool AltScreenOn = false;

@@ -244,4 +244,40 @@ TEST(OutputCommit, StopThenContinueRedrawsAndTakesKeys) {
     EXPECT_EQ(dir.Read("notes.out"), "Some text to keep.\r\n");
 }
 
+// Ctrl-Z at a key wait. Under a job-control shell the program gives the terminal back
+// (the shell's screen and line modes, the cursor shown) and stops; after SIGCONT it draws
+// the same screen and takes keys. With no job control the kernel drops the stop, and the
+// program carries on at the same question, its screen intact. Never a key either way.
+class SuspendKey : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SuspendKey, StopsAndComesBackToTheSameScreen) {
+    const bool jobControl = GetParam();
+    ScratchDir dir;
+    dir.Write("notes.txt", Input);
+    KelvoTerminal term({.Args = {"notes.txt"}, .WorkingDir = dir.Path(), .JobControl = jobControl});
+    ASSERT_TRUE(term.WaitForScreenText(SettingsQuestion));
+    ASSERT_TRUE(term.WaitForKeysTaken());
+    const std::string before = term.ScreenText();
+    term.Send(Key::CtrlZ);
+    if (jobControl) {
+        ASSERT_TRUE(term.WaitUntilStopped());
+        term.Update();
+        EXPECT_FALSE(term.AltScreen());
+        EXPECT_TRUE(term.Cursor().Visible);
+        EXPECT_TRUE(term.LineModes());
+        term.ShellTakesOver("[1]+  Stopped    kelvo notes.txt\r\n$ fg\r\n");
+        term.Signal(SIGCONT);
+    }
+    ASSERT_TRUE(term.WaitForKeysTaken());
+    EXPECT_EQ(term.ScreenText(), before);
+    EXPECT_FALSE(term.LineModes());
+    term.Send(Key::Enter);
+    ASSERT_TRUE(term.WaitForText(21, 36, "Finished!"));
+    ASSERT_TRUE(EndsAtPause(term));
+    EXPECT_EQ(dir.Read("notes.out"), "Some text to keep.\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(JobControl, SuspendKey, ::testing::Bool(),
+                         [](const auto& testInfo) { return testInfo.param ? "Shell" : "NoJobControl"; });
+
 }  // namespace

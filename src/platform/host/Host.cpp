@@ -110,6 +110,14 @@ int RunScripted(MachineConfig config, int (*program)()) {
     return code;
 }
 
+TerminalRenderer* Shown = nullptr;
+
+// Back from a stop: the screen is drawn again at once, also in the middle of a run that
+// waits for no key.
+void RedrawAfterStop() {
+    if (TakeResizeRequest() && Shown != nullptr) Shown->Resize();
+}
+
 int RunInteractive(MachineConfig config, int (*program)()) {
     std::string message;
     if (!CheckTerminalType(std::getenv("TERM"), message)) {
@@ -118,6 +126,7 @@ int RunInteractive(MachineConfig config, int (*program)()) {
     }
     // Before curses starts: curses installs handlers of its own only where none are set.
     InstallTerminationHandlers();
+    InstallStopHandler(LeaveTerminalForStop, RedrawAfterStop);
     TerminalInfo info;
     if (!StartTerminal(info, message)) {
         std::fprintf(stderr, "%s\n", message.c_str());
@@ -130,9 +139,9 @@ int RunInteractive(MachineConfig config, int (*program)()) {
     // and the program's own start-up takes the monochrome path.
     config.Monochrome = info.Monochrome;
     auto screen = std::make_unique<TerminalRenderer>(info);
-    TerminalRenderer* shown = screen.get();
-    config.Input = std::make_unique<TerminalByteSource>(STDIN_FILENO, shown);
-    config.Time = std::make_unique<TerminalClock>(shown);
+    Shown = screen.get();
+    config.Input = std::make_unique<TerminalByteSource>(STDIN_FILENO, Shown);
+    config.Time = std::make_unique<TerminalClock>(Shown);
     config.Screen = std::move(screen);
     Machine& machine = ResetMachine(std::move(config));
     machine.Present();

@@ -15,8 +15,11 @@ namespace {
 volatile sig_atomic_t PendingSignal = 0;
 volatile sig_atomic_t ResizePending = 0;
 volatile sig_atomic_t ContinuePending = 0;
+volatile sig_atomic_t StopPending = 0;
 int WakePipe[2] = {-1, -1};
 void (*Restore)() = nullptr;
+void (*LeaveForStop)() = nullptr;
+void (*BackFromStop)() = nullptr;
 
 // Every signal whose default action ends the process and that comes from outside: each
 // must give the terminal back first. SIGXFSZ is not among them (a full file is a write
@@ -54,6 +57,14 @@ void OnResize(int) {
 void OnContinue(int) {
     ContinuePending = 1;
     ResizePending = 1;
+    Wake();
+}
+
+// Ctrl-Z or kill -TSTP: the stop is served where the program is between two steps, as a
+// break is, so that the terminal goes back to the shell whole, never in the middle of an
+// update of the screen.
+void OnStop(int) {
+    StopPending = 1;
     Wake();
 }
 
@@ -117,6 +128,29 @@ void InstallTerminationHandlers() {
     Handle(SIGCONT, OnContinue, 0);
 }
 
+void InstallStopHandler(void (*leave)(), void (*back)()) {
+    struct sigaction current {};
+    ::sigaction(SIGTSTP, nullptr, &current);
+    if (current.sa_handler == SIG_IGN) return;
+    LeaveForStop = leave;
+    BackFromStop = back;
+    Handle(SIGTSTP, OnStop, 0);
+}
+
+void ServicePendingStop() {
+    if (StopPending == 0) return;
+    StopPending = 0;
+    if (LeaveForStop != nullptr) LeaveForStop();
+    // Stopped here until SIGCONT. The kernel drops the stop at once where no shell could
+    // continue the program (its process group is orphaned): it then simply goes on.
+    RaiseWithDefaultAction(SIGTSTP);
+    Handle(SIGTSTP, OnStop, 0);
+    // Either way the terminal was the shell's for a while: modes and screen go back.
+    ContinuePending = 1;
+    ResizePending = 1;
+    if (BackFromStop != nullptr) BackFromStop();
+}
+
 bool TerminationPending() { return PendingSignal != 0; }
 
 void RequestTermination(int signalNumber) {
@@ -147,6 +181,7 @@ void DrainSignalWakeFd() {
 void SetTerminalRestore(void (*restore)()) { Restore = restore; }
 
 void ServicePendingSignal() {
+    ServicePendingStop();
     const int signalNumber = PendingSignal;
     if (signalNumber == 0) return;
     if (Restore != nullptr) Restore();

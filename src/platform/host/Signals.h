@@ -7,8 +7,18 @@
 #include <cstddef>
 #include <termios.h>
 
-// Does not return when a signal is pending.
+// Does not return when a signal is pending. A pending stop is served first.
 void ServicePendingSignal();
+
+// Ctrl-Z (SIGTSTP, from the terminal or from kill) stops the program where it waits or
+// does I/O, as a break ends it there: leave gives the terminal back to the shell (its
+// modes, the cursor shown, its screen), the process stops, and after SIGCONT back takes
+// the terminal again and draws the screen. Where the kernel drops the stop (no job
+// control), the program goes on at once the same way. Installed before curses starts, so
+// that curses installs no stop handler of its own; a SIGTSTP ignored when the program
+// started stays ignored.
+void InstallStopHandler(void (*leave)(), void (*back)());
+void ServicePendingStop();
 
 // Flag-only handlers, installed without SA_RESTART so that a blocked read or poll returns
 // at once: for the signals that ask the program to end, for SIGWINCH and for SIGCONT. Installed before

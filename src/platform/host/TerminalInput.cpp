@@ -47,6 +47,7 @@ int WaitForInputOrSignal(int fd, int timeoutMs) {
 int TerminalByteSource::Read(int timeoutMs) {
     const int64_t startMs = NowMs();
     for (;;) {
+        ServicePendingStop();
         if (TerminationPending()) return Interrupted;
         AnswerResize(Screen);
         if (Next < Filled) {

@@ -69,15 +69,17 @@ namespace {
 
 // Ctrl-C must end the program also while it streams a file and waits for no key, as DOS
 // breaks into any of its calls; the terminal's own interrupt key does that, through the
-// SIGINT handler. Raw mode turned it off, so it is put back alone: the quit and suspend
-// keys stay off, since a stopped program would leave the terminal in its raw state.
+// SIGINT handler. Ctrl-Z stops it in the same places, through the SIGTSTP handler, which
+// gives the terminal back before the stop and takes it again after it; a key, it would
+// answer the question on the screen. Raw mode turned both keys off, so they are put back
+// alone; the quit key stays off.
 void KeepInterruptKey() {
     termios modes{};
     if (tcgetattr(STDIN_FILENO, &modes) != 0) return;
     modes.c_lflag |= ISIG;
     modes.c_cc[VINTR] = 3;
     modes.c_cc[VQUIT] = _POSIX_VDISABLE;
-    modes.c_cc[VSUSP] = _POSIX_VDISABLE;
+    modes.c_cc[VSUSP] = 26;
     if (tcsetattr(STDIN_FILENO, TCSANOW, &modes) == 0) def_prog_mode();
 }
 
@@ -132,6 +134,12 @@ void RestoreTerminal() {
     endwin();
     delscreen(Session);
     Session = nullptr;
+}
+
+void LeaveTerminalForStop() {
+    if (Session == nullptr) return;
+    curs_set(1);
+    endwin();
 }
 
 bool TerminalActive() { return Session != nullptr; }

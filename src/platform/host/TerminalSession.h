@@ -14,12 +14,15 @@ struct TerminalInfo {
 // otherwise message is a one-line reason for standard error.
 bool CheckTerminalType(const char* term, std::string& message);
 
-// Starts curses on standard input and output: raw bytes (no echo, no signals from keys,
-// no CR/LF translation), the alternate screen, the colours decided. The crash handlers
-// get the bytes that undo it. False with a message when curses cannot start.
+// Starts curses on standard input and output: raw bytes (no echo, no signals from keys
+// but Ctrl-C and Ctrl-Z, no CR/LF translation), the alternate screen, the colours decided.
+// The crash handlers get the bytes that undo it. False with a message when curses cannot start.
 bool StartTerminal(TerminalInfo& info, std::string& message);
 
 // Leaves the alternate screen with the cursor visible and the shell's terminal modes back.
 // Safe to call more than once and when the terminal never started.
 void RestoreTerminal();
+// Gives the terminal back for a stop, as RestoreTerminal does, with curses kept: the next
+// refresh takes the terminal again and draws every cell.
+void LeaveTerminalForStop();
 bool TerminalActive();
