@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "ChildProcess.h"
@@ -321,7 +322,9 @@ void KelvoTerminal::Update() { Pump(0); }
                    << "the screen did not get there within " << timeout.count() << " ms:\n"
                    << ScreenText();
         }
-        if (!Pump(leftMs)) {
+        // Output wakes the wait at once; a condition outside the screen (a pipe drained, a
+        // file written) is looked at again every few milliseconds.
+        if (!Pump(std::min(leftMs, 10))) {
             // Nothing more will come; one last look.
             if (ready()) break;
             return ::testing::AssertionFailure() << "the program ended first; its last screen:\n"
