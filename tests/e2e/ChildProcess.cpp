@@ -15,6 +15,9 @@ extern char** environ;
 namespace e2e {
 namespace {
 
+volatile sig_atomic_t ForegroundAsked = 0;
+void OnForegroundAsked(int) { ForegroundAsked = 1; }
+
 // Variables that would change what the program shows; a test that wants one says so.
 bool Scrubbed(std::string_view entry) {
     const std::string_view name = entry.substr(0, entry.find('='));
@@ -126,6 +129,7 @@ ChildCommand::ChildCommand(const KelvoRun& run)
     ::signal(SIGTTOU, SIG_IGN);
     ::signal(SIGTTIN, SIG_IGN);
     ::signal(SIGTSTP, SIG_IGN);
+    ::signal(SIGUSR1, OnForegroundAsked);
     const pid_t program = ::fork();
     if (program == 0) {
         if (::setpgid(0, 0) != 0 || ::tcsetpgrp(STDIN_FILENO, ::getpid()) != 0) ::_exit(122);
@@ -134,9 +138,20 @@ ChildCommand::ChildCommand(const KelvoRun& run)
     if (program < 0) ::_exit(123);
     [[maybe_unused]] const ssize_t reported = ::write(reportFd, &program, sizeof program);
     ::close(reportFd);
+    // As a shell does: the terminal is this process's while the program is stopped, and
+    // SIGUSR1 is fg (the terminal back to the program's group, then SIGCONT).
     int status = 0;
-    while (::waitpid(program, &status, 0) < 0) {
-        if (errno != EINTR) ::_exit(121);
+    for (;;) {
+        if (ForegroundAsked != 0) {
+            ForegroundAsked = 0;
+            ::tcsetpgrp(STDIN_FILENO, program);
+            ::kill(program, SIGCONT);
+        }
+        const pid_t got = ::waitpid(program, &status, WUNTRACED | WNOHANG);
+        if (got < 0 && errno != EINTR) ::_exit(121);
+        if (got == program && WIFSTOPPED(status)) ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+        if (got == program && !WIFSTOPPED(status)) break;
+        if (got <= 0 || WIFSTOPPED(status)) ::usleep(2000);
     }
     if (WIFEXITED(status)) ::_exit(WEXITSTATUS(status));
     // Ended by a signal: this process ends by the same one, with no core file.

@@ -442,11 +442,19 @@ void KelvoTerminal::Signal(int signalNumber) {
     if (Program > 0 && !Status) ::kill(Program, signalNumber);
 }
 
+void KelvoTerminal::Foreground() {
+    if (Child > 0 && !Status) ::kill(Child, SIGUSR1);
+}
+
 ::testing::AssertionResult KelvoTerminal::WaitUntilStopped(std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     for (;;) {
         Pump(0);
-        if (Program > 0 && ProcessState(Program) == 'T') return ::testing::AssertionSuccess();
+        // In a job-control run the stop is complete once the shell has the terminal.
+        const bool backgrounded = Program == Child || ::tcgetpgrp(Master) != Program;
+        if (Program > 0 && ProcessState(Program) == 'T' && backgrounded) {
+            return ::testing::AssertionSuccess();
+        }
         if (Reap(WNOHANG)) return ::testing::AssertionFailure() << "the program ended instead";
         if (MillisecondsLeft(deadline) == 0) {
             return ::testing::AssertionFailure() << "the program did not stop within " << timeout.count()

@@ -214,8 +214,12 @@ public:
     void ShellTakesOver(std::string_view shellOutput);
     // To the program itself, also in a job-control run.
     void Signal(int signalNumber);
+    // In a job-control run, what the shell's fg does: the terminal back to the program's
+    // group, then SIGCONT. Until then the stopped program's group is in the background.
+    void Foreground();
     pid_t Pid() const { return Program; }
-    // Waits until the program is stopped (state T in /proc), reading its output meanwhile.
+    // Waits until the program is stopped (state T in /proc), and in a job-control run until
+    // the shell has taken the terminal, reading its output meanwhile.
     ::testing::AssertionResult WaitUntilStopped(std::chrono::milliseconds timeout = DefaultWait);
     // Waits for the program to end, reading its output to the end; nullopt on timeout.
     std::optional<ExitStatus> WaitForExit(std::chrono::milliseconds timeout = DefaultWait);

@@ -266,7 +266,7 @@ TEST_P(SuspendKey, StopsAndComesBackToTheSameScreen) {
         EXPECT_TRUE(term.Cursor().Visible);
         EXPECT_TRUE(term.LineModes());
         term.ShellTakesOver("[1]+  Stopped    kelvo notes.txt\r\n$ fg\r\n");
-        term.Signal(SIGCONT);
+        term.Foreground();
     }
     ASSERT_TRUE(term.WaitForKeysTaken());
     EXPECT_EQ(term.ScreenText(), before);
@@ -275,6 +275,35 @@ TEST_P(SuspendKey, StopsAndComesBackToTheSameScreen) {
     ASSERT_TRUE(term.WaitForText(21, 36, "Finished!"));
     ASSERT_TRUE(EndsAtPause(term));
     EXPECT_EQ(dir.Read("notes.out"), "Some text to keep.\r\n");
+}
+
+// The shell's kill of a stopped job: the signal, then SIGCONT, to a job still in the
+// background. The program ends by that signal with no temporary file left and the old
+// output kept; the terminal, the shell's since the stop, is not touched again, which from
+// the background would only have stopped the program once more.
+TEST(OutputCommit, SignalWhileStoppedEndsInTheBackground) {
+    for (const int signalNumber : {SIGTERM, SIGINT}) {
+        ScratchDir dir;
+        dir.Write("notes.txt", Input);
+        dir.Write("notes.out", OldOutput);
+        const std::vector<std::string> before = dir.Names();
+        KelvoTerminal term({.Args = {"notes.txt"}, .WorkingDir = dir.Path(), .JobControl = true});
+        ASSERT_TRUE(term.WaitForScreenText("already exists"));
+        term.Send("y");
+        ASSERT_TRUE(term.WaitForScreenText(SettingsQuestion));
+        ASSERT_TRUE(term.WaitForKeysTaken());
+        term.Send(Key::CtrlZ);
+        ASSERT_TRUE(term.WaitUntilStopped());
+        term.Signal(signalNumber);
+        term.Signal(SIGCONT);
+        const std::optional<ExitStatus> status = term.WaitForExit();
+        ASSERT_TRUE(status.has_value()) << "signal " << signalNumber;
+        EXPECT_EQ(status->Signal, signalNumber);
+        EXPECT_FALSE(term.AltScreen());
+        EXPECT_TRUE(term.LineModes());
+        EXPECT_EQ(dir.Names(), before);
+        EXPECT_EQ(dir.Read("notes.out"), OldOutput);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(JobControl, SuspendKey, ::testing::Bool(),

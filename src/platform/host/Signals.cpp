@@ -16,6 +16,8 @@ volatile sig_atomic_t PendingSignal = 0;
 volatile sig_atomic_t ResizePending = 0;
 volatile sig_atomic_t ContinuePending = 0;
 volatile sig_atomic_t StopPending = 0;
+// The terminal was given back for a stop and not taken again: it is the shell's.
+bool TerminalWithShell = false;
 int WakePipe[2] = {-1, -1};
 void (*Restore)() = nullptr;
 void (*LeaveForStop)() = nullptr;
@@ -145,6 +147,13 @@ void ServicePendingStop() {
     // continue the program (its process group is orphaned): it then simply goes on.
     RaiseWithDefaultAction(SIGTSTP);
     Handle(SIGTSTP, OnStop, 0);
+    // Told to end while stopped (a shell's kill of a stopped job sends SIGCONT after the
+    // signal, to a job it keeps in the background): the terminal stays the shell's. A
+    // process in the background that touched it would only be stopped again, and never end.
+    if (PendingSignal != 0) {
+        TerminalWithShell = true;
+        return;
+    }
     // Either way the terminal was the shell's for a while: modes and screen go back.
     ContinuePending = 1;
     ResizePending = 1;
@@ -184,7 +193,7 @@ void ServicePendingSignal() {
     ServicePendingStop();
     const int signalNumber = PendingSignal;
     if (signalNumber == 0) return;
-    if (Restore != nullptr) Restore();
+    if (Restore != nullptr && !TerminalWithShell) Restore();
     RemoveUncommittedFiles();
     RaiseWithDefaultAction(signalNumber);
     // The default action of each of these signals ends the process; should it somehow
