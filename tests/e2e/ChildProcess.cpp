@@ -75,7 +75,8 @@ ChildCommand::ChildCommand(const KelvoRun& run)
       ClosedDescriptors(run.ClosedDescriptors),
       User(run.User),
       StdinFrom(run.StdinFrom),
-      StdoutTo(run.StdoutTo) {
+      StdoutTo(run.StdoutTo),
+      InBackground(run.InBackground) {
     Args.emplace_back(KELVO_BINARY);
     for (const auto& arg : run.Args) Args.push_back(arg);
     for (auto& arg : Args) Argv.push_back(arg.data());
@@ -132,7 +133,8 @@ ChildCommand::ChildCommand(const KelvoRun& run)
     ::signal(SIGUSR1, OnForegroundAsked);
     const pid_t program = ::fork();
     if (program == 0) {
-        if (::setpgid(0, 0) != 0 || ::tcsetpgrp(STDIN_FILENO, ::getpid()) != 0) ::_exit(122);
+        if (::setpgid(0, 0) != 0) ::_exit(122);
+        if (!command.InBackground && ::tcsetpgrp(STDIN_FILENO, ::getpid()) != 0) ::_exit(122);
         ExecChild(command, dir);
     }
     if (program < 0) ::_exit(123);

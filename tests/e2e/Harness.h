@@ -72,6 +72,8 @@ struct KelvoRun {
     // then does the terminal's suspend key stop the program; otherwise its group is
     // orphaned (it runs in a session of its own) and the kernel drops such a stop.
     bool JobControl = false;
+    // With JobControl: started as a shell's & starts it, its group in the background.
+    bool InBackground = false;
 };
 
 struct CellInfo {

@@ -306,6 +306,35 @@ TEST(OutputCommit, SignalWhileStoppedEndsInTheBackground) {
     }
 }
 
+// Started with a shell's &: the program waits stopped, the terminal untouched, until fg
+// brings it to the foreground; a kill meanwhile ends it by that signal, at once.
+TEST(OutputCommit, StartedInTheBackgroundWaitsForFgOrEnds) {
+    ScratchDir dir;
+    dir.Write("notes.txt", Input);
+    for (const bool killed : {true, false}) {
+        KelvoTerminal term({.Args = {"notes.txt"}, .WorkingDir = dir.Path(), .JobControl = true,
+                            .InBackground = true});
+        ASSERT_TRUE(term.WaitUntilStopped());
+        term.Update();
+        EXPECT_FALSE(term.AltScreen());
+        EXPECT_TRUE(term.LineModes());
+        if (killed) {
+            term.Signal(SIGTERM);
+            term.Signal(SIGCONT);
+            const std::optional<ExitStatus> status = term.WaitForExit();
+            ASSERT_TRUE(status.has_value());
+            EXPECT_EQ(status->Signal, SIGTERM);
+            EXPECT_TRUE(term.LineModes());
+        } else {
+            term.Foreground();
+            ASSERT_TRUE(term.WaitForScreenText(SettingsQuestion));
+            term.Send(Key::Esc);
+            ASSERT_TRUE(EndsAtPause(term));
+        }
+    }
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"notes.txt"});
+}
+
 INSTANTIATE_TEST_SUITE_P(JobControl, SuspendKey, ::testing::Bool(),
                          [](const auto& testInfo) { return testInfo.param ? "Shell" : "NoJobControl"; });
 

@@ -127,6 +127,7 @@ int RunInteractive(MachineConfig config, int (*program)()) {
     // Before curses starts: curses installs handlers of its own only where none are set.
     InstallTerminationHandlers();
     InstallStopHandler(LeaveTerminalForStop, RedrawAfterStop);
+    WaitUntilForeground(STDIN_FILENO);
     TerminalInfo info;
     if (!StartTerminal(info, message)) {
         std::fprintf(stderr, "%s\n", message.c_str());

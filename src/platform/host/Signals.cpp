@@ -160,6 +160,25 @@ void ServicePendingStop() {
     if (BackFromStop != nullptr) BackFromStop();
 }
 
+void WaitUntilForeground(int terminalFd) {
+    // Ignored or blocked, SIGTTOU lets a background process change the terminal anyway.
+    struct sigaction current {};
+    ::sigaction(SIGTTOU, nullptr, &current);
+    sigset_t blocked;
+    ::sigprocmask(SIG_BLOCK, nullptr, &blocked);
+    if (current.sa_handler != SIG_DFL || sigismember(&blocked, SIGTTOU) == 1) return;
+    for (;;) {
+        const pid_t foreground = ::tcgetpgrp(terminalFd);
+        if (foreground < 0 || foreground == ::getpgrp()) return;
+        ContinuePending = 0;
+        ::kill(::getpid(), SIGTTOU);
+        ServicePendingSignal();
+        // The kernel dropped the stop (no shell could continue the program): it goes on,
+        // and the terminal answers it as it always did.
+        if (ContinuePending == 0) return;
+    }
+}
+
 bool TerminationPending() { return PendingSignal != 0; }
 
 void RequestTermination(int signalNumber) {

@@ -19,6 +19,11 @@ void ServicePendingSignal();
 // started stays ignored.
 void InstallStopHandler(void (*leave)(), void (*back)());
 void ServicePendingStop();
+// Started in the background (a shell's &), the program stops itself until the shell makes
+// it the terminal's foreground job, and ends meanwhile if told to. Left to curses' first
+// change of the terminal's modes, it would be stopped there instead, and each SIGCONT of a
+// shell's kill would find it stopped again at once, before any wait could serve the signal.
+void WaitUntilForeground(int terminalFd);
 
 // Flag-only handlers, installed without SA_RESTART so that a blocked read or poll returns
 // at once: for the signals that ask the program to end, for SIGWINCH and for SIGCONT. Installed before
