@@ -82,11 +82,39 @@ std::string FinalPathOf(const std::string& hostPath) {
     return ::realpath(hostPath.c_str(), resolved) != nullptr ? std::string(resolved) : hostPath;
 }
 
-// The cut a creation in place left for the file's first use; false when it failed.
+// The cut a creation in place left for the file's first use; false when it failed. What
+// the run writes is text, never a program: a set-user-ID or set-group-ID bit goes.
 bool CutIfPending(DosHandleSlot& slot) {
     if (!slot.CutPending) return true;
     slot.CutPending = false;
-    return ::ftruncate(slot.Fd.Get(), 0) == 0;
+    if (::ftruncate(slot.Fd.Get(), 0) != 0) return false;
+    struct stat info;
+    constexpr mode_t SetIdBits = S_ISUID | S_ISGID;
+    if (::fstat(slot.Fd.Get(), &info) == 0 && (info.st_mode & SetIdBits) != 0) {
+        [[maybe_unused]] const int ignored = ::fchmod(slot.Fd.Get(), info.st_mode & 07777 & ~SetIdBits);
+    }
+    return true;
+}
+
+// A full disk or a quota leaves no room for the new file: no reason to write over the old
+// one in its place, and the run is told as of any write that did not fit.
+bool NoRoomLeft(int error) { return error == ENOSPC || error == EDQUOT; }
+
+// A file that replaces another takes its name only after a run in which no transfer
+// failed; otherwise the old file stays as it was and the new bytes stay under their
+// temporary name. A new name takes what fitted, as a DOS file keeps the clusters written
+// before a failure. Either way a file left under its temporary name is noted for the user.
+DosError CommitOrKeep(DosState::Impl& dos, UncommittedFile& output) {
+    if (!output.Pending()) return DosError::None;
+    std::string temp = output.TempPathNow();
+    if (output.Replaces() && dos.TransferFailed) {
+        output.Keep();
+        dos.Kept.push_back({output.FinalPath(), std::move(temp), false});
+        return DosError::None;
+    }
+    const DosError committed = output.Commit();
+    if (committed != DosError::None) dos.Kept.push_back({output.FinalPath(), std::move(temp), true});
+    return committed;
 }
 
 std::string_view LastHostName(std::string_view hostPath) {
@@ -140,7 +168,9 @@ DosError DosState::Create(std::string_view name, uint8_t attr, uint16_t& handle)
         if (!S_ISREG(info.st_mode)) return DosError::AccessDenied;
         if (WriteRefused(target.HostPath, info)) return DosError::AccessDenied;
         if (!slot->Output.Create(FinalPathOf(target.HostPath), &info, 0, slot->Fd)) {
-            // No new file can take its place: the file itself is written, and cut at its
+            if (NoRoomLeft(errno)) return DosError::WriteFault;
+            // No new file may be made beside it (the folder's permissions, a shared folder
+            // where another user owns it): the file itself is written, and cut at its
             // first use.
             const DosError opened = OpenRegular(target.HostPath, O_RDWR, slot->Fd);
             if (opened != DosError::None) return opened;
@@ -154,7 +184,10 @@ DosError DosState::Create(std::string_view name, uint8_t attr, uint16_t& handle)
             // O_EXCL and O_NOFOLLOW: a name that appeared in the meantime is not taken over.
             slot->Fd = UniqueFd(::open(hostPath.c_str(),
                                        O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode));
-            if (!slot->Fd.Valid()) return errno == EEXIST ? DosError::AccessDenied : DosErrorOfErrno(errno, false);
+            if (!slot->Fd.Valid()) {
+                if (NoRoomLeft(errno)) return DosError::WriteFault;
+                return errno == EEXIST ? DosError::AccessDenied : DosErrorOfErrno(errno, false);
+            }
         }
     }
     slot->AccessMode = 2;
@@ -170,7 +203,9 @@ DosError DosState::Read(uint16_t handle, void* buffer, uint16_t count, uint16_t&
     if (slot->AccessMode == 1) return DosError::AccessDenied;
     if (!CutIfPending(*slot)) return DosError::ReadFault;
     State->ShareFile(*slot, false);
-    return slot->Io.Read(slot->Fd.Get(), static_cast<char*>(buffer), count, bytesRead);
+    const DosError error = slot->Io.Read(slot->Fd.Get(), static_cast<char*>(buffer), count, bytesRead);
+    if (error != DosError::None) State->TransferFailed = true;
+    return error;
 }
 
 DosError DosState::Write(uint16_t handle, const void* buffer, uint16_t count, uint16_t& bytesWritten) {
@@ -179,23 +214,27 @@ DosError DosState::Write(uint16_t handle, const void* buffer, uint16_t count, ui
     DosHandleSlot* slot = State->Slot(handle);
     if (slot == nullptr) return DosError::InvalidHandle;
     if (slot->AccessMode == 0) return DosError::AccessDenied;
-    if (!CutIfPending(*slot)) return DosError::WriteFault;
-    State->ShareFile(*slot, true);
-    // Function 40h with nothing to write cuts the file at the current position.
-    if (count == 0) return slot->Io.Truncate(slot->Fd.Get());
-    return slot->Io.Write(slot->Fd.Get(), static_cast<const char*>(buffer), count, bytesWritten);
+    DosError error = DosError::WriteFault;
+    if (CutIfPending(*slot)) {
+        State->ShareFile(*slot, true);
+        // Function 40h with nothing to write cuts the file at the current position.
+        error = count == 0 ? slot->Io.Truncate(slot->Fd.Get())
+                           : slot->Io.Write(slot->Fd.Get(), static_cast<const char*>(buffer), count, bytesWritten);
+    }
+    if (error != DosError::None || bytesWritten < count) State->TransferFailed = true;
+    return error;
 }
 
 DosError DosState::Close(uint16_t handle) {
     DosHandleSlot* slot = State->Slot(handle);
     if (slot == nullptr) return DosError::InvalidHandle;
     // What was gathered goes out first. The descriptor is gone whatever close says; a
-    // failure means data that did not reach the disk. What did reach it still takes the
-    // file's name, as a DOS file keeps the clusters written before a failure.
+    // failure means data that did not reach the disk.
     const bool cut = CutIfPending(*slot);
     const DosError flushed = slot->Io.Close(slot->Fd.Get());
     const bool closed = ::close(slot->Fd.Release()) == 0 || errno == EINTR;
-    const DosError committed = slot->Output.Commit();
+    if (!cut || !closed || flushed != DosError::None) State->TransferFailed = true;
+    const DosError committed = CommitOrKeep(*State, slot->Output);
     if (!cut || !closed) return DosError::WriteFault;
     if (flushed != DosError::None) return flushed;
     return committed;
@@ -242,6 +281,8 @@ DosError DosState::CurrentDirectory(uint8_t drive, PString<64>& path) {
     if (drive == DriveD && dos.Substituted) return DosError::None;
     return DosError::InvalidDrive;
 }
+
+const std::vector<KeptOutput>& DosState::KeptOutputs() const { return State->Kept; }
 
 bool DosState::NamesSameFile(std::string_view first, std::string_view second) {
     DosState::Impl& dos = *State;

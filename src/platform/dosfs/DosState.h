@@ -7,10 +7,21 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/PString.h"
 #include "platform/dosfs/BreakCheck.h"
 #include "platform/dosfs/DosTypes.h"
+
+// A created file whose bytes did not take its name at the close, left under its temporary
+// name for the user to find.
+struct KeptOutput {
+    std::string FinalPath;  // the host path the file was to take
+    std::string TempPath;   // where its bytes are
+    // The rename was refused (someone took the name, or took the right away); otherwise
+    // a read or write failed during the run, and the file it was to replace stays as it was.
+    bool Refused = false;
+};
 
 class DosState {
 public:
@@ -42,6 +53,8 @@ public:
     // Not a DOS call: a parameter of the command line, given as a host path, made the DOS
     // name of the file that host path names. See CommandLineNames.cpp.
     std::string CommandLineName(std::string_view param);
+    // Not a DOS call: the created files closed so far that kept their temporary name.
+    const std::vector<KeptOutput>& KeptOutputs() const;
 
     struct Impl;
     Impl& Get() { return *State; }

@@ -79,6 +79,11 @@ struct DosState::Impl {
     std::array<DosHandleSlot, FileHandleCount> Handles;
     DosNameMemory ShortNames;  // every 8.3 name given out in this run
 
+    // A read or write of a file failed, or placed less than asked (a full disk): whatever
+    // the run writes from here on is incomplete, so no file it creates replaces another.
+    bool TransferFailed = false;
+    std::vector<KeptOutput> Kept;
+
     DosSearchRec DefaultDta{};  // DOS's default transfer area until 1Ah sets one
     DosSearchRec* Dta = nullptr;
     DosSearch Search;

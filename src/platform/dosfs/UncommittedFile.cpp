@@ -26,9 +26,10 @@ constexpr std::size_t MaxNameBytes = 255;
 constexpr std::size_t MaxBaseBytes = MaxNameBytes - 1 - Marker.size() - RandomLength;
 
 // The temporary files waiting for their commit, where a signal handler can find them:
-// fixed storage, and a flag set only once the path is complete. DOS has 15 file handles.
+// fixed storage, and a flag set only once the entry is complete. DOS has 15 file handles.
 struct Waiting {
-    char Path[PATH_MAX];
+    int DirFd;
+    char Name[NAME_MAX + 1];
     volatile sig_atomic_t Used;
 };
 std::array<Waiting, 16> Table{};
@@ -57,6 +58,11 @@ int FreeEntry() {
     return -1;
 }
 
+std::string_view LastName(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
 std::string RandomPart() {
     unsigned char bytes[RandomLength];
     if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
@@ -76,21 +82,23 @@ std::string RandomPart() {
 }
 
 // Takes the owner and the permission bits of the file it replaces. Taking the owner only
-// works for root or within one's own groups, and is not needed otherwise.
+// works for root or within one's own groups, and is not needed otherwise. The set-user-ID
+// and set-group-ID bits stay behind: the text the run wrote is no program of anyone's, as
+// the host itself drops them from a file that someone else writes.
 void TakeLooks(int fd, const struct stat& replaced) {
     struct stat own;
     if (::fstat(fd, &own) == 0 && (own.st_uid != replaced.st_uid || own.st_gid != replaced.st_gid)) {
         [[maybe_unused]] const int ignored = ::fchown(fd, replaced.st_uid, replaced.st_gid);
     }
-    [[maybe_unused]] const int ignored = ::fchmod(fd, replaced.st_mode & 07777);
+    [[maybe_unused]] const int ignored = ::fchmod(fd, replaced.st_mode & 07777 & ~mode_t{S_ISUID | S_ISGID});
 }
 
 // In a folder with the sticky bit (a shared one, as /tmp), only the owner of a file or of
 // the folder may rename over that file: for anyone else the commit would be refused at the
 // close, after the whole run, so such a file is written in place instead.
-bool RenameWouldBeRefused(const std::string& dir, const struct stat& replaced) {
+bool RenameWouldBeRefused(int dirFd, const struct stat& replaced) {
     struct stat folder;
-    if (::stat(dir.c_str(), &folder) != 0 || (folder.st_mode & S_ISVTX) == 0) return false;
+    if (::fstat(dirFd, &folder) != 0 || (folder.st_mode & S_ISVTX) == 0) return false;
     const uid_t me = ::geteuid();
     return me != 0 && me != replaced.st_uid && me != folder.st_uid;
 }
@@ -101,15 +109,18 @@ bool UncommittedFile::Create(const std::string& finalPath, const struct stat* re
                              UniqueFd& fd) {
     Discard();
     const std::size_t slash = finalPath.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string(".") : finalPath.substr(0, slash);
+    const std::string dirPath = slash == std::string::npos ? std::string(".") : finalPath.substr(0, slash);
     const std::string base = finalPath.substr(slash == std::string::npos ? 0 : slash + 1, MaxBaseBytes);
-    if (replaced != nullptr && RenameWouldBeRefused(dir, *replaced)) {
+    UniqueFd dir(::open(dirPath.empty() ? "/" : dirPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.Valid()) return false;
+    if (replaced != nullptr && RenameWouldBeRefused(dir.Get(), *replaced)) {
         errno = EPERM;
         return false;
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string temp = JoinHostPath(dir, "." + base + std::string(Marker) + RandomPart());
-        if (temp.size() >= PATH_MAX) {
+        std::string name = "." + base + std::string(Marker) + RandomPart();
+        // A file the host could not name by its path could not be told to the user either.
+        if (JoinHostPath(dirPath, name).size() >= PATH_MAX) {
             errno = ENAMETOOLONG;
             return false;
         }
@@ -119,20 +130,23 @@ bool UncommittedFile::Create(const std::string& finalPath, const struct stat* re
             errno = EMFILE;
             return false;
         }
-        const int opened = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
-                                  replaced != nullptr ? 0600 : mode);
+        constexpr int Flags = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+        const int opened = ::openat(dir.Get(), name.c_str(), Flags, replaced != nullptr ? 0600 : mode);
         if (opened < 0) {
             if (errno == EEXIST) continue;
             return false;
         }
-        std::memcpy(Table[entry].Path, temp.c_str(), temp.size() + 1);
-        Table[entry].Used = 1;
+        Waiting& waiting = Table[static_cast<std::size_t>(entry)];
+        waiting.DirFd = dir.Get();
+        std::memcpy(waiting.Name, name.c_str(), name.size() + 1);
+        waiting.Used = 1;
         Entry = entry;
         fd = UniqueFd(opened);
         if (replaced != nullptr) TakeLooks(opened, *replaced);
         Final = finalPath;
-        Temp = std::move(temp);
-        Replaces = replaced != nullptr;
+        Name = std::move(name);
+        Dir = std::move(dir);
+        Replacing = replaced != nullptr;
         return true;
     }
     errno = EEXIST;
@@ -141,29 +155,65 @@ bool UncommittedFile::Create(const std::string& finalPath, const struct stat* re
 
 DosError UncommittedFile::Commit() {
     if (Entry < 0) return DosError::None;
-    const SignalsHeld held;
+    const std::string_view finalName = LastName(Final);
+    const std::string target(finalName);
     int result = 0;
-    if (Replaces) {
-        result = ::rename(Temp.c_str(), Final.c_str());
-    } else {
-        // The name was free when the file was created; whoever took it since keeps it.
-        result = ::renameat2(AT_FDCWD, Temp.c_str(), AT_FDCWD, Final.c_str(), RENAME_NOREPLACE);
-        if (result != 0 && errno == EINVAL) result = ::rename(Temp.c_str(), Final.c_str());
+    int error = 0;
+    {
+        const SignalsHeld held;
+        if (Replacing) {
+            result = ::renameat(Dir.Get(), Name.c_str(), Dir.Get(), target.c_str());
+        } else {
+            // The name was free when the file was created; whoever took it since keeps it.
+            result = ::renameat2(Dir.Get(), Name.c_str(), Dir.Get(), target.c_str(), RENAME_NOREPLACE);
+            if (result != 0 && errno == EINVAL) result = ::renameat(Dir.Get(), Name.c_str(), Dir.Get(), target.c_str());
+        }
+        error = errno;
+        // A refused rename leaves the written bytes in the temporary file, which is no
+        // longer removed at exit.
+        Forget();
     }
-    const int error = errno;
-    Table[static_cast<std::size_t>(Entry)].Used = 0;
-    Entry = -1;
-    if (result == 0) return DosError::None;
-    // The written bytes stay in the temporary file, which is no longer removed at exit.
-    return DosErrorOfErrno(error, false);
+    Dir.Reset();
+    return result == 0 ? DosError::None : DosErrorOfErrno(error, false);
+}
+
+void UncommittedFile::Keep() {
+    if (Entry < 0) return;
+    {
+        const SignalsHeld held;
+        Forget();
+    }
+    Dir.Reset();
 }
 
 void UncommittedFile::Discard() {
     if (Entry < 0) return;
-    const SignalsHeld held;
-    ::unlink(Temp.c_str());
+    {
+        const SignalsHeld held;
+        ::unlinkat(Dir.Get(), Name.c_str(), 0);
+        Forget();
+    }
+    Dir.Reset();
+}
+
+void UncommittedFile::Forget() {
     Table[static_cast<std::size_t>(Entry)].Used = 0;
     Entry = -1;
+}
+
+std::string UncommittedFile::TempPathNow() const {
+    if (!Dir.Valid()) return {};
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", Dir.Get());
+    char dirPath[PATH_MAX];
+    const ssize_t length = ::readlink(link, dirPath, sizeof dirPath - 1);
+    if (length > 0 && dirPath[0] == '/') {
+        return JoinHostPath(std::string_view(dirPath, static_cast<std::size_t>(length)), Name);
+    }
+    // No such link to read: the folder as it was named at the create.
+    const std::size_t slash = Final.rfind('/');
+    const std::string_view dir = slash == std::string::npos ? std::string_view(".") : std::string_view(Final).substr(0, slash);
+    return JoinHostPath(dir, Name);
 }
 
 bool IsUncommittedName(std::string_view hostName) {
@@ -176,6 +226,6 @@ bool IsUncommittedName(std::string_view hostName) {
 
 void RemoveUncommittedFiles() {
     for (Waiting& waiting : Table) {
-        if (waiting.Used != 0) ::unlink(waiting.Path);
+        if (waiting.Used != 0) ::unlinkat(waiting.DirFd, waiting.Name, 0);
     }
 }

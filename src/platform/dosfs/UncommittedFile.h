@@ -3,12 +3,16 @@
 // and takes its name only when the program closes it, in one rename. Until then a file of
 // that name keeps every byte it had, so a run that ends any other way (Esc, a script that
 // ran out, a signal, a crash) leaves it as it was, and the temporary file goes with the
-// process.
+// process. A run that failed keeps the file it was to replace as it was, and the new bytes
+// under the temporary name (Keep).
 //
 // The temporary name is "." + the file's host name + ".kelvo-" + six random letters and
 // digits: a dot-file, so no host listing shows it; left out of every DOS listing here; and
 // random, so no user would type it and no two runs share it. It still says whose it is,
 // should one be found after a commit that failed or a process that was killed.
+//
+// Everything is done through a handle on the directory, never by its path: a directory
+// renamed or moved during the run still gets its file renamed in it, or removed from it.
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -37,16 +41,29 @@ public:
     // meantime is not taken over. When the rename is refused the temporary file stays, with
     // everything written to it, and the DOS code of the refusal is returned.
     DosError Commit();
+    // Gives up the commit and keeps the temporary file with everything written to it: the
+    // file of the final name stays as it was.
+    void Keep();
     // Removes the temporary file; nothing when none is waiting.
     void Discard();
     bool Pending() const { return Entry >= 0; }
-    const std::string& TempPath() const { return Temp; }
+    // The file takes the place of one that exists.
+    bool Replaces() const { return Replacing; }
+    const std::string& FinalPath() const { return Final; }
+    // The host path of the temporary file as its directory is named now, wherever it was
+    // moved since the create; empty when none is waiting. Asked before a commit, it says
+    // where the bytes stay should the rename be refused.
+    std::string TempPathNow() const;
 
 private:
+    // Takes the file out of the table of files to remove, with the signals held back.
+    void Forget();
+
     std::string Final;
-    std::string Temp;
+    std::string Name;  // the temporary file's name in Dir
+    UniqueFd Dir;
     int Entry = -1;  // its place in the table of files to remove when the process ends
-    bool Replaces = false;
+    bool Replacing = false;
 };
 
 // True for a name that UncommittedFile::Create gives.

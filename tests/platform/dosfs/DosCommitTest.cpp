@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "DosTestFiles.h"
+#include "FullDisk.h"
+#include "platform/dosfs/UncommittedFile.h"
 
 namespace {
 
@@ -38,6 +41,14 @@ protected:
         uint16_t written = 0;
         ASSERT_EQ(DosWrite(handle, text.data(), static_cast<uint16_t>(text.size()), written), DosError::None);
         ASSERT_EQ(written, text.size());
+    }
+    // The one temporary file in the folder, or "" when there is not exactly one.
+    std::string TempName(const std::string& below) const {
+        std::vector<std::string> temps;
+        for (const std::string& name : HostNames(below)) {
+            if (IsUncommittedName(name)) temps.push_back(name);
+        }
+        return temps.size() == 1 ? temps[0] : std::string();
     }
     // A folder so deep that "out.txt" in it still fits the host's limit on a path but the
     // temporary name beside it does not: a folder where no new file can be made, without
@@ -146,6 +157,141 @@ TEST_F(DosCommitTest, ARefusedCommitIsTheCloseErrorAndKeepsTheData) {
     EXPECT_EQ(Content(names[0]), "new");
     Boot();
     EXPECT_EQ(HostNames(""), names) << "a kept file is not removed at the end";
+}
+
+// After a read or a write that failed, a file that was to replace another does not: the
+// old file stays as it was, the new bytes stay under the temporary name, and the DOS state
+// notes both. A new name takes what fitted.
+TEST_F(DosCommitTest, AFailedTransferKeepsTheFileItWasToReplace) {
+    enum class Failure { ReadFault, FullDisk };
+    struct Case {
+        const char* Name;
+        Failure Fails;
+        bool Replaces;
+    };
+    constexpr std::size_t DiskBytes = 100000;
+    const std::string block(60000, 'n');
+    // Any read of the memory of a process at address 0 fails.
+    ASSERT_EQ(::symlink("/proc/self/mem", Host("mem.txt").c_str()), 0);
+    for (const Case& c : {Case{"read fault, replaced", Failure::ReadFault, true},
+                          Case{"read fault, new name", Failure::ReadFault, false},
+                          Case{"full disk, replaced", Failure::FullDisk, true},
+                          Case{"full disk, new name", Failure::FullDisk, false}}) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove(Host("report.out"));
+        if (c.Replaces) MakeFile("report.out", "old");
+        const int code = ExitCodeOnFullDisk(c.Fails == Failure::FullDisk ? DiskBytes : 1 << 30, [&] {
+            Boot();
+            int failures = 0;
+            uint16_t out = 0;
+            if (DosCreate("REPORT.OUT", 0, out) != DosError::None) return 1;
+            if (c.Fails == Failure::ReadFault) {
+                uint16_t in = 0;
+                uint16_t got = 0;
+                char byte = 0;
+                if (DosOpen("MEM.TXT", 0, in) != DosError::None || DosRead(in, &byte, 1, got) != DosError::ReadFault)
+                    failures |= 1;
+                DosClose(in);
+                Write(out, "new");
+                if (DosClose(out) != DosError::None) failures |= 2;
+            } else {
+                // The disk fills in the second chunk: a later write or the close says so.
+                bool full = false;
+                for (int i = 0; i < 4 && !full; ++i) {
+                    uint16_t written = 0;
+                    const auto size = static_cast<uint16_t>(block.size());
+                    full = DosWrite(out, block.data(), size, written) != DosError::None || written < size;
+                }
+                const DosError closed = DosClose(out);
+                if (!full && closed != DosError::WriteFault) failures |= 1;
+                if (full && closed != DosError::None) failures |= 2;
+            }
+            const std::vector<KeptOutput>& kept = TheMachine().Dos.KeptOutputs();
+            if (kept.size() != (c.Replaces ? 1u : 0u)) failures |= 4;
+            if (!kept.empty() && (kept[0].Refused || kept[0].FinalPath != Host("report.out") ||
+                                  kept[0].TempPath != Host(TempName("")))) {
+                failures |= 8;
+            }
+            return failures;
+        });
+        EXPECT_EQ(code, 0) << "1 no failure, 2 close, 4 kept count, 8 kept record";
+        const std::string expected = c.Fails == Failure::ReadFault ? "new" : std::string(DiskBytes, 'n');
+        if (c.Replaces) {
+            EXPECT_EQ(Read("report.out"), "old");
+            ASSERT_NE(TempName(""), "");
+            EXPECT_EQ(Content(TempName("")), expected);
+        } else {
+            EXPECT_EQ(Read("report.out"), expected);
+            EXPECT_EQ(TempName(""), "");
+        }
+        if (!TempName("").empty()) std::filesystem::remove(Host(TempName("")));
+    }
+}
+
+// Two runs write one new name at once: the second to close finds it taken, reports the
+// refusal, and the DOS state says where its complete output is.
+TEST_F(DosCommitTest, ARefusedCommitNotesWhereTheDataIs) {
+    uint16_t handle = 0;
+    ASSERT_EQ(DosCreate("NEW.OUT", 0, handle), DosError::None);
+    Write(handle, "mine");
+    MakeFile("new.out", "theirs");
+    EXPECT_EQ(DosClose(handle), DosError::AccessDenied);
+    EXPECT_EQ(Content("new.out"), "theirs");
+    ASSERT_NE(TempName(""), "");
+    EXPECT_EQ(Content(TempName("")), "mine");
+    const std::vector<KeptOutput>& kept = TheMachine().Dos.KeptOutputs();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(kept[0].Refused);
+    EXPECT_EQ(kept[0].FinalPath, Host("new.out"));
+    EXPECT_EQ(kept[0].TempPath, Host(TempName("")));
+}
+
+// The temporary file lives in its folder, not at a path: a folder renamed during the run
+// still gets the output under its name at the close, and loses the temporary file when the
+// process ends any other way, by a signal's clean-up or by the machine going.
+TEST_F(DosCommitTest, TheTemporaryFileFollowsItsFolder) {
+    enum class End { Close, SignalCleanUp, MachineGoes };
+    for (const End end : {End::Close, End::SignalCleanUp, End::MachineGoes}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        std::filesystem::remove_all(Host("od"));
+        std::filesystem::remove_all(Host("od3"));
+        MakeFile("od/old.txt", "old");
+        Boot();
+        uint16_t handle = 0;
+        ASSERT_EQ(DosCreate("OD\\OLD.TXT", 0, handle), DosError::None);
+        Write(handle, "new");
+        ASSERT_EQ(std::rename(Host("od").c_str(), Host("od3").c_str()), 0);
+        if (end == End::Close) {
+            EXPECT_EQ(DosClose(handle), DosError::None);
+            EXPECT_EQ(Content("od3/old.txt"), "new");
+        } else {
+            if (end == End::SignalCleanUp) RemoveUncommittedFiles();
+            Boot();
+            EXPECT_EQ(Content("od3/old.txt"), "old");
+        }
+        EXPECT_EQ(HostNames("od3"), std::vector<std::string>{"old.txt"});
+    }
+}
+
+// A replaced file's set-user-ID and set-group-ID bits never pass to the text written in
+// its place, by a rename or in place; its other bits do.
+TEST_F(DosCommitTest, SetIdBitsDoNotPassToTheOutput) {
+    for (const bool room : {true, false}) {
+        SCOPED_TRACE(room ? "renamed" : "in place");
+        std::filesystem::remove_all(Root.path());
+        const std::string folder = room ? "" : NoRoomFolder();
+        const std::string report = room ? "report.out" : folder + "/report.out";
+        MakeDir(folder);
+        Boot(folder);
+        MakeFile(report, "old");
+        ASSERT_EQ(::chmod(Host(report).c_str(), 06755), 0);
+        uint16_t handle = 0;
+        ASSERT_EQ(DosCreate("REPORT.OUT", 0, handle), DosError::None);
+        Write(handle, "new");
+        EXPECT_EQ(DosClose(handle), DosError::None);
+        EXPECT_EQ(Read(report), "new");
+        EXPECT_EQ(Mode(report), 0755u);
+    }
 }
 
 }  // namespace

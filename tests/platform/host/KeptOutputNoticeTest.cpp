@@ -1,0 +1,27 @@
+// The line that tells where a kept output is: both kinds, and a host path that holds bytes
+// a terminal would take as a sequence.
+#include "platform/host/KeptOutputNotice.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(KeptOutputNotice, NamesBothFilesAndShowsNoControlByte) {
+    struct Case {
+        KeptOutput Kept;
+        std::string Line;
+    };
+    const Case cases[] = {
+        {{"/home/me/notes.out", "/home/me/.notes.out.kelvo-abc123", false},
+         "kelvo: /home/me/notes.out is kept as it was; the incomplete new output is /home/me/.notes.out.kelvo-abc123"},
+        {{"/home/me/new.out", "/home/me/.new.out.kelvo-abc123", true},
+         "kelvo: the output could not take the name /home/me/new.out; it is /home/me/.new.out.kelvo-abc123"},
+        {{"/tmp/\x1b]2;x\a\n/n\x7f.out", "/tmp/\x1b]2;x\a\n/.n\x7f.out.kelvo-abc123", false},
+         "kelvo: /tmp/?]2;x?" "?/n?.out is kept as it was; the incomplete new output is /tmp/?]2;x?" "?/.n?.out.kelvo-abc123"},
+        {{"/tmp/caf\xc3\xa9.out", "/tmp/.caf\xc3\xa9.out.kelvo-abc123", true},
+         "kelvo: the output could not take the name /tmp/caf\xc3\xa9.out; it is /tmp/.caf\xc3\xa9.out.kelvo-abc123"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(KeptOutputLine(c.Kept), c.Line);
+}
+
+}  // namespace
