@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -99,6 +100,41 @@ TEST(CommandLine, UnixTextReflowsAsItsDosFormWithLfLineEnds) {
     EXPECT_NE(dosOut->find("\r\n     "), std::string::npos) << "each line a paragraph";
     EXPECT_TRUE(*unixOut == WithLfLineEnds(*dosOut)) << "the LF form of the CR LF run";
     EXPECT_EQ(unixOut->find('\r'), std::string::npos);
+}
+
+// Without --unix or --dos, an input whose first bytes hold an LF and no CR is read and
+// written as --unix does; --dos reads it the DOS way, where each LF is dropped. A CR LF
+// text is read the DOS way in every case.
+TEST(CommandLine, TheTextFormIsFoundFromTheInput) {
+    ScratchDir dir;
+    const std::string unixText = "First paragraph, a line.\nSecond one.\nThird.\n";
+    const std::string dosText = "First paragraph, a line.\r\nSecond one.\r\nThird.\r\n";
+    dir.Write("unix.txt", unixText);
+    dir.Write("dos.txt", dosText);
+    struct Case {
+        std::vector<std::string> Options;
+        std::string Input;
+        std::string Output;
+    };
+    const Case cases[] = {
+        {{}, "unix.txt", "First paragraph, a line.\n     Second one.\n     Third.\n"},
+        {{"--unix"}, "unix.txt", "First paragraph, a line.\n     Second one.\n     Third.\n"},
+        {{"--dos"}, "unix.txt", "First paragraph, a line.Second one.Third.\r\n"},
+        {{}, "dos.txt", "First paragraph, a line.\r\n     Second one.\r\n     Third.\r\n"},
+        {{"--dos"}, "dos.txt", "First paragraph, a line.\r\n     Second one.\r\n     Third.\r\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.Options;
+        for (const char* arg : {"-w", "60"}) args.emplace_back(arg);
+        args.push_back(c.Input);
+        args.emplace_back("out.txt");
+        SCOPED_TRACE(::testing::PrintToString(args));
+        std::filesystem::remove(dir.Path() + "/out.txt");
+        const ScriptedResult run = RunScripted({.Args = args, .WorkingDir = dir.Path()}, "");
+        ASSERT_TRUE(run.Status.has_value());
+        EXPECT_EQ(run.Status->Code, 0) << run.Errors;
+        EXPECT_EQ(dir.Read("out.txt"), c.Output);
+    }
 }
 
 TEST(CommandLine, ScriptedAlertsAlsoOnStandardError) {

@@ -165,7 +165,7 @@ TEST_F(ProgramRunTest, UnixTextReflowsAsItsDosFormWithLfLineEnds) {
     ResetFileSelection();
     ASSERT_EQ(RunProgram(), 0);
     FreshMachine({.Keys = "\r", .Params = {"unix.txt", "unix.out"}, .HostRoot = Dir.path().string(),
-                  .Settings = {.UnixText = true, .LineLength = 60}});
+                  .Settings = {.Form = TextForm::Unix, .LineLength = 60}});
     ResetFileSelection();
     ASSERT_EQ(RunProgram(), 0);
 

@@ -63,7 +63,7 @@ void AlertToStandardError(std::string_view message) {
 MachineConfig BaseConfig(const HostOptions& options) {
     MachineConfig config;
     config.Params = options.Params;
-    config.Settings.UnixText = options.UnixText;
+    config.Settings.Form = options.Form;
     if (options.LineLength) config.Settings.LineLength = static_cast<int16_t>(*options.LineLength);
     if (options.IndentSize) config.Settings.IndentSize = static_cast<uint16_t>(*options.IndentSize);
     config.HostRoot = "/";

@@ -9,7 +9,7 @@ constexpr std::string_view Usage =
     "Usage: kelvo [OPTION]... [INPUT [OUTPUT]]\n"
     "Reformat the paragraphs of a plain text file into lines of a chosen length.\n"
     "\n"
-    "Each CR in INPUT ends a paragraph. Each paragraph is rebuilt into lines of\n"
+    "Each line of INPUT is a paragraph. Each paragraph is rebuilt into lines of\n"
     "at most the line length, broken after the last blank that fits, and every\n"
     "paragraph after the first starts with the indent. The result goes to OUTPUT,\n"
     "by default INPUT's directory and name with .OUT; INPUT is never changed.\n"
@@ -22,6 +22,9 @@ constexpr std::string_view Usage =
     "                   a value may also be attached: -w60, --width=60\n"
     "      --unix       LF-only text: each LF ends a paragraph as CR LF does,\n"
     "                   and the output's lines end with LF alone\n"
+    "      --dos        DOS text: each CR ends a paragraph, and LF is dropped\n"
+    "                   (without either, an input whose first 65,535 bytes hold\n"
+    "                   an LF and no CR is LF-only text, any other DOS text)\n"
     "  -h, --help       print this help and exit\n"
     "  -V, --version    print the version and exit\n"
     "\n"
@@ -136,7 +139,9 @@ HostOptions Reader::Read() {
         } else if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--unix") {
-            Result.UnixText = true;
+            Result.Form = TextForm::Unix;
+        } else if (arg == "--dos") {
+            Result.Form = TextForm::Dos;
         } else if (!TakeFigure(arg, Width, Result.LineLength) && !TakeFigure(arg, Indent, Result.IndentSize)) {
             Refuse("unknown option '" + std::string(arg) + "'");
         }

@@ -7,12 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/machine/RunSettings.h"
+
 struct HostOptions {
     enum class Action { Run, Help, Version, Refuse };
     Action Then = Action::Run;
     std::optional<int> LineLength;  // -w, --width: 11..255
     std::optional<int> IndentSize;  // -i, --indent: 0..10
-    bool UnixText = false;          // --unix
+    TextForm Form = TextForm::Found;  // --unix, --dos; otherwise found from the input
     std::vector<std::string> Params;
     std::string Problem;  // with Refuse: the one line for standard error, no line end
 };

@@ -68,6 +68,8 @@ public:
     bool TransferFaultTaken = false;
     std::vector<std::string> Params;
     RunSettings Settings;
+    // With TextForm::Found: what the input's first bytes showed, Found until they are read.
+    TextForm FoundForm = TextForm::Found;
     Heap Memory;
     Keyboard Keys;
     DosState Dos;

@@ -8,8 +8,15 @@
 #include <optional>
 #include <string_view>
 
+// How the run's two files end their lines.
+enum class TextForm : uint8_t {
+    Dos,    // CR LF: each CR ends a paragraph and an LF is dropped, as the program knows it
+    Unix,   // LF alone: read as CR LF, and each CR LF written as LF
+    Found,  // Unix when the input's first 65,535 bytes hold an LF and no CR, otherwise Dos
+};
+
 struct RunSettings {
-    bool UnixText = false;  // the input and output files end their lines with LF alone
+    TextForm Form = TextForm::Dos;
     std::optional<int16_t> LineLength;
     std::optional<uint16_t> IndentSize;
     std::function<void(std::string_view)> AlertEcho;  // empty: alerts are only shown

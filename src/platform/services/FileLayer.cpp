@@ -6,6 +6,7 @@
 #include "platform/services/FileLayer.h"
 
 #include "platform/services/Dos.h"
+#include "platform/services/FoundText.h"
 #include "platform/services/UnixText.h"
 #include "platform/machine/Machine.h"
 
@@ -14,8 +15,13 @@ namespace {
 uint16_t& Result() { return TheMachine().IoResultCode; }
 
 // Only the program's block reads and writes go through the LF-only text form, and only
-// the run's input and output file are read and written in blocks.
-bool UnixText() { return TheMachine().Settings.UnixText; }
+// the run's input and output file are read and written in blocks. A form to be found is
+// found at the input's first block read, which comes before the output's first write.
+TextForm Form() {
+    const Machine& machine = TheMachine();
+    return machine.Settings.Form == TextForm::Found ? machine.FoundForm : machine.Settings.Form;
+}
+bool UnixText() { return Form() == TextForm::Unix; }
 
 uint16_t CodeOf(DosError error) {
     if (error == DosError::ReadFault) return IoCode::ReadFault;
@@ -64,6 +70,7 @@ void Opened(FileVar& file, DosError error, uint16_t handle) {
     file.Open = true;
     file.Handle = handle;
     StartUnixText(file);
+    StartFoundText(file);
 }
 
 }  // namespace
@@ -96,8 +103,11 @@ void RewriteFile(FileVar& file) {
 void BlockReadFile(FileVar& file, void* buffer, uint16_t count, uint16_t& bytesRead) {
     bytesRead = 0;
     if (!Ready(file, true)) return;
-    const DosError error = UnixText() ? ReadUnixText(file, static_cast<uint8_t*>(buffer), count, bytesRead)
-                                      : DosRead(file.Handle, buffer, count, bytesRead);
+    // A form to be found reads through the finding all along: its first bytes wait there.
+    auto* bytes = static_cast<uint8_t*>(buffer);
+    const DosError error = TheMachine().Settings.Form == TextForm::Found ? ReadFoundText(file, bytes, count, bytesRead)
+                           : UnixText()                                 ? ReadUnixText(file, bytes, count, bytesRead)
+                                                                        : DosRead(file.Handle, buffer, count, bytesRead);
     if (error != DosError::None) {
         Result() = CodeOf(error);
         TransferFailed();

@@ -7,6 +7,7 @@
 
 #include "common/LineEnds.h"
 #include "platform/services/Dos.h"
+#include "platform/services/HeldBytes.h"
 
 namespace {
 
@@ -51,16 +52,8 @@ private:
 
 // The file's bytes read but not yet handed out. A read asks the file for as many bytes as
 // the block has room for; each lone LF grows to two, so the bytes that no longer fit wait
-// here for the next read. One file at a time is read in blocks, the run's input: the bytes
-// belong to Owner, and another file's read starts afresh.
-struct ReadCarry {
-    const FileVar* Owner = nullptr;
-    uint16_t Start = 0;
-    uint16_t End = 0;
-    std::array<uint8_t, 65535> Bytes{};
-};
-
-ReadCarry Carried;
+// here for the next read.
+HeldBytes Carried;
 
 // Moves carried bytes into the block, each lone LF as CR LF, until either runs out. The
 // bytes between two LFs go across whole.
@@ -98,6 +91,13 @@ void StartUnixText(FileVar& file) {
     file.LfOwed = false;
     file.CrHeld = false;
     if (Carried.Owner == &file) Carried = {};
+}
+
+void CarryIntoUnixText(FileVar& file, const uint8_t* bytes, uint16_t size) {
+    Carried.Owner = &file;
+    Carried.Start = 0;
+    Carried.End = size;
+    std::memcpy(Carried.Bytes.data(), bytes, size);
 }
 
 DosError ReadUnixText(FileVar& file, uint8_t* buffer, uint16_t count, uint16_t& bytesRead) {

@@ -12,6 +12,9 @@
 
 // Called when the file is opened: nothing of an earlier file is carried over.
 void StartUnixText(FileVar& file);
+// The file's first bytes, read already (to find its form), as the start of what the next
+// read hands out.
+void CarryIntoUnixText(FileVar& file, const uint8_t* bytes, uint16_t size);
 // DOS function 3Fh through the translation; bytesRead is short only at the end of file.
 DosError ReadUnixText(FileVar& file, uint8_t* buffer, uint16_t count, uint16_t& bytesRead);
 // DOS function 40h through the translation; full is false when the disk took fewer bytes.

@@ -21,23 +21,27 @@ struct RunCase {
     std::vector<std::string> Args;
     std::optional<int> Width;
     std::optional<int> Indent;
-    bool Unix;
+    TextForm Form;
     std::vector<std::string> Params;
 };
 
+constexpr TextForm Found = TextForm::Found;
+
 TEST(Options, FiguresAndUnixBeforeTheNames) {
     const RunCase cases[] = {
-        {{}, {}, {}, false, {}},
-        {{"in.txt", "out.txt"}, {}, {}, false, {"in.txt", "out.txt"}},
-        {{"-w", "60", "-i", "2", "IN"}, 60, 2, false, {"IN"}},
-        {{"--width", "11", "--indent=0"}, 11, 0, false, {}},
-        {{"-w255", "-i10", "--unix", "a", "b"}, 255, 10, true, {"a", "b"}},
-        {{"--width=40"}, 40, {}, false, {}},
-        {{"-i", "3"}, {}, 3, false, {}},
-        {{"-w", "50", "-w", "70"}, 70, {}, false, {}},  // the last one counts
+        {{}, {}, {}, Found, {}},
+        {{"in.txt", "out.txt"}, {}, {}, Found, {"in.txt", "out.txt"}},
+        {{"-w", "60", "-i", "2", "IN"}, 60, 2, Found, {"IN"}},
+        {{"--width", "11", "--indent=0"}, 11, 0, Found, {}},
+        {{"-w255", "-i10", "--unix", "a", "b"}, 255, 10, TextForm::Unix, {"a", "b"}},
+        {{"--width=40"}, 40, {}, Found, {}},
+        {{"-i", "3"}, {}, 3, Found, {}},
+        {{"-w", "50", "-w", "70"}, 70, {}, Found, {}},  // the last one counts
         // After "--" everything is a name, and so is "-" alone.
-        {{"--", "-w", "--unix"}, {}, {}, false, {"-w", "--unix"}},
-        {{"-", "out"}, {}, {}, false, {"-", "out"}},
+        {{"--", "-w", "--unix"}, {}, {}, Found, {"-w", "--unix"}},
+        {{"-", "out"}, {}, {}, Found, {"-", "out"}},
+        {{"--dos", "in"}, {}, {}, TextForm::Dos, {"in"}},
+        {{"--dos", "--unix", "in"}, {}, {}, TextForm::Unix, {"in"}},  // the last one counts
     };
     for (const RunCase& c : cases) {
         const HostOptions options = Parse(c.Args);
@@ -45,7 +49,7 @@ TEST(Options, FiguresAndUnixBeforeTheNames) {
         EXPECT_EQ(options.Then, Action::Run) << shown << ": " << options.Problem;
         EXPECT_EQ(options.LineLength, c.Width) << shown;
         EXPECT_EQ(options.IndentSize, c.Indent) << shown;
-        EXPECT_EQ(options.UnixText, c.Unix) << shown;
+        EXPECT_EQ(options.Form, c.Form) << shown;
         EXPECT_EQ(options.Params, c.Params) << shown;
     }
 }

@@ -14,7 +14,7 @@ class UnixTextTest : public DosFilesTest {
 protected:
     void SetUp() override {
         DosFilesTest::SetUp();
-        TheMachine().Settings.UnixText = true;
+        TheMachine().Settings.Form = TextForm::Unix;
     }
 
     // The whole file read in blocks of count bytes, each checked against the contract.
