@@ -50,7 +50,7 @@ TEST(CommandLine, HelpAndVersionOnStandardOutput) {
 
 TEST(CommandLine, WrongOptionsGiveOneLineOnStandardErrorAndStatus2) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--bogus"}, {"-w", "300"}, {"-i"}, {"a.txt", "b.txt", "c.txt"}, {"in.txt", "-w", "60"}};
+        {"--bogus"}, {"-w", "300"}, {"-i"}, {"a.txt", "b.txt", "c.txt"}, {"in.txt", "-w", "600"}};
     for (const auto& args : cases) {
         const ScriptedResult run = RunScripted({.Args = args}, "\r");
         ASSERT_TRUE(run.Status.has_value());
@@ -68,16 +68,20 @@ TEST(CommandLine, WrongOptionsGiveOneLineOnStandardErrorAndStatus2) {
     EXPECT_EQ(term.RowText(2), "");
 }
 
+// Before the names or behind them, as GNU programs take options.
 TEST(CommandLine, GivenFiguresRunWithoutAKey) {
-    ScratchDir dir;
-    dir.Write("in.txt", Text);
-    const ScriptedResult run =
-        RunScripted({.Args = {"-w", "60", "-i", "2", "in.txt", "out.txt"}, .WorkingDir = dir.Path()}, "");
-    ASSERT_TRUE(run.Status.has_value());
-    EXPECT_EQ(run.Status->Code, 0);
-    EXPECT_EQ(dir.Read("out.txt"), Reflowed60By2);
-    EXPECT_NE(run.Output.find("Finished!"), std::string::npos) << run.Output;
-    EXPECT_EQ(run.Errors, "");
+    const std::vector<std::vector<std::string>> orders = {
+        {"-w", "60", "-i", "2", "in.txt", "out.txt"}, {"in.txt", "-w", "60", "out.txt", "-i2"}};
+    for (const auto& args : orders) {
+        ScratchDir dir;
+        dir.Write("in.txt", Text);
+        const ScriptedResult run = RunScripted({.Args = args, .WorkingDir = dir.Path()}, "");
+        ASSERT_TRUE(run.Status.has_value());
+        EXPECT_EQ(run.Status->Code, 0);
+        EXPECT_EQ(dir.Read("out.txt"), Reflowed60By2);
+        EXPECT_NE(run.Output.find("Finished!"), std::string::npos) << run.Output;
+        EXPECT_EQ(run.Errors, "");
+    }
 }
 
 TEST(CommandLine, UnixTextReflowsAsItsDosFormWithLfLineEnds) {

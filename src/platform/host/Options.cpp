@@ -15,7 +15,7 @@ constexpr std::string_view Usage =
     "by default INPUT's directory and name with .OUT; INPUT is never changed.\n"
     "Without INPUT, Kelvo asks for it; Enter on the empty field opens the picker.\n"
     "\n"
-    "Options (before the file names; -- ends them):\n"
+    "Options (anywhere before --, which ends them):\n"
     "  -w, --width N    line length N, 11 to 255 (75 unless given)\n"
     "  -i, --indent N   paragraph indent N, 0 to 10 (5 unless given);\n"
     "                   either of the two skips the settings window;\n"
@@ -133,9 +133,6 @@ HostOptions Reader::Read() {
             Result.Then = HostOptions::Action::Help;
         } else if (arg == "-V" || arg == "--version") {
             Result.Then = HostOptions::Action::Version;
-        } else if (!Result.Params.empty()) {
-            // Taken as a name, it would become the output's name and create that file.
-            Refuse("options come before the file names: '" + std::string(arg) + "'");
         } else if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--unix") {

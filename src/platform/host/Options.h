@@ -1,6 +1,7 @@
 #pragma once
-// The host's own command-line options. They come before the file names, and "--" ends
-// them; what follows them is the program's command line, parameters 1 and 2.
+// The host's own command-line options. They may stand anywhere, before the file names or
+// behind them, until "--" ends them; the names left are the program's command line,
+// parameters 1 and 2.
 
 #include <optional>
 #include <string>
@@ -19,8 +20,8 @@ struct HostOptions {
     std::string Problem;  // with Refuse: the one line for standard error, no line end
 };
 
-// Reads argv[1..argc-1]. Help and version win as soon as they are met, behind the file
-// names too (not behind "--"); the first fault ends the reading with Refuse.
+// Reads argv[1..argc-1]. Help and version win as soon as they are met (not behind "--");
+// the first fault ends the reading with Refuse.
 HostOptions ParseOptions(int argc, const char* const* argv);
 
 // What -h and -V print, each ending with a line end.

@@ -27,7 +27,7 @@ struct RunCase {
 
 constexpr TextForm Found = TextForm::Found;
 
-TEST(Options, FiguresAndUnixBeforeTheNames) {
+TEST(Options, FiguresAndTextFormsAroundTheNames) {
     const RunCase cases[] = {
         {{}, {}, {}, Found, {}},
         {{"in.txt", "out.txt"}, {}, {}, Found, {"in.txt", "out.txt"}},
@@ -42,6 +42,10 @@ TEST(Options, FiguresAndUnixBeforeTheNames) {
         {{"-", "out"}, {}, {}, Found, {"-", "out"}},
         {{"--dos", "in"}, {}, {}, TextForm::Dos, {"in"}},
         {{"--dos", "--unix", "in"}, {}, {}, TextForm::Unix, {"in"}},  // the last one counts
+        // Options behind the names, as GNU programs take them, until "--".
+        {{"in.txt", "--unix"}, {}, {}, TextForm::Unix, {"in.txt"}},
+        {{"notes.txt", "-w", "60", "out.txt", "-i2"}, 60, 2, Found, {"notes.txt", "out.txt"}},
+        {{"notes.txt", "--", "-w"}, {}, {}, Found, {"notes.txt", "-w"}},
     };
     for (const RunCase& c : cases) {
         const HostOptions options = Parse(c.Args);
@@ -87,7 +91,6 @@ TEST(Options, FaultsGiveOneLinePointingToHelp) {
         {{"-i11"}, "kelvo: -i takes a paragraph indent of 0 to 10, not '11' (see kelvo --help)"},
         {{"a", "b", "c"}, "kelvo: at most two file names, the input and the output, not 3 (see kelvo --help)"},
         {{"--", "a", "b", "c"}, "kelvo: at most two file names, the input and the output, not 3 (see kelvo --help)"},
-        {{"in.txt", "--unix"}, "kelvo: options come before the file names: '--unix' (see kelvo --help)"},
     };
     for (const RefusedCase& c : cases) {
         const HostOptions options = Parse(c.Args);
