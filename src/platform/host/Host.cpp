@@ -11,7 +11,7 @@
 
 #include "platform/host/Cp437.h"
 #include "platform/host/FdByteSource.h"
-#include "platform/host/KeptOutputNotice.h"
+#include "platform/host/EndOfRunNotes.h"
 #include "platform/host/Options.h"
 #include "platform/host/ScreenDump.h"
 #include "platform/host/Signals.h"
@@ -106,7 +106,7 @@ int RunScripted(MachineConfig config, int (*program)()) {
     ResetMachine(std::move(config));
     std::atexit(DumpFinalScreen);
     const int code = ExitCode(program());
-    ReportKeptOutputs();
+    ReportEndOfRun();
     DumpFinalScreen();
     ServicePendingSignal();
     return code;
@@ -154,7 +154,7 @@ int RunInteractive(MachineConfig config, int (*program)()) {
     ServicePendingSignal();
     TheMachine().Present();
     RestoreTerminal();
-    ReportKeptOutputs();
+    ReportEndOfRun();
     return code;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/machine/Console.h"
 #include "platform/machine/Heap.h"
 #include "platform/machine/Keyboard.h"
+#include "platform/machine/LetterTally.h"
 #include "platform/machine/RunSettings.h"
 #include "platform/machine/Seams.h"
 #include "platform/machine/Video.h"
@@ -66,6 +67,8 @@ public:
     bool IoResultStopsTransfer = false;
     // The program has taken such a result: what it wrote is incomplete.
     bool TransferFaultTaken = false;
+    // The UTF-8 letters among the bytes the program read in blocks, all of them dropped.
+    LetterTally DroppedLetters;
     std::vector<std::string> Params;
     RunSettings Settings;
     // With TextForm::Found: what the input's first bytes showed, Found until they are read.

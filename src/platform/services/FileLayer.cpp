@@ -108,6 +108,7 @@ void BlockReadFile(FileVar& file, void* buffer, uint16_t count, uint16_t& bytesR
     const DosError error = TheMachine().Settings.Form == TextForm::Found ? ReadFoundText(file, bytes, count, bytesRead)
                            : UnixText()                                 ? ReadUnixText(file, bytes, count, bytesRead)
                                                                         : DosRead(file.Handle, buffer, count, bytesRead);
+    TheMachine().DroppedLetters.Add(bytes, bytesRead);
     if (error != DosError::None) {
         Result() = CodeOf(error);
         TransferFailed();

@@ -1,12 +1,12 @@
-// The line that tells where a kept output is: both kinds, and a host path that holds bytes
-// a terminal would take as a sequence.
-#include "platform/host/KeptOutputNotice.h"
+// The lines after the run: where a kept output is (both kinds, and a host path that holds
+// bytes a terminal would take as a sequence), and how many letters the output lacks.
+#include "platform/host/EndOfRunNotes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(KeptOutputNotice, NamesBothFilesAndShowsNoControlByte) {
+TEST(EndOfRunNotes, AKeptOutputNamesBothFilesAndShowsNoControlByte) {
     struct Case {
         KeptOutput Kept;
         std::string Line;
@@ -22,6 +22,14 @@ TEST(KeptOutputNotice, NamesBothFilesAndShowsNoControlByte) {
          "kelvo: the output could not take the name /tmp/caf\xc3\xa9.out; it is /tmp/.caf\xc3\xa9.out.kelvo-abc123"},
     };
     for (const Case& c : cases) EXPECT_EQ(KeptOutputLine(c.Kept), c.Line);
+}
+
+TEST(EndOfRunNotes, DroppedLettersAreCounted) {
+    EXPECT_EQ(DroppedLettersLine(0), "");
+    EXPECT_EQ(DroppedLettersLine(1),
+              "kelvo: 1 UTF-8 letter was dropped: bytes from 128 up do not pass, so the output holds ASCII only");
+    EXPECT_EQ(DroppedLettersLine(12),
+              "kelvo: 12 UTF-8 letters were dropped: bytes from 128 up do not pass, so the output holds ASCII only");
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+#include "platform/host/EndOfRunNotes.h"
+
+#include <cstdio>
+
+#include "platform/machine/Machine.h"
+
+namespace {
+
+std::string Shown(const std::string& hostPath) {
+    std::string shown = hostPath;
+    for (char& c : shown) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || byte == 127) c = '?';
+    }
+    return shown;
+}
+
+}  // namespace
+
+std::string KeptOutputLine(const KeptOutput& kept) {
+    if (kept.Refused) {
+        return "kelvo: the output could not take the name " + Shown(kept.FinalPath) + "; it is " +
+               Shown(kept.TempPath);
+    }
+    return "kelvo: " + Shown(kept.FinalPath) + " is kept as it was; the incomplete new output is " +
+           Shown(kept.TempPath);
+}
+
+std::string DroppedLettersLine(uint64_t letters) {
+    if (letters == 0) return {};
+    return "kelvo: " + std::to_string(letters) + (letters == 1 ? " UTF-8 letter was" : " UTF-8 letters were") +
+           " dropped: bytes from 128 up do not pass, so the output holds ASCII only";
+}
+
+void ReportEndOfRun() {
+    const Machine& machine = TheMachine();
+    std::string lines;
+    for (const KeptOutput& kept : machine.Dos.KeptOutputs()) lines += KeptOutputLine(kept) + "\n";
+    const std::string dropped = DroppedLettersLine(machine.DroppedLetters.Letters());
+    if (!dropped.empty()) lines += dropped + "\n";
+    if (lines.empty()) return;
+    std::fwrite(lines.data(), 1, lines.size(), stderr);
+    std::fflush(stderr);
+}

@@ -1,0 +1,22 @@
+#pragma once
+// A count of the UTF-8 letters (well-formed sequences of two to four bytes) in the bytes
+// the program read in blocks: every byte from 128 up is dropped by the reflow, so these are
+// the letters the output lacks. A sequence may lie across two blocks: what is still owed
+// of it is kept.
+
+#include <cstddef>
+#include <cstdint>
+
+class LetterTally {
+public:
+    void Add(const uint8_t* bytes, std::size_t size);
+    uint64_t Letters() const { return Count; }
+
+private:
+    void Take(uint8_t byte);
+
+    uint64_t Count = 0;
+    uint8_t Owed = 0;   // continuation bytes still to come for the sequence begun
+    uint8_t Low = 0x80;  // the range the next continuation byte must lie in: one lead byte
+    uint8_t High = 0xBF; // narrows it, against overlong forms, surrogates and past U+10FFFF
+};
