@@ -126,7 +126,9 @@ ChildCommand::ChildCommand(const KelvoRun& run)
     // Ignored, as a shell ignores them for itself. The program's child takes the terminal
     // before exec, as a shell's child does, so that the program never starts in the
     // background; from a background group that takes a SIGTTOU ignored. ExecChild puts
-    // every signal back to its default.
+    // every signal back to its default. SIGHUP too: the terminal's hang-up goes to this
+    // process, the session's leader, which stays to report how the program ends.
+    ::signal(SIGHUP, SIG_IGN);
     ::signal(SIGTTOU, SIG_IGN);
     ::signal(SIGTTIN, SIG_IGN);
     ::signal(SIGTSTP, SIG_IGN);

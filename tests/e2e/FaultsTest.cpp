@@ -110,6 +110,51 @@ TEST(Faults, HangupIgnoredByTheShellStaysIgnored) {
     ASSERT_TRUE(EndsAtPause(term));
 }
 
+// The terminal goes away while the program waits for a key (its window closed, its session
+// killed): the run ends as a hang-up ends it, with status 129 and the temporary output
+// removed, never as a quit. Told by the kernel's SIGHUP or by its reads alone; and where
+// whoever started it ignored SIGHUP, by an exit with that status.
+struct HangUpCase {
+    const char* Name;
+    bool JobControl;          // SIGHUP goes to the job parent: the reads alone tell
+    bool IgnoredBeforeStart;  // as nohup leaves it
+};
+
+class TerminalGoesAway : public ::testing::TestWithParam<HangUpCase> {};
+
+TEST_P(TerminalGoesAway, EndsTheRunAsAHangUp) {
+    const HangUpCase& c = GetParam();
+    ScratchDir dir;
+    dir.Write("notes.txt", "Some text.\r\n");
+    dir.Write("notes.out", "An earlier output.\r\n");
+    const std::vector<std::string> before = dir.Names();
+    KelvoRun run{.Args = {"notes.txt"}, .WorkingDir = dir.Path(), .JobControl = c.JobControl};
+    if (c.IgnoredBeforeStart) run.IgnoredSignals = {SIGHUP};
+    KelvoTerminal term(run);
+    ASSERT_TRUE(term.WaitForScreenText("already exists. Press Y or y"));
+    term.Send("y");
+    ASSERT_TRUE(term.WaitForScreenText(SettingsQuestion));
+    ASSERT_TRUE(term.WaitForKeysTaken());
+    term.HangUp();
+    const auto status = term.WaitForExit();
+    ASSERT_TRUE(status.has_value()) << "still running";
+    if (c.IgnoredBeforeStart) {
+        EXPECT_TRUE(status->Exited);
+        EXPECT_EQ(status->Code, 129);
+    } else {
+        EXPECT_FALSE(status->Exited) << "exit code " << status->Code;
+        EXPECT_EQ(status->Signal, SIGHUP);
+    }
+    EXPECT_EQ(dir.Names(), before);
+    EXPECT_EQ(dir.Read("notes.out"), "An earlier output.\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(HangUp, TerminalGoesAway,
+                         ::testing::Values(HangUpCase{"SessionLeader", false, false},
+                                           HangUpCase{"ReadsAloneTell", true, false},
+                                           HangUpCase{"IgnoredBeforeStart", false, true}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
+
 // Bytes the process has taken with read(2) so far, as the kernel counts them.
 std::size_t BytesRead(pid_t pid) {
     std::ifstream io("/proc/" + std::to_string(pid) + "/io");

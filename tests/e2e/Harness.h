@@ -219,6 +219,11 @@ public:
     // In a job-control run, what the shell's fg does: the terminal back to the program's
     // group, then SIGCONT. Until then the stopped program's group is in the background.
     void Foreground();
+    // The terminal goes away, as a closed window or a killed session takes it: its other
+    // side is closed, so the program's reads give end of file or EIO and its writes EIO. The
+    // kernel sends SIGHUP to the session's leader alone: in a job-control run, the job
+    // parent, which keeps it to itself, so the program learns it from its reads only.
+    void HangUp();
     pid_t Pid() const { return Program; }
     // Waits until the program is stopped (state T in /proc), and in a job-control run until
     // the shell has taken the terminal, reading its output meanwhile.

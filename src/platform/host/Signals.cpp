@@ -16,6 +16,9 @@ volatile sig_atomic_t PendingSignal = 0;
 volatile sig_atomic_t ResizePending = 0;
 volatile sig_atomic_t ContinuePending = 0;
 volatile sig_atomic_t StopPending = 0;
+// The pending end stands for a signal that whoever started the program ignored: it ends
+// the program with that signal's status, never as the signal itself.
+bool EndByExit = false;
 // The terminal was given back for a stop and not taken again: it is the shell's.
 bool TerminalWithShell = false;
 int WakePipe[2] = {-1, -1};
@@ -185,6 +188,14 @@ void RequestTermination(int signalNumber) {
     if (PendingSignal == 0) PendingSignal = signalNumber;
 }
 
+void RequestHangUp() {
+    if (PendingSignal != 0) return;
+    struct sigaction current {};
+    ::sigaction(SIGHUP, nullptr, &current);
+    EndByExit = current.sa_handler == SIG_IGN;
+    PendingSignal = SIGHUP;
+}
+
 bool TakeContinueRequest() {
     if (ContinuePending == 0) return false;
     ContinuePending = 0;
@@ -214,9 +225,9 @@ void ServicePendingSignal() {
     if (signalNumber == 0) return;
     if (Restore != nullptr && !TerminalWithShell) Restore();
     RemoveUncommittedFiles();
-    RaiseWithDefaultAction(signalNumber);
-    // The default action of each of these signals ends the process; should it somehow
-    // not, end with the status a shell gives a process killed by the signal.
+    if (!EndByExit) RaiseWithDefaultAction(signalNumber);
+    // The default action of each of these signals ends the process; where it is not raised,
+    // or should it somehow not, end with the status a shell gives a process killed by it.
     ::_exit(128 + signalNumber);
 }
 

@@ -35,6 +35,11 @@ bool TerminationPending();
 // Ctrl-C typed at a terminal in raw mode arrives as byte 3, not as SIGINT; the terminal
 // input hands it on here so that it ends the program the same way.
 void RequestTermination(int signalNumber);
+// The terminal went away (a read gives end of file or EIO): the program ends as SIGHUP ends
+// it, terminal given back and files not committed removed. Where SIGHUP was ignored when
+// the program started (nohup) it is not raised, but no key can ever come either: the
+// program exits with the status a hang-up gives, 129.
+void RequestHangUp();
 // True once for each burst of SIGWINCH: the terminal changed its size. SIGCONT counts as
 // one too, since the screen must be drawn again after a stop.
 bool TakeResizeRequest();
