@@ -76,6 +76,7 @@ ChildCommand::ChildCommand(const KelvoRun& run)
       User(run.User),
       StdinFrom(run.StdinFrom),
       StdoutTo(run.StdoutTo),
+      StdoutReaderGone(run.StdoutReaderGone),
       InBackground(run.InBackground) {
     Args.emplace_back(KELVO_BINARY);
     for (const auto& arg : run.Args) Args.push_back(arg);
@@ -116,6 +117,12 @@ ChildCommand::ChildCommand(const KelvoRun& run)
         const int fd = ::open(command.StdoutTo.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0) ::_exit(125);
         ::close(fd);
+    }
+    if (command.StdoutReaderGone) {
+        int ends[2];
+        if (::pipe(ends) != 0 || ::dup2(ends[1], STDOUT_FILENO) < 0) ::_exit(125);
+        ::close(ends[0]);
+        ::close(ends[1]);
     }
     for (const int fd : command.ClosedDescriptors) ::close(fd);
     ::execve(command.Argv[0], command.Argv.data(), command.Envp.data());

@@ -30,6 +30,7 @@ struct ChildCommand {
     std::optional<uid_t> User;
     std::string StdinFrom;
     std::string StdoutTo;
+    bool StdoutReaderGone = false;
     bool InBackground = false;
 
     explicit ChildCommand(const KelvoRun& run);

@@ -67,6 +67,8 @@ struct KelvoRun {
     // standard input or output, as a shell's < and > put them; empty: the terminal.
     std::string StdinFrom;
     std::string StdoutTo;
+    // Standard output a pipe whose reader has closed it, as a pager that quit leaves it.
+    bool StdoutReaderGone = false;
     // Started as a job-control shell starts a command: in a process group of its own, made
     // the terminal's foreground group, with a parent in the session that waits for it. Only
     // then does the terminal's suspend key stop the program; otherwise its group is
