@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,6 +73,7 @@ ChildCommand::ChildCommand(const KelvoRun& run)
     : Env(ChildEnvironment(run)),
       FileSizeLimitBytes(run.FileSizeLimitBytes),
       IgnoredSignals(run.IgnoredSignals),
+      OneProcessor(run.OneProcessor),
       ClosedDescriptors(run.ClosedDescriptors),
       User(run.User),
       StdinFrom(run.StdinFrom),
@@ -93,6 +95,15 @@ ChildCommand::ChildCommand(const KelvoRun& run)
     if (command.FileSizeLimitBytes) {
         const rlimit fileSize{*command.FileSizeLimitBytes, *command.FileSizeLimitBytes};
         ::setrlimit(RLIMIT_FSIZE, &fileSize);
+    }
+    if (command.OneProcessor) {
+        cpu_set_t allowed;
+        if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0) ::_exit(125);
+        int first = 0;
+        while (first < CPU_SETSIZE && !CPU_ISSET(first, &allowed)) ++first;
+        CPU_ZERO(&allowed);
+        CPU_SET(first, &allowed);
+        if (::sched_setaffinity(0, sizeof allowed, &allowed) != 0) ::_exit(125);
     }
     // An ignored signal stays ignored across exec, and so does the signal mask. The program
     // starts as a terminal starts its shell, every signal at its default and none blocked,

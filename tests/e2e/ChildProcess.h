@@ -26,6 +26,7 @@ struct ChildCommand {
     std::vector<char*> Envp;
     std::optional<unsigned long> FileSizeLimitBytes;
     std::vector<int> IgnoredSignals;
+    bool OneProcessor = false;
     std::vector<int> ClosedDescriptors;
     std::optional<uid_t> User;
     std::string StdinFrom;

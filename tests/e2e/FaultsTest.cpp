@@ -56,18 +56,27 @@ std::size_t FileBytes(const ScratchDir& dir, const std::string& name) {
 
 // A file-size limit is the host's full disk: what fits is placed, as DOS does on a full
 // disk, and the program is told by a later write or the close. The signal the limit raises
-// is ignored by the program itself, or already by whoever started it.
-class FullDisk : public ::testing::TestWithParam<bool> {};
+// goes to the thread that wrote: the file's own, which never takes a signal, or on one
+// processor the program's, which lets it pass (a kill -XFSZ ends it: see EndingSignal and
+// SignalDuringRun). Or whoever started the program ignored it already.
+struct FullDiskCase {
+    const char* Name;
+    bool IgnoredBeforeStart;
+    bool OneProcessor;
+};
+
+class FullDisk : public ::testing::TestWithParam<FullDiskCase> {};
 
 TEST_P(FullDisk, StopsTheRunWithOneAlertThenFinishes) {
-    const bool ignoredBeforeStart = GetParam();
+    const bool ignoredBeforeStart = GetParam().IgnoredBeforeStart;
     constexpr std::size_t LimitBytes = 100'000;
     const std::string input = Lines(4000);  // 268 000 bytes, four passes of the 64 KiB buffer
     const std::string reflowed = ReflowedLines(4000);
     ASSERT_GT(reflowed.size(), LimitBytes);
     ScratchDir dir;
     dir.Write("big.txt", input);
-    KelvoRun run{.Args = {"big.txt"}, .WorkingDir = dir.Path(), .FileSizeLimitBytes = LimitBytes};
+    KelvoRun run{.Args = {"big.txt"}, .WorkingDir = dir.Path(), .FileSizeLimitBytes = LimitBytes,
+                 .OneProcessor = GetParam().OneProcessor};
     if (ignoredBeforeStart) run.IgnoredSignals = {SIGXFSZ};
     KelvoTerminal term(run);
     ASSERT_TRUE(term.WaitForScreenText(SettingsQuestion));
@@ -93,10 +102,11 @@ TEST_P(FullDisk, StopsTheRunWithOneAlertThenFinishes) {
     EXPECT_TRUE(*output == reflowed.substr(0, output->size())) << "the output is the run's start";
 }
 
-INSTANTIATE_TEST_SUITE_P(Xfsz, FullDisk, ::testing::Values(false, true),
-                         [](const auto& testInfo) {
-                             return std::string(testInfo.param ? "IgnoredBeforeStart" : "ProgramIgnoresIt");
-                         });
+INSTANTIATE_TEST_SUITE_P(Xfsz, FullDisk,
+                         ::testing::Values(FullDiskCase{"DefaultAtStart", false, false},
+                                           FullDiskCase{"DefaultAtStartOnOneProcessor", false, true},
+                                           FullDiskCase{"IgnoredBeforeStart", true, false}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 // As under nohup: a signal ignored when the program starts stays ignored, and the program
 // goes on.
@@ -256,7 +266,8 @@ TEST_P(SignalDuringRun, EndsTheRunAndGivesTheTerminalBack) {
     EXPECT_TRUE(EndedBy(term, GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(DuringRun, SignalDuringRun, ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT),
+// SIGXFSZ from another process, while the file's writes may run on a thread of their own.
+INSTANTIATE_TEST_SUITE_P(DuringRun, SignalDuringRun, ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ),
                          [](const auto& testInfo) {
                              return std::string(sigabbrev_np(testInfo.param));
                          });

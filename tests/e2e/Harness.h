@@ -59,6 +59,9 @@ struct KelvoRun {
     // shell's nohup or trap '' leaves them.
     std::optional<unsigned long> FileSizeLimitBytes;
     std::vector<int> IgnoredSignals;
+    // Bound to one processor, where the program starts no thread for its file transfers and
+    // makes each one itself.
+    bool OneProcessor = false;
     // Descriptors closed in the child before exec, as a shell's <&- or >&- leaves them.
     std::vector<int> ClosedDescriptors;
     // The user (and group of the same number) the program runs as; the test must be root.

@@ -1,7 +1,6 @@
 #include "platform/host/Host.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -214,9 +213,6 @@ int HostMain(int argc, char** argv, int (*program)()) {
     if (!OccupyStandardDescriptors()) return 2;
     const HostOptions options = ParseOptions(argc, argv);
     if (options.Then != HostOptions::Action::Run) return AnswerWithoutRun(options);
-    // A file-size limit must end a write as a full disk does (a short write, reported as
-    // "Write error (disk full?)"), not kill the program with the terminal still taken.
-    std::signal(SIGXFSZ, SIG_IGN);
     MachineConfig config = BaseConfig(options);
     if (isatty(STDIN_FILENO) == 0) return RunScripted(std::move(config), program);
     if (isatty(STDOUT_FILENO) == 0) return RunOnTerminalDevice(std::move(config), program);

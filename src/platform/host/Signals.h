@@ -28,7 +28,9 @@ void WaitUntilForeground(int terminalFd);
 // Flag-only handlers, installed without SA_RESTART so that a blocked read or poll returns
 // at once: for the signals that ask the program to end, for SIGWINCH and for SIGCONT. Installed before
 // curses starts, so that curses keeps its hands off them. A signal that was ignored when
-// the program started (SIGHUP under nohup) stays ignored.
+// the program started (SIGHUP under nohup) stays ignored. SIGXFSZ ends the program when
+// another process sends it; the kernel's own, for a write past the file-size limit, is let
+// pass, and the short write is reported as a full disk is.
 void InstallTerminationHandlers();
 // True when a signal that asks the program to end has arrived and not been serviced.
 bool TerminationPending();
