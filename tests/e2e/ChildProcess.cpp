@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,10 +73,12 @@ ChildCommand::ChildCommand(const KelvoRun& run)
     : Env(ChildEnvironment(run)),
       FileSizeLimitBytes(run.FileSizeLimitBytes),
       IgnoredSignals(run.IgnoredSignals),
+      OneProcessor(run.OneProcessor),
       ClosedDescriptors(run.ClosedDescriptors),
       User(run.User),
       StdinFrom(run.StdinFrom),
       StdoutTo(run.StdoutTo),
+      StdoutReaderGone(run.StdoutReaderGone),
       InBackground(run.InBackground) {
     Args.emplace_back(KELVO_BINARY);
     for (const auto& arg : run.Args) Args.push_back(arg);
@@ -92,6 +95,15 @@ ChildCommand::ChildCommand(const KelvoRun& run)
     if (command.FileSizeLimitBytes) {
         const rlimit fileSize{*command.FileSizeLimitBytes, *command.FileSizeLimitBytes};
         ::setrlimit(RLIMIT_FSIZE, &fileSize);
+    }
+    if (command.OneProcessor) {
+        cpu_set_t allowed;
+        if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0) ::_exit(125);
+        int first = 0;
+        while (first < CPU_SETSIZE && !CPU_ISSET(first, &allowed)) ++first;
+        CPU_ZERO(&allowed);
+        CPU_SET(first, &allowed);
+        if (::sched_setaffinity(0, sizeof allowed, &allowed) != 0) ::_exit(125);
     }
     // An ignored signal stays ignored across exec, and so does the signal mask. The program
     // starts as a terminal starts its shell, every signal at its default and none blocked,
@@ -117,6 +129,12 @@ ChildCommand::ChildCommand(const KelvoRun& run)
         if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0) ::_exit(125);
         ::close(fd);
     }
+    if (command.StdoutReaderGone) {
+        int ends[2];
+        if (::pipe(ends) != 0 || ::dup2(ends[1], STDOUT_FILENO) < 0) ::_exit(125);
+        ::close(ends[0]);
+        ::close(ends[1]);
+    }
     for (const int fd : command.ClosedDescriptors) ::close(fd);
     ::execve(command.Argv[0], command.Argv.data(), command.Envp.data());
     ::_exit(127);
@@ -126,7 +144,9 @@ ChildCommand::ChildCommand(const KelvoRun& run)
     // Ignored, as a shell ignores them for itself. The program's child takes the terminal
     // before exec, as a shell's child does, so that the program never starts in the
     // background; from a background group that takes a SIGTTOU ignored. ExecChild puts
-    // every signal back to its default.
+    // every signal back to its default. SIGHUP too: the terminal's hang-up goes to this
+    // process, the session's leader, which stays to report how the program ends.
+    ::signal(SIGHUP, SIG_IGN);
     ::signal(SIGTTOU, SIG_IGN);
     ::signal(SIGTTIN, SIG_IGN);
     ::signal(SIGTSTP, SIG_IGN);

@@ -26,10 +26,12 @@ struct ChildCommand {
     std::vector<char*> Envp;
     std::optional<unsigned long> FileSizeLimitBytes;
     std::vector<int> IgnoredSignals;
+    bool OneProcessor = false;
     std::vector<int> ClosedDescriptors;
     std::optional<uid_t> User;
     std::string StdinFrom;
     std::string StdoutTo;
+    bool StdoutReaderGone = false;
     bool InBackground = false;
 
     explicit ChildCommand(const KelvoRun& run);

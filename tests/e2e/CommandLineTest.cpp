@@ -1,14 +1,17 @@
 // The host's options, and the ways a run meets its standard input and output: help,
 // version and refused options; figures and LF-only text with no key typed; alerts on
 // standard error; keys from a file while the terminal shows the final screen; the screen
-// on the terminal while standard output is redirected.
+// on the terminal while standard output is redirected; a final screen standard output
+// does not take.
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -215,6 +218,70 @@ TEST(CommandLine, RedirectedOutputRunsTheScreenOnTheTerminalAndGetsTheFinalScree
     EXPECT_NE(screen->find("\n" + std::string(35, ' ') + "Finished!\n"), std::string::npos) << *screen;
     EXPECT_EQ(screen->find('\x1b'), std::string::npos) << "no terminal control in the file";
 }
+
+// A final screen that standard output does not take is no success, whether the keys came
+// from a script or the screen ran on the terminal: a full device gives status 1 and one
+// line on standard error; a pipe whose reader has gone ends the program by SIGPIPE, as any
+// write to it does, or where SIGPIPE is ignored fails as the full device does. The run
+// itself completed in every case.
+struct UnwritableCase {
+    const char* Name;
+    bool OnTheTerminal;
+    bool ReaderGone;       // else /dev/full
+    bool SigpipeIgnored;
+    std::string_view Why;  // the failed write's reason; empty: ended by SIGPIPE
+};
+
+class UnwritableFinalScreen : public ::testing::TestWithParam<UnwritableCase> {};
+
+TEST_P(UnwritableFinalScreen, IsNoSuccess) {
+    const UnwritableCase& c = GetParam();
+    ScratchDir dir;
+    dir.Write("notes.txt", Text);
+    KelvoRun run{.Args = {"-w", "60", "-i", "2", "notes.txt", "out.txt"}, .WorkingDir = dir.Path()};
+    if (c.ReaderGone) run.StdoutReaderGone = true;
+    else run.StdoutTo = "/dev/full";
+    if (c.SigpipeIgnored) run.IgnoredSignals = {SIGPIPE};
+    std::optional<ExitStatus> status;
+    std::string errors;
+    if (c.OnTheTerminal) {
+        KelvoTerminal term(run);
+        ASSERT_TRUE(term.WaitForScreenText(FinalPause));
+        term.Send(Key::Enter);
+        status = term.WaitForExit();
+        EXPECT_FALSE(term.AltScreen());
+        errors = term.Output();  // standard error is the terminal
+    } else {
+        const ScriptedResult result = RunScripted(run, "");
+        status = result.Status;
+        errors = result.Errors;
+    }
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(dir.Read("out.txt"), Reflowed60By2);
+    if (c.Why.empty()) {
+        EXPECT_FALSE(status->Exited) << "exit code " << status->Code;
+        EXPECT_EQ(status->Signal, SIGPIPE);
+        EXPECT_EQ(errors.find("final screen"), std::string::npos) << errors;
+        return;
+    }
+    EXPECT_TRUE(status->Exited);
+    EXPECT_EQ(status->Code, 1);
+    const std::string complaint =
+        "kelvo: the final screen could not be written to standard output: " + std::string(c.Why);
+    if (c.OnTheTerminal) EXPECT_NE(errors.find(complaint), std::string::npos) << errors;
+    else EXPECT_EQ(errors, complaint + "\n");
+}
+
+constexpr std::string_view Full = "No space left on device";
+
+INSTANTIATE_TEST_SUITE_P(
+    FinalScreen, UnwritableFinalScreen,
+    ::testing::Values(UnwritableCase{"ScriptedFull", false, false, false, Full},
+                      UnwritableCase{"ScriptedReaderGone", false, true, false, ""},
+                      UnwritableCase{"ScriptedReaderGoneSigpipeIgnored", false, true, true, "Broken pipe"},
+                      UnwritableCase{"OnTheTerminalFull", true, false, false, Full},
+                      UnwritableCase{"OnTheTerminalReaderGone", true, true, false, ""}),
+    [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 }  // namespace
 

@@ -56,18 +56,27 @@ std::size_t FileBytes(const ScratchDir& dir, const std::string& name) {
 
 // A file-size limit is the host's full disk: what fits is placed, as DOS does on a full
 // disk, and the program is told by a later write or the close. The signal the limit raises
-// is ignored by the program itself, or already by whoever started it.
-class FullDisk : public ::testing::TestWithParam<bool> {};
+// goes to the thread that wrote: the file's own, which never takes a signal, or on one
+// processor the program's, which lets it pass (a kill -XFSZ ends it: see EndingSignal and
+// SignalDuringRun). Or whoever started the program ignored it already.
+struct FullDiskCase {
+    const char* Name;
+    bool IgnoredBeforeStart;
+    bool OneProcessor;
+};
+
+class FullDisk : public ::testing::TestWithParam<FullDiskCase> {};
 
 TEST_P(FullDisk, StopsTheRunWithOneAlertThenFinishes) {
-    const bool ignoredBeforeStart = GetParam();
+    const bool ignoredBeforeStart = GetParam().IgnoredBeforeStart;
     constexpr std::size_t LimitBytes = 100'000;
     const std::string input = Lines(4000);  // 268 000 bytes, four passes of the 64 KiB buffer
     const std::string reflowed = ReflowedLines(4000);
     ASSERT_GT(reflowed.size(), LimitBytes);
     ScratchDir dir;
     dir.Write("big.txt", input);
-    KelvoRun run{.Args = {"big.txt"}, .WorkingDir = dir.Path(), .FileSizeLimitBytes = LimitBytes};
+    KelvoRun run{.Args = {"big.txt"}, .WorkingDir = dir.Path(), .FileSizeLimitBytes = LimitBytes,
+                 .OneProcessor = GetParam().OneProcessor};
     if (ignoredBeforeStart) run.IgnoredSignals = {SIGXFSZ};
     KelvoTerminal term(run);
     ASSERT_TRUE(term.WaitForScreenText(SettingsQuestion));
@@ -93,10 +102,11 @@ TEST_P(FullDisk, StopsTheRunWithOneAlertThenFinishes) {
     EXPECT_TRUE(*output == reflowed.substr(0, output->size())) << "the output is the run's start";
 }
 
-INSTANTIATE_TEST_SUITE_P(Xfsz, FullDisk, ::testing::Values(false, true),
-                         [](const auto& testInfo) {
-                             return std::string(testInfo.param ? "IgnoredBeforeStart" : "ProgramIgnoresIt");
-                         });
+INSTANTIATE_TEST_SUITE_P(Xfsz, FullDisk,
+                         ::testing::Values(FullDiskCase{"DefaultAtStart", false, false},
+                                           FullDiskCase{"DefaultAtStartOnOneProcessor", false, true},
+                                           FullDiskCase{"IgnoredBeforeStart", true, false}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 // As under nohup: a signal ignored when the program starts stays ignored, and the program
 // goes on.
@@ -109,6 +119,51 @@ TEST(Faults, HangupIgnoredByTheShellStaysIgnored) {
     term.Send(Key::Esc);
     ASSERT_TRUE(EndsAtPause(term));
 }
+
+// The terminal goes away while the program waits for a key (its window closed, its session
+// killed): the run ends as a hang-up ends it, with status 129 and the temporary output
+// removed, never as a quit. Told by the kernel's SIGHUP or by its reads alone; and where
+// whoever started it ignored SIGHUP, by an exit with that status.
+struct HangUpCase {
+    const char* Name;
+    bool JobControl;          // SIGHUP goes to the job parent: the reads alone tell
+    bool IgnoredBeforeStart;  // as nohup leaves it
+};
+
+class TerminalGoesAway : public ::testing::TestWithParam<HangUpCase> {};
+
+TEST_P(TerminalGoesAway, EndsTheRunAsAHangUp) {
+    const HangUpCase& c = GetParam();
+    ScratchDir dir;
+    dir.Write("notes.txt", "Some text.\r\n");
+    dir.Write("notes.out", "An earlier output.\r\n");
+    const std::vector<std::string> before = dir.Names();
+    KelvoRun run{.Args = {"notes.txt"}, .WorkingDir = dir.Path(), .JobControl = c.JobControl};
+    if (c.IgnoredBeforeStart) run.IgnoredSignals = {SIGHUP};
+    KelvoTerminal term(run);
+    ASSERT_TRUE(term.WaitForScreenText("already exists. Press Y or y"));
+    term.Send("y");
+    ASSERT_TRUE(term.WaitForScreenText(SettingsQuestion));
+    ASSERT_TRUE(term.WaitForKeysTaken());
+    term.HangUp();
+    const auto status = term.WaitForExit();
+    ASSERT_TRUE(status.has_value()) << "still running";
+    if (c.IgnoredBeforeStart) {
+        EXPECT_TRUE(status->Exited);
+        EXPECT_EQ(status->Code, 129);
+    } else {
+        EXPECT_FALSE(status->Exited) << "exit code " << status->Code;
+        EXPECT_EQ(status->Signal, SIGHUP);
+    }
+    EXPECT_EQ(dir.Names(), before);
+    EXPECT_EQ(dir.Read("notes.out"), "An earlier output.\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(HangUp, TerminalGoesAway,
+                         ::testing::Values(HangUpCase{"SessionLeader", false, false},
+                                           HangUpCase{"ReadsAloneTell", true, false},
+                                           HangUpCase{"IgnoredBeforeStart", false, true}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 // Bytes the process has taken with read(2) so far, as the kernel counts them.
 std::size_t BytesRead(pid_t pid) {
@@ -211,7 +266,8 @@ TEST_P(SignalDuringRun, EndsTheRunAndGivesTheTerminalBack) {
     EXPECT_TRUE(EndedBy(term, GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(DuringRun, SignalDuringRun, ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT),
+// SIGXFSZ from another process, while the file's writes may run on a thread of their own.
+INSTANTIATE_TEST_SUITE_P(DuringRun, SignalDuringRun, ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ),
                          [](const auto& testInfo) {
                              return std::string(sigabbrev_np(testInfo.param));
                          });

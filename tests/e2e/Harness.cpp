@@ -446,6 +446,13 @@ void KelvoTerminal::Foreground() {
     if (Child > 0 && !Status) ::kill(Child, SIGUSR1);
 }
 
+void KelvoTerminal::HangUp() {
+    Pump(0);
+    if (Master >= 0) ::close(Master);
+    Master = -1;
+    OutputClosed = true;
+}
+
 ::testing::AssertionResult KelvoTerminal::WaitUntilStopped(std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     for (;;) {

@@ -59,6 +59,9 @@ struct KelvoRun {
     // shell's nohup or trap '' leaves them.
     std::optional<unsigned long> FileSizeLimitBytes;
     std::vector<int> IgnoredSignals;
+    // Bound to one processor, where the program starts no thread for its file transfers and
+    // makes each one itself.
+    bool OneProcessor = false;
     // Descriptors closed in the child before exec, as a shell's <&- or >&- leaves them.
     std::vector<int> ClosedDescriptors;
     // The user (and group of the same number) the program runs as; the test must be root.
@@ -67,6 +70,8 @@ struct KelvoRun {
     // standard input or output, as a shell's < and > put them; empty: the terminal.
     std::string StdinFrom;
     std::string StdoutTo;
+    // Standard output a pipe whose reader has closed it, as a pager that quit leaves it.
+    bool StdoutReaderGone = false;
     // Started as a job-control shell starts a command: in a process group of its own, made
     // the terminal's foreground group, with a parent in the session that waits for it. Only
     // then does the terminal's suspend key stop the program; otherwise its group is
@@ -219,6 +224,11 @@ public:
     // In a job-control run, what the shell's fg does: the terminal back to the program's
     // group, then SIGCONT. Until then the stopped program's group is in the background.
     void Foreground();
+    // The terminal goes away, as a closed window or a killed session takes it: its other
+    // side is closed, so the program's reads give end of file or EIO and its writes EIO. The
+    // kernel sends SIGHUP to the session's leader alone: in a job-control run, the job
+    // parent, which keeps it to itself, so the program learns it from its reads only.
+    void HangUp();
     pid_t Pid() const { return Program; }
     // Waits until the program is stopped (state T in /proc), and in a job-control run until
     // the shell has taken the terminal, reading its output meanwhile.

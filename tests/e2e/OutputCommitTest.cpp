@@ -207,8 +207,8 @@ TEST_P(EndingSignal, AtTheSettingsWindowGivesTheTerminalBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
-                         ::testing::Values(SIGUSR1, SIGXCPU, SIGUSR2, SIGALRM, SIGPIPE, SIGTRAP, SIGSYS,
-                                           SIGVTALRM, SIGPWR, SIGRTMIN),
+                         ::testing::Values(SIGUSR1, SIGXCPU, SIGXFSZ, SIGUSR2, SIGALRM, SIGPIPE, SIGTRAP,
+                                           SIGSYS, SIGVTALRM, SIGPWR, SIGRTMIN),
                          [](const auto& testInfo) {
                              const char* name = sigabbrev_np(testInfo.param);
                              return std::string(name != nullptr ? name : "RTMIN");

@@ -165,6 +165,80 @@ TEST(Terminal, SmallTerminalShowsNoticeUntilItGrows) {
     EXPECT_EQ(term.RowText(26), "");
 }
 
+// The shell's screen comes back once per take-over, and the cursor is shown after the
+// switch: a terminal that keeps the cursor's visibility and place with the screen it saved
+// gives back what it saved, which a hidden cursor or a second switch back (to where the
+// program first started) would spoil. The bytes are the xterm-256color entry's.
+::testing::AssertionResult ShellScreenBackOnce(const KelvoTerminal& term, std::size_t sinceByte) {
+    constexpr std::string_view LeaveAltScreen = "\x1b[?1049l";
+    constexpr std::string_view ShowCursor = "\x1b[?25h";
+    const std::string_view sent = std::string_view(term.Output()).substr(sinceByte);
+    std::size_t switches = 0;
+    for (std::size_t at = sent.find(LeaveAltScreen); at != std::string_view::npos;
+         at = sent.find(LeaveAltScreen, at + 1)) {
+        ++switches;
+    }
+    if (switches != 1) return ::testing::AssertionFailure() << switches << " switches to the shell's screen";
+    if (sent.find(ShowCursor, sent.rfind(LeaveAltScreen)) == std::string_view::npos) {
+        return ::testing::AssertionFailure() << "the cursor is not shown after the switch";
+    }
+    if (term.AltScreen() || !term.Cursor().Visible) {
+        return ::testing::AssertionFailure() << "terminal not given back:\n" << term.ScreenText();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The notice hides the cursor; however the sizes come and go, the end shows it, whether
+// the run ends under the notice (Ctrl-C) or at the final pause.
+TEST(Terminal, CursorShownAtTheEndAfterTheNoticeAndResizes) {
+    for (const bool endUnderNotice : {false, true}) {
+        SCOPED_TRACE(endUnderNotice ? "Ctrl-C under the notice" : "Enter at the final pause");
+        KelvoTerminal term({.Rows = 20, .Columns = 60});
+        ASSERT_TRUE(term.WaitForScreenText("Kelvo needs a terminal"));
+        for (const auto& [rows, columns] : {std::pair{24, 80}, {10, 30}, {25, 80}, {24, 79}, {3, 5}, {24, 80}}) {
+            term.Resize(rows, columns);
+        }
+        ASSERT_TRUE(ShowsBannerAndPrompt(term));
+        if (endUnderNotice) {
+            term.Resize(20, 60);
+            ASSERT_TRUE(term.WaitForScreenText("this one is 60 x 20"));
+            term.Send(Key::CtrlC);
+            const auto status = term.WaitForExit();
+            ASSERT_TRUE(status.has_value());
+            EXPECT_EQ(status->Signal, SIGINT);
+        } else {
+            term.Send(Key::Esc);
+            ASSERT_TRUE(EndsAtPause(term));
+        }
+        EXPECT_TRUE(ShellScreenBackOnce(term, 0));
+    }
+}
+
+// Ctrl-Z where the program hides the cursor (the settings window), the shell's own lines,
+// fg, and the end: the shell's next line comes below its own, with the cursor shown, not
+// on the row where the program first started.
+TEST(Terminal, AfterStopAndFgTheShellsScreenComesBackOnce) {
+    ScratchDir dir;
+    dir.Write("notes.txt", "Some text.\r\n");
+    KelvoTerminal term({.Args = {"notes.txt"}, .WorkingDir = dir.Path(), .JobControl = true});
+    ASSERT_TRUE(term.WaitForScreenText("Press Y or y to change these figures"));
+    ASSERT_TRUE(term.WaitForKeysTaken());
+    ASSERT_FALSE(term.Cursor().Visible);
+    term.Send(Key::CtrlZ);
+    ASSERT_TRUE(term.WaitUntilStopped());
+    term.Update();
+    term.ShellTakesOver("[1]+  Stopped    kelvo notes.txt\r\n$ fg\r\n");
+    const std::size_t sentBeforeFg = term.Output().size();
+    term.Foreground();
+    ASSERT_TRUE(term.WaitForKeysTaken());
+    EXPECT_FALSE(term.Cursor().Visible) << "the window still hides it";
+    term.Send(Key::Esc);
+    ASSERT_TRUE(EndsAtPause(term));
+    EXPECT_TRUE(ShellScreenBackOnce(term, sentBeforeFg));
+    EXPECT_EQ(term.Cursor().Row, 3) << term.ScreenText();
+    EXPECT_EQ(term.RowText(2), "$ fg");
+}
+
 // Frames and arrows come from the file picker, opened with Enter on the empty input field.
 bool ScreenHas(const KelvoTerminal& term, std::string_view text) {
     for (int row = 1; row <= term.Rows(); ++row) {

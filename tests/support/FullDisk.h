@@ -2,7 +2,7 @@
 // A full disk for part of a test: the part runs in a child process whose file-size limit
 // is the disk's size, so that this process keeps its own limit. A write past the limit
 // places what fits and then fails with EFBIG, as a full disk does; SIGXFSZ is ignored in
-// the child, as the host does for the program.
+// the child, as the host lets the limit's own signal pass for the program.
 
 #include <sys/resource.h>
 #include <sys/wait.h>

@@ -1,9 +1,9 @@
 #include "platform/host/Host.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <string_view>
@@ -23,16 +23,39 @@
 namespace {
 
 bool ScreenDumpDone = false;
+int ScreenDumpError = 0;  // errno of the write, flush or close that failed; 0: none did
+
+// A file system that writes back late (NFS) reports a failed write at the close. The
+// close of a copy asks it the same, and standard output stays open for what may follow.
+bool StandardOutputCloses() {
+    const int copy = dup(STDOUT_FILENO);
+    return copy < 0 || close(copy) == 0;
+}
 
 // A scripted run leaves what the display would have shown on standard output, so that a
 // script (or a test) can read the outcome. Once only: at the end of the program, or at
-// exit() when the program ends from deep inside.
+// exit() when the program ends from deep inside (DumpAtExit).
 void DumpFinalScreen() {
     if (ScreenDumpDone) return;
     ScreenDumpDone = true;
     const std::string text = ScreenDumpText(TheMachine().Video);
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+    std::clearerr(stdout);
+    errno = 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+                         std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+    if (!written || !StandardOutputCloses()) ScreenDumpError = errno != 0 ? errno : EIO;
+}
+
+// A final screen that standard output did not take leaves the script without the outcome,
+// so the run is no success: one line on standard error, and status 1. A pipe whose reader
+// has gone raised SIGPIPE on the write, and the program ends by it first, as any program
+// writing to such a pipe does; where SIGPIPE was ignored, the write failed with EPIPE.
+int AfterFinalScreen(int code) {
+    ServicePendingSignal();
+    if (ScreenDumpError == 0) return code;
+    std::fprintf(stderr, "kelvo: the final screen could not be written to standard output: %s\n",
+                 std::strerror(ScreenDumpError));
+    return code == 0 ? 1 : code;
 }
 
 // The final screen's way out when standard output was handed to the terminal for the run.
@@ -45,6 +68,15 @@ void DumpToRedirectedOut() {
     close(RedirectedOut);
     RedirectedOut = -1;
     DumpFinalScreen();
+}
+
+// The program ended from deep inside, by exit(): the status is chosen already, and a final
+// screen standard output did not take still makes it a failure.
+void DumpAtExit() {
+    if (ScreenDumpDone) return;
+    DumpToRedirectedOut();
+    DumpFinalScreen();
+    if (ScreenDumpError != 0) _exit(AfterFinalScreen(1));
 }
 
 // With nobody at the screen, an alert's message is also a line on standard error, so that
@@ -104,12 +136,11 @@ int RunScripted(MachineConfig config, int (*program)()) {
     config.Input = std::make_unique<FdByteSource>(STDIN_FILENO);
     config.Settings.AlertEcho = AlertToStandardError;
     ResetMachine(std::move(config));
-    std::atexit(DumpFinalScreen);
+    std::atexit(DumpAtExit);
     const int code = ExitCode(program());
     ReportEndOfRun();
     DumpFinalScreen();
-    ServicePendingSignal();
-    return code;
+    return AfterFinalScreen(code);
 }
 
 TerminalRenderer* Shown = nullptr;
@@ -173,10 +204,10 @@ int RunOnTerminalDevice(MachineConfig config, int (*program)()) {
     }
     close(tty);
     // Registered before the terminal's own restore, so it runs after it at exit().
-    std::atexit(DumpToRedirectedOut);
+    std::atexit(DumpAtExit);
     const int code = RunInteractive(std::move(config), program);
     DumpToRedirectedOut();
-    return code;
+    return AfterFinalScreen(code);
 }
 
 }  // namespace
@@ -185,9 +216,6 @@ int HostMain(int argc, char** argv, int (*program)()) {
     if (!OccupyStandardDescriptors()) return 2;
     const HostOptions options = ParseOptions(argc, argv);
     if (options.Then != HostOptions::Action::Run) return AnswerWithoutRun(options);
-    // A file-size limit must end a write as a full disk does (a short write, reported as
-    // "Write error (disk full?)"), not kill the program with the terminal still taken.
-    std::signal(SIGXFSZ, SIG_IGN);
     MachineConfig config = BaseConfig(options);
     if (isatty(STDIN_FILENO) == 0) return RunScripted(std::move(config), program);
     if (isatty(STDOUT_FILENO) == 0) return RunOnTerminalDevice(std::move(config), program);

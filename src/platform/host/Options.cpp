@@ -47,9 +47,10 @@ constexpr std::string_view Usage =
     "\n"
     "Exit status:\n"
     "  0        the run completed, or the user quit\n"
-    "  1        a file error was reported; the output is incomplete\n"
+    "  1        a file error was reported; the output is incomplete; or the final\n"
+    "           screen could not be written to standard output\n"
     "  2        the terminal cannot be used, or the command line is wrong\n"
-    "  128+N    ended by signal N\n";
+    "  128+N    ended by signal N; 129 also when the terminal goes away\n";
 
 constexpr std::string_view HelpPointer = " (see kelvo --help)";
 

@@ -16,6 +16,9 @@ volatile sig_atomic_t PendingSignal = 0;
 volatile sig_atomic_t ResizePending = 0;
 volatile sig_atomic_t ContinuePending = 0;
 volatile sig_atomic_t StopPending = 0;
+// The pending end stands for a signal that whoever started the program ignored: it ends
+// the program with that signal's status, never as the signal itself.
+bool EndByExit = false;
 // The terminal was given back for a stop and not taken again: it is the shell's.
 bool TerminalWithShell = false;
 int WakePipe[2] = {-1, -1};
@@ -24,8 +27,8 @@ void (*LeaveForStop)() = nullptr;
 void (*BackFromStop)() = nullptr;
 
 // Every signal whose default action ends the process and that comes from outside: each
-// must give the terminal back first. SIGXFSZ is not among them (a full file is a write
-// error), nor SIGKILL, which cannot be caught. The real-time signals end it as well.
+// must give the terminal back first. SIGXFSZ has a handler of its own (OnFileSizeSignal);
+// SIGKILL cannot be caught. The real-time signals end it as well.
 constexpr std::array TerminationSignals = {
     SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM,
     SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT,
@@ -100,12 +103,29 @@ void OnTermination(int signalNumber) {
     Wake();
 }
 
+// A write past the file-size limit makes the kernel send SIGXFSZ to the thread that wrote,
+// as if the process had sent it to itself. The write comes back short all the same, and a
+// full file is a write error, reported as a full disk is: that signal passes. Sent by
+// another process (kill -XFSZ), it asks the program to end, as every ending signal does.
+void OnFileSizeSignal(int signalNumber, siginfo_t* info, void*) {
+    if (info->si_code == SI_USER && info->si_pid == ::getpid()) return;
+    OnTermination(signalNumber);
+}
+
 void Handle(int signalNumber, void (*handler)(int), int flags) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = flags;  // never SA_RESTART: a blocked read must come back with EINTR
     ::sigaction(signalNumber, &action, nullptr);
+}
+
+// Whoever started the program ignored the signal (nohup, trap ''): it stays ignored, the
+// program itself never ignores one.
+bool IgnoredAtStart(int signalNumber) {
+    struct sigaction current {};
+    ::sigaction(signalNumber, nullptr, &current);
+    return current.sa_handler == SIG_IGN;
 }
 
 }  // namespace
@@ -118,13 +138,19 @@ void InstallTerminationHandlers() {
         }
     }
     auto handleUnlessIgnored = [](int signalNumber) {
-        struct sigaction current {};
-        ::sigaction(signalNumber, nullptr, &current);
-        if (current.sa_handler != SIG_IGN) Handle(signalNumber, OnTermination, 0);
+        if (!IgnoredAtStart(signalNumber)) Handle(signalNumber, OnTermination, 0);
     };
     for (const int signalNumber : TerminationSignals) handleUnlessIgnored(signalNumber);
     for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
         handleUnlessIgnored(signalNumber);
+    }
+    // Ignored at start, it stays so: the limit's signal and a kill's are both dropped.
+    if (!IgnoredAtStart(SIGXFSZ)) {
+        struct sigaction action {};
+        action.sa_sigaction = OnFileSizeSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_SIGINFO;
+        ::sigaction(SIGXFSZ, &action, nullptr);
     }
     Handle(SIGWINCH, OnResize, 0);
     Handle(SIGCONT, OnContinue, 0);
@@ -185,6 +211,12 @@ void RequestTermination(int signalNumber) {
     if (PendingSignal == 0) PendingSignal = signalNumber;
 }
 
+void RequestHangUp() {
+    if (PendingSignal != 0) return;
+    EndByExit = IgnoredAtStart(SIGHUP);
+    PendingSignal = SIGHUP;
+}
+
 bool TakeContinueRequest() {
     if (ContinuePending == 0) return false;
     ContinuePending = 0;
@@ -214,9 +246,9 @@ void ServicePendingSignal() {
     if (signalNumber == 0) return;
     if (Restore != nullptr && !TerminalWithShell) Restore();
     RemoveUncommittedFiles();
-    RaiseWithDefaultAction(signalNumber);
-    // The default action of each of these signals ends the process; should it somehow
-    // not, end with the status a shell gives a process killed by the signal.
+    if (!EndByExit) RaiseWithDefaultAction(signalNumber);
+    // The default action of each of these signals ends the process; where it is not raised,
+    // or should it somehow not, end with the status a shell gives a process killed by it.
     ::_exit(128 + signalNumber);
 }
 

@@ -28,13 +28,20 @@ void WaitUntilForeground(int terminalFd);
 // Flag-only handlers, installed without SA_RESTART so that a blocked read or poll returns
 // at once: for the signals that ask the program to end, for SIGWINCH and for SIGCONT. Installed before
 // curses starts, so that curses keeps its hands off them. A signal that was ignored when
-// the program started (SIGHUP under nohup) stays ignored.
+// the program started (SIGHUP under nohup) stays ignored. SIGXFSZ ends the program when
+// another process sends it; the kernel's own, for a write past the file-size limit, is let
+// pass, and the short write is reported as a full disk is.
 void InstallTerminationHandlers();
 // True when a signal that asks the program to end has arrived and not been serviced.
 bool TerminationPending();
 // Ctrl-C typed at a terminal in raw mode arrives as byte 3, not as SIGINT; the terminal
 // input hands it on here so that it ends the program the same way.
 void RequestTermination(int signalNumber);
+// The terminal went away (a read gives end of file or EIO): the program ends as SIGHUP ends
+// it, terminal given back and files not committed removed. Where SIGHUP was ignored when
+// the program started (nohup) it is not raised, but no key can ever come either: the
+// program exits with the status a hang-up gives, 129.
+void RequestHangUp();
 // True once for each burst of SIGWINCH: the terminal changed its size. SIGCONT counts as
 // one too, since the screen must be drawn again after a stop.
 bool TakeResizeRequest();

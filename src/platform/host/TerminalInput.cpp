@@ -59,7 +59,6 @@ int TerminalByteSource::Read(int timeoutMs) {
             if (Screen != nullptr && Screen->ShowsNotice()) continue;
             return byte;
         }
-        if (Ended) return EndOfInput;
         const int remainingMs = RemainingMs(timeoutMs, startMs);
         const int ready = WaitForInputOrSignal(Fd, remainingMs);
         if (ready < 0) continue;
@@ -74,8 +73,10 @@ int TerminalByteSource::Read(int timeoutMs) {
         } else if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
             continue;
         } else {
-            // The terminal hung up (or reads fail): no key will ever come.
-            Ended = true;
+            // The terminal went away (its other side closed: end of file or EIO). No key
+            // will ever come, and nobody is there to have quit: the run ends as a hang-up
+            // ends it, whether or not the kernel sends SIGHUP as well.
+            RequestHangUp();
         }
     }
 }

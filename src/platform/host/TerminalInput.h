@@ -2,7 +2,8 @@
 // Key bytes from the real terminal, read straight from its file descriptor with a timeout,
 // so that the keyboard can tell a lone Esc from the start of a sequence by time. While it
 // waits it also answers the signals: a change of the terminal's size is drawn at once, and
-// a signal that asks the program to end comes back as Interrupted.
+// a signal that asks the program to end comes back as Interrupted, as does a terminal that
+// went away (a hang-up).
 
 #include <cstdint>
 
@@ -32,7 +33,6 @@ private:
     unsigned char Buffer[512];
     long Filled = 0;
     long Next = 0;
-    bool Ended = false;
 };
 
 // Delays of the real machine (the machine has shown its screen before it asks): the time

@@ -84,9 +84,9 @@ void TerminalRenderer::Resize() {
     if (!TerminalActive()) return;
     if (TakeContinueRequest()) {
         // Back from a stop: whatever the shell did to the terminal meanwhile, leaving curses
-        // and coming back puts the program's modes and the alternate screen back, and the
-        // next refresh repaints every cell.
-        endwin();
+        // (unless the stop already did) and coming back puts the program's modes and the
+        // alternate screen back, and the next refresh repaints every cell.
+        LeaveTerminalForStop();
         CursorVisibility = -1;
         clearok(curscr, TRUE);
     }
@@ -131,8 +131,7 @@ void TerminalRenderer::Draw() {
     const bool visible = (cursor.Shape & CursorHiddenBit) == 0 && cursor.Row >= top &&
                          cursor.Row < top + shown.Count && cursor.Column < ScreenColumns;
     if (visible) move(cursor.Row - top, cursor.Column);
-    ShowCursor(visible);
-    refresh();
+    Refresh(visible);
 }
 
 void TerminalRenderer::DrawTooSmall(int rows, int columns) {
@@ -141,9 +140,18 @@ void TerminalRenderer::DrawTooSmall(int rows, int columns) {
     for (const std::string& line : TooSmallNotice(ScreenColumns, FewestRows, columns, rows)) {
         mvaddnstr(row++, 0, line.c_str(), columns);
     }
-    ShowCursor(false);
     NeedsClear = true;
+    Refresh(false);
+}
+
+// The cursor is hidden before the cells change and shown once they have. Back from a stop,
+// curses has left the terminal until this refresh takes it again: a change of the cursor
+// before it would be made on the shell's screen, and saved with it when the program's
+// screen comes back.
+void TerminalRenderer::Refresh(bool cursorVisible) {
+    if (!isendwin()) ShowCursor(cursorVisible);
     refresh();
+    ShowCursor(cursorVisible);
 }
 
 void TerminalRenderer::ShowCursor(bool visible) {

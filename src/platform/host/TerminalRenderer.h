@@ -24,6 +24,7 @@ public:
 private:
     void Draw();
     void DrawTooSmall(int rows, int columns);
+    void Refresh(bool cursorVisible);
     void ShowCursor(bool visible);
 
     std::array<wchar_t, 256> Glyphs{};

@@ -1,5 +1,6 @@
 #include "platform/host/TerminalSession.h"
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -23,11 +24,12 @@ const char* Capability(const char* name) {
     return value;
 }
 
-// What the crash handler writes: plain attributes, the cursor shown, the shell's screen.
+// What the crash handler writes: plain attributes, the shell's screen, the cursor shown
+// after the switch (see ShowCursorOnShellScreen).
 void PrepareCrashReset(const termios* shellModes) {
     char bytes[255];
     std::size_t length = 0;
-    for (const char* name : {"sgr0", "cnorm", "rmcup"}) {
+    for (const char* name : {"sgr0", "rmcup", "cnorm"}) {
         const char* value = Capability(name);
         if (value == nullptr) continue;
         const std::size_t valueLength = std::strlen(value);
@@ -36,6 +38,23 @@ void PrepareCrashReset(const termios* shellModes) {
         length += valueLength;
     }
     InstallCrashHandlers(bytes, length, STDOUT_FILENO, shellModes);
+}
+
+// A terminal that keeps the cursor's visibility with the screen it saves (one slot for the
+// saved cursor and the alternate screen) gives back, on the switch to the shell's screen,
+// whatever it saved last: a cursor hidden when curses saved it for a scroll, or when the
+// program took the screen. Shown after the switch, it is the shell's again in any case.
+void ShowCursorOnShellScreen() {
+    const char* show = Capability("cnorm");
+    if (show == nullptr) return;
+    std::size_t left = std::strlen(show);
+    while (left > 0) {
+        const ssize_t put = ::write(STDOUT_FILENO, show, left);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return;  // a terminal gone away takes nothing more
+        show += put;
+        left -= static_cast<std::size_t>(put);
+    }
 }
 
 bool NonEmptyVariable(const char* name) {
@@ -130,16 +149,18 @@ bool StartTerminal(TerminalInfo& info, std::string& message) {
 void RestoreTerminal() {
     if (Session == nullptr) return;
     DisarmCrashReset();
-    curs_set(1);
-    endwin();
+    LeaveTerminalForStop();
     delscreen(Session);
     Session = nullptr;
 }
 
 void LeaveTerminalForStop() {
-    if (Session == nullptr) return;
+    // Once per take-over: a second switch to the shell's screen would give back the cursor's
+    // place saved when the program first took it, and the shell's next line would land there.
+    if (Session == nullptr || isendwin()) return;
     curs_set(1);
     endwin();
+    ShowCursorOnShellScreen();
 }
 
 bool TerminalActive() { return Session != nullptr; }

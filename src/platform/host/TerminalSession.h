@@ -23,6 +23,7 @@ bool StartTerminal(TerminalInfo& info, std::string& message);
 // Safe to call more than once and when the terminal never started.
 void RestoreTerminal();
 // Gives the terminal back for a stop, as RestoreTerminal does, with curses kept: the next
-// refresh takes the terminal again and draws every cell.
+// refresh takes the terminal again and draws every cell. Once per take-over: called again
+// before that refresh, it leaves the terminal as it is.
 void LeaveTerminalForStop();
 bool TerminalActive();

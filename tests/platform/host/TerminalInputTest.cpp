@@ -32,7 +32,7 @@ private:
     int Fds[2] = {-1, -1};
 };
 
-TEST(TerminalByteSource, BytesThenTimeoutThenEnd) {
+TEST(TerminalByteSource, BytesThenTimeout) {
     Pipe input;
     TerminalByteSource source(input.Reader(), nullptr);
     EXPECT_TRUE(source.Timed());
@@ -42,11 +42,37 @@ TEST(TerminalByteSource, BytesThenTimeoutThenEnd) {
     EXPECT_EQ(source.Read(-1), '[');
     EXPECT_EQ(source.Read(0), 'A');
     EXPECT_EQ(source.Read(0), ByteSource::Timeout);
-    input.Write("\xff");
-    input.CloseWriter();
-    EXPECT_EQ(source.Read(-1), 0xFF);
-    EXPECT_EQ(source.Read(-1), ByteSource::EndOfInput);
-    EXPECT_EQ(source.Read(0), ByteSource::EndOfInput);
+}
+
+// The terminal gone (its other side closed) is no end of a script: the bytes read before
+// still come, then the program ends as a hang-up ends it, terminal given back. SIGHUP
+// ignored when the program started is never raised: the exit has its status.
+TEST(TerminalByteSourceDeathTest, TerminalGoneEndsTheProgramAsAHangUp) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const bool ignored : {false, true}) {
+        SCOPED_TRACE(ignored ? "SIGHUP ignored" : "SIGHUP at its default");
+        EXPECT_EXIT(
+            {
+                ::signal(SIGHUP, ignored ? SIG_IGN : SIG_DFL);
+                InstallTerminationHandlers();
+                SetTerminalRestore([] {
+                    const char note[] = "terminal restored";
+                    [[maybe_unused]] const ssize_t put = ::write(STDERR_FILENO, note, sizeof note - 1);
+                });
+                Pipe input;
+                input.Write("\xff");
+                input.CloseWriter();
+                TerminalByteSource source(input.Reader(), nullptr);
+                if (source.Read(-1) != 0xFF) ::_exit(1);
+                if (source.Read(-1) != ByteSource::Interrupted || !TerminationPending()) ::_exit(2);
+                ServicePendingSignal();
+                ::_exit(3);
+            },
+            [ignored](int status) {
+                return ignored ? ::testing::ExitedWithCode(129)(status) : ::testing::KilledBySignal(SIGHUP)(status);
+            },
+            "terminal restored");
+    }
 }
 
 // Stands for the renderer: shows the too-small notice or the screen, as the test says.
