@@ -182,26 +182,37 @@ TEST(FailedRun, AReadErrorKeepsTheOldOutput) {
 
 // Two runs write one new name: the name is taken while this one waits at the settings
 // window. Its commit is refused at the close, which the alert says, and after the terminal
-// is given back a line says where the complete output is.
+// is given back a line says where the complete output is: also when Ctrl-C, not Enter,
+// ends the final pause.
 TEST(FailedRun, ARefusedCommitSaysWhereTheOutputIs) {
-    ScratchDir dir;
-    dir.Write("notes.txt", "Some text to keep.\r\n");
-    KelvoTerminal term({.Args = {"notes.txt", "new.out"}, .WorkingDir = dir.Path()});
-    ASSERT_TRUE(term.WaitForScreenText(SettingsQuestion));
-    dir.Write("new.out", "theirs");
-    term.Send(Key::Enter);
-    ASSERT_TRUE(term.WaitForScreenText("DISK ERROR: Access denied"));
-    term.Send(Key::Enter);
-    ASSERT_TRUE(term.WaitForText(23, 1, FinalPause));
-    ASSERT_TRUE(EnterEndsTheProgram(term, 1));
-    EXPECT_EQ(dir.Read("new.out"), "theirs");
-    const std::vector<std::string> temps = TempNames(dir.Path(), "new.out");
-    ASSERT_EQ(temps.size(), 1u) << ::testing::PrintToString(dir.Names());
-    EXPECT_EQ(dir.Read(temps[0]), "Some text to keep.\r\n");
-    const std::string told =
-        "kelvo: the output could not take the name " + dir.Path() + "/new.out; it is " + dir.Path() + "/" + temps[0];
-    EXPECT_NE(term.Output().find(told), std::string::npos) << term.Output();
-    EXPECT_FALSE(term.AltScreen()) << "told on the shell's screen";
+    for (const bool interrupted : {false, true}) {
+        SCOPED_TRACE(interrupted ? "Ctrl-C at the pause" : "Enter at the pause");
+        ScratchDir dir;
+        dir.Write("notes.txt", "Some text to keep.\r\n");
+        KelvoTerminal term({.Args = {"notes.txt", "new.out"}, .WorkingDir = dir.Path()});
+        ASSERT_TRUE(term.WaitForScreenText(SettingsQuestion));
+        dir.Write("new.out", "theirs");
+        term.Send(Key::Enter);
+        ASSERT_TRUE(term.WaitForScreenText("DISK ERROR: Access denied"));
+        term.Send(Key::Enter);
+        ASSERT_TRUE(term.WaitForText(23, 1, FinalPause));
+        if (interrupted) {
+            term.Send(Key::CtrlC);
+            const auto status = term.WaitForExit();
+            ASSERT_TRUE(status.has_value());
+            EXPECT_EQ(status->Signal, SIGINT);
+        } else {
+            ASSERT_TRUE(EnterEndsTheProgram(term, 1));
+        }
+        EXPECT_EQ(dir.Read("new.out"), "theirs");
+        const std::vector<std::string> temps = TempNames(dir.Path(), "new.out");
+        ASSERT_EQ(temps.size(), 1u) << ::testing::PrintToString(dir.Names());
+        EXPECT_EQ(dir.Read(temps[0]), "Some text to keep.\r\n");
+        const std::string told =
+            "kelvo: the output could not take the name " + dir.Path() + "/new.out; it is " + dir.Path() + "/" + temps[0];
+        EXPECT_NE(term.Output().find(told), std::string::npos) << term.Output();
+        EXPECT_FALSE(term.AltScreen()) << "told on the shell's screen";
+    }
 }
 
 // The output's folder is renamed while the run waits at the settings window, then the run

@@ -32,13 +32,27 @@ std::string DroppedLettersLine(uint64_t letters) {
            " dropped: bytes from 128 up do not pass, so the output holds ASCII only";
 }
 
-void ReportEndOfRun() {
-    const Machine& machine = TheMachine();
-    std::string lines;
-    for (const KeptOutput& kept : machine.Dos.KeptOutputs()) lines += KeptOutputLine(kept) + "\n";
-    const std::string dropped = DroppedLettersLine(machine.DroppedLetters.Letters());
-    if (!dropped.empty()) lines += dropped + "\n";
+namespace {
+
+void WriteLines(const std::string& lines) {
     if (lines.empty()) return;
     std::fwrite(lines.data(), 1, lines.size(), stderr);
     std::fflush(stderr);
 }
+
+std::string KeptOutputLines() {
+    std::string lines;
+    for (const KeptOutput& kept : TheMachine().Dos.KeptOutputs()) lines += KeptOutputLine(kept) + "\n";
+    return lines;
+}
+
+}  // namespace
+
+void ReportEndOfRun() {
+    std::string lines = KeptOutputLines();
+    const std::string dropped = DroppedLettersLine(TheMachine().DroppedLetters.Letters());
+    if (!dropped.empty()) lines += dropped + "\n";
+    WriteLines(lines);
+}
+
+void ReportKeptOutputs() { WriteLines(KeptOutputLines()); }

@@ -15,5 +15,7 @@ std::string KeptOutputLine(const KeptOutput& kept);
 // The line for letters dropped, without its line end; empty for none.
 std::string DroppedLettersLine(uint64_t letters);
 
-// The lines for the machine's run.
+// The lines for the machine's run, once it is over.
 void ReportEndOfRun();
+// Only the kept outputs: for a run that a signal ends, whose other notes would be noise.
+void ReportKeptOutputs();

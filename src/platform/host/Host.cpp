@@ -136,6 +136,7 @@ int RunScripted(MachineConfig config, int (*program)()) {
     config.Input = std::make_unique<FdByteSource>(STDIN_FILENO);
     config.Settings.AlertEcho = AlertToStandardError;
     ResetMachine(std::move(config));
+    SetLastWords(ReportKeptOutputs);
     std::atexit(DumpAtExit);
     const int code = ExitCode(program());
     ReportEndOfRun();
@@ -178,6 +179,7 @@ int RunInteractive(MachineConfig config, int (*program)()) {
     config.Time = std::make_unique<TerminalClock>(Shown);
     config.Screen = std::move(screen);
     Machine& machine = ResetMachine(std::move(config));
+    SetLastWords(ReportKeptOutputs);
     machine.Present();
 
     const int code = ExitCode(program());

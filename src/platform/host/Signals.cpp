@@ -23,6 +23,7 @@ bool EndByExit = false;
 bool TerminalWithShell = false;
 int WakePipe[2] = {-1, -1};
 void (*Restore)() = nullptr;
+void (*LastWords)() = nullptr;
 void (*LeaveForStop)() = nullptr;
 void (*BackFromStop)() = nullptr;
 
@@ -240,12 +241,15 @@ void DrainSignalWakeFd() {
 
 void SetTerminalRestore(void (*restore)()) { Restore = restore; }
 
+void SetLastWords(void (*words)()) { LastWords = words; }
+
 void ServicePendingSignal() {
     ServicePendingStop();
     const int signalNumber = PendingSignal;
     if (signalNumber == 0) return;
     if (Restore != nullptr && !TerminalWithShell) Restore();
     RemoveUncommittedFiles();
+    if (LastWords != nullptr) LastWords();
     if (!EndByExit) RaiseWithDefaultAction(signalNumber);
     // The default action of each of these signals ends the process; where it is not raised,
     // or should it somehow not, end with the status a shell gives a process killed by it.

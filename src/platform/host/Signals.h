@@ -57,6 +57,10 @@ void DrainSignalWakeFd();
 // What gives the terminal back, run by ServicePendingSignal before the signal is raised
 // again. Null: nothing to give back.
 void SetTerminalRestore(void (*restore)());
+// What the user must still be told when a signal ends the run (where a finished output's
+// bytes were kept), run by ServicePendingSignal once the terminal is given back. Null:
+// nothing.
+void SetLastWords(void (*words)());
 
 // Crash signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS): the handler
 // can only call async-signal-safe functions, so the bytes that reset the terminal are
