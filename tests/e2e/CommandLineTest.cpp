@@ -148,8 +148,12 @@ TEST(CommandLine, ScriptedAlertsAlsoOnStandardError) {
     ScratchDir dir;
     const ScriptedResult run = RunScripted({.Args = {"missing.txt"}, .WorkingDir = dir.Path()}, "");
     ASSERT_TRUE(run.Status.has_value());
-    // The alert's key is the end of the script, Esc, which quits.
-    EXPECT_EQ(run.Errors, "kelvo: DISK ERROR: File not found\n");
+    // The alert names the file. Its key is the end of the script, which quits, but no one
+    // chose to: the run did not do what it was asked, and says where it stopped.
+    EXPECT_EQ(run.Errors,
+              "kelvo: missing.txt: DISK ERROR: File not found\n"
+              "kelvo: the keys ran out before the output was complete, at: DISK ERROR: File not found\n");
+    EXPECT_EQ(run.Status->Code, 1);
     EXPECT_NE(run.Output.find("Press Enter to go on."), std::string::npos) << run.Output;
 }
 

@@ -46,7 +46,8 @@ TEST_P(Untouched, LeavesTheInputAndReplacesNothing) {
     const ScriptedResult result =
         RunScripted({.Args = {c.InputName, c.OutputName}, .WorkingDir = dir.Path(), .ClosedDescriptors = c.Closed}, "");
     ASSERT_TRUE(result.Status.has_value());
-    EXPECT_TRUE(result.Status->Exited && result.Status->Code == 0) << result.Errors;
+    // The keys ran out before any output: no success, though nothing was lost.
+    EXPECT_TRUE(result.Status->Exited && result.Status->Code == 1) << result.Errors;
     EXPECT_EQ(dir.Read(c.InputName), c.InputText);
     EXPECT_EQ(dir.Names(), before);
     if (c.OutputExists) {
@@ -122,7 +123,9 @@ TEST(OutputCommit, WithoutARenameTheOutputIsWrittenInPlace) {
 
         const ScriptedResult result = RunScripted({.Args = {"notes.txt"}, .WorkingDir = dir.Path(), .User = Nobody}, c.Keys);
         ASSERT_TRUE(result.Status.has_value());
-        EXPECT_TRUE(result.Status->Exited && result.Status->Code == 0) << result.Errors;
+        // A script that runs out before the output is complete is no success.
+        const int expected = c.After == Input ? 0 : 1;
+        EXPECT_TRUE(result.Status->Exited && result.Status->Code == expected) << result.Errors;
         EXPECT_EQ(dir.Read("notes.out"), c.After);
         struct stat after {};
         ASSERT_EQ(::stat((dir.Path() + "/notes.out").c_str(), &after), 0);

@@ -30,11 +30,52 @@ TEST(Scripted, FinalScreenPrintedAsTrimmedText) {
 }
 
 TEST(Scripted, InputThatEndsEarlyNeverConfirms) {
-    // Nothing at all on standard input: every key is Esc, every line empty.
+    // Nothing at all on standard input: every key is Esc, every line empty. No one chose to
+    // quit, so the run is no success, and standard error says where it stopped.
     const ScriptedResult run = RunScripted({}, "");
     ASSERT_TRUE(run.Status.has_value()) << run.Output;
-    EXPECT_EQ(run.Status->Code, 0);
+    EXPECT_EQ(run.Status->Code, 1);
     EXPECT_NE(run.Output.find("Press Enter to go on."), std::string::npos) << run.Output;
+    EXPECT_EQ(run.Errors,
+              "kelvo: the keys ran out before the output was complete, at: Press Enter to choose from list; to quit, "
+              "press Esc.\n");
+}
+
+// A script whose keys run out before the output is complete did not do what it was asked:
+// status 1, and standard error says where it stopped. Running out at the final pause after
+// a complete output is success, and so is an Esc the script sent: quitting is a choice.
+TEST(Scripted, KeysThatRunOutEarlyAreNoSuccess) {
+    struct Case {
+        std::vector<std::string> Args;
+        std::string Keys;
+        int Status;
+        std::string StoppedAt;  // empty: no line
+    };
+    const Case cases[] = {
+        {{"notes.txt"}, "", 1, "NOTES.OUT already exists. Press Y or y to replace it."},
+        {{"notes.txt"}, "y", 1, "Press Y or y to change these figures, or any"},
+        {{"notes.txt"}, "n", 1, "Press Enter to write to "},
+        {{"notes.txt"}, "yn", 0, ""},
+        {{"notes.txt"}, "\x1b", 0, ""},
+        {{"notes.txt"}, "y\x1b", 0, ""},
+        {{"-w", "60", "notes.txt", "new.out"}, "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.Args) + " keys " + ::testing::PrintToString(c.Keys));
+        ScratchDir dir;
+        dir.Write("notes.txt", "Some words.\r\n");
+        dir.Write("notes.out", "old");
+        const ScriptedResult run = RunScripted({.Args = c.Args, .WorkingDir = dir.Path()}, c.Keys);
+        ASSERT_TRUE(run.Status.has_value());
+        EXPECT_EQ(run.Status->Code, c.Status) << run.Errors;
+        constexpr std::string_view Said = "kelvo: the keys ran out before the output was complete, at: ";
+        if (c.StoppedAt.empty()) {
+            EXPECT_EQ(run.Errors, "");
+        } else {
+            EXPECT_TRUE(run.Errors.starts_with(Said)) << run.Errors;
+            EXPECT_NE(run.Errors.find(c.StoppedAt), std::string::npos) << run.Errors;
+        }
+    }
 }
 
 // Names on the command line are host paths: the program reads and writes the files the
@@ -121,13 +162,13 @@ TEST(Scripted, AWorkingDirectoryTheHostCannotNameKeepsItsFiles) {
     deep.Write("up.txt", "Not one up.\r\n");
     struct Case {
         std::vector<std::string> Args;
-        std::string Errors;
+        std::string Refused;                // the name refused; empty: none
         std::optional<std::string> Output;  // o.res in the folder
     };
     const Case cases[] = {
         {{"-w", "60", "in.txt", "o.res"}, "", "Deep inside.\r\n"},
-        {{"-w", "60", "../up.txt", "o.res"}, "kelvo: DISK ERROR: Path not found\n", std::nullopt},
-        {{"-w", "60", "in.txt", "../o.res"}, "kelvo: DISK ERROR: Path not found\n", std::nullopt},
+        {{"-w", "60", "../up.txt", "o.res"}, "up.txt", std::nullopt},
+        {{"-w", "60", "in.txt", "../o.res"}, "O.RES", std::nullopt},
     };
     const int back = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(back, 0);
@@ -139,8 +180,18 @@ TEST(Scripted, AWorkingDirectoryTheHostCannotNameKeepsItsFiles) {
         const ScriptedResult run = RunScripted({.Args = c.Args}, "");
         ASSERT_EQ(::fchdir(back), 0);
         ASSERT_TRUE(run.Status.has_value()) << run.Output;
-        EXPECT_EQ(run.Status->Code, 0) << run.Output;
-        EXPECT_EQ(run.Errors, c.Errors) << c.Args[2] << "\n" << run.Output;
+        // A refused name is an alert that names it (by its DOS name, which no DOS name of
+        // a folder can lead to), where the script's keys run out.
+        const std::string tail = "\\" + c.Refused +
+                                 ": DISK ERROR: Path not found\n"
+                                 "kelvo: the keys ran out before the output was complete, at: DISK ERROR: "
+                                 "Path not found\n";
+        EXPECT_EQ(run.Status->Code, c.Refused.empty() ? 0 : 1) << run.Output;
+        if (c.Refused.empty()) {
+            EXPECT_EQ(run.Errors, "") << c.Args[2] << "\n" << run.Output;
+        } else {
+            EXPECT_TRUE(run.Errors.starts_with("kelvo: ") && run.Errors.ends_with(tail)) << run.Errors;
+        }
         EXPECT_EQ(deep.Read("o.res"), c.Output) << c.Args[2] << "\n" << run.Output;
     }
     ::close(back);

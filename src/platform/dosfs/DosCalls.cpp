@@ -146,6 +146,7 @@ DosError DosState::Open(std::string_view name, uint8_t accessMode, uint16_t& han
     const DosError opened = OpenRegular(target.HostPath, accessFlags, slot->Fd);
     if (opened != DosError::None) return opened;
     slot->AccessMode = accessMode;
+    slot->Created = false;
     handle = HandleOf(dos, slot);
     return DosError::None;
 }
@@ -191,6 +192,7 @@ DosError DosState::Create(std::string_view name, uint8_t attr, uint16_t& handle)
         }
     }
     slot->AccessMode = 2;
+    slot->Created = true;
     handle = HandleOf(dos, slot);
     return DosError::None;
 }
@@ -235,9 +237,10 @@ DosError DosState::Close(uint16_t handle) {
     const bool closed = ::close(slot->Fd.Release()) == 0 || errno == EINTR;
     if (!cut || !closed || flushed != DosError::None) State->TransferFailed = true;
     const DosError committed = CommitOrKeep(*State, slot->Output);
-    if (!cut || !closed) return DosError::WriteFault;
-    if (flushed != DosError::None) return flushed;
-    return committed;
+    const DosError result = !cut || !closed ? DosError::WriteFault : flushed != DosError::None ? flushed : committed;
+    if (slot->Created && result == DosError::None && !State->TransferFailed) State->OutputCompleted = true;
+    slot->Created = false;
+    return result;
 }
 
 DosError DosState::GetAttributes(std::string_view name, uint8_t& attr) {
@@ -283,6 +286,8 @@ DosError DosState::CurrentDirectory(uint8_t drive, PString<64>& path) {
 }
 
 const std::vector<KeptOutput>& DosState::KeptOutputs() const { return State->Kept; }
+
+bool DosState::OutputCompleted() const { return State->OutputCompleted; }
 
 bool DosState::NamesSameFile(std::string_view first, std::string_view second) {
     DosState::Impl& dos = *State;

@@ -55,6 +55,9 @@ public:
     std::string CommandLineName(std::string_view param);
     // Not a DOS call: the created files closed so far that kept their temporary name.
     const std::vector<KeptOutput>& KeptOutputs() const;
+    // Not a DOS call: a created file has been closed whole under its name, every transfer
+    // of the run so far done.
+    bool OutputCompleted() const;
 
     struct Impl;
     Impl& Get() { return *State; }

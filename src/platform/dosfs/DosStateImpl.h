@@ -43,6 +43,8 @@ struct DosHandleSlot {
     // A file created in place, under its own name, is cut to nothing only when it is first
     // read, written or closed: a run that ends before that leaves it as it was.
     bool CutPending = false;
+    // Made by function 3Ch: a file the run writes, not one it reads.
+    bool Created = false;
     // The reads and writes of Fd, in large blocks. Declared last, so it ends first: a
     // transfer still under way finishes on the descriptor before anything else goes.
     HostFile Io;
@@ -83,6 +85,8 @@ struct DosState::Impl {
     // the run writes from here on is incomplete, so no file it creates replaces another.
     bool TransferFailed = false;
     std::vector<KeptOutput> Kept;
+    // A created file was closed whole under its name, with no transfer failed.
+    bool OutputCompleted = false;
 
     DosSearchRec DefaultDta{};  // DOS's default transfer area until 1Ah sets one
     DosSearchRec* Dta = nullptr;

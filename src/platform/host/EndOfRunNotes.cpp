@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/host/Cp437.h"
+#include "platform/host/ScreenQuestion.h"
 #include "platform/machine/Machine.h"
 
 namespace {
@@ -24,6 +26,15 @@ std::string KeptOutputLine(const KeptOutput& kept) {
     }
     return "kelvo: " + Shown(kept.FinalPath) + " is kept as it was; the incomplete new output is " +
            Shown(kept.TempPath);
+}
+
+std::string KeysRanOutLine(const std::string& stoppedAt) {
+    std::string line = "kelvo: the keys ran out before the output was complete, at: ";
+    for (const char c : stoppedAt) {
+        char bytes[4];
+        line.append(bytes, EncodeUtf8(Cp437ToUnicode(static_cast<uint8_t>(c)), bytes));
+    }
+    return line;
 }
 
 std::string DroppedLettersLine(uint64_t letters) {
@@ -49,8 +60,12 @@ std::string KeptOutputLines() {
 }  // namespace
 
 void ReportEndOfRun() {
+    const Machine& machine = TheMachine();
     std::string lines = KeptOutputLines();
-    const std::string dropped = DroppedLettersLine(TheMachine().DroppedLetters.Letters());
+    if (machine.KeysRanOutEarly && machine.StoppedScreen) {
+        lines += KeysRanOutLine(QuestionOnScreen(*machine.StoppedScreen, machine.StoppedCursor)) + "\n";
+    }
+    const std::string dropped = DroppedLettersLine(machine.DroppedLetters.Letters());
     if (!dropped.empty()) lines += dropped + "\n";
     WriteLines(lines);
 }

@@ -2,7 +2,8 @@
 // What the user should know once the run is over, on standard error, after the terminal
 // is the shell's again: each created file that did not take its name at the close (a
 // failed run kept the file it was to replace, or the rename was refused), with which file
-// stayed as it was and where the new bytes are; and the UTF-8 letters the output lacks.
+// stayed as it was and where the new bytes are; where a script's keys ran out before the
+// output was complete; and the UTF-8 letters the output lacks.
 
 #include <cstdint>
 #include <string>
@@ -12,6 +13,9 @@
 // The line for one kept output, without its line end. Bytes below 32 and 127 in a host
 // path are shown as '?', so that no name can send the terminal a sequence.
 std::string KeptOutputLine(const KeptOutput& kept);
+// The line for a script whose keys ran out before an output was complete, at the screen
+// row given in code page 437; without its line end.
+std::string KeysRanOutLine(const std::string& stoppedAt);
 // The line for letters dropped, without its line end; empty for none.
 std::string DroppedLettersLine(uint64_t letters);
 

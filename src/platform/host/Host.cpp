@@ -123,9 +123,11 @@ bool OccupyStandardDescriptors() {
 
 // The program itself always ends with 0, as a DOS program that reports its errors on the
 // screen does. A script still needs to know when the output is incomplete: the file layer
-// notes when the program took a failed read, write or close.
+// notes when the program took a failed read, write or close, and the machine when the
+// script's keys ran out before an output was complete. An Esc the user sent is a choice.
 int ExitCode(int programCode) {
-    return programCode == 0 && TheMachine().TransferFaultTaken ? 1 : programCode;
+    const Machine& machine = TheMachine();
+    return programCode == 0 && (machine.TransferFaultTaken || machine.KeysRanOutEarly) ? 1 : programCode;
 }
 
 // Keys from a script: nothing is drawn, and the final screen goes to standard output,

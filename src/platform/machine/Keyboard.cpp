@@ -42,6 +42,7 @@ struct Keyboard::State {
         keyWord = Queue[Head];
         Head = (Head + 1) % QueueSize;
         --Queued;
+        if (keyWord == EscKeyWord) EscTaken = true;
         return true;
     }
 
@@ -51,6 +52,8 @@ struct Keyboard::State {
     KeyDecoder Decoder;
     int EscDelay;
     bool Ended = false;
+    bool EscTaken = false;
+    std::function<void()> WhenEnded;
     int PendingScan = -1;  // DOS function 07h: the scan code owed after a 0
     // Keys decoded but not yet read: one byte completes at most two.
     static constexpr int QueueSize = 4;
@@ -86,7 +89,9 @@ bool Keyboard::NextKey(uint16_t& keyWord) {
             // The input has ended: an ESC still held is the Esc key, and nothing follows.
             s.Take(s.Decoder.Flush());
             s.Ended = true;
-            return s.Pop(keyWord);
+            const bool held = s.Pop(keyWord);
+            if (s.WhenEnded) s.WhenEnded();
+            return held;
         }
         if (s.Pop(keyWord)) return true;
     }
@@ -113,3 +118,7 @@ uint8_t Keyboard::ReadChar() {
 }
 
 bool Keyboard::AtEnd() const { return Impl->Ended && Impl->Queued == 0; }
+
+bool Keyboard::EscTaken() const { return Impl->EscTaken; }
+
+void Keyboard::OnInputEnded(std::function<void()> ended) { Impl->WhenEnded = std::move(ended); }

@@ -28,6 +28,10 @@ public:
     uint8_t ReadChar();
     // True once the input has been seen to end and every key read.
     bool AtEnd() const;
+    // True once the Esc key came from the input itself, not for its end.
+    bool EscTaken() const;
+    // Runs once, when the input is first seen to end.
+    void OnInputEnded(std::function<void()> ended);
 
 private:
     struct State;

@@ -39,6 +39,7 @@ Machine::Machine(MachineConfig config)
       Dos(std::move(config.HostRoot), std::move(config.HostCurrentDir), Break),
       Con(Video, Cursor, Keys, *Screen) {
     Cursor.Shape = config.Monochrome ? MonochromeCursorShape : ColourCursorShape;
+    Keys.OnInputEnded([this] { KeysRanOut(); });
     // The command line comes in host paths: each one names the file the host would open.
     for (std::string& param : Params) param = Dos.CommandLineName(param);
 }
@@ -47,9 +48,20 @@ Machine::~Machine() = default;
 
 void Machine::Present() { Screen->Present(Video, Cursor); }
 
-void Machine::BeforeWait() { Present(); }
+void Machine::BeforeWait() {
+    AlertFileName.clear();
+    Present();
+}
 
 void Machine::Bell() { Screen->Bell(); }
+
+void Machine::KeysRanOut() {
+    // Running out is no failure once the output is whole, or once the user quit.
+    if (Dos.OutputCompleted() || Keys.EscTaken()) return;
+    KeysRanOutEarly = true;
+    StoppedScreen = std::make_unique<VideoMemory>(Video);
+    StoppedCursor = Cursor;
+}
 
 void Machine::DelayMs(uint32_t delayMs) {
     BeforeWait();

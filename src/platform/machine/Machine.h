@@ -54,6 +54,8 @@ public:
     void Bell();
     // The screen is shown, then the time passes.
     void DelayMs(uint32_t delayMs);
+    // The input has ended: noted once, with where the run stood.
+    void KeysRanOut();
 
     const BreakCheck Break;
     VideoMemory Video;
@@ -67,8 +69,18 @@ public:
     bool IoResultStopsTransfer = false;
     // The program has taken such a result: what it wrote is incomplete.
     bool TransferFaultTaken = false;
+    // The name of the file whose operation left the pending I/O result; once the program
+    // takes a failure, the file an alert that follows at once reports on. A wait for a key
+    // or for time ends that: whatever is reported after it is of something else.
+    std::string IoResultFile;
+    std::string AlertFileName;
     // The UTF-8 letters among the bytes the program read in blocks, all of them dropped.
     LetterTally DroppedLetters;
+    // The keys ran out (a script's end) before an output was complete: the run did not do
+    // what it was asked. The screen and cursor as they stood then, to tell where.
+    bool KeysRanOutEarly = false;
+    std::unique_ptr<VideoMemory> StoppedScreen;
+    CursorState StoppedCursor;
     std::vector<std::string> Params;
     RunSettings Settings;
     // With TextForm::Found: what the input's first bytes showed, Found until they are read.

@@ -14,6 +14,13 @@ namespace {
 
 uint16_t& Result() { return TheMachine().IoResultCode; }
 
+// Leaves code pending for an operation on file, whose name goes with it: an alert that
+// reports it says which file, where no one is at the screen to see which question it was.
+void Fail(const FileVar& file, uint16_t code) {
+    Result() = code;
+    TheMachine().IoResultFile = file.Name.View();
+}
+
 // Only the program's block reads and writes go through the LF-only text form, and only
 // the run's input and output file are read and written in blocks. A form to be found is
 // found at the input's first block read, which comes before the output's first write.
@@ -38,9 +45,9 @@ void TransferFailed() { TheMachine().IoResultStopsTransfer = true; }
 // operations on an open file (read, write, close) must find it open.
 bool Ready(const FileVar& file, bool mustBeOpen) {
     if (Result() == 0 && !file.Assigned) {
-        Result() = IoCode::NotAssigned;
+        Fail(file, IoCode::NotAssigned);
     } else if (Result() == 0 && mustBeOpen && !file.Open) {
-        Result() = IoCode::NotOpen;
+        Fail(file, IoCode::NotOpen);
     }
     if (Result() == 0) return true;
     if (mustBeOpen) TransferFailed();
@@ -58,13 +65,13 @@ void CloseIfOpen(FileVar& file) {
 // DOS answers a path longer than the 79 characters it holds as a path it cannot find.
 bool NameFits(const FileVar& file) {
     if (file.Name.Length() <= PathStr::MaxLength) return true;
-    Result() = static_cast<uint16_t>(DosError::PathNotFound);
+    Fail(file, static_cast<uint16_t>(DosError::PathNotFound));
     return false;
 }
 
 void Opened(FileVar& file, DosError error, uint16_t handle) {
     if (error != DosError::None) {
-        Result() = CodeOf(error);
+        Fail(file, CodeOf(error));
         return;
     }
     file.Open = true;
@@ -110,7 +117,7 @@ void BlockReadFile(FileVar& file, void* buffer, uint16_t count, uint16_t& bytesR
                                                                         : DosRead(file.Handle, buffer, count, bytesRead);
     TheMachine().DroppedLetters.Add(bytes, bytesRead);
     if (error != DosError::None) {
-        Result() = CodeOf(error);
+        Fail(file, CodeOf(error));
         TransferFailed();
     }
 }
@@ -130,9 +137,9 @@ void BlockWriteFile(FileVar& file, const void* buffer, uint16_t count) {
         full = bytesWritten == count;
     }
     if (error != DosError::None) {
-        Result() = CodeOf(error);
+        Fail(file, CodeOf(error));
     } else if (!full) {
-        Result() = IoCode::WriteFault;  // the disk is full
+        Fail(file, IoCode::WriteFault);  // the disk is full
     }
     if (Result() != 0) TransferFailed();
 }
@@ -146,10 +153,10 @@ void CloseFile(FileVar& file) {
     file.Handle = 0;
     if (error == DosError::None) error = closeError;
     if (error != DosError::None) {
-        Result() = CodeOf(error);
+        Fail(file, CodeOf(error));
         TransferFailed();
     } else if (!full) {
-        Result() = IoCode::WriteFault;
+        Fail(file, IoCode::WriteFault);
         TransferFailed();
     }
 }
@@ -158,6 +165,7 @@ uint16_t IoResult() {
     Machine& machine = TheMachine();
     const uint16_t code = machine.IoResultCode;
     if (code != 0 && machine.IoResultStopsTransfer) machine.TransferFaultTaken = true;
+    machine.AlertFileName = code != 0 ? machine.IoResultFile : std::string();
     machine.IoResultCode = 0;
     machine.IoResultStopsTransfer = false;
     return code;
