@@ -189,9 +189,9 @@ TEST(Picker, LongHostNameByItsAliasAndPagingWithPgDnPgUp) {
     term.Send(Key::Down);
     term.Send(Key::Down);
     term.Send(Key::PgDn);
-    const std::vector<std::string> lastPage = {"F14.TXT", "LONGFI~1.TXT", "SUB"};
+    const std::vector<std::string> lastPage = {"F14.TXT", "LONG~GAS.TXT", "SUB"};
     ScreenState second = Page(lastPage);
-    second.At(FirstRow + 1, NameColumn, ListingRow("LONGFI~1.TXT", folder.LongTime, SizeField(500)))
+    second.At(FirstRow + 1, NameColumn, ListingRow("LONG~GAS.TXT", folder.LongTime, SizeField(500)))
         .At(FirstRow + 2, NameColumn, ListingRow("SUB", folder.SubTime, "   <DIR>"));
     ASSERT_TRUE(WaitForState(term, BarOn(second, 3)));
 
@@ -232,7 +232,7 @@ TEST(Picker, OptionsMenuSortsByDateAndBySize) {
                                  .Attr(15, 6, 26, MenuAttr);
     ASSERT_TRUE(WaitForState(term, menu));
     term.Send(Key::Enter);
-    std::vector<std::string> byDate = {"LONGFI~1.TXT"};
+    std::vector<std::string> byDate = {"LONG~GAS.TXT"};
     for (int i = 14; i >= 3; --i) byDate.push_back(HostFolder::FileName(i));
     ScreenState dated = Page(byDate);
     ASSERT_TRUE(WaitForState(term, BarOn(dated, 1))) << "rebuilt with the bar on row 1";
@@ -243,7 +243,7 @@ TEST(Picker, OptionsMenuSortsByDateAndBySize) {
     term.Send("c");
     std::vector<std::pair<long, std::string>> sizes;
     for (int i = 1; i <= 14; ++i) sizes.emplace_back(HostFolder::FileSize(i), HostFolder::FileName(i));
-    sizes.emplace_back(500, "LONGFI~1.TXT");
+    sizes.emplace_back(500, "LONG~GAS.TXT");
     std::sort(sizes.begin(), sizes.end());
     std::vector<std::string> bySize = {"SUB"};
     for (int i = 0; i < 12; ++i) bySize.push_back(sizes[static_cast<std::size_t>(i)].second);
@@ -277,19 +277,19 @@ TEST(Picker, ListDifferentFilesOpensASubfolderAndReadsThePick) {
                                        .Cursor(17, 6)));
     term.Send(Key::Enter);
 
-    ScreenState subList = Page({"ANOTHE~1.TXT", "INNER.TXT"});
+    ScreenState subList = Page({"ANOT~56L.TXT", "INNER.TXT"});
     ListTitled(subList, ListTitle(sub)).At(17, 1, std::string(27, ' ')).Attr(17, 2, 26, 7);
     ASSERT_TRUE(WaitForState(term, subList)) << "the path entry gone, the subfolder listed";
     term.Send(Key::Enter);
     ASSERT_TRUE(WaitForState(term, ScreenState()
-                                       .Row(8, "Reading " + sub + "\\ANOTHE~1.TXT")
-                                       .Row(11, Offer(sub + "\\ANOTHE~1.OUT"))
+                                       .Row(8, "Reading " + sub + "\\ANOT~56L.TXT")
+                                       .Row(11, Offer(sub + "\\ANOT~56L.OUT"))
                                        .Cursor(12, 4)));
     term.Send(Key::Enter);
     ASSERT_TRUE(term.WaitForText(9, 18, "The present line length is   75."));
     term.Send(Key::Enter);
     EXPECT_TRUE(EndsAtPause(term));
-    EXPECT_EQ(folder.Dir.Read("sub/anothe~1.out"), "Picked from the subfolder.\r\n     Its second line.\r\n");
+    EXPECT_EQ(folder.Dir.Read("sub/anot~56l.out"), "Picked from the subfolder.\r\n     Its second line.\r\n");
 }
 
 }  // namespace
