@@ -140,6 +140,46 @@ TEST_P(TypicalPickerRun, FromTheEmptyFieldToTheOutput) {
 INSTANTIATE_TEST_SUITE_P(Picker, TypicalPickerRun, ::testing::Values(25, 24),
                          [](const auto& testInfo) { return "At80By" + std::to_string(testInfo.param); });
 
+// An alias names one file for good. Read from the list while longfilenameB.txt is the only
+// long name there, it still names that file once longfilenameA.txt, which sorts first, has
+// been made: a later run given that alias asks before replacing longfilenameB.txt, names
+// it whole in the question, and leaves longfilenameA.txt alone.
+TEST(Picker, AnAliasReadFromTheListStillNamesItsFileAfterANeighbourIsMade) {
+    ScratchDir dir;
+    dir.Write("in.txt", "New text.\r\n");
+    dir.Write("longfilenameB.txt", "B, old.\r\n");
+    std::string alias;
+    {
+        KelvoTerminal term({.WorkingDir = dir.Path()});
+        ASSERT_TRUE(AtInputPrompt(term));
+        term.Send(Key::Enter);
+        ASSERT_TRUE(term.WaitForText(FirstRow, NameColumn, "IN.TXT"));
+        alias = term.Text(FirstRow + 1, NameColumn, 12);
+        ASSERT_EQ(alias.rfind("LONG~", 0), 0u) << alias;
+        term.Send(Key::Esc);
+        ASSERT_TRUE(EndsAtPause(term));
+    }
+    dir.Write("longfilenameA.txt", "A, old.\r\n");
+
+    // y replaces, n keeps the figures, Enter ends the final pause.
+    const ScriptedResult run = RunScripted({.Args = {"in.txt", alias}, .WorkingDir = dir.Path()}, "yn\r");
+    ASSERT_TRUE(run.Status.has_value()) << run.Output;
+    EXPECT_EQ(run.Status->Code, 0) << run.Output << run.Errors;
+    // The final screen, rows the question filled to the edge joined again.
+    std::string screen;
+    for (std::size_t at = 0; at < run.Output.size();) {
+        const std::size_t end = std::min(run.Output.find('\n', at), run.Output.size());
+        screen.append(run.Output, at, end - at);
+        if (end - at != 80) screen.push_back('\n');
+        at = end + 1;
+    }
+    const std::string question = dir.DosPath() + "\\" + alias +
+                                 " (longfilenameB.txt) already exists. Press Y or y to replace it.";
+    EXPECT_NE(screen.find(question), std::string::npos) << run.Output;
+    EXPECT_EQ(dir.Read("longfilenameB.txt"), "New text.\r\n");
+    EXPECT_EQ(dir.Read("longfilenameA.txt"), "A, old.\r\n");
+}
+
 // A folder of 16 entries: F01.TXT to F14.TXT, a long host name and a subfolder. By name,
 // by date and by size the entries come in three different orders.
 struct HostFolder {

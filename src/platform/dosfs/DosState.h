@@ -11,6 +11,7 @@
 #include "common/PString.h"
 #include "platform/dosfs/BreakCheck.h"
 #include "platform/dosfs/DosTypes.h"
+#include "platform/dosfs/HostNameText.h"
 
 class DosState {
 public:
@@ -42,6 +43,9 @@ public:
     // Not a DOS call: a parameter of the command line, given as a host path, made the DOS
     // name of the file that host path names. See CommandLineNames.cpp.
     std::string CommandLineName(std::string_view param);
+    // Not a DOS call: the host name of the existing entry the last part of name stands
+    // for, as the screen shows it; empty when name names no entry. See HostNameText.cpp.
+    HostNameText HostNameOf(std::string_view name);
 
     struct Impl;
     Impl& Get() { return *State; }
