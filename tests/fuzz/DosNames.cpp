@@ -1,8 +1,8 @@
-// DOS names on the stand-in machine: 8.3 names, aliases, find-first patterns, the
-// directory view, the walk from a DOS name to a host path and the expansion to a full
-// path, over arbitrary names and patterns. Input: byte 0 chooses what is fuzzed (and, for
-// the paths, the current directory); byte 1 splits the rest into two strings where two
-// are needed.
+// DOS names on the stand-in machine: 8.3 names, aliases, host names for the screen,
+// find-first patterns, the directory view, the walk from a DOS name to a host path and the
+// expansion to a full path, over arbitrary names and patterns. Input: byte 0 chooses what
+// is fuzzed (and, for the paths, the current directory); byte 1 splits the rest into two
+// strings where two are needed.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +25,7 @@
 #include "platform/dosfs/DosNames.h"
 #include "platform/dosfs/DosPaths.h"
 #include "platform/dosfs/DosStateImpl.h"
+#include "platform/dosfs/HostNameText.h"
 #include "platform/machine/Machine.h"
 
 namespace {
@@ -118,6 +119,24 @@ void CheckAlias(std::string_view hostName, uint32_t choice) {
                Printable(text).c_str(), Printable(hostName).c_str());
     FUZZ_CHECK(AliasOf(hostName, choice) == text, "alias of \"%s\" (%u) changed",
                Printable(hostName).c_str(), choice);
+}
+
+// A host name for the screen: at most 64 characters, none a control byte, none of code page
+// 437's line and block graphics (no letter is one), and a name of printable ASCII that fits
+// as it is.
+void CheckScreenName(std::string_view hostName) {
+    const HostNameText shown = HostNameForScreen(hostName);
+    const std::string_view text = shown.View();
+    FUZZ_CHECK(std::none_of(text.begin(), text.end(),
+                            [](char c) {
+                                const auto b = static_cast<unsigned char>(c);
+                                return b < 0x20 || b == 0x7F || (b >= 0xB0 && b <= 0xDF);
+                            }),
+               "\"%s\" shown as \"%s\"", Printable(hostName).c_str(), Printable(text).c_str());
+    const bool plain = hostName.size() <= HostNameText::MaxLength &&
+                       std::all_of(hostName.begin(), hostName.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+    FUZZ_CHECK(!plain || text == hostName, "\"%s\" shown as \"%s\"", Printable(hostName).c_str(),
+               Printable(text).c_str());
 }
 
 const ScratchFolder& Folder() {
@@ -353,6 +372,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         uint32_t choice = 0;
         for (const char c : first.substr(0, 4)) choice = choice << 8 | static_cast<unsigned char>(c);
         CheckAlias(second, first.size() < 4 ? choice % 300 : choice);
+        CheckScreenName(second);
         break;
     }
     case 2:
