@@ -93,10 +93,24 @@ bool NamesTheInput(std::string_view out, const OutputDefault& byDefault, std::st
            DosNamesSameFile(out, inName);
 }
 
-// The overwrite question; true when the user agrees to replace the file.
+// The name's last part: what a directory entry is called.
+std::string_view EntryPart(std::string_view name) {
+    const std::size_t separator = name.find_last_of("\\/:");
+    return separator == std::string_view::npos ? name : name.substr(separator + 1);
+}
+
+// The overwrite question; true when the user agrees to replace the file. Where the host
+// knows the file by another name than the DOS one (a long name behind its alias), that
+// name follows in brackets: the user sees which file a "y" replaces.
 bool AgreesToReplace(std::string_view out) {
     WriteLn();
     Write(out);
+    const HostNameText hostName = DosHostName(out);
+    if (!hostName.Empty() && !EqualsIgnoreCase(hostName.View(), EntryPart(out))) {
+        Write(" (");
+        Write(hostName.View());
+        Write(")");
+    }
     WriteLn(" already exists. Press Y or y to replace it.");
     const uint8_t key = GetKey();
     // Only the letter itself agrees: an extended key whose scan code happens to be 89 or

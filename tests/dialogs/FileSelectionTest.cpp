@@ -313,6 +313,35 @@ TEST_F(SelectionTest, ExistingOutputIsReplacedOnlyOnYes) {
     }
 }
 
+// The question names the file by its DOS name and, where the host calls it otherwise than
+// in letter case, by that name too, as the screen can show it: the user sees which file a
+// "y" replaces.
+TEST_F(SelectionTest, TheReplaceQuestionNamesTheHostFileWhereItsNameDiffers) {
+    const struct {
+        std::string Host;
+        std::string Typed;
+        std::string Named;
+    } cases[] = {
+        {"old.txt", "old.txt", "OLD.TXT"},
+        {"Mixed.Txt", "mixed.txt", "MIXED.TXT"},
+        {"longfilenameB.txt", "long~w2u.txt", "LONG~W2U.TXT (longfilenameB.txt)"},
+        {"longfilenameB.txt", "c:/longfilenameb.txt", "C:/LONGFILENAMEB.TXT"},
+        {"caf\xC3\xA9.txt", "caf_~mfz.txt", "CAF_~MFZ.TXT (caf\x82.txt)"},
+        {"evil\x1b[2J\x07\xff.txt", "c:\\evil~3iu.txt", "C:\\EVIL~3IU.TXT (evil?[2J??.txt)"},
+    };
+    for (const auto& c : cases) {
+        MakeFile(c.Host, "old bytes");
+        Start(c.Typed + "\ry");
+        Names.InName = "C:\\DOCS\\NOTES.TXT";
+        SelectOutput(Names);
+        EXPECT_NE(RowOf(c.Named + AlreadyExists), 0) << c.Typed;
+        ASSERT_TRUE(OutFile.Open) << c.Typed;
+        CloseFile(OutFile);
+        IoResult();
+        EXPECT_EQ(Bytes(c.Host), "") << c.Typed;
+    }
+}
+
 TEST_F(SelectionTest, MissingOrLockedInputIsAskedForAgainInPlace) {
     MakeFile("locked.txt", "l");
     fs::permissions(Root.path() / "locked.txt", fs::perms::owner_read | fs::perms::group_read);

@@ -143,8 +143,7 @@ ScriptedResult RunScripted(const KelvoRun& run, std::string_view input,
 // A scratch folder for one test, removed with everything in it at the end.
 // A scratch folder named so that every component of its host path is already a valid 8.3
 // name (/tmp/kvAb12Cd is C:\TMP\KVAB12CD). The program hands full DOS paths around (the
-// picker's result, the default output name), and a folder shown by an alias would be
-// numbered over whatever else lies in /tmp while other tests run.
+// picker's result, the default output name), which the tests then spell as the host does.
 class ScratchDir {
 public:
     ScratchDir();

@@ -140,6 +140,46 @@ TEST_P(TypicalPickerRun, FromTheEmptyFieldToTheOutput) {
 INSTANTIATE_TEST_SUITE_P(Picker, TypicalPickerRun, ::testing::Values(25, 24),
                          [](const auto& testInfo) { return "At80By" + std::to_string(testInfo.param); });
 
+// An alias names one file for good. Read from the list while longfilenameB.txt is the only
+// long name there, it still names that file once longfilenameA.txt, which sorts first, has
+// been made: a later run given that alias asks before replacing longfilenameB.txt, names
+// it whole in the question, and leaves longfilenameA.txt alone.
+TEST(Picker, AnAliasReadFromTheListStillNamesItsFileAfterANeighbourIsMade) {
+    ScratchDir dir;
+    dir.Write("in.txt", "New text.\r\n");
+    dir.Write("longfilenameB.txt", "B, old.\r\n");
+    std::string alias;
+    {
+        KelvoTerminal term({.WorkingDir = dir.Path()});
+        ASSERT_TRUE(AtInputPrompt(term));
+        term.Send(Key::Enter);
+        ASSERT_TRUE(term.WaitForText(FirstRow, NameColumn, "IN.TXT"));
+        alias = term.Text(FirstRow + 1, NameColumn, 12);
+        ASSERT_EQ(alias.rfind("LONG~", 0), 0u) << alias;
+        term.Send(Key::Esc);
+        ASSERT_TRUE(EndsAtPause(term));
+    }
+    dir.Write("longfilenameA.txt", "A, old.\r\n");
+
+    // y replaces, n keeps the figures, Enter ends the final pause.
+    const ScriptedResult run = RunScripted({.Args = {"in.txt", alias}, .WorkingDir = dir.Path()}, "yn\r");
+    ASSERT_TRUE(run.Status.has_value()) << run.Output;
+    EXPECT_EQ(run.Status->Code, 0) << run.Output << run.Errors;
+    // The final screen, rows the question filled to the edge joined again.
+    std::string screen;
+    for (std::size_t at = 0; at < run.Output.size();) {
+        const std::size_t end = std::min(run.Output.find('\n', at), run.Output.size());
+        screen.append(run.Output, at, end - at);
+        if (end - at != 80) screen.push_back('\n');
+        at = end + 1;
+    }
+    const std::string question = dir.DosPath() + "\\" + alias +
+                                 " (longfilenameB.txt) already exists. Press Y or y to replace it.";
+    EXPECT_NE(screen.find(question), std::string::npos) << run.Output;
+    EXPECT_EQ(dir.Read("longfilenameB.txt"), "New text.\r\n");
+    EXPECT_EQ(dir.Read("longfilenameA.txt"), "A, old.\r\n");
+}
+
 // A folder of 16 entries: F01.TXT to F14.TXT, a long host name and a subfolder. By name,
 // by date and by size the entries come in three different orders.
 struct HostFolder {
@@ -189,9 +229,9 @@ TEST(Picker, LongHostNameByItsAliasAndPagingWithPgDnPgUp) {
     term.Send(Key::Down);
     term.Send(Key::Down);
     term.Send(Key::PgDn);
-    const std::vector<std::string> lastPage = {"F14.TXT", "LONGFI~1.TXT", "SUB"};
+    const std::vector<std::string> lastPage = {"F14.TXT", "LONG~GAS.TXT", "SUB"};
     ScreenState second = Page(lastPage);
-    second.At(FirstRow + 1, NameColumn, ListingRow("LONGFI~1.TXT", folder.LongTime, SizeField(500)))
+    second.At(FirstRow + 1, NameColumn, ListingRow("LONG~GAS.TXT", folder.LongTime, SizeField(500)))
         .At(FirstRow + 2, NameColumn, ListingRow("SUB", folder.SubTime, "   <DIR>"));
     ASSERT_TRUE(WaitForState(term, BarOn(second, 3)));
 
@@ -232,7 +272,7 @@ TEST(Picker, OptionsMenuSortsByDateAndBySize) {
                                  .Attr(15, 6, 26, MenuAttr);
     ASSERT_TRUE(WaitForState(term, menu));
     term.Send(Key::Enter);
-    std::vector<std::string> byDate = {"LONGFI~1.TXT"};
+    std::vector<std::string> byDate = {"LONG~GAS.TXT"};
     for (int i = 14; i >= 3; --i) byDate.push_back(HostFolder::FileName(i));
     ScreenState dated = Page(byDate);
     ASSERT_TRUE(WaitForState(term, BarOn(dated, 1))) << "rebuilt with the bar on row 1";
@@ -243,7 +283,7 @@ TEST(Picker, OptionsMenuSortsByDateAndBySize) {
     term.Send("c");
     std::vector<std::pair<long, std::string>> sizes;
     for (int i = 1; i <= 14; ++i) sizes.emplace_back(HostFolder::FileSize(i), HostFolder::FileName(i));
-    sizes.emplace_back(500, "LONGFI~1.TXT");
+    sizes.emplace_back(500, "LONG~GAS.TXT");
     std::sort(sizes.begin(), sizes.end());
     std::vector<std::string> bySize = {"SUB"};
     for (int i = 0; i < 12; ++i) bySize.push_back(sizes[static_cast<std::size_t>(i)].second);
@@ -277,19 +317,19 @@ TEST(Picker, ListDifferentFilesOpensASubfolderAndReadsThePick) {
                                        .Cursor(17, 6)));
     term.Send(Key::Enter);
 
-    ScreenState subList = Page({"ANOTHE~1.TXT", "INNER.TXT"});
+    ScreenState subList = Page({"ANOT~56L.TXT", "INNER.TXT"});
     ListTitled(subList, ListTitle(sub)).At(17, 1, std::string(27, ' ')).Attr(17, 2, 26, 7);
     ASSERT_TRUE(WaitForState(term, subList)) << "the path entry gone, the subfolder listed";
     term.Send(Key::Enter);
     ASSERT_TRUE(WaitForState(term, ScreenState()
-                                       .Row(8, "Reading " + sub + "\\ANOTHE~1.TXT")
-                                       .Row(11, Offer(sub + "\\ANOTHE~1.OUT"))
+                                       .Row(8, "Reading " + sub + "\\ANOT~56L.TXT")
+                                       .Row(11, Offer(sub + "\\ANOT~56L.OUT"))
                                        .Cursor(12, 4)));
     term.Send(Key::Enter);
     ASSERT_TRUE(term.WaitForText(9, 18, "The present line length is   75."));
     term.Send(Key::Enter);
     EXPECT_TRUE(EndsAtPause(term));
-    EXPECT_EQ(folder.Dir.Read("sub/anothe~1.out"), "Picked from the subfolder.\r\n     Its second line.\r\n");
+    EXPECT_EQ(folder.Dir.Read("sub/anot~56l.out"), "Picked from the subfolder.\r\n     Its second line.\r\n");
 }
 
 }  // namespace

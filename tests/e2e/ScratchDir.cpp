@@ -13,8 +13,8 @@
 #include "LocalTime.h"
 
 ScratchDir::ScratchDir() {
-    // A name that is already a valid 8.3 name, so that the program never shows the folder
-    // by an alias numbered over whatever else lies in the temporary folder at the time.
+    // A name that is already a valid 8.3 name, so that the program shows the folder as the
+    // host names it, upper-cased, and never by an alias.
     std::string pattern = (std::filesystem::temp_directory_path() / "kvXXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
     Root = pattern;

@@ -1,8 +1,8 @@
-// DOS names on the stand-in machine: 8.3 names, aliases, find-first patterns, the
-// directory view, the walk from a DOS name to a host path and the expansion to a full
-// path, over arbitrary names and patterns. Input: byte 0 chooses what is fuzzed (and, for
-// the paths, the current directory); byte 1 splits the rest into two strings where two
-// are needed.
+// DOS names on the stand-in machine: 8.3 names, aliases, host names for the screen,
+// find-first patterns, the directory view, the walk from a DOS name to a host path and the
+// expansion to a full path, over arbitrary names and patterns. Input: byte 0 chooses what
+// is fuzzed (and, for the paths, the current directory); byte 1 splits the rest into two
+// strings where two are needed.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +25,7 @@
 #include "platform/dosfs/DosNames.h"
 #include "platform/dosfs/DosPaths.h"
 #include "platform/dosfs/DosStateImpl.h"
+#include "platform/dosfs/HostNameText.h"
 #include "platform/machine/Machine.h"
 
 namespace {
@@ -94,18 +95,48 @@ void CheckPattern(std::string_view pattern, std::string_view name) {
                "\"%s\" and the pattern *", Printable(upper).c_str());
 }
 
-// An alias is always a valid 8.3 name that ends in ~ and its number (below ten million,
-// the counter of one base and extension in a directory never gets near that).
-void CheckAlias(std::string_view hostName, uint32_t number) {
+// An alias is always a valid 8.3 name: as much of the name's base as its tail leaves room
+// for, a "~", a tail of digits and capitals three to seven long, and the name's extension;
+// asked again, the same name and choice give the same alias.
+void CheckAlias(std::string_view hostName, uint32_t choice) {
     const AliasParts parts = AliasPartsOf(hostName);
-    const EntryNameStr alias = FormatAlias(parts, number);
+    const EntryNameStr alias = AliasOf(hostName, choice);
     const std::string_view text = alias.View();
     FUZZ_CHECK(IsShortName(text), "alias \"%s\" of \"%s\" (%u) is no 8.3 name",
-               Printable(text).c_str(), Printable(hostName).c_str(), number);
-    const std::string tail = "~" + std::to_string(number);
+               Printable(text).c_str(), Printable(hostName).c_str(), choice);
     const std::string_view base = text.substr(0, text.find('.'));
-    FUZZ_CHECK(base.size() >= tail.size() && base.substr(base.size() - tail.size()) == tail,
-               "alias \"%s\" lost its number %u", Printable(text).c_str(), number);
+    // The base may hold a "~" of its own; the tail holds none.
+    const std::size_t tilde = base.rfind('~');
+    const std::size_t tail = base.size() - tilde - 1;
+    FUZZ_CHECK(tilde != std::string_view::npos && tail >= 3 && tail <= 7 &&
+                   base.substr(0, tilde) == parts.Base.View().substr(0, 7 - tail) &&
+                   std::all_of(base.begin() + tilde + 1, base.end(),
+                               [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); }),
+               "alias \"%s\" of \"%s\" (%u) is not base, tilde and tail", Printable(text).c_str(),
+               Printable(hostName).c_str(), choice);
+    const std::string_view ext = base.size() == text.size() ? std::string_view() : text.substr(base.size() + 1);
+    FUZZ_CHECK(ext == parts.Ext.View(), "alias \"%s\" of \"%s\" lost its extension",
+               Printable(text).c_str(), Printable(hostName).c_str());
+    FUZZ_CHECK(AliasOf(hostName, choice) == text, "alias of \"%s\" (%u) changed",
+               Printable(hostName).c_str(), choice);
+}
+
+// A host name for the screen: at most 64 characters, none a control byte, none of code page
+// 437's line and block graphics (no letter is one), and a name of printable ASCII that fits
+// as it is.
+void CheckScreenName(std::string_view hostName) {
+    const HostNameText shown = HostNameForScreen(hostName);
+    const std::string_view text = shown.View();
+    FUZZ_CHECK(std::none_of(text.begin(), text.end(),
+                            [](char c) {
+                                const auto b = static_cast<unsigned char>(c);
+                                return b < 0x20 || b == 0x7F || (b >= 0xB0 && b <= 0xDF);
+                            }),
+               "\"%s\" shown as \"%s\"", Printable(hostName).c_str(), Printable(text).c_str());
+    const bool plain = hostName.size() <= HostNameText::MaxLength &&
+                       std::all_of(hostName.begin(), hostName.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+    FUZZ_CHECK(!plain || text == hostName, "\"%s\" shown as \"%s\"", Printable(hostName).c_str(),
+               Printable(text).c_str());
 }
 
 const ScratchFolder& Folder() {
@@ -163,6 +194,25 @@ void CheckView(const DosDirView& view) {
                "two entries share an 8.3 name");
 }
 
+// In a directory first seen in this run, an entry shown by an alias has its name's first
+// choice unless another entry asks for that alias too or stands as it (an upper-cased host
+// name that spells it): what else the directory holds cannot move it.
+void CheckAliasesOwnChoice(const DosDirView& view) {
+    for (std::size_t i = 0; i < view.Count(); ++i) {
+        const std::string_view hostName = view.HostName(i);
+        if (view.ShortName(i) == Upper(hostName)) continue;
+        const EntryNameStr first = AliasOf(hostName, 0);
+        bool contested = false;
+        for (std::size_t j = 0; j < view.Count() && !contested; ++j) {
+            contested = j != i && (AliasOf(view.HostName(j), 0) == first.View() ||
+                                   Upper(view.HostName(j)) == first.View());
+        }
+        FUZZ_CHECK(contested || view.ShortName(i) == first.View(), "\"%s\" shown as \"%s\", not \"%s\"",
+                   Printable(hostName).c_str(), Printable(view.ShortName(i)).c_str(),
+                   Printable(first.View()).c_str());
+    }
+}
+
 // A directory of fuzzed host names, as the machine lists it, before and after more entries
 // come: both listings hold the rules above, and an entry keeps the name it was shown with.
 void CheckDirectory(std::string_view before, std::string_view after) {
@@ -176,10 +226,16 @@ void CheckDirectory(std::string_view before, std::string_view after) {
     DosDirView first;
     FUZZ_CHECK(first.Load(dir.string(), memory) == 0, "the listing did not load");
     CheckView(first);
+    CheckAliasesOwnChoice(first);
     MakeEntries(dir, after, made);
     DosDirView second;
     FUZZ_CHECK(second.Load(dir.string(), memory) == 0, "the listing did not load again");
     CheckView(second);
+    // The next run sees the whole directory afresh.
+    DosNameMemory nextRun;
+    DosDirView fresh;
+    FUZZ_CHECK(fresh.Load(dir.string(), nextRun) == 0, "the listing did not load in a new run");
+    CheckAliasesOwnChoice(fresh);
     for (std::size_t i = 0; i < first.Count(); ++i) {
         std::size_t again = DosDirView::NotFound;
         for (std::size_t j = 0; j < second.Count() && again == DosDirView::NotFound; ++j) {
@@ -312,10 +368,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         CheckPattern(first, second);
         break;
     case 1: {
-        // The counter from the first bytes, 1 .. 9,999,999.
-        uint32_t number = 0;
-        for (const char c : first.substr(0, 4)) number = number << 8 | static_cast<unsigned char>(c);
-        CheckAlias(second, 1 + number % 9999999);
+        // The choice from the first bytes, most often one of the first few hundred.
+        uint32_t choice = 0;
+        for (const char c : first.substr(0, 4)) choice = choice << 8 | static_cast<unsigned char>(c);
+        CheckAlias(second, first.size() < 4 ? choice % 300 : choice);
+        CheckScreenName(second);
         break;
     }
     case 2:

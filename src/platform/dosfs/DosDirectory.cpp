@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/dosfs/DosNames.h"
@@ -124,9 +123,7 @@ void DosDirView::SortAndName(DosNameMemory::Names& remembered) {
         if (!keeps) needAlias.push_back(i);
     }
 
-    // Then the aliases, in byte order of the host names. The counter of each base and
-    // extension goes on from where it stopped, so a directory of many long names that
-    // share their first letters is named in linear time.
+    // Then the aliases, each from its own host name.
     GiveAliases(needAlias, taken);
 
     for (std::size_t i = 0; i < Entries.size(); ++i) {
@@ -136,17 +133,20 @@ void DosDirView::SortAndName(DosNameMemory::Names& remembered) {
 
 void DosDirView::GiveAliases(const std::vector<std::size_t>& needAlias,
                              std::unordered_set<std::string_view>& taken) {
-    std::unordered_map<std::string, uint32_t> nextNumber;
+    // Every name takes its own first choice, unless a name kept or given before holds it:
+    // of two that ask for the same one, the first in byte order keeps it. So a name whose
+    // first choice no other name asks for has it whatever comes and goes around it.
+    std::vector<std::size_t> outdone;
     for (const std::size_t i : needAlias) {
-        Entry& entry = Entries[i];
-        const AliasParts parts = AliasPartsOf(HostName(i));
-        std::string key(parts.Base.View());
-        key.push_back('.');
-        key.append(parts.Ext.View());
-        uint32_t& number = nextNumber.try_emplace(std::move(key), 1).first->second;
-        for (;;) {
-            entry.Short = FormatAlias(parts, number++);
-            if (taken.insert(entry.Short.View()).second) break;
+        Entries[i].Short = AliasOf(HostName(i), 0);
+        if (!taken.insert(Entries[i].Short.View()).second) outdone.push_back(i);
+    }
+    // Only then do the others go on to their next choices, so that none of them can take
+    // the first choice of a name that comes after it.
+    for (const std::size_t i : outdone) {
+        for (uint32_t choice = 1;; ++choice) {
+            Entries[i].Short = AliasOf(HostName(i), choice);
+            if (taken.insert(Entries[i].Short.View()).second) break;
         }
     }
 }

@@ -1,10 +1,12 @@
 #pragma once
 // One host directory as DOS sees it: every host name with its upper-case 8.3 name. A host
 // name that upper-cases to a valid 8.3 name, and is the first of its case twins in byte
-// order, is shown so; every other gets an alias BASE~N.EXT, numbered in the byte order of
-// the host names. Once a directory has been seen, each of its entries keeps the 8.3 name
-// it was given for the rest of the run, so that a name the program formed (a default
-// output name, a picked file) still means the same entry after a neighbour appears.
+// order, is shown so; every other gets the alias its own name asks for (see AliasOf), and
+// only where two names ask for the same alias, or one an 8.3 name stands as, does the
+// later in byte order take its next choice. Once a directory has been seen, each of its
+// entries also keeps the 8.3 name it was given for the rest of the run, so that a name
+// given out then still means the same entry after a neighbour that would have outdone it
+// appears.
 
 #include <sys/types.h>
 

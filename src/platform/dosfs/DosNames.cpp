@@ -2,14 +2,6 @@
 
 #include <algorithm>
 
-#include "common/Decimal.h"
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return UpperAscii(x) == UpperAscii(y); });
-}
-
 std::string_view WithoutEmptyExtension(std::string_view name) {
     if (name.size() > 1 && name.back() == '.' &&
         name.substr(0, name.size() - 1).find('.') == std::string_view::npos) {
@@ -37,7 +29,7 @@ bool IsShortName(std::string_view upperName) {
 
 namespace {
 
-// Blanks and dots vanish from an alias, so that "my notes.txt" reads as MYNOTE~1.TXT and
+// Blanks and dots vanish from an alias, so that "my notes.txt" reads as MYNO~XYZ.TXT and
 // the words of the long name stay recognisable; any other byte DOS would refuse becomes "_".
 template <std::size_t N>
 void AppendAliasChars(PString<N>& field, std::string_view hostPart) {
@@ -66,12 +58,69 @@ AliasParts AliasPartsOf(std::string_view hostName) {
     return parts;
 }
 
-EntryNameStr FormatAlias(const AliasParts& parts, uint32_t number) {
-    const DecimalText digits = Decimal(number);
-    const std::size_t room = digits.Count < 7 ? 7u - digits.Count : 0;
-    EntryNameStr name(parts.Base.View().substr(0, room));
+namespace {
+
+// FNV-1a in 64 bits, written out here: the standard library's hash may differ from one
+// build to the next, and an alias must not.
+constexpr uint64_t FnvOffset = 0xCBF29CE484222325u;
+constexpr uint64_t FnvPrime = 0x100000001B3u;
+
+constexpr uint64_t Fnv1a(std::string_view bytes, uint64_t hash = FnvOffset) {
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= FnvPrime;
+    }
+    return hash;
+}
+
+static_assert(Fnv1a("") == 0xCBF29CE484222325u && Fnv1a("a") == 0xAF63DC4C8601EC8Cu &&
+              Fnv1a("foobar") == 0x85944171F73967E8u);
+
+// The characters after the tilde: digits and letters, all of them valid in a DOS name.
+constexpr std::string_view TailChars = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr std::size_t FirstTailWidth = 3;  // four characters of the base are left
+constexpr std::size_t LastTailWidth = 7;   // none are
+constexpr uint32_t ChoicesPerWidth = 8;
+constexpr uint32_t LastWidthChoice = (LastTailWidth - FirstTailWidth) * ChoicesPerWidth;
+
+constexpr uint64_t TailValues(std::size_t width) {
+    uint64_t count = 1;
+    for (std::size_t i = 0; i < width; ++i) count *= TailChars.size();
+    return count;
+}
+
+// The name's hash for choice 0, and for a later choice that hash carried on over the
+// choice's number. Folded, so that the high bits, which the multiplication mixes best,
+// reach the low ones the tail is taken from.
+uint64_t ChoiceHash(std::string_view hostName, uint32_t choice) {
+    uint64_t hash = Fnv1a(hostName);
+    if (choice > 0) {
+        const char number[4] = {static_cast<char>(choice), static_cast<char>(choice >> 8),
+                                static_cast<char>(choice >> 16), static_cast<char>(choice >> 24)};
+        hash = Fnv1a(std::string_view(number, sizeof number), hash);
+    }
+    return hash ^ (hash >> 32);
+}
+
+}  // namespace
+
+EntryNameStr AliasOf(std::string_view hostName, uint32_t choice) {
+    const AliasParts parts = AliasPartsOf(hostName);
+    const bool lastWidth = choice >= LastWidthChoice;
+    const std::size_t width = lastWidth ? LastTailWidth : FirstTailWidth + choice / ChoicesPerWidth;
+    const uint64_t values = TailValues(width);
+    uint64_t value = ChoiceHash(hostName, lastWidth ? LastWidthChoice : choice) % values;
+    // At the last width the choices walk on from one hash a value at a time: a directory
+    // holds far fewer than 36^7 names, so the walk always comes to a free one.
+    if (lastWidth) value = (value + (choice - LastWidthChoice)) % values;
+    char tail[LastTailWidth];
+    for (std::size_t i = width; i-- > 0; value /= TailChars.size()) {
+        tail[i] = TailChars[value % TailChars.size()];
+    }
+
+    EntryNameStr name(parts.Base.View().substr(0, 7 - width));
     name.Append('~');
-    name.Append(digits.View());
+    name.Append(std::string_view(tail, width));
     if (!parts.Ext.Empty()) {
         name.Append('.');
         name.Append(parts.Ext.View());

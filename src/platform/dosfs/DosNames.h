@@ -1,6 +1,6 @@
 #pragma once
-// Names as DOS sees them: upper-case 8.3 short names, the short alias this machine gives a
-// host name that is not one, the 11-character FCB form that find-first matches a pattern
+// Names as DOS sees them: upper-case 8.3 short names, the short aliases this machine gives
+// a host name that is not one, the 11-character FCB form that find-first matches a pattern
 // in, and the packed date and time of a directory entry.
 
 #include <array>
@@ -11,10 +11,6 @@
 #include "common/AsciiCase.h"
 #include "common/PString.h"
 #include "platform/dosfs/DosTypes.h"
-
-// DOS upper-cases a..z only; other bytes are left to the country table, which this
-// machine does not have.
-bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
 // DOS takes "README." as README: a trailing dot after a name without an extension only
 // says that there is none.
@@ -35,8 +31,16 @@ struct AliasParts {
     PString<3> Ext;
 };
 AliasParts AliasPartsOf(std::string_view hostName);
-// BASE~N.EXT, the base cut so that the name part stays within 8 characters.
-EntryNameStr FormatAlias(const AliasParts& parts, uint32_t number);
+
+// The alias a host name asks for at its choice-th try. Choice 0, the alias it has wherever
+// no other name claims it first, is BASE~XYZ.EXT: up to four characters of the base, a
+// tilde, then three digits and letters from a fixed hash of the whole host name. It thus
+// depends on that name alone, in every run and whatever else its directory holds, and a
+// name used once (in a script, a default output name) goes on meaning the same file. Each
+// later choice is the name's next hash; every few choices the base gives up one more
+// character to the hash, so that any number of names sharing their first letters and
+// extension find room.
+EntryNameStr AliasOf(std::string_view hostName, uint32_t choice);
 
 // A name or a pattern in FCB form: the name padded with blanks to 8, the extension to 3.
 using FcbName = std::array<char, 11>;

@@ -38,11 +38,11 @@ EntryNameStr ShortNameIn(const std::string& parent, const std::string& hostName,
         const std::size_t index = view.Find(hostName);
         if (index != DosDirView::NotFound) return EntryNameStr(view.ShortName(index));
     }
-    // An unreadable parent: the name as it would most likely be shown.
+    // An unreadable parent: the name as it is shown wherever nothing else claims it.
     std::string upper(hostName);
     std::transform(upper.begin(), upper.end(), upper.begin(), UpperAscii);
     if (IsShortName(upper)) return EntryNameStr(upper);
-    return FormatAlias(AliasPartsOf(hostName), 1);
+    return AliasOf(hostName, 0);
 }
 
 void DosState::Impl::EnsureDrives() {

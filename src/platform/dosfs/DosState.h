@@ -12,6 +12,7 @@
 #include "common/PString.h"
 #include "platform/dosfs/BreakCheck.h"
 #include "platform/dosfs/DosTypes.h"
+#include "platform/dosfs/HostNameText.h"
 
 // A created file whose bytes did not take its name at the close, left under its temporary
 // name for the user to find.
@@ -58,6 +59,9 @@ public:
     // Not a DOS call: a created file has been closed whole under its name, every transfer
     // of the run so far done.
     bool OutputCompleted() const;
+    // Not a DOS call: the host name of the existing entry the last part of name stands
+    // for, as the screen shows it; empty when name names no entry. See HostNameText.cpp.
+    HostNameText HostNameOf(std::string_view name);
 
     struct Impl;
     Impl& Get() { return *State; }

@@ -45,4 +45,6 @@ bool DosNamesSameFile(std::string_view first, std::string_view second) {
     return Dos().NamesSameFile(first, second);
 }
 
+HostNameText DosHostName(std::string_view name) { return Dos().HostNameOf(name); }
+
 uint8_t DosReadCharNoEcho() { return TheMachine().Keys.ReadChar(); }

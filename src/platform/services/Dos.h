@@ -7,6 +7,7 @@
 
 #include "common/PString.h"
 #include "platform/dosfs/DosTypes.h"
+#include "platform/dosfs/HostNameText.h"
 
 // 3Dh: open an existing file; accessMode 0 read, 1 write, 2 read and write.
 DosError DosOpen(std::string_view name, uint8_t accessMode, uint16_t& handle);
@@ -35,3 +36,8 @@ uint8_t DosReadCharNoEcho();
 // its whole host name, a case twin, a link). True when both names resolve to the same
 // existing host file.
 bool DosNamesSameFile(std::string_view first, std::string_view second);
+// Not a DOS call: the host name of the existing file or folder the last part of name stands
+// for (its alias, its name in any case, its whole host name), in code page 437 for the
+// screen, a letter the code page lacks and any control byte shown as "?"; empty when name
+// names nothing there.
+HostNameText DosHostName(std::string_view name);

@@ -1,7 +1,9 @@
 #include "platform/dosfs/DosNames.h"
 
 #include <ctime>
+#include <algorithm>
 #include <limits>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -23,26 +25,43 @@ TEST(DosNames, ShortNamesAreEightDotThreeOfCharactersDosTakes) {
     for (const Case& c : cases) EXPECT_EQ(IsShortName(c.Name), c.Short) << c.Name;
 }
 
-TEST(DosNames, AliasesKeepTheFirstLettersAndTheLastExtension) {
+// The aliases are pinned: a script or a habit that used one must find the same file with
+// the next build of the program as with this one.
+TEST(DosNames, AnAliasIsTheFirstLettersAHashOfTheWholeNameAndTheLastExtension) {
     struct Case {
         const char* Host;
-        uint32_t Number;
         const char* Alias;
     };
     const Case cases[] = {
-        {"my notes.txt", 1, "MYNOTE~1.TXT"},
-        {"verylongfilename.markdown", 2, "VERYLO~2.MAR"},
-        {"archive.tar.gz", 1, "ARCHIV~1.GZ"},
-        {".bashrc", 1, "BASHRC~1"},
-        {"a+b=c.txt", 1, "A_B_C~1.TXT"},
-        {"caf\xC3\xA9.txt", 1, "CAF__~1.TXT"},
-        {"tab\there", 1, "TAB_HE~1"},
-        {"...", 1, "_~1"},
-        {"Notes.TXT", 10, "NOTES~10.TXT"},
-        {"longbasename.c", 123456, "L~123456.C"},
+        {"my notes.txt", "MYNO~O6Y.TXT"},
+        {"verylongfilename.markdown", "VERY~IJW.MAR"},
+        {"archive.tar.gz", "ARCH~YJX.GZ"},
+        {".bashrc", "BASH~EDX"},
+        {"a+b=c.txt", "A_B_~CUX.TXT"},
+        {"caf\xC3\xA9.txt", "CAF_~MFZ.TXT"},
+        {"tab\there", "TAB_~SPG"},
+        {"...", "_~XZI"},
+        // Case twins hash apart.
+        {"Notes.TXT", "NOTE~HPN.TXT"},
+        {"notes.TXT", "NOTE~7K7.TXT"},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(FormatAlias(AliasPartsOf(c.Host), c.Number).View(), c.Alias) << c.Host;
+    for (const Case& c : cases) EXPECT_EQ(AliasOf(c.Host, 0).View(), c.Alias) << c.Host;
+}
+
+// Names that share their first letters by the hundred thousand must all find an alias: the
+// tail grows by a character every eight choices, and at seven it walks on a value at a
+// time, so that the choices of one name go on to aliases it has not asked for yet.
+TEST(DosNames, LaterChoicesWidenTheTailUntilTheyWalkOn) {
+    constexpr uint32_t choices = 100;
+    std::set<std::string> seen;
+    for (uint32_t choice = 0; choice < choices; ++choice) {
+        const std::string alias(AliasOf("longfilenameB.txt", choice).View());
+        EXPECT_TRUE(IsShortName(alias)) << alias;
+        EXPECT_TRUE(seen.insert(alias).second) << alias;
+        const std::size_t tail = std::min<std::size_t>(3 + choice / 8, 7);
+        EXPECT_EQ(alias.find('~'), 7 - tail) << alias;
+        EXPECT_EQ(std::string("LONG").substr(0, 7 - tail), alias.substr(0, 7 - tail)) << alias;
+        EXPECT_EQ(alias.substr(alias.size() - 4), ".TXT") << alias;
     }
 }
 

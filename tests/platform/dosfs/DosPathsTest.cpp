@@ -17,20 +17,21 @@ struct NameCase {
     std::string Dos;
 };
 
-// In byte order of the host names, which is the order of the listing and of the alias
-// numbers.
+// In byte order of the host names, which is the order of the listing.
 const std::vector<NameCase> NameCases = {
     {"CASE.TXT", "CASE.TXT"},              // the first of two case twins keeps its name
-    {"Case.txt", "CASE~1.TXT"},            // the second gets an alias
+    {"Case.txt", "CASE~58U.TXT"},          // the second gets an alias
+    {"My Notes.txt", "MYNO~V4V.TXT"},      // case twins that both need one differ too
     {"README", "README"},
-    {"a.b.c", "AB~1.C"},                   // several dots
-    {"caf\xC3\xA9", "CAF__~1"},            // non-ASCII bytes
-    {"my long file name.doc", "MYLONG~1.DOC"},  // the counter is per base and extension
-    {"my long file name.text", "MYLONG~1.TEX"},
-    {"my long file other.text", "MYLONG~2.TEX"},
+    {"a.b.c", "AB~OCQ.C"},                 // several dots
+    {"caf\xC3\xA9", "CAF_~H6B"},           // non-ASCII bytes
+    {"my long file name.doc", "MYLO~1HG.DOC"},  // the same first letters: the hash differs
+    {"my long file name.text", "MYLO~UML.TEX"},
+    {"my long file other.text", "MYLO~AEV.TEX"},
+    {"my notes.txt", "MYNO~O6Y.TXT"},
     {"notes.txt", "NOTES.TXT"},            // lower case that upper-cases to 8.3
-    {"tab\tname", "TAB_NA~1"},             // a control character
-    {"with space.txt", "WITHSP~1.TXT"},    // a blank
+    {"tab\tname", "TAB_~I2Z"},             // a control character
+    {"with space.txt", "WITH~IK7.TXT"},    // a blank
 };
 
 std::string Lower(std::string s) {
@@ -77,10 +78,10 @@ TEST_F(DosFilesTest, PathsResolveFromTheRightDirectory) {
     MakeFile("top.txt", "top");
     Boot("Long Directory Name/inner");
     const std::vector<std::string> names = {
-        "C:\\LONGDI~1\\INNER\\FILE.TXT",
-        "c:/longdi~1/inner/file.txt",
-        "\\LONGDI~1\\.\\INNER\\..\\INNER\\FILE.TXT",
-        "C:\\..\\..\\LONGDI~1\\INNER\\FILE.TXT",   // never above the root
+        "C:\\LONG~BNX\\INNER\\FILE.TXT",
+        "c:/long~bnx/inner/file.txt",
+        "\\LONG~BNX\\.\\INNER\\..\\INNER\\FILE.TXT",
+        "C:\\..\\..\\LONG~BNX\\INNER\\FILE.TXT",   // never above the root
         "/Long Directory Name/inner/file.txt",    // a host path, from the root
         "FILE.TXT",                                // relative to the current directory
         "C:FILE.TXT",
@@ -165,15 +166,29 @@ TEST_F(DosFilesTest, CurrentDirectoryIsGivenInItsDosForm) {
     PString<64> path;
     EXPECT_EQ(DosCurrentDrive(), 2);
     EXPECT_EQ(DosCurrentDirectory(0, path), DosError::None);
-    EXPECT_EQ(path.View(), "LONGDI~1\\INNER");
+    EXPECT_EQ(path.View(), "LONG~BNX\\INNER");
     EXPECT_EQ(DosCurrentDirectory(3, path), DosError::None);
-    EXPECT_EQ(path.View(), "LONGDI~1\\INNER");
+    EXPECT_EQ(path.View(), "LONG~BNX\\INNER");
     EXPECT_EQ(DosCurrentDirectory(1, path), DosError::InvalidDrive);
     EXPECT_EQ(DosCurrentDirectory(4, path), DosError::InvalidDrive);
 
     Boot();
     EXPECT_EQ(DosCurrentDirectory(0, path), DosError::None);
     EXPECT_EQ(path.View(), "");
+}
+
+// A folder's alias, in the current directory DOS gives and in the names that lead through
+// it, comes from its own name too: siblings that share its first letters do not move it.
+TEST_F(DosFilesTest, AFolderKeepsItsAliasWhateverSiblingsAppear) {
+    MakeFile("new folder b/x.txt", "x");
+    PString<64> path;
+    for (const char* sibling : {"", "new folder a", "new folder 0"}) {
+        if (*sibling != '\0') MakeDir(sibling);
+        Boot("new folder b");
+        ASSERT_EQ(DosCurrentDirectory(0, path), DosError::None);
+        EXPECT_EQ(path.View(), "NEWF~5BG") << sibling;
+        EXPECT_EQ(ReadDos("C:\\NEWF~5BG\\X.TXT"), "x") << sibling;
+    }
 }
 
 TEST_F(DosFilesTest, DeepCurrentDirectoryBecomesDriveD) {
@@ -263,7 +278,7 @@ TEST_F(DosFilesTest, AttributesOfDirectoriesAndFiles) {
     EXPECT_EQ(attr, DosAttr::Directory);
     EXPECT_EQ(DosGetAttributes("C:\\SUB\\NOTES.TXT", attr), DosError::None);
     EXPECT_EQ(attr, DosAttr::Archive);
-    EXPECT_EQ(DosGetAttributes("C:\\PROFIL~1", attr), DosError::None);
+    EXPECT_EQ(DosGetAttributes("C:\\PROF~ZRH", attr), DosError::None);
     EXPECT_EQ(attr, DosAttr::Archive | DosAttr::Hidden);
     // A root has no directory entry, so DOS gives no attributes for it.
     EXPECT_NE(DosGetAttributes("C:\\", attr), DosError::None);

@@ -1,6 +1,7 @@
 // Find-first and find-next over host directories.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <set>
@@ -49,7 +50,7 @@ TEST_F(DosSearchTest, SearchAttributeChoosesTheKindsListed) {
     constexpr uint8_t archive = DosAttr::Archive;
     const Found dot{".", DosAttr::Directory};
     const Found dotDot{"..", DosAttr::Directory};
-    const Found hidden{"HIDDEN~1", archive | DosAttr::Hidden};
+    const Found hidden{"HIDD~CQT", archive | DosAttr::Hidden};
     const Found locked{"LOCKED.TXT", archive | DosAttr::ReadOnly};
     const Found pipe{"PIPE", DosAttr::System};
     const Found plain{"PLAIN.TXT", archive};
@@ -85,12 +86,12 @@ TEST_F(DosSearchTest, PatternsAndErrorCodes) {
         std::vector<std::string> Expected;
     };
     const Case cases[] = {
-        {"*.*", {"A.B", "ABC.TAT", "NOTES.TXT", "NOTEST~1.BAK", "README", "TEST.TXT", "TEXT.DOC"}},
+        {"*.*", {"A.B", "ABC.TAT", "NOTES.TXT", "NOTE~QU5.BAK", "README", "TEST.TXT", "TEXT.DOC"}},
         {"*", {"README"}},
         {"*.TXT", {"NOTES.TXT", "TEST.TXT"}},
         {"???T.???", {"TEST.TXT", "TEXT.DOC"}},
         {"A*.T?T", {"ABC.TAT"}},
-        {"c:\\n*.*", {"NOTES.TXT", "NOTEST~1.BAK"}},
+        {"c:\\n*.*", {"NOTES.TXT", "NOTE~QU5.BAK"}},
         {"NOTES.TXT", {"NOTES.TXT"}},
     };
     for (const Case& c : cases) EXPECT_EQ(Names(c.Pattern), c.Expected) << c.Pattern;
@@ -251,6 +252,10 @@ TEST_F(DosSearchTest, AHundredThousandEntriesListOnceEach) {
     }
     EXPECT_EQ(names.size(), static_cast<std::size_t>(count));
     EXPECT_EQ(names.count("F0000000.TXT"), 1U);
-    EXPECT_EQ(names.count("ALONGF~1.TXT"), 1U);
-    EXPECT_EQ(names.count("ALO~1000.TXT"), 1U);
+    // The first long name in byte order has its own first choice; 50,000 of them cannot all
+    // fit in the 36^3 aliases of a three-character tail, and the rest take wider ones.
+    EXPECT_EQ(names.count("ALON~WBU.TXT"), 1U);
+    const auto wider = std::count_if(names.begin(), names.end(),
+                                     [](const std::string& n) { return n.rfind("ALO~", 0) == 0; });
+    EXPECT_GE(wider, count / 2 - 36 * 36 * 36);
 }

@@ -1,0 +1,17 @@
+#pragma once
+// A host name as the program's screen shows it. A host name is UTF-8 and may hold any byte
+// but "/" and NUL; the screen holds code page 437, and whatever reaches it also reaches the
+// terminal and the final screen of a scripted run.
+
+#include <string_view>
+
+#include "common/PString.h"
+
+// Room for the names people give files; a longer name ends in "..." at this length.
+using HostNameText = PString<64>;
+
+// Printable ASCII as it is, a letter code page 437 has (e acute, sharp s, omega) as that
+// letter, and anything else (control bytes, ESC, bytes that are no UTF-8, letters code page
+// 437 lacks) as "?": a hostile name can never send a terminal sequence, nor draw the
+// pictures the adapter has for control codes as if they were part of the name.
+HostNameText HostNameForScreen(std::string_view hostName);
