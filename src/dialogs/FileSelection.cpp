@@ -177,6 +177,9 @@ void SelectInput(FileNames& names) {
     LongStr name;
     PromptPlace place;
     EscPressed = false;
+    // The input is only ever read: opened for reading only, a file the user may not write
+    // is reformatted too. Every other file opens as before.
+    SetResetMode(0);
     if (ParamCount() >= 1) name = ParamStr(1);
 
     do {
@@ -217,6 +220,7 @@ void SelectInput(FileNames& names) {
             }
         }
     } while (name.Empty() && !EscPressed);
+    SetResetMode(2);
 }
 
 void SelectOutput(FileNames& names) {

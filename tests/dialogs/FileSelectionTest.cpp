@@ -343,16 +343,28 @@ TEST_F(SelectionTest, TheReplaceQuestionNamesTheHostFileWhereItsNameDiffers) {
 }
 
 TEST_F(SelectionTest, MissingOrLockedInputIsAskedForAgainInPlace) {
-    MakeFile("locked.txt", "l");
-    fs::permissions(Root.path() / "locked.txt", fs::perms::owner_read | fs::perms::group_read);
-    // Each refusal is an alert dismissed with a key; the editor then comes back.
-    Start("nothere.txt\r locked.txt\r docs\\notes.txt\r");
+    // Each refusal is an alert dismissed with a key; the editor then comes back. A folder
+    // opens as no file.
+    Start("nothere.txt\r docs\r docs\\notes.txt\r");
     SelectInput(Names);
     EXPECT_FALSE(EscPressed);
     EXPECT_EQ(Names.InName, "DOCS\\NOTES.TXT");
     EXPECT_EQ(RowsShowing("Please enter Input file"), 1);
     EXPECT_EQ(RowOf("  >DOCS\\NOTES.TXT"), 4);
     EXPECT_EQ(RowOf("Reading DOCS\\NOTES.TXT"), 5);
+}
+
+// The input is only read, so a file the user may only read is taken; the output after it
+// is still opened to be written.
+TEST_F(SelectionTest, AnInputThatMayOnlyBeReadIsTaken) {
+    MakeFile("locked.txt", "l");
+    fs::permissions(Root.path() / "locked.txt", fs::perms::owner_read | fs::perms::group_read);
+    Start("locked.txt\r");
+    SelectInput(Names);
+    EXPECT_FALSE(EscPressed);
+    EXPECT_EQ(Names.InName, "LOCKED.TXT");
+    EXPECT_TRUE(InFile.Open);
+    EXPECT_EQ(TheMachine().ResetAccessMode, 2) << "only the input opens for reading alone";
 }
 
 TEST_F(SelectionTest, AlertLeftWithEscEndsTheSelection) {

@@ -291,6 +291,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
+// The input is only read, so one the user may only read is reformatted, and stays as it was.
+TEST(CommandLine, AnInputThatMayOnlyBeReadIsReformatted) {
+    ScratchDir dir;
+    dir.Write("ro.txt", "Read only.\r\n");
+    ASSERT_EQ(::chmod((dir.Path() + "/ro.txt").c_str(), 0444), 0);
+    const ScriptedResult run = RunScripted({.Args = {"-w", "60", "ro.txt", "ro.out"}, .WorkingDir = dir.Path()}, "");
+    ASSERT_TRUE(run.Status.has_value());
+    EXPECT_EQ(run.Status->Code, 0) << run.Errors;
+    EXPECT_EQ(dir.Read("ro.out"), "Read only.\r\n");
+    EXPECT_EQ(dir.Read("ro.txt"), "Read only.\r\n");
+}
+
 // The letters the output lacks are counted once the run is over: on standard error in a
 // scripted run, and in a terminal once the shell has its screen back. None, no line.
 TEST(CommandLine, DroppedLettersAreToldAfterTheRun) {

@@ -112,8 +112,8 @@ TEST(OutputCommit, WithoutARenameTheOutputIsWrittenInPlace) {
         ScratchDir dir;
         dir.Write("notes.txt", Input);
         dir.Write("notes.out", OldOutput);
-        // Root owns all three; the user may write both files (the input opens for writing
-        // too), and the folder's mode is the case's.
+        // Root owns all three; the user may write both files, and the folder's mode is the
+        // case's.
         for (const char* name : {"notes.txt", "notes.out"}) {
             ASSERT_EQ(::chmod((dir.Path() + "/" + name).c_str(), 0666), 0);
         }

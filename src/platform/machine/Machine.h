@@ -65,6 +65,7 @@ public:
     bool InterruptsEnabled = true;
     uint32_t ToneHz = 0;     // the PC speaker's tone, 0 when silent
     uint16_t IoResultCode = 0;
+    uint8_t ResetAccessMode = 2;  // the DOS access mode the file layer opens files in
     // The pending I/O result failed a read, a write or a close, or stopped one from running.
     bool IoResultStopsTransfer = false;
     // The program has taken such a result: what it wrote is incomplete.

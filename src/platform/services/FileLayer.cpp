@@ -94,9 +94,11 @@ void ResetFile(FileVar& file) {
     CloseIfOpen(file);
     if (!NameFits(file)) return;
     uint16_t handle = 0;
-    const DosError error = DosOpen(file.Name.View(), 2, handle);
+    const DosError error = DosOpen(file.Name.View(), TheMachine().ResetAccessMode, handle);
     Opened(file, error, handle);
 }
+
+void SetResetMode(uint8_t accessMode) { TheMachine().ResetAccessMode = accessMode; }
 
 void RewriteFile(FileVar& file) {
     if (!Ready(file, false)) return;

@@ -31,9 +31,12 @@ public:
 };
 
 void AssignFile(FileVar& file, std::string_view name);
-// Opens an existing file for reading and writing (DOS access mode 2), whatever the program
-// then does with it: a file with the read-only attribute is refused here with 5.
+// Opens an existing file in the access mode set last with SetResetMode: reading and writing
+// (DOS access mode 2) unless the program asked otherwise, whatever it then does with the
+// file. Opened for writing too, a file with the read-only attribute is refused with 5.
 void ResetFile(FileVar& file);
+// The DOS access mode (0 read, 1 write, 2 both) of every ResetFile from now on.
+void SetResetMode(uint8_t accessMode);
 // Creates the file, or cuts an existing one to length 0.
 void RewriteFile(FileVar& file);
 void BlockReadFile(FileVar& file, void* buffer, uint16_t count, uint16_t& bytesRead);
