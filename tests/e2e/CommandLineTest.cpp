@@ -291,6 +291,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
+// -y answers Y to the replace question: a script with no keys replaces the output, and
+// the question still shows what was replaced.
+TEST(CommandLine, YesReplacesWithoutAKey) {
+    for (const char* yes : {"-y", "--yes"}) {
+        ScratchDir dir;
+        dir.Write("notes.txt", "Some words.\r\n");
+        dir.Write("notes.out", "old");
+        const ScriptedResult run =
+            RunScripted({.Args = {"notes.txt", yes, "-w", "60"}, .WorkingDir = dir.Path()}, "");
+        ASSERT_TRUE(run.Status.has_value());
+        EXPECT_EQ(run.Status->Code, 0) << run.Errors;
+        EXPECT_EQ(dir.Read("notes.out"), "Some words.\r\n");
+        EXPECT_NE(run.Output.find("NOTES.OUT already exists. Press Y or y to replace it."), std::string::npos)
+            << run.Output;
+    }
+}
+
 // The input is only read, so one the user may only read is reformatted, and stays as it was.
 TEST(CommandLine, AnInputThatMayOnlyBeReadIsReformatted) {
     ScratchDir dir;

@@ -98,6 +98,7 @@ MachineConfig BaseConfig(const HostOptions& options) {
     config.Settings.Form = options.Form;
     if (options.LineLength) config.Settings.LineLength = static_cast<int16_t>(*options.LineLength);
     if (options.IndentSize) config.Settings.IndentSize = static_cast<uint16_t>(*options.IndentSize);
+    config.Settings.ReplaceWithoutAsking = options.Yes;
     config.HostRoot = "/";
     // A signal that asks the program to end is served wherever DOS would look for a break.
     config.Break = BreakCheck(ServicePendingSignal);

@@ -22,6 +22,8 @@ constexpr std::string_view Usage =
     "                   a value may also be attached: -w60, --width=60\n"
     "      --unix       LF-only text: each LF ends a paragraph as CR LF does,\n"
     "                   and the output's lines end with LF alone\n"
+    "  -y, --yes        answer Y to the question before an existing output is\n"
+    "                   replaced\n"
     "      --dos        DOS text: each CR ends a paragraph, and LF is dropped\n"
     "                   (without either, an input whose first 65,535 bytes hold\n"
     "                   an LF and no CR is LF-only text, any other DOS text)\n"
@@ -143,6 +145,8 @@ HostOptions Reader::Read() {
             Result.Form = TextForm::Unix;
         } else if (arg == "--dos") {
             Result.Form = TextForm::Dos;
+        } else if (arg == "-y" || arg == "--yes") {
+            Result.Yes = true;
         } else if (!TakeFigure(arg, Width, Result.LineLength) && !TakeFigure(arg, Indent, Result.IndentSize)) {
             Refuse("unknown option '" + std::string(arg) + "'");
         }

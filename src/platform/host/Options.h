@@ -15,6 +15,7 @@ struct HostOptions {
     Action Then = Action::Run;
     std::optional<int> LineLength;  // -w, --width: 11..255
     std::optional<int> IndentSize;  // -i, --indent: 0..10
+    bool Yes = false;               // -y, --yes: Y to the replace question
     TextForm Form = TextForm::Found;  // --unix, --dos; otherwise found from the input
     std::vector<std::string> Params;
     std::string Problem;  // with Refuse: the one line for standard error, no line end

@@ -1,7 +1,7 @@
 #pragma once
 // What the host was told for this run beyond the program's parameters: the text form of
-// the run's two files, figures given in place of the settings dialog, and where an alert's
-// message goes besides the screen.
+// the run's two files, figures given in place of the settings dialog, the answer to the
+// replace question given ahead, and where an alert's message goes besides the screen.
 
 #include <cstdint>
 #include <functional>
@@ -19,5 +19,6 @@ struct RunSettings {
     TextForm Form = TextForm::Dos;
     std::optional<int16_t> LineLength;
     std::optional<uint16_t> IndentSize;
+    bool ReplaceWithoutAsking = false;  // Y is the answer to the replace question
     std::function<void(std::string_view)> AlertEcho;  // empty: alerts are only shown
 };

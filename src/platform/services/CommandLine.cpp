@@ -16,3 +16,5 @@ bool GivenLineSettings(int16_t& lineLength, uint16_t& indentSize) {
     if (given.IndentSize) indentSize = *given.IndentSize;
     return given.LineLength.has_value() || given.IndentSize.has_value();
 }
+
+bool ReplaceAnsweredYes() { return TheMachine().Settings.ReplaceWithoutAsking; }

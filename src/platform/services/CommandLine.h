@@ -12,3 +12,6 @@ std::string_view ParamStr(int index);
 // dialog would have returned them. Sets the figures that were given (the others keep the
 // values passed in) and returns true when any was; false leaves both untouched.
 bool GivenLineSettings(int16_t& lineLength, uint16_t& indentSize);
+
+// True when the host was told to answer Y to the question before a file is replaced.
+bool ReplaceAnsweredYes();

@@ -58,6 +58,13 @@ TEST(Options, FiguresAndTextFormsAroundTheNames) {
     }
 }
 
+TEST(Options, YesAnswersTheReplaceQuestion) {
+    EXPECT_FALSE(Parse({"in.txt"}).Yes);
+    EXPECT_TRUE(Parse({"-y", "in.txt"}).Yes);
+    EXPECT_TRUE(Parse({"in.txt", "out.txt", "--yes"}).Yes);
+    EXPECT_EQ(Parse({"--", "-y"}).Params, std::vector<std::string>{"-y"});
+}
+
 TEST(Options, HelpAndVersionWinAsSoonAsMet) {
     EXPECT_EQ(Parse({"-h"}).Then, Action::Help);
     EXPECT_EQ(Parse({"--unix", "--help", "--bogus"}).Then, Action::Help);
