@@ -10,6 +10,13 @@
 #include "screen/Alerts.h"
 
 void BlockFilter::Init() {
+    if (!TakeBuffers()) return;
+    ClearNames(Names);
+    SelectInput(Names);
+    if (!EscPressed) SelectOutput(Names);
+}
+
+bool BlockFilter::TakeBuffers() {
     // Half the largest free block each, so that both buffers can come from it; 65535 keeps
     // every count of a block within the 16 bits the DOS read and write calls take in CX.
     const int32_t largestBytes = std::max<int32_t>(HeapMaxAvail(), 0);
@@ -19,7 +26,7 @@ void BlockFilter::Init() {
     if (BufSize < MinBufSizeBytes) {
         // Buffers this small could not move a whole line; taken as a refusal.
         Status = StatusOutOfMemory;
-        return;
+        return false;
     }
     InBuf = static_cast<uint8_t*>(CheckedAlloc(BufSize));
     OutBuf = static_cast<uint8_t*>(CheckedAlloc(BufSize));
@@ -31,11 +38,9 @@ void BlockFilter::Init() {
         InBuf = nullptr;
         OutBuf = nullptr;
         Status = StatusOutOfMemory;
-        return;
+        return false;
     }
-    ClearNames(Names);
-    SelectInput(Names);
-    if (!EscPressed) SelectOutput(Names);
+    return true;
 }
 
 void BlockFilter::Run() {

@@ -16,7 +16,11 @@ class BlockFilter {
 public:
     virtual ~BlockFilter() = default;
 
+    // The buffers, then the names from the user (or the command line).
     void Init();
+    // Only the two buffers, half the largest free block each; false, with Status set, when
+    // the heap cannot give them.
+    bool TakeBuffers();
     void Run();
     virtual void ProcessBlock() = 0;
     // Called by Run once the input is used up, with OutCount 0: places in OutBuf what the

@@ -200,6 +200,7 @@ DosError DosState::Create(std::string_view name, uint8_t attr, uint16_t& handle)
 DosError DosState::Read(uint16_t handle, void* buffer, uint16_t count, uint16_t& bytesRead) {
     Break.Check();
     bytesRead = 0;
+    if (handle == DosHandle::StandardInput) return ReadStandard(*State, Break, static_cast<char*>(buffer), count, bytesRead);
     DosHandleSlot* slot = State->Slot(handle);
     if (slot == nullptr) return DosError::InvalidHandle;
     if (slot->AccessMode == 1) return DosError::AccessDenied;
@@ -213,6 +214,9 @@ DosError DosState::Read(uint16_t handle, void* buffer, uint16_t count, uint16_t&
 DosError DosState::Write(uint16_t handle, const void* buffer, uint16_t count, uint16_t& bytesWritten) {
     Break.Check();
     bytesWritten = 0;
+    if (handle == DosHandle::StandardOutput) {
+        return WriteStandard(*State, Break, static_cast<const char*>(buffer), count, bytesWritten);
+    }
     DosHandleSlot* slot = State->Slot(handle);
     if (slot == nullptr) return DosError::InvalidHandle;
     if (slot->AccessMode == 0) return DosError::AccessDenied;
@@ -228,6 +232,7 @@ DosError DosState::Write(uint16_t handle, const void* buffer, uint16_t count, ui
 }
 
 DosError DosState::Close(uint16_t handle) {
+    if (IsStandardHandle(handle)) return CloseStandard(*State, handle);
     DosHandleSlot* slot = State->Slot(handle);
     if (slot == nullptr) return DosError::InvalidHandle;
     // What was gathered goes out first. The descriptor is gone whatever close says; a
@@ -288,6 +293,15 @@ DosError DosState::CurrentDirectory(uint8_t drive, PString<64>& path) {
 const std::vector<KeptOutput>& DosState::KeptOutputs() const { return State->Kept; }
 
 bool DosState::OutputCompleted() const { return State->OutputCompleted; }
+
+bool DosState::StandardHandleNames(uint16_t handle, std::string_view name) {
+    if (!IsStandardHandle(handle)) return false;
+    DosTarget target;
+    return ResolveDosName(*State, name, target) == DosError::None && target.Exists &&
+           StandardHandleIsFile(handle, target.HostPath);
+}
+
+bool DosState::StandardHandlesShareAFile() const { return StandardHandlesSameFile(); }
 
 bool DosState::NamesSameFile(std::string_view first, std::string_view second) {
     DosState::Impl& dos = *State;

@@ -48,6 +48,10 @@ public:
     DosError FindFirst(std::string_view pattern, uint8_t attr);
     DosError FindNext();
     bool NamesSameFile(std::string_view first, std::string_view second);
+    // Not DOS calls: standard handle 0 or 1 is the regular file name names; both are one
+    // regular file. A filter run must never write the file it reads.
+    bool StandardHandleNames(uint16_t handle, std::string_view name);
+    bool StandardHandlesShareAFile() const;
     // 42h, which the program does not call: origin 0 start, 1 position, 2 end; the new
     // position from the start.
     DosError Seek(uint16_t handle, uint8_t origin, int32_t distance, uint32_t& position);

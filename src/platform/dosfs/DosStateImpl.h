@@ -102,6 +102,18 @@ struct DosState::Impl {
     void ShareFile(DosHandleSlot& slot, bool writing);
 };
 
+// DOS handles 0 and 1, the host's standard input and output (DosStandardIo.cpp).
+bool IsStandardHandle(uint16_t handle);
+DosError ReadStandard(DosState::Impl& dos, const BreakCheck& breakCheck, char* bytes, uint16_t count,
+                      uint16_t& bytesRead);
+DosError WriteStandard(DosState::Impl& dos, const BreakCheck& breakCheck, const char* bytes, uint16_t count,
+                       uint16_t& bytesWritten);
+DosError CloseStandard(DosState::Impl& dos, uint16_t handle);
+// The standard handle is a regular file, the one hostPath names; both standard handles are
+// one regular file.
+bool StandardHandleIsFile(uint16_t handle, const std::string& hostPath);
+bool StandardHandlesSameFile();
+
 // The part of hostPath below root; false when it lies outside.
 bool RelativeToRoot(std::string_view root, std::string_view hostPath, std::string_view& rest);
 // The 8.3 name a directory has in its parent, as a listing of the parent shows it.

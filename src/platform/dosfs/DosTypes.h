@@ -21,6 +21,13 @@ enum class DosError : uint8_t {
     ReadFault = 30,
 };
 
+// The handles DOS opens for every program before it starts: the standard input and output
+// (a filter run's data), and the three devices after them.
+namespace DosHandle {
+inline constexpr uint16_t StandardInput = 0;
+inline constexpr uint16_t StandardOutput = 1;
+}  // namespace DosHandle
+
 namespace DosAttr {
 inline constexpr uint8_t ReadOnly = 0x01;
 inline constexpr uint8_t Hidden = 0x02;

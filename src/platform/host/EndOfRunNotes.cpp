@@ -62,7 +62,8 @@ std::string KeptOutputLines() {
 void ReportEndOfRun() {
     const Machine& machine = TheMachine();
     std::string lines = KeptOutputLines();
-    if (machine.KeysRanOutEarly && machine.StoppedScreen) {
+    // A filter run reads no keys: a failure's own line has said what stopped it.
+    if (machine.KeysRanOutEarly && machine.StoppedScreen && !machine.Settings.FilterRun) {
         lines += KeysRanOutLine(QuestionOnScreen(*machine.StoppedScreen, machine.StoppedCursor)) + "\n";
     }
     const std::string dropped = DroppedLettersLine(machine.DroppedLetters.Letters());

@@ -1,5 +1,6 @@
 #include "platform/host/Host.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <fcntl.h>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <unistd.h>
 
 #include "platform/host/Cp437.h"
@@ -147,6 +149,26 @@ int RunScripted(MachineConfig config, int (*program)()) {
     return AfterFinalScreen(code);
 }
 
+// A filter run: the text comes on standard input or goes to standard output, so nothing
+// is drawn, no key is read and no final screen is printed. What went wrong is told on
+// standard error alone.
+int RunFilterOnStandardHandles(MachineConfig config, int (*filter)()) {
+    InstallTerminationHandlers();
+    InstallCrashHandlers("", 0, -1, nullptr);
+    config.Settings.AlertEcho = AlertToStandardError;
+    config.Settings.FilterRun = true;
+    ResetMachine(std::move(config));
+    SetLastWords(ReportKeptOutputs);
+    const int code = ExitCode(filter());
+    ReportEndOfRun();
+    ServicePendingSignal();
+    return code;
+}
+
+bool NamesAStream(const std::vector<std::string>& params) {
+    return std::find(params.begin(), params.end(), "-") != params.end();
+}
+
 TerminalRenderer* Shown = nullptr;
 
 // Back from a stop: the screen is drawn again at once, also in the middle of a run that
@@ -217,11 +239,12 @@ int RunOnTerminalDevice(MachineConfig config, int (*program)()) {
 
 }  // namespace
 
-int HostMain(int argc, char** argv, int (*program)()) {
+int HostMain(int argc, char** argv, int (*program)(), int (*filter)()) {
     if (!OccupyStandardDescriptors()) return 2;
     const HostOptions options = ParseOptions(argc, argv);
     if (options.Then != HostOptions::Action::Run) return AnswerWithoutRun(options);
     MachineConfig config = BaseConfig(options);
+    if (NamesAStream(options.Params)) return RunFilterOnStandardHandles(std::move(config), filter);
     if (isatty(STDIN_FILENO) == 0) return RunScripted(std::move(config), program);
     if (isatty(STDOUT_FILENO) == 0) return RunOnTerminalDevice(std::move(config), program);
     return RunInteractive(std::move(config), program);

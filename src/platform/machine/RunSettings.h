@@ -20,5 +20,6 @@ struct RunSettings {
     std::optional<int16_t> LineLength;
     std::optional<uint16_t> IndentSize;
     bool ReplaceWithoutAsking = false;  // Y is the answer to the replace question
+    bool FilterRun = false;             // standard input and output carry the text
     std::function<void(std::string_view)> AlertEcho;  // empty: alerts are only shown
 };

@@ -45,6 +45,10 @@ bool DosNamesSameFile(std::string_view first, std::string_view second) {
     return Dos().NamesSameFile(first, second);
 }
 
+bool DosStandardHandleNames(uint16_t handle, std::string_view name) { return Dos().StandardHandleNames(handle, name); }
+
+bool DosStandardHandlesShareAFile() { return Dos().StandardHandlesShareAFile(); }
+
 HostNameText DosHostName(std::string_view name) { return Dos().HostNameOf(name); }
 
 uint8_t DosReadCharNoEcho() { return TheMachine().Keys.ReadChar(); }

@@ -36,6 +36,10 @@ uint8_t DosReadCharNoEcho();
 // its whole host name, a case twin, a link). True when both names resolve to the same
 // existing host file.
 bool DosNamesSameFile(std::string_view first, std::string_view second);
+// Not DOS calls: standard handle 0 or 1 is the regular file name names; the standard input
+// and output are one regular file. A filter run never writes the file it reads.
+bool DosStandardHandleNames(uint16_t handle, std::string_view name);
+bool DosStandardHandlesShareAFile();
 // Not a DOS call: the host name of the existing file or folder the last part of name stands
 // for (its alias, its name in any case, its whole host name), in code page 437 for the
 // screen, a letter the code page lacks and any control byte shown as "?"; empty when name

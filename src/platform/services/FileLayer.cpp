@@ -89,6 +89,11 @@ void AssignFile(FileVar& file, std::string_view name) {
     file.Handle = 0;
 }
 
+void AssignStandardFile(FileVar& file, uint16_t handle) {
+    AssignFile(file, "-");
+    Opened(file, DosError::None, handle);
+}
+
 void ResetFile(FileVar& file) {
     if (!Ready(file, false)) return;
     CloseIfOpen(file);

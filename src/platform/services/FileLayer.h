@@ -31,6 +31,9 @@ public:
 };
 
 void AssignFile(FileVar& file, std::string_view name);
+// The file variable stands for a DOS standard handle (0 input, 1 output), which DOS keeps
+// open for the whole run: it is open at once, named "-", and closing it leaves the handle.
+void AssignStandardFile(FileVar& file, uint16_t handle);
 // Opens an existing file in the access mode set last with SetResetMode: reading and writing
 // (DOS access mode 2) unless the program asked otherwise, whatever it then does with the
 // file. Opened for writing too, a file with the read-only attribute is refused with 5.

@@ -1,0 +1,102 @@
+#include "engine/FilterRun.h"
+
+#include <string_view>
+
+#include "common/Globals.h"
+#include "common/PString.h"
+#include "dialogs/FileSelection.h"
+#include "dos/DosErrors.h"
+#include "dos/PathExpand.h"
+#include "engine/Reformatter.h"
+#include "platform/services/CommandLine.h"
+#include "platform/services/Dos.h"
+#include "platform/services/FileLayer.h"
+#include "screen/Alerts.h"
+
+namespace {
+
+constexpr std::string_view Stream = "-";
+constexpr std::string_view SameFile = "Output file must not be the same as input file";
+
+// The filter's one object, in static storage as the program's own is.
+Reformatter TheFilter;
+
+// A failure is reported as the program reports every one, by an alert: in a filter run no
+// one sees the screen, and the alert's line on standard error is what tells.
+bool Opened() {
+    const uint16_t code = IoResult();
+    if (code == 0) return true;
+    DosErrorReport(static_cast<uint8_t>(code));
+    Status = StatusFileError;
+    return false;
+}
+
+bool OpenInput(std::string_view name) {
+    if (name == Stream) {
+        AssignStandardFile(InFile, DosHandle::StandardInput);
+        return true;
+    }
+    // Only ever read, as in every run.
+    SetResetMode(0);
+    AssignFile(InFile, name);
+    ResetFile(InFile);
+    SetResetMode(2);
+    return Opened();
+}
+
+bool Refuse(std::string_view message) {
+    ErrorBox(message);
+    Status = StatusFileError;
+    return false;
+}
+
+bool OpenOutput(std::string_view name, std::string_view inName) {
+    const bool fromStream = inName == Stream;
+    if (name == Stream) {
+        // Appended to the file it reads, the output would never end.
+        const bool same = fromStream ? DosStandardHandlesShareAFile()
+                                     : DosStandardHandleNames(DosHandle::StandardOutput, inName);
+        if (same) return Refuse(SameFile);
+        AssignStandardFile(OutFile, DosHandle::StandardOutput);
+        return true;
+    }
+    const LongStr out = ExpandPath(name);
+    if (fromStream ? DosStandardHandleNames(DosHandle::StandardInput, out.View()) : DosNamesSameFile(inName, out.View())) {
+        return Refuse(SameFile);
+    }
+    if (FileExists(out.View(), true)) {
+        if (!ReplaceAnsweredYes()) {
+            LongStr message = out;
+            message.Append(" already exists: -y replaces it");
+            return Refuse(message.View());
+        }
+    } else if (Status != 0) {
+        return false;  // the test reported a DOS error other than a missing file
+    }
+    AssignFile(OutFile, out.View());
+    RewriteFile(OutFile);
+    return Opened();
+}
+
+}  // namespace
+
+int RunFilter() {
+    ResetFileSelection();
+    TheFilter = Reformatter();
+    if (!TheFilter.TakeBuffers()) {
+        ErrorBox("Not enough memory to run.");
+        return 1;
+    }
+    const std::string_view inName = ParamStr(1);
+    const std::string_view outName = ParamCount() >= 2 ? ParamStr(2) : Stream;
+    const bool ready = OpenInput(inName) && OpenOutput(outName, inName);
+    if (ready) {
+        int16_t lineLength = 75;
+        uint16_t indentSize = 5;
+        GivenLineSettings(lineLength, indentSize);
+        TheFilter.SetupReflow(lineLength, indentSize);
+        TheFilter.Run();
+    }
+    TheFilter.Done(false);
+    return ready ? 0 : 1;
+}
