@@ -7,7 +7,9 @@
 #   BEFORE=/tmp/old/kelvo bench/compare.sh  # an earlier build in the same rounds, as "before"
 #
 # Targets: kelvo at most 1.3 x dd bs=1M (a plain copy through user space in large blocks),
-# at least 8 x faster than fold -s, peak memory at most 2 MiB. dd65535 copies the file in
+# at least 8 x faster than fold -s, peak memory at most 2 MiB. The filter run through pipes
+# (cat IN | kelvo -w 75 - > OUT) at least 8 x faster than the same pipeline through fold -s,
+# and at most 1.3 x the file-to-file run. dd65535 copies the file in
 # the blocks the program itself asks for (65535 bytes, the most a 16-bit count can say):
 # what those blocks would cost if the host were asked for them one by one.
 set -euo pipefail
@@ -78,6 +80,9 @@ run_tool() {
     case $tool in
         kelvo) (cd "$WORK" && printf 'n\r' | "$KELVO" in.txt out.txt >/dev/null) ;;
         before) (cd "$WORK" && printf 'n\r' | "$BEFORE" in.txt out.txt >/dev/null) ;;
+        kfilter) cat "$IN" | "$KELVO" -w 75 - > "$WORK/out.txt" ;;
+        foldpipe) cat "$IN" | fold -s -w 75 > "$WORK/out.txt" ;;
+        catpipe) cat "$IN" | cat > "$WORK/out.txt" ;;
         cat)   cat "$IN" > "$WORK/out.txt" ;;
         fold)  fold -s -w 75 "$IN" > "$WORK/out.txt" ;;
         dd)    dd if="$IN" of="$WORK/out.txt" bs=64K status=none ;;
@@ -94,7 +99,7 @@ median() { sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2
 # program's 65535-byte ones (a write that is not a whole number of pages costs the kernel
 # more: partial pages, smaller page-cache folios); cat (coreutils 9) copies inside the
 # kernel with copy_file_range and never touches the bytes.
-TOOLS=(kelvo cat dd dd1m dd65535 fold)
+TOOLS=(kelvo kfilter catpipe cat dd dd1m dd65535 fold foldpipe)
 [[ -z $BEFORE ]] || TOOLS=(kelvo before "${TOOLS[@]:1}")
 declare -A TIMES
 cat "$IN" > /dev/null  # into the page cache before the first round
@@ -117,6 +122,9 @@ for tool in "${TOOLS[@]}"; do
     case $tool in
         kelvo) mem=$(cd "$WORK" && rm -f out.txt && peak_kib sh -c "printf 'n\r' | '$KELVO' in.txt out.txt") ;;
         before) mem=$(cd "$WORK" && rm -f out.txt && peak_kib sh -c "printf 'n\r' | '$BEFORE' in.txt out.txt") ;;
+        kfilter) mem=$(peak_kib sh -c "'$KELVO' -w 75 - < '$IN' > '$WORK/out.txt'") ;;
+        foldpipe) mem=$(peak_kib sh -c "fold -s -w 75 < '$IN' > '$WORK/out.txt'") ;;
+        catpipe) mem=$(peak_kib sh -c "cat < '$IN' > '$WORK/out.txt'") ;;
         cat)   mem=$(peak_kib sh -c "cat '$IN' > '$WORK/out.txt'") ;;
         fold)  mem=$(peak_kib sh -c "fold -s -w 75 '$IN' > '$WORK/out.txt'") ;;
         dd)    mem=$(peak_kib dd if="$IN" of="$WORK/out.txt" bs=64K status=none) ;;
@@ -132,6 +140,9 @@ echo "kelvo / dd:   $(echo "scale=2; ${MED[kelvo]} / ${MED[dd]}" | bc)   (user-s
 echo "kelvo / dd65535: $(echo "scale=2; ${MED[kelvo]} / ${MED[dd65535]}" | bc)   (the program's own block size)"
 echo "dd65535 / cat: $(echo "scale=2; ${MED[dd65535]} / ${MED[cat]}" | bc)   (what the block size alone costs)"
 echo "fold / kelvo: $(echo "scale=2; ${MED[fold]} / ${MED[kelvo]}" | bc)   (target >= 8)"
+echo "kfilter / kelvo: $(echo "scale=2; ${MED[kfilter]} / ${MED[kelvo]}" | bc)   (the filter run through pipes; target <= 1.3)"
+echo "kfilter / catpipe: $(echo "scale=2; ${MED[kfilter]} / ${MED[catpipe]}" | bc)   (against the pipe itself, cat IN | cat > OUT)"
+echo "foldpipe / kfilter: $(echo "scale=2; ${MED[foldpipe]} / ${MED[kfilter]}" | bc)   (the same pipeline through fold -s; target >= 8)"
 [[ -z $BEFORE ]] || echo "before / kelvo: $(echo "scale=2; ${MED[before]} / ${MED[kelvo]}" | bc)"
 
 # Where kelvo's time goes: the processor time of all its threads, in user space and in

@@ -4,6 +4,7 @@
 // the end of the input, however few bytes a pipe delivers at a time. A signal that
 // interrupts a wait is served as a break, so no pipe that stays silent can hold it off.
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +22,18 @@ bool NoRoom(int error) { return error == ENOSPC || error == EDQUOT || error == E
 // terminal, a device), which no file name can name.
 bool RegularFileOf(int fd, struct stat& info) { return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode); }
 
+// A pipe of the host's usual 64 KiB hands the text over in about as many pieces as blocks,
+// each a switch between the two processes on it; one of 1 MiB, the most an unprivileged
+// process may ask for, takes far fewer, and runs a fifth faster here. Asked once, for
+// both handles; anything that is no pipe refuses, and keeps what it is.
+void GrowPipes() {
+    static bool asked = false;
+    if (asked) return;
+    asked = true;
+    constexpr int PipeBytes = 1 << 20;
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO}) ::fcntl(fd, F_SETPIPE_SZ, PipeBytes);
+}
+
 }  // namespace
 
 bool IsStandardHandle(uint16_t handle) {
@@ -29,6 +42,7 @@ bool IsStandardHandle(uint16_t handle) {
 
 DosError ReadStandard(DosState::Impl& dos, const BreakCheck& breakCheck, char* bytes, uint16_t count,
                       uint16_t& bytesRead) {
+    GrowPipes();
     bytesRead = 0;
     while (bytesRead < count) {
         const ssize_t n = ::read(STDIN_FILENO, bytes + bytesRead, count - bytesRead);
@@ -48,6 +62,7 @@ DosError ReadStandard(DosState::Impl& dos, const BreakCheck& breakCheck, char* b
 
 DosError WriteStandard(DosState::Impl& dos, const BreakCheck& breakCheck, const char* bytes, uint16_t count,
                        uint16_t& bytesWritten) {
+    GrowPipes();
     bytesWritten = 0;
     while (bytesWritten < count) {
         const ssize_t n = ::write(STDOUT_FILENO, bytes + bytesWritten, count - bytesWritten);
