@@ -108,8 +108,9 @@ TEST(Options, FaultsGiveOneLinePointingToHelp) {
 
 TEST(Options, UsageNamesEveryOptionAndFitsTheTerminal) {
     const std::string_view usage = UsageText();
-    for (const char* part : {"-w, --width N", "-i, --indent N", "--unix", "--dos", "-y, --yes", "-h, --help", "-V, --version", "A - as INPUT",
-                             "Keys:", "Exit status:", "Scripted mode:", "/dev/tty", "F2", "Esc"}) {
+    for (const char* part : {"-w, --width N", "-i, --indent N", "--unix", "--dos", "-y, --yes", "-h, --help",
+                             "-V, --version", "A - as INPUT", "Keys:", "Exit status:", "Scripted mode:", "/dev/tty",
+                             "F2", "Esc"}) {
         EXPECT_NE(usage.find(part), std::string_view::npos) << part;
     }
     std::size_t start = 0;
