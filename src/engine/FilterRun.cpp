@@ -50,24 +50,32 @@ bool Refuse(std::string_view message) {
     return false;
 }
 
+// Never the file it reads, which is named in the refusal.
+bool RefuseTheInput(std::string_view inName) {
+    LongStr message(inName);
+    message.Append(": ");
+    message.Append(SameFile);
+    return Refuse(message.View());
+}
+
 bool OpenOutput(std::string_view name, std::string_view inName) {
     const bool fromStream = inName == Stream;
     if (name == Stream) {
         // Appended to the file it reads, the output would never end.
         const bool same = fromStream ? DosStandardHandlesShareAFile()
                                      : DosStandardHandleNames(DosHandle::StandardOutput, inName);
-        if (same) return Refuse(SameFile);
+        if (same) return RefuseTheInput(inName);
         AssignStandardFile(OutFile, DosHandle::StandardOutput);
         return true;
     }
     const LongStr out = ExpandPath(name);
     if (fromStream ? DosStandardHandleNames(DosHandle::StandardInput, out.View()) : DosNamesSameFile(inName, out.View())) {
-        return Refuse(SameFile);
+        return RefuseTheInput(inName);
     }
     if (FileExists(out.View(), true)) {
         if (!ReplaceAnsweredYes()) {
             LongStr message = out;
-            message.Append(" already exists: -y replaces it");
+            message.Append(": already exists; -y replaces it");
             return Refuse(message.View());
         }
     } else if (Status != 0) {

@@ -291,6 +291,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
+// The usage or the version asked for and not given is no success: one line says why.
+TEST(CommandLine, HelpThatCannotBeWrittenIsNoSuccess) {
+    for (const char* option : {"--help", "--version"}) {
+        const ScriptedResult run = RunScripted({.Args = {option}, .StdoutTo = "/dev/full"}, "");
+        ASSERT_TRUE(run.Status.has_value());
+        EXPECT_EQ(run.Status->Code, 1) << option;
+        EXPECT_TRUE(run.Errors.starts_with("kelvo: the ") && run.Errors.ends_with(": No space left on device\n"))
+            << run.Errors;
+    }
+}
+
 // -y answers Y to the replace question: a script with no keys replaces the output, and
 // the question still shows what was replaced.
 TEST(CommandLine, YesReplacesWithoutAKey) {

@@ -269,7 +269,7 @@ TEST(FilterRun, AFileIsReplacedOnlyWithYesAndNeverTheInput) {
     const FilterResult refused = RunFilter({.Args = {"-", "out.txt"}, .WorkingDir = dir.Path()}, Whole(Text), Into(out));
     ASSERT_TRUE(refused.Status.has_value());
     EXPECT_EQ(refused.Status->Code, 1);
-    EXPECT_EQ(refused.Errors, "kelvo: " + dir.DosPath() + "\\OUT.TXT already exists: -y replaces it\n");
+    EXPECT_EQ(refused.Errors, "kelvo: " + dir.DosPath() + "\\OUT.TXT: already exists; -y replaces it\n");
     EXPECT_EQ(dir.Read("out.txt"), "old");
 
     const FilterResult replaced = RunFilter({.Args = {"-y", "-", "out.txt"}, .WorkingDir = dir.Path()}, Whole(Text), Into(out));
@@ -282,8 +282,34 @@ TEST(FilterRun, AFileIsReplacedOnlyWithYesAndNeverTheInput) {
         RunFilter({.Args = {"in.txt", "-"}, .WorkingDir = dir.Path()}, Whole(""), Into(out), dir.Path() + "/in.txt");
     ASSERT_TRUE(same.Status.has_value());
     EXPECT_EQ(same.Status->Code, 1);
-    EXPECT_EQ(same.Errors, "kelvo: Output file must not be the same as input file\n");
+    EXPECT_EQ(same.Errors, "kelvo: in.txt: Output file must not be the same as input file\n");
     EXPECT_EQ(dir.Read("in.txt"), Text);
+}
+
+// A stream closed by whoever started the program has no text to give or take: the run says
+// so and fails, where reading nothing or writing into nothing would have passed for success.
+TEST(FilterRun, AClosedStreamIsNoSuccess) {
+    struct Case {
+        std::vector<std::string> Args;
+        int Closed;
+        std::string Errors;
+    };
+    const Case cases[] = {
+        {{"in.txt", "-"}, STDOUT_FILENO, "kelvo: -: standard output is closed\n"},
+        {{"-"}, STDOUT_FILENO, "kelvo: -: standard output is closed\n"},
+        {{"-", "out.txt"}, STDIN_FILENO, "kelvo: -: standard input is closed\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.Args));
+        ScratchDir dir;
+        dir.Write("in.txt", Text);
+        const ScriptedResult run =
+            RunScripted({.Args = c.Args, .WorkingDir = dir.Path(), .ClosedDescriptors = {c.Closed}}, "");
+        ASSERT_TRUE(run.Status.has_value());
+        EXPECT_EQ(run.Status->Code, 1);
+        EXPECT_EQ(run.Errors, c.Errors);
+        EXPECT_FALSE(dir.Exists("out.txt"));
+    }
 }
 
 }  // namespace

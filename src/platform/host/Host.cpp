@@ -115,12 +115,29 @@ MachineConfig BaseConfig(const HostOptions& options) {
 // Descriptors 0, 1 and 2 closed by whoever started the program are opened on /dev/null,
 // so that no file of the run can take their place: the input opened as descriptor 1 would
 // receive the final screen. A closed standard input so reads as ended.
+bool ClosedAtStart[3] = {};
+
 bool OccupyStandardDescriptors() {
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
         if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        ClosedAtStart[fd] = true;
         const int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
         if (opened != fd) return false;
     }
+    return true;
+}
+
+// A filter run whose text is to come from a closed standard input, or go to a closed
+// standard output, has nothing to read or nowhere to write: it would read nothing or throw
+// the text away and report success.
+bool StreamClosed(const std::vector<std::string>& params) {
+    const bool fromInput = !params.empty() && params[0] == "-";
+    const bool toOutput = params.size() >= 2 ? params[1] == "-" : fromInput;
+    const char* closed = fromInput && ClosedAtStart[STDIN_FILENO]  ? "standard input"
+                         : toOutput && ClosedAtStart[STDOUT_FILENO] ? "standard output"
+                                                                    : nullptr;
+    if (closed == nullptr) return false;
+    std::fprintf(stderr, "kelvo: -: %s is closed\n", closed);
     return true;
 }
 
@@ -244,7 +261,10 @@ int HostMain(int argc, char** argv, int (*program)(), int (*filter)()) {
     const HostOptions options = ParseOptions(argc, argv);
     if (options.Then != HostOptions::Action::Run) return AnswerWithoutRun(options);
     MachineConfig config = BaseConfig(options);
-    if (NamesAStream(options.Params)) return RunFilterOnStandardHandles(std::move(config), filter);
+    if (NamesAStream(options.Params)) {
+        if (StreamClosed(options.Params)) return 1;
+        return RunFilterOnStandardHandles(std::move(config), filter);
+    }
     if (isatty(STDIN_FILENO) == 0) return RunScripted(std::move(config), program);
     if (isatty(STDOUT_FILENO) == 0) return RunOnTerminalDevice(std::move(config), program);
     return RunInteractive(std::move(config), program);

@@ -1,7 +1,9 @@
 #include "platform/host/Options.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -176,6 +178,11 @@ int AnswerWithoutRun(const HostOptions& options) {
         return 2;
     }
     const std::string text = options.Then == HostOptions::Action::Help ? std::string(Usage) : VersionText();
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 2;
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0) return 0;
+    // Asked for, and not given: as any output that standard output did not take.
+    std::fprintf(stderr, "kelvo: %s could not be written to standard output: %s\n",
+                 options.Then == HostOptions::Action::Help ? "the usage" : "the version",
+                 std::strerror(errno != 0 ? errno : EIO));
+    return 1;
 }
