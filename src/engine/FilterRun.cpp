@@ -69,9 +69,9 @@ bool OpenOutput(std::string_view name, std::string_view inName) {
         return true;
     }
     const LongStr out = ExpandPath(name);
-    if (fromStream ? DosStandardHandleNames(DosHandle::StandardInput, out.View()) : DosNamesSameFile(inName, out.View())) {
-        return RefuseTheInput(inName);
-    }
+    const bool same = fromStream ? DosStandardHandleNames(DosHandle::StandardInput, out.View())
+                                 : DosNamesSameFile(inName, out.View());
+    if (same) return RefuseTheInput(inName);
     if (FileExists(out.View(), true)) {
         if (!ReplaceAnsweredYes()) {
             LongStr message = out;

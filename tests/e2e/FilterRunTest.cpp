@@ -75,8 +75,10 @@ FilterResult RunFilter(const KelvoRun& run, const Producer& produce, const Consu
             int& fd = i == 0 ? outFd : errFd;
             if (fd < 0 || fds[i].revents == 0) continue;
             const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-            const bool more = got > 0 && (i == 1 ? (result.Errors.append(buffer.data(), static_cast<std::size_t>(got)), true)
-                                                 : consume(std::string_view(buffer.data(), static_cast<std::size_t>(got))));
+            const std::string_view piece(buffer.data(), got > 0 ? static_cast<std::size_t>(got) : 0);
+            bool more = got > 0;
+            if (more && i == 1) result.Errors.append(piece);
+            if (more && i == 0) more = consume(piece);
             if (!more && (got >= 0 || errno != EINTR)) {
                 ::close(fd);
                 fd = -1;
@@ -157,7 +159,8 @@ TEST(FilterRun, TextStreamsThroughStandardInputAndOutput) {
         ScratchDir dir;
         dir.Write("in.txt", Text);
         std::string out;
-        const FilterResult run = RunFilter({.Args = c.Args, .WorkingDir = dir.Path()}, Whole(c.InputFromFile ? "" : Text), Into(out));
+        const FilterResult run =
+            RunFilter({.Args = c.Args, .WorkingDir = dir.Path()}, Whole(c.InputFromFile ? "" : Text), Into(out));
         ASSERT_TRUE(run.Status.has_value());
         EXPECT_TRUE(run.Status->Exited && run.Status->Code == 0) << run.Errors;
         EXPECT_EQ(run.Errors, "");
@@ -266,13 +269,15 @@ TEST(FilterRun, AFileIsReplacedOnlyWithYesAndNeverTheInput) {
     dir.Write("out.txt", "old");
     dir.Write("in.txt", Text);
     std::string out;
-    const FilterResult refused = RunFilter({.Args = {"-", "out.txt"}, .WorkingDir = dir.Path()}, Whole(Text), Into(out));
+    const FilterResult refused =
+        RunFilter({.Args = {"-", "out.txt"}, .WorkingDir = dir.Path()}, Whole(Text), Into(out));
     ASSERT_TRUE(refused.Status.has_value());
     EXPECT_EQ(refused.Status->Code, 1);
     EXPECT_EQ(refused.Errors, "kelvo: " + dir.DosPath() + "\\OUT.TXT: already exists; -y replaces it\n");
     EXPECT_EQ(dir.Read("out.txt"), "old");
 
-    const FilterResult replaced = RunFilter({.Args = {"-y", "-", "out.txt"}, .WorkingDir = dir.Path()}, Whole(Text), Into(out));
+    const FilterResult replaced =
+        RunFilter({.Args = {"-y", "-", "out.txt"}, .WorkingDir = dir.Path()}, Whole(Text), Into(out));
     ASSERT_TRUE(replaced.Status.has_value());
     EXPECT_EQ(replaced.Status->Code, 0) << replaced.Errors;
     EXPECT_EQ(dir.Read("out.txt"), FileRunOutput({}, Text));

@@ -45,6 +45,7 @@ TEST(Scripted, InputThatEndsEarlyNeverConfirms) {
 // status 1, and standard error says where it stopped. Running out at the final pause after
 // a complete output is success, and so is an Esc the script sent: quitting is a choice.
 TEST(Scripted, KeysThatRunOutEarlyAreNoSuccess) {
+    constexpr std::string_view LongOutput = "an-output-named-at-such-length-that-its-question-wraps.out";
     struct Case {
         std::vector<std::string> Args;
         std::string Keys;
@@ -53,7 +54,13 @@ TEST(Scripted, KeysThatRunOutEarlyAreNoSuccess) {
     };
     const Case cases[] = {
         {{"notes.txt"}, "", 1, "NOTES.OUT already exists. Press Y or y to replace it."},
-        {{"notes.txt"}, "y", 1, "Press Y or y to change these figures, or any"},
+        // A question over several rows is told whole: a window's rows, the console's wrap.
+        {{"notes.txt"}, "y", 1, "Press Y or y to change these figures, or any other key to accept them."},
+        {{"notes.txt"}, "yy", 1, "Please enter desired line length:  75"},
+        {{"notes.txt", std::string(LongOutput)},
+         "",
+         1,
+         "\\AN-OUTPUT-NAMED-AT-SUCH-LENGTH-THAT-ITS-QUESTION-WRAPS.OUT already exists. Press Y or y to replace it."},
         {{"notes.txt"}, "n", 1, "Press Enter to write to "},
         {{"notes.txt"}, "yn", 0, ""},
         {{"notes.txt"}, "\x1b", 0, ""},
@@ -65,6 +72,7 @@ TEST(Scripted, KeysThatRunOutEarlyAreNoSuccess) {
         ScratchDir dir;
         dir.Write("notes.txt", "Some words.\r\n");
         dir.Write("notes.out", "old");
+        dir.Write(std::string(LongOutput), "old");
         const ScriptedResult run = RunScripted({.Args = c.Args, .WorkingDir = dir.Path()}, c.Keys);
         ASSERT_TRUE(run.Status.has_value());
         EXPECT_EQ(run.Status->Code, c.Status) << run.Errors;

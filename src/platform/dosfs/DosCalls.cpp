@@ -200,7 +200,9 @@ DosError DosState::Create(std::string_view name, uint8_t attr, uint16_t& handle)
 DosError DosState::Read(uint16_t handle, void* buffer, uint16_t count, uint16_t& bytesRead) {
     Break.Check();
     bytesRead = 0;
-    if (handle == DosHandle::StandardInput) return ReadStandard(*State, Break, static_cast<char*>(buffer), count, bytesRead);
+    if (handle == DosHandle::StandardInput) {
+        return ReadStandard(*State, Break, static_cast<char*>(buffer), count, bytesRead);
+    }
     DosHandleSlot* slot = State->Slot(handle);
     if (slot == nullptr) return DosError::InvalidHandle;
     if (slot->AccessMode == 1) return DosError::AccessDenied;

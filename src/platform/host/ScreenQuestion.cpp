@@ -10,6 +10,8 @@ constexpr std::string_view AlertFooter = "(Press any key)";
 constexpr std::string_view KeyRequest = "Press ";
 // The cursor's start scan line with this bit set hides it, as the BIOS takes it.
 constexpr int CursorHiddenBit = 0x20;
+// A question runs over a few rows at the most.
+constexpr int MostRows = 4;
 
 // Code page 437's line-drawing characters, which frame windows and alerts.
 bool IsFrame(uint8_t c) { return c >= 0xB3 && c <= 0xDA; }
@@ -22,47 +24,108 @@ bool HasWords(std::string_view text) {
     return letters >= 2;
 }
 
-std::string Trimmed(const std::string& text) {
+std::string Trimmed(std::string_view text) {
     const std::size_t first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+    if (first == std::string_view::npos) return {};
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
-// The row's first stretch between frames that holds words, without the blanks around it.
-std::string RowWords(const VideoMemory& video, int row) {
-    std::string part;
-    for (int column = 1; column <= ScreenColumns; ++column) {
-        const uint8_t c = video.CharAt(column, row);
-        if (!IsFrame(c)) {
-            part.push_back(c == 0 ? ' ' : static_cast<char>(c));
-            continue;
-        }
-        if (HasWords(part)) return Trimmed(part);
-        part.clear();
+// A stretch of a row between frames (or the screen's edges): columns First..Last.
+struct Stretch {
+    int Row = 0;
+    int First = 1;
+    int Last = ScreenColumns;
+    bool Framed = false;  // a window's text, which wraps at words; else console text
+};
+
+std::string TextOf(const VideoMemory& video, const Stretch& stretch) {
+    std::string text;
+    for (int column = stretch.First; column <= stretch.Last; ++column) {
+        const uint8_t c = video.CharAt(column, stretch.Row);
+        text.push_back(c == 0 ? ' ' : static_cast<char>(c));
     }
-    return HasWords(part) ? Trimmed(part) : std::string();
+    return text;
+}
+
+// The row's first stretch between frames that holds words; Row 0 when none does.
+Stretch WordsOf(const VideoMemory& video, int row) {
+    Stretch stretch{row, 1, 0, false};
+    for (int column = 1; column <= ScreenColumns + 1; ++column) {
+        const bool edge = column > ScreenColumns || IsFrame(video.CharAt(column, row));
+        if (!edge) continue;
+        stretch.Last = column - 1;
+        stretch.Framed = stretch.First > 1 || column <= ScreenColumns;
+        if (stretch.Last >= stretch.First && HasWords(TextOf(video, stretch))) return stretch;
+        stretch.First = column + 1;
+    }
+    return Stretch{};
+}
+
+// Console text wraps at the screen's edge, in the middle of a word: a row that reaches the
+// last column goes on in the next one.
+bool RunsOn(const VideoMemory& video, const Stretch& stretch) {
+    const uint8_t last = video.CharAt(ScreenColumns, stretch.Row);
+    return !stretch.Framed && last != ' ' && last != 0;
+}
+
+// Whether the question goes on from one row to the next, in the same stretch: a window's
+// rows with words next to each other, or console rows that run on.
+bool GoesOn(const VideoMemory& video, const Stretch& from, const Stretch& to) {
+    return from.Framed ? HasWords(TextOf(video, to)) : RunsOn(video, from);
+}
+
+// The rows of the question the stretch is part of, joined: a window's with a blank between
+// them, as its words wrapped; console rows as they are, since console text wraps anywhere.
+std::string Question(const VideoMemory& video, const Stretch& found) {
+    Stretch top = found;
+    for (int rows = 1; rows < MostRows && top.Row > 1; ++rows) {
+        const Stretch above{top.Row - 1, top.First, top.Last, top.Framed};
+        if (!GoesOn(video, above, top)) break;
+        top = above;
+    }
+    int bottom = found.Row;
+    for (int rows = 1; rows < MostRows && bottom < ScreenRows; ++rows) {
+        const Stretch row{bottom, found.First, found.Last, found.Framed};
+        if (!GoesOn(video, row, Stretch{bottom + 1, found.First, found.Last, found.Framed})) break;
+        ++bottom;
+    }
+    std::string text;
+    for (Stretch row = top; row.Row <= bottom; ++row.Row) {
+        if (!row.Framed) {
+            text += TextOf(video, row);
+        } else {
+            text += (text.empty() ? "" : " ") + Trimmed(TextOf(video, row));
+        }
+    }
+    return Trimmed(text);
 }
 
 }  // namespace
 
 std::string QuestionOnScreen(const VideoMemory& video, const CursorState& cursor) {
     for (int row = 2; row <= ScreenRows; ++row) {
-        if (RowWords(video, row) == AlertFooter) return RowWords(video, row - 1);
+        const Stretch footer = WordsOf(video, row);
+        if (footer.Row != 0 && Trimmed(TextOf(video, footer)) == AlertFooter) {
+            const Stretch message = WordsOf(video, row - 1);
+            return message.Row != 0 ? Trimmed(TextOf(video, message)) : std::string();
+        }
     }
     // A prompt shows the cursor where the answer goes, below or beside the question.
     const bool hidden = ((cursor.Shape >> 8) & CursorHiddenBit) != 0;
     if (!hidden) {
         for (int row = cursor.Row + 1; row >= 1; --row) {
-            std::string words = RowWords(video, row);
-            if (HasWords(words)) return words;
+            const Stretch found = WordsOf(video, row);
+            if (found.Row != 0) return Question(video, found);
         }
     }
     // A window that waits for a key hides it: its question is the lowest that asks for a
     // key, or else its lowest words (the file list's footer).
-    std::string lowest;
+    Stretch lowest;
     for (int row = ScreenRows; row >= 1; --row) {
-        std::string words = RowWords(video, row);
-        if (words.find(KeyRequest) != std::string::npos) return words;
-        if (lowest.empty() && HasWords(words)) lowest = std::move(words);
+        const Stretch found = WordsOf(video, row);
+        if (found.Row == 0) continue;
+        if (TextOf(video, found).find(KeyRequest) != std::string::npos) return Question(video, found);
+        if (lowest.Row == 0) lowest = found;
     }
-    return lowest;
+    return lowest.Row != 0 ? Question(video, lowest) : std::string();
 }
