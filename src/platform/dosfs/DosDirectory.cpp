@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <cstdint>
 #include <unordered_set>
 
 #include "platform/dosfs/DosNames.h"
@@ -25,6 +26,28 @@ bool StandsAsShortName(std::string_view host, EntryNameStr& shortName) {
     if (!IsShortName(name)) return false;
     shortName = name;
     return true;
+}
+
+// When a directory entry was made, for telling apart names that ask for one alias: its
+// birth time where the host keeps one, then its inode number, which the host hands out
+// rising on the file systems here. An entry that cannot be looked at sorts last.
+struct Age {
+    int64_t Seconds = INT64_MAX;
+    uint32_t Nanoseconds = 0;
+    uint64_t Inode = UINT64_MAX;
+    auto operator<=>(const Age&) const = default;
+};
+
+Age AgeOf(int dirFd, const char* name) {
+    struct statx info {};
+    Age age;
+    if (::statx(dirFd, name, AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_INO, &info) != 0) return age;
+    if ((info.stx_mask & STATX_BTIME) != 0) {
+        age.Seconds = info.stx_btime.tv_sec;
+        age.Nanoseconds = info.stx_btime.tv_nsec;
+    }
+    age.Inode = info.stx_ino;
+    return age;
 }
 
 }  // namespace
@@ -81,16 +104,17 @@ int DosDirView::Load(int dirFd, DosNameMemory& memory) {
         Names.insert(Names.end(), name.begin(), name.end());
         Names.push_back('\0');
     }
-    ::closedir(dir);
     if (error != 0) {
+        ::closedir(dir);
         Clear();
         return error;
     }
-    SortAndName(memory.For(info.st_dev, info.st_ino));
+    SortAndName(memory.For(info.st_dev, info.st_ino), ::dirfd(dir));
+    ::closedir(dir);
     return 0;
 }
 
-void DosDirView::SortAndName(DosNameMemory::Names& remembered) {
+void DosDirView::SortAndName(DosNameMemory::Names& remembered, int dirFd) {
     std::sort(Entries.begin(), Entries.end(), [this](const Entry& a, const Entry& b) {
         return std::string_view(&Names[a.HostOffset], a.HostLength) <
                std::string_view(&Names[b.HostOffset], b.HostLength);
@@ -124,7 +148,7 @@ void DosDirView::SortAndName(DosNameMemory::Names& remembered) {
     }
 
     // Then the aliases, each from its own host name.
-    GiveAliases(needAlias, taken);
+    GiveAliases(needAlias, taken, dirFd);
 
     for (std::size_t i = 0; i < Entries.size(); ++i) {
         if (!named[i]) remembered.insert_or_assign(std::string(HostName(i)), Entries[i].Short);
@@ -132,17 +156,31 @@ void DosDirView::SortAndName(DosNameMemory::Names& remembered) {
 }
 
 void DosDirView::GiveAliases(const std::vector<std::size_t>& needAlias,
-                             std::unordered_set<std::string_view>& taken) {
-    // Every name takes its own first choice, unless a name kept or given before holds it:
-    // of two that ask for the same one, the first in byte order keeps it. So a name whose
-    // first choice no other name asks for has it whatever comes and goes around it.
+                             std::unordered_set<std::string_view>& taken, int dirFd) {
+    // Every name takes its own first choice, unless a name kept or given before holds it.
+    // Of names that ask for the same one, the one made first keeps it, so that a newcomer
+    // never takes an alias from a file that had it; the others go on below.
+    std::vector<std::size_t> asking(needAlias);
+    for (const std::size_t i : asking) Entries[i].Short = AliasOf(HostName(i), 0);
+    // Names that ask for one alias lie next to each other, in byte order.
+    std::stable_sort(asking.begin(), asking.end(),
+                     [this](std::size_t a, std::size_t b) { return Entries[a].Short.View() < Entries[b].Short.View(); });
     std::vector<std::size_t> outdone;
-    for (const std::size_t i : needAlias) {
-        Entries[i].Short = AliasOf(HostName(i), 0);
-        if (!taken.insert(Entries[i].Short.View()).second) outdone.push_back(i);
+    for (auto first = asking.begin(); first != asking.end();) {
+        auto last = first + 1;
+        while (last != asking.end() && Entries[*last].Short.View() == Entries[*first].Short.View()) ++last;
+        if (last - first > 1) {
+            std::stable_sort(first, last, [&](std::size_t a, std::size_t b) {
+                return AgeOf(dirFd, HostNameC(a)) < AgeOf(dirFd, HostNameC(b));
+            });
+        }
+        if (!taken.insert(Entries[*first].Short.View()).second) outdone.push_back(*first);
+        outdone.insert(outdone.end(), first + 1, last);
+        first = last;
     }
     // Only then do the others go on to their next choices, so that none of them can take
     // the first choice of a name that comes after it.
+    std::sort(outdone.begin(), outdone.end());
     for (const std::size_t i : outdone) {
         for (uint32_t choice = 1;; ++choice) {
             Entries[i].Short = AliasOf(HostName(i), choice);
