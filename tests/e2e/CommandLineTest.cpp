@@ -71,7 +71,7 @@ TEST(CommandLine, WrongOptionsGiveOneLineOnStandardErrorAndStatus2) {
     EXPECT_EQ(term.RowText(2), "");
 }
 
-// Before the names or behind them, as GNU programs take options.
+// Before the names or behind them, as most command-line programs take options.
 TEST(CommandLine, GivenFiguresRunWithoutAKey) {
     const std::vector<std::vector<std::string>> orders = {
         {"-w", "60", "-i", "2", "in.txt", "out.txt"}, {"in.txt", "-w", "60", "out.txt", "-i2"}};

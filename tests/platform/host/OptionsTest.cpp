@@ -42,7 +42,7 @@ TEST(Options, FiguresAndTextFormsAroundTheNames) {
         {{"-", "out"}, {}, {}, Found, {"-", "out"}},
         {{"--dos", "in"}, {}, {}, TextForm::Dos, {"in"}},
         {{"--dos", "--unix", "in"}, {}, {}, TextForm::Unix, {"in"}},  // the last one counts
-        // Options behind the names, as GNU programs take them, until "--".
+        // Options behind the names too, until "--", as most command-line programs take them.
         {{"in.txt", "--unix"}, {}, {}, TextForm::Unix, {"in.txt"}},
         {{"notes.txt", "-w", "60", "out.txt", "-i2"}, 60, 2, Found, {"notes.txt", "out.txt"}},
         {{"notes.txt", "--", "-w"}, {}, {}, Found, {"notes.txt", "-w"}},
