@@ -13,6 +13,7 @@
 
 #include "platform/dosfs/DosPaths.h"
 #include "platform/dosfs/DosStateImpl.h"
+#include "platform/dosfs/IoWorker.h"
 
 namespace {
 
@@ -96,10 +97,6 @@ bool CutIfPending(DosHandleSlot& slot) {
     return true;
 }
 
-// A full disk or a quota leaves no room for the new file: no reason to write over the old
-// one in its place, and the run is told as of any write that did not fit.
-bool NoRoomLeft(int error) { return error == ENOSPC || error == EDQUOT; }
-
 // A file that replaces another takes its name only after a run in which no transfer
 // failed; otherwise the old file stays as it was and the new bytes stay under their
 // temporary name. A new name takes what fitted, as a DOS file keeps the clusters written
@@ -169,7 +166,9 @@ DosError DosState::Create(std::string_view name, uint8_t attr, uint16_t& handle)
         if (!S_ISREG(info.st_mode)) return DosError::AccessDenied;
         if (WriteRefused(target.HostPath, info)) return DosError::AccessDenied;
         if (!slot->Output.Create(FinalPathOf(target.HostPath), &info, 0, slot->Fd)) {
-            if (NoRoomLeft(errno)) return DosError::WriteFault;
+            // A full disk or a quota leaves no room for the new file: no reason to write over
+            // the old one in its place, and the run is told as of any write that did not fit.
+            if (DiskFull(errno)) return DosError::WriteFault;
             // No new file may be made beside it (the folder's permissions, a shared folder
             // where another user owns it): the file itself is written, and cut at its
             // first use.
@@ -186,7 +185,7 @@ DosError DosState::Create(std::string_view name, uint8_t attr, uint16_t& handle)
             slot->Fd = UniqueFd(::open(hostPath.c_str(),
                                        O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode));
             if (!slot->Fd.Valid()) {
-                if (NoRoomLeft(errno)) return DosError::WriteFault;
+                if (DiskFull(errno)) return DosError::WriteFault;
                 return errno == EEXIST ? DosError::AccessDenied : DosErrorOfErrno(errno, false);
             }
         }

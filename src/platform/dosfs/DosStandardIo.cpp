@@ -11,12 +11,11 @@
 
 #include "platform/dosfs/DosState.h"
 #include "platform/dosfs/DosStateImpl.h"
+#include "platform/dosfs/IoWorker.h"
 
 namespace {
 
 int HostFdOf(uint16_t handle) { return handle == DosHandle::StandardInput ? STDIN_FILENO : STDOUT_FILENO; }
-
-bool NoRoom(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
 
 // The host file behind a regular file's descriptor; false for anything else (a pipe, a
 // terminal, a device), which no file name can name.
@@ -80,7 +79,7 @@ DosError WriteStandard(DosState::Impl& dos, const BreakCheck& breakCheck, const 
         // program writing to such a pipe does. Where it is ignored, the write failed.
         if (error == EPIPE) breakCheck.Check();
         // A full disk places what fits and gives the shorter count, as DOS does.
-        return n < 0 && !NoRoom(error) ? DosError::WriteFault : DosError::None;
+        return n < 0 && !DiskFull(error) ? DosError::WriteFault : DosError::None;
     }
     return DosError::None;
 }

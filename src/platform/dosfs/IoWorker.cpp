@@ -17,8 +17,6 @@ constexpr std::size_t WorkerStackBytes = 64 * 1024;
 // longer only burns a processor another process could have.
 constexpr long SpinNs = 30'000;
 
-bool DiskFull(int error) { return error == ENOSPC || error == EFBIG || error == EDQUOT; }
-
 long long NowNs() {
     timespec now;
     ::clock_gettime(CLOCK_MONOTONIC, &now);
@@ -43,6 +41,8 @@ bool SpinFor(Ready ready) {
 }
 
 }  // namespace
+
+bool DiskFull(int error) { return error == ENOSPC || error == EFBIG || error == EDQUOT; }
 
 HostOutcome RunTransfer(const HostTransfer& transfer) {
     HostOutcome outcome;

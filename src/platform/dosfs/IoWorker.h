@@ -26,8 +26,11 @@ struct HostOutcome {
     int Error = 0;
 };
 
-// The transfer on the calling thread. A full disk (ENOSPC, EFBIG past the file-size limit,
-// EDQUOT) is not an error: DOS places what fits and gives the shorter count.
+// A host failure that means no room is left: ENOSPC, EFBIG past the file-size limit, EDQUOT.
+bool DiskFull(int error);
+
+// The transfer on the calling thread. A full disk is not an error: DOS places what fits
+// and gives the shorter count.
 HostOutcome RunTransfer(const HostTransfer& transfer);
 
 class IoWorker {

@@ -105,3 +105,10 @@ std::size_t EncodeUtf8(char32_t character, char* out) {
     out[3] = static_cast<char>(0x80 | (c & 0x3F));
     return 4;
 }
+
+void AppendCp437AsUtf8(std::string_view text, std::string& out) {
+    for (const char c : text) {
+        char bytes[4];
+        out.append(bytes, EncodeUtf8(Cp437ToUnicode(static_cast<uint8_t>(c)), bytes));
+    }
+}

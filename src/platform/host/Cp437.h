@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 // The Unicode character that looks like the CP437 glyph; code 0 draws as a blank, as the
 // adapter's all-zero glyph does.
@@ -22,3 +24,5 @@ char Cp437ToAcs(uint8_t code);
 
 // Writes the UTF-8 form of a character into out (room for 4 bytes); returns the count.
 std::size_t EncodeUtf8(char32_t character, char* out);
+// Appends text in code page 437 to out as UTF-8, each code as its glyph.
+void AppendCp437AsUtf8(std::string_view text, std::string& out);

@@ -30,10 +30,7 @@ std::string KeptOutputLine(const KeptOutput& kept) {
 
 std::string KeysRanOutLine(const std::string& stoppedAt) {
     std::string line = "kelvo: the keys ran out before the output was complete, at: ";
-    for (const char c : stoppedAt) {
-        char bytes[4];
-        line.append(bytes, EncodeUtf8(Cp437ToUnicode(static_cast<uint8_t>(c)), bytes));
-    }
+    AppendCp437AsUtf8(stoppedAt, line);
     return line;
 }
 

@@ -85,10 +85,7 @@ void DumpAtExit() {
 // a script sees what went wrong.
 void AlertToStandardError(std::string_view message) {
     std::string line = "kelvo: ";
-    for (const char c : message) {
-        char bytes[4];
-        line.append(bytes, EncodeUtf8(Cp437ToUnicode(static_cast<uint8_t>(c)), bytes));
-    }
+    AppendCp437AsUtf8(message, line);
     line.push_back('\n');
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);

@@ -15,23 +15,10 @@ namespace {
 // as they are, ahead of the rest of the file; as LF-only text they go to its reading.
 HeldBytes First;
 
-// As many bytes as asked for, unless the file ends first: a read that gives less than
-// asked is not yet the end of every kind of file.
-DosError ReadWhole(uint16_t handle, uint8_t* bytes, uint16_t count, uint16_t& got) {
-    got = 0;
-    while (got < count) {
-        uint16_t part = 0;
-        const DosError error = DosRead(handle, bytes + got, static_cast<uint16_t>(count - got), part);
-        got = static_cast<uint16_t>(got + part);
-        if (error != DosError::None) return error;
-        if (part == 0) break;
-    }
-    return DosError::None;
-}
-
 DosError FindForm(FileVar& file) {
+    // DOS reads give less than asked only at the end of the file, a pipe's included.
     uint16_t got = 0;
-    const DosError error = ReadWhole(file.Handle, First.Bytes.data(), static_cast<uint16_t>(First.Bytes.size()), got);
+    const DosError error = DosRead(file.Handle, First.Bytes.data(), static_cast<uint16_t>(First.Bytes.size()), got);
     TheMachine().FoundForm = LooksLikeUnixText(First.Bytes.data(), got) ? TextForm::Unix : TextForm::Dos;
     if (TheMachine().FoundForm == TextForm::Unix) {
         CarryIntoUnixText(file, First.Bytes.data(), got);
