@@ -20,7 +20,7 @@ void AppendRightAligned(LongStr& text, int32_t value, int fieldWidth) {
 
 }  // namespace
 
-void LineSettingsDialog(int16_t& lineLength, uint16_t& indentSize) {
+void LineSettingsDialog(int16_t& lineLength, uint16_t& indentSize, std::string_view indentOffered) {
     // The texts are built from the figures as they stand before any key is read.
     LongStr lengthLine("The present line length is ");
     AppendRightAligned(lengthLine, lineLength, 4);
@@ -47,7 +47,7 @@ void LineSettingsDialog(int16_t& lineLength, uint16_t& indentSize) {
         lineLength = static_cast<int16_t>(input.AskNumber("Please enter desired line length: ", "75", 255, 11));
         input.NewLine(1);
         if (!EscPressed) {
-            indentSize = input.AskNumber("Please enter size of indent (1-10): ", "5", 10, 0);
+            indentSize = input.AskNumber("Please enter size of indent (1-10): ", indentOffered, 10, 0);
             input.NewLine(2);
         }
         input.CloseText();

@@ -98,6 +98,8 @@ MachineConfig BaseConfig(const HostOptions& options) {
     if (options.LineLength) config.Settings.LineLength = static_cast<int16_t>(*options.LineLength);
     if (options.IndentSize) config.Settings.IndentSize = static_cast<uint16_t>(*options.IndentSize);
     config.Settings.ReplaceWithoutAsking = options.Yes;
+    config.Settings.Join = options.Join;
+    config.Settings.Utf8 = options.Utf8;
     config.HostRoot = "/";
     // A signal that asks the program to end is served wherever DOS would look for a break.
     config.Break = BreakCheck(ServicePendingSignal);

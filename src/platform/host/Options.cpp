@@ -11,9 +11,10 @@ constexpr std::string_view Usage =
     "Usage: kelvo [OPTION]... [INPUT [OUTPUT]]\n"
     "Reformat the paragraphs of a plain text file into lines of a chosen length.\n"
     "\n"
-    "Each line of INPUT is a paragraph. Each paragraph is rebuilt into lines of\n"
-    "at most the line length, broken after the last blank that fits, and every\n"
-    "paragraph after the first starts with the indent. The result goes to OUTPUT,\n"
+    "Each line of INPUT is a paragraph (with -j, each run of lines that belong\n"
+    "together). Each paragraph is rebuilt into lines of at most the line length,\n"
+    "broken after the last blank that fits, and every paragraph after the first\n"
+    "starts with the indent. The result goes to OUTPUT,\n"
     "by default INPUT's directory and name with .OUT; INPUT is never changed.\n"
     "Without INPUT, Kelvo asks for it; Enter on the empty field opens the picker.\n"
     "\n"
@@ -31,6 +32,14 @@ constexpr std::string_view Usage =
     "                   and the output's lines end with LF alone\n"
     "  -y, --yes        answer Y to the question before an existing output is\n"
     "                   replaced\n"
+    "  -j, --join       refill hard-wrapped text: lines that run on are joined\n"
+    "                   into one paragraph, which ends at an empty line, a list\n"
+    "                   item (-, *, +, 1. or 1) and a blank), another quote depth\n"
+    "                   (> marks, kept on each line) or another indent; no line\n"
+    "                   ends with a blank; the indent is 0 unless given\n"
+    "  -u, --utf8       UTF-8 text: characters from 128 up are kept, and every\n"
+    "                   length is counted in display columns (East Asian wide\n"
+    "                   characters take two, combining marks none)\n"
     "      --dos        DOS text: each CR ends a paragraph, and LF is dropped\n"
     "                   (without either, an input whose first 65,535 bytes hold\n"
     "                   an LF and no CR is LF-only text, any other DOS text)\n"
@@ -154,6 +163,10 @@ HostOptions Reader::Read() {
             Result.Form = TextForm::Dos;
         } else if (arg == "-y" || arg == "--yes") {
             Result.Yes = true;
+        } else if (arg == "-j" || arg == "--join") {
+            Result.Join = true;
+        } else if (arg == "-u" || arg == "--utf8") {
+            Result.Utf8 = true;
         } else if (!TakeFigure(arg, Width, Result.LineLength) && !TakeFigure(arg, Indent, Result.IndentSize)) {
             Refuse("unknown option '" + std::string(arg) + "'");
         }

@@ -16,6 +16,8 @@ struct HostOptions {
     std::optional<int> LineLength;  // -w, --width: 11..255
     std::optional<int> IndentSize;  // -i, --indent: 0..10
     bool Yes = false;               // -y, --yes: Y to the replace question
+    bool Join = false;              // -j, --join: refill hard-wrapped text
+    bool Utf8 = false;              // -u, --utf8: UTF-8 text in display columns
     TextForm Form = TextForm::Found;  // --unix, --dos; otherwise found from the input
     std::vector<std::string> Params;
     std::string Problem;  // with Refuse: the one line for standard error, no line end

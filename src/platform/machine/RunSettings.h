@@ -1,6 +1,6 @@
 #pragma once
 // What the host was told for this run beyond the program's parameters: the text form of
-// the run's two files, figures given in place of the settings dialog, the answer to the
+// the run's two files, the reflow's modes, figures given in place of the settings dialog, the answer to the
 // replace question given ahead, and where an alert's message goes besides the screen.
 
 #include <cstdint>
@@ -21,5 +21,7 @@ struct RunSettings {
     std::optional<uint16_t> IndentSize;
     bool ReplaceWithoutAsking = false;  // Y is the answer to the replace question
     bool FilterRun = false;             // standard input and output carry the text
+    bool Join = false;                  // refill: hard-wrapped lines joined into paragraphs
+    bool Utf8 = false;                  // UTF-8 text, every length counted in display columns
     std::function<void(std::string_view)> AlertEcho;  // empty: alerts are only shown
 };

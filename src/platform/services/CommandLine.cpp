@@ -17,4 +17,9 @@ bool GivenLineSettings(int16_t& lineLength, uint16_t& indentSize) {
     return given.LineLength.has_value() || given.IndentSize.has_value();
 }
 
+ReflowModes GivenReflowModes() {
+    const RunSettings& given = TheMachine().Settings;
+    return {given.Join, given.Utf8};
+}
+
 bool ReplaceAnsweredYes() { return TheMachine().Settings.ReplaceWithoutAsking; }

@@ -13,5 +13,13 @@ std::string_view ParamStr(int index);
 // values passed in) and returns true when any was; false leaves both untouched.
 bool GivenLineSettings(int16_t& lineLength, uint16_t& indentSize);
 
+// The reflow's modes the host was told to run in; both off is the reflow the program
+// knows, every line a paragraph and every byte a column.
+struct ReflowModes {
+    bool Join = false;  // hard-wrapped lines are joined into paragraphs first
+    bool Utf8 = false;  // the text is UTF-8, every length counted in display columns
+};
+ReflowModes GivenReflowModes();
+
 // True when the host was told to answer Y to the question before a file is replaced.
 bool ReplaceAnsweredYes();

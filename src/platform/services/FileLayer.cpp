@@ -122,7 +122,8 @@ void BlockReadFile(FileVar& file, void* buffer, uint16_t count, uint16_t& bytesR
     const DosError error = TheMachine().Settings.Form == TextForm::Found ? ReadFoundText(file, bytes, count, bytesRead)
                            : UnixText()                                 ? ReadUnixText(file, bytes, count, bytesRead)
                                                                         : DosRead(file.Handle, buffer, count, bytesRead);
-    TheMachine().DroppedLetters.Add(bytes, bytesRead);
+    // UTF-8 text keeps its letters; only the reflow of single bytes drops them.
+    if (!TheMachine().Settings.Utf8) TheMachine().DroppedLetters.Add(bytes, bytesRead);
     if (error != DosError::None) {
         Fail(file, CodeOf(error));
         TransferFailed();
@@ -167,6 +168,8 @@ void CloseFile(FileVar& file) {
         TransferFailed();
     }
 }
+
+bool LfOnlyText() { return UnixText(); }
 
 uint16_t IoResult() {
     Machine& machine = TheMachine();

@@ -46,5 +46,9 @@ void BlockReadFile(FileVar& file, void* buffer, uint16_t count, uint16_t& bytesR
 // A write that places fewer bytes than asked leaves 101.
 void BlockWriteFile(FileVar& file, const void* buffer, uint16_t count);
 void CloseFile(FileVar& file);
+// True when the run's files are in the LF-only text form, whose reads give each line end as
+// CR LF and each CR of the file itself as a lone CR: told by the host, or found when the
+// input's first block was read (false before that).
+bool LfOnlyText();
 // Takes the I/O result of the last file operation, and so clears it.
 uint16_t IoResult();

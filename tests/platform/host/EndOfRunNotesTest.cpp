@@ -27,9 +27,9 @@ TEST(EndOfRunNotes, AKeptOutputNamesBothFilesAndShowsNoControlByte) {
 TEST(EndOfRunNotes, DroppedLettersAreCounted) {
     EXPECT_EQ(DroppedLettersLine(0), "");
     EXPECT_EQ(DroppedLettersLine(1),
-              "kelvo: 1 UTF-8 letter was dropped: bytes from 128 up do not pass, so the output holds ASCII only");
+              "kelvo: 1 UTF-8 letter was dropped: bytes from 128 up do not pass, so the output holds ASCII only; --utf8 keeps them");
     EXPECT_EQ(DroppedLettersLine(12),
-              "kelvo: 12 UTF-8 letters were dropped: bytes from 128 up do not pass, so the output holds ASCII only");
+              "kelvo: 12 UTF-8 letters were dropped: bytes from 128 up do not pass, so the output holds ASCII only; --utf8 keeps them");
 }
 
 }  // namespace
