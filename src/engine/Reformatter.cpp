@@ -38,8 +38,9 @@ void Reformatter::SetupReflow(int16_t lineLength, uint16_t indentSize, bool utf8
     // Only CR and 32..127 pass: LF, tab, the end-of-file mark 26, NUL and every byte of
     // the upper half of the code page are dropped.
     DropSet.reset();
+    // In UTF-8 text the bytes from 128 up are the characters' own: the gathering reads them.
     for (int c = 0; c < 256; ++c) {
-        if (c < Blank ? c != Cr : c >= 128) DropSet.set(static_cast<std::size_t>(c));
+        if (c < Blank ? c != Cr : c >= 128 && !utf8) DropSet.set(static_cast<std::size_t>(c));
     }
     LineEnd = "\r\n";
     IndentStr = std::string_view("          ").substr(0, indent);

@@ -26,7 +26,16 @@ uint32_t Reformatter::Utf8ByteRoom() const {
 void Reformatter::ProcessUtf8Block(const ByteKinds& kinds) {
     uint32_t pos = InPos;
     for (;;) {
-        if (!LineReady) GatherUtf8Line(pos, kinds);
+        if (!LineReady) {
+            // Running text of ASCII: whole lines at once, as for text of single bytes, while
+            // the pending line holds no character wider or narrower than its bytes.
+            if (LineBuf.Columns == LineBuf.Length && !LineFull) {
+                TakeLines(pos);
+                LineBuf.Columns = LineBuf.Length;
+                BreakColumns = BreakPos;
+            }
+            GatherUtf8Line(pos, kinds);
+        }
         // Not ready: the block ended first, or inside a character, whose bytes are carried
         // into the next block.
         if (!LineReady || !WriteReadyLine()) break;
@@ -46,7 +55,7 @@ void Reformatter::GatherUtf8Line(uint32_t& pos, const ByteKinds& kinds) {
     uint32_t columns = LineBuf.Columns;
     uint32_t breakPos = BreakPos;
     uint32_t breakColumns = BreakColumns;
-    bool full = LineFull;
+    bool full = LineFull || columns == wrap || length == room;
     bool ready = false;
     while (pos < end) {
         if (!full) {

@@ -71,8 +71,9 @@ std::string ColumnsModel(std::string_view input, std::size_t wrap, std::size_t i
     return out;
 }
 
-std::string Utf8InBlocks(std::string_view input, int16_t wrap, uint16_t indent, uint16_t bufSize) {
-    return ReflowInBlocks(input, wrap, indent, bufSize, nullptr, nullptr, BestScanPath(), true);
+std::string Utf8InBlocks(std::string_view input, int16_t wrap, uint16_t indent, uint16_t bufSize,
+                         ScanPath path = BestScanPath()) {
+    return ReflowInBlocks(input, wrap, indent, bufSize, nullptr, nullptr, path, true);
 }
 
 struct Case {
@@ -96,6 +97,8 @@ TEST(Utf8Reflow, CountsDisplayColumnsAndKeepsCharactersWhole) {
          "abcdefghijk\xe6\xbc\xa2\r\n", "abcdefghijk\r\n\xe6\xbc\xa2\r\n"},
         {"a combining mark stays behind a full line's last letter", "abcdefghijke\xcc\x81xyz\r\n",
          "abcdefghijke\xcc\x81\r\nxyz\r\n"},
+        {"dropped bytes between a full line and its combining mark", "abcdefghijkl\t\x01\xcc\x81 xyz\r\n",
+         "abcdefghijkl\xcc\x81\r\n xyz\r\n"},
         {"a zero-width joiner behind the break's blank stays with it", "abcdefghijk \xe2\x80\x8dxyz\r\n",
          "abcdefghijk \xe2\x80\x8d\r\nxyz\r\n"},
         {"bytes outside a well-formed sequence are dropped, each on its own",
@@ -126,7 +129,8 @@ std::string RandomUtf8Text(std::mt19937& random, std::size_t approxBytes) {
     auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
     while (text.size() < approxBytes) {
         if (pick(0, 2) == 0) {
-            text += RandomText(random, static_cast<std::size_t>(pick(1, 40)));
+            // Now and then lines of ASCII long enough for the way through running text.
+            text += RandomText(random, static_cast<std::size_t>(pick(0, 3) == 0 ? pick(200, 1200) : pick(1, 40)));
         } else {
             const int count = pick(0, 9) == 0 ? pick(20, 200) : pick(1, 8);
             for (int i = 0; i < count; ++i) text += pieces[static_cast<std::size_t>(pick(0, static_cast<int>(pieces.size()) - 1))];
@@ -138,7 +142,7 @@ std::string RandomUtf8Text(std::mt19937& random, std::size_t approxBytes) {
 
 TEST(Utf8Reflow, MatchesTheWholeTextModelInEveryBlockSize) {
     std::mt19937 random(20261225);
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < 600; ++round) {
         const std::string input = RandomUtf8Text(random, std::uniform_int_distribution<std::size_t>(0, 5000)(random));
         const int16_t wrap = RandomWrap(random);
         const auto indent = static_cast<uint16_t>(std::uniform_int_distribution<int>(0, 10)(random));
@@ -146,8 +150,10 @@ TEST(Utf8Reflow, MatchesTheWholeTextModelInEveryBlockSize) {
             round % 10 == 0 ? input.size() + 300 : std::uniform_int_distribution<int>(MinBufSizeBytes, 1500)(random));
         const std::size_t room = std::min<std::size_t>(PendingLine::Utf8Capacity, bufSize - 4u);
         const std::string expected = ColumnsModel(input, static_cast<std::size_t>(wrap), indent, room);
-        ASSERT_EQ(Difference(Utf8InBlocks(input, wrap, indent, bufSize), expected), "")
-            << "round " << round << ", line length " << wrap << ", indent " << indent << ", buffer " << bufSize;
+        const ScanPath path = RunnableScanPaths()[static_cast<std::size_t>(round) % RunnableScanPaths().size()];
+        ASSERT_EQ(Difference(Utf8InBlocks(input, wrap, indent, bufSize, path), expected), "")
+            << "round " << round << ", line length " << wrap << ", indent " << indent << ", buffer " << bufSize
+            << ", scan " << static_cast<int>(path);
     }
 }
 
@@ -159,8 +165,10 @@ TEST(Utf8Reflow, AsciiComesOutAsTheReflowOfBytesGivesIt) {
         const int16_t wrap = RandomWrap(random);
         const auto indent = static_cast<uint16_t>(std::uniform_int_distribution<int>(0, 10)(random));
         const auto bufSize = static_cast<uint16_t>(std::uniform_int_distribution<int>(MinBufSizeBytes, 3000)(random));
-        ASSERT_EQ(Difference(Utf8InBlocks(input, wrap, indent, bufSize), ReflowInBlocks(input, wrap, indent, bufSize)), "")
-            << "round " << round << ", line length " << wrap << ", indent " << indent << ", buffer " << bufSize;
+        const ScanPath path = RunnableScanPaths()[static_cast<std::size_t>(round) % RunnableScanPaths().size()];
+        ASSERT_EQ(Difference(Utf8InBlocks(input, wrap, indent, bufSize, path), ReflowInBlocks(input, wrap, indent, bufSize)), "")
+            << "round " << round << ", line length " << wrap << ", indent " << indent << ", buffer " << bufSize
+            << ", scan " << static_cast<int>(path);
     }
 }
 
