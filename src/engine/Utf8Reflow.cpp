@@ -58,7 +58,7 @@ void Reformatter::GatherUtf8Line(uint32_t& pos, const ByteKinds& kinds) {
     bool full = LineFull || columns == wrap || length == room;
     bool ready = false;
     while (pos < end) {
-        if (!full) {
+        if (!full && in[pos] >= Blank && in[pos] < 128) {
             // A run of printable ASCII, one column a byte, as far as the line has room.
             const uint32_t limit = std::min({end - pos, wrap - columns, room - length});
             const uint8_t* const from = in + pos;
@@ -112,7 +112,7 @@ void Reformatter::GatherUtf8Line(uint32_t& pos, const ByteKinds& kinds) {
             ready = true;
             break;
         }
-        std::copy_n(in + pos, next.Bytes, chars + length);
+        for (uint32_t i = 0; i < next.Bytes; ++i) chars[length + i] = in[pos + i];
         // A zero-width character behind the break's blank stays with it.
         if (next.Columns == 0 && breakPos == length && length != 0) breakPos += next.Bytes;
         length += next.Bytes;
