@@ -1,75 +1,15 @@
 // The reflow of UTF-8 text: the lines of the reflow of bytes, counted in display columns.
 #include <gtest/gtest.h>
-#include <utf8proc.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
 #include "ReflowModel.h"
+#include "Utf8ReflowModel.h"
 #include "engine/Reformatter.h"
 
 namespace {
-
-// The same reflow worked out on the whole text at once, in the plainest terms: a character
-// is what the library reads as one (a byte it cannot read is dropped alone), its columns
-// are the library's width past ASCII, and a line ends when the next character that takes a column,
-// or a CR, finds its columns or its bytes used up.
-std::string ColumnsModel(std::string_view input, std::size_t wrap, std::size_t indent, std::size_t room) {
-    std::string out;
-    std::string line;
-    std::size_t columns = 0;
-    std::size_t breakPos = 0;
-    std::size_t breakColumns = 0;
-    bool fromInput = false;
-    auto endFullLine = [&] {
-        if (breakPos == 0) {
-            breakPos = line.size();
-            breakColumns = columns;
-        }
-        out += line.substr(0, breakPos) + "\r\n";
-        line.erase(0, breakPos);
-        columns -= breakColumns;
-        breakPos = breakColumns = 0;
-        fromInput = !line.empty();
-    };
-    const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(input.data());
-    for (std::size_t at = 0; at < input.size();) {
-        utf8proc_int32_t code = 0;
-        const auto size = utf8proc_iterate(bytes + at, static_cast<utf8proc_ssize_t>(input.size() - at), &code);
-        const std::string_view ch = input.substr(at, size > 0 ? static_cast<std::size_t>(size) : 1);
-        at += ch.size();
-        if (size <= 0 || (code < 32 && code != '\r') || (code >= 0x80 && code <= 0x9F)) continue;
-        if (code == '\r') {
-            if (columns == wrap || line.size() == room) endFullLine();
-            out += line + "\r\n";
-            line.assign(indent, ' ');
-            columns = indent;
-            breakPos = breakColumns = 0;
-            fromInput = false;
-            continue;
-        }
-        // ASCII is one column a byte, DEL too, as in the reflow of bytes.
-        const auto width = code < 128 ? std::size_t{1} : static_cast<std::size_t>(utf8proc_charwidth(code));
-        // The rest of a broken line may leave too little room still: it goes whole.
-        for (bool fits = false; !fits;) {
-            fits = line.size() + ch.size() <= room &&
-                   (width == 0 || (columns != wrap && line.size() != room && columns + width <= wrap));
-            if (!fits) endFullLine();
-        }
-        if (width == 0 && breakPos == line.size() && !line.empty()) breakPos += ch.size();
-        line += ch;
-        columns += width;
-        fromInput = true;
-        if (code == ' ') {
-            breakPos = line.size();
-            breakColumns = columns;
-        }
-    }
-    if (columns == wrap || line.size() == room) endFullLine();
-    if (fromInput) out += line + "\r\n";
-    return out;
-}
 
 std::string Utf8InBlocks(std::string_view input, int16_t wrap, uint16_t indent, uint16_t bufSize,
                          ScanPath path = BestScanPath()) {
