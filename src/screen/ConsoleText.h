@@ -9,6 +9,12 @@
 void Write(std::string_view text);
 void WriteLn(std::string_view text = {});
 void ClearConsole();
+// Blanks in CurrentAttr from the cursor to the end of its screen row; the cursor stays. For
+// text written on the whole screen, where a shorter line must not keep the end of a longer
+// one that stood there.
+void ClearToRowEnd();
+// Ends the line, clearing what is left of the row first, and clears the row it moves to.
+void WriteFreshLn(std::string_view text = {});
 uint8_t WhereX();
 uint8_t WhereY();
 void GotoXY(uint8_t x, uint8_t y);
