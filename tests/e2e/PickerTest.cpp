@@ -294,6 +294,32 @@ TEST(Picker, OptionsMenuSortsByDateAndBySize) {
     EXPECT_TRUE(EndsAtPause(term));
 }
 
+// Six files of one size, made at one time: by date and by size they keep the order of
+// their names, whatever the folder's own order.
+TEST(Picker, EqualSizesAndDatesFollowTheirNames) {
+    ScratchDir dir;
+    const std::tm made = LocalTime(2003, 3, 3, 9, 0);
+    const std::vector<std::string> names = {"F1.TXT", "F2.TXT", "F3.TXT", "F4.TXT", "F5.TXT", "F6.TXT"};
+    for (const char* name : {"f4.txt", "f6.txt", "f1.txt", "f5.txt", "f3.txt", "f2.txt"}) {
+        dir.Write(name, "same\r\n");
+        dir.Touch(name, made);
+    }
+    KelvoTerminal term({.WorkingDir = dir.Path()});
+    ASSERT_TRUE(AtInputPrompt(term));
+    term.Send(Key::Enter);
+    ASSERT_TRUE(WaitForState(term, Page(names)));
+    for (const std::string_view option : {"b", "c"}) {
+        SCOPED_TRACE(option == "b" ? "by date" : "by size");
+        term.Send(Key::F2);
+        ASSERT_TRUE(term.WaitForText(12, 10, "Select an option"));
+        term.Send(option);
+        ASSERT_TRUE(term.WaitForKeysTaken());
+        ASSERT_TRUE(WaitForState(term, Page(names)));
+    }
+    term.Send(Key::Esc);
+    EXPECT_TRUE(EndsAtPause(term));
+}
+
 TEST(Picker, ListDifferentFilesOpensASubfolderAndReadsThePick) {
     HostFolder folder;
     const std::string sub = folder.Dir.DosPath() + "\\SUB";
