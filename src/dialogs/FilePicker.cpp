@@ -43,8 +43,9 @@ uint8_t EntriesOnPage(uint16_t first) {
 // Enter on a directory lists it, as the same path typed at option D would; true when it
 // did. Enter hands back the bar's whole row, a typed key comes back alone.
 bool OpensDirectory(const MenuWindow& list, uint16_t first, const TitleStr& chosen) {
-    if (EscPressed || chosen.Length() != PageRows) return false;
-    const DirEntry& entry = DirList[static_cast<std::size_t>(first + list.BarRow - 1)];
+    const int number = first + list.BarRow - 1;
+    if (EscPressed || chosen.Length() != PageRows || number > DirCount) return false;
+    const DirEntry& entry = DirList[static_cast<std::size_t>(number)];
     if ((entry.Attr & DosAttr::Directory) == 0) return false;
     LongStr path = ListedDirectory();
     path.Append(entry.Name.View());

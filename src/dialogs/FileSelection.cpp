@@ -35,6 +35,14 @@ void RememberFieldPlace(PromptPlace& place) {
     place.Shown = true;
 }
 
+// The line end after a field, or after the lines before when nothing was typed: the field
+// keeps the name as typed (the cursor may stand on any character of it), and the row below
+// is cleared for the line that follows.
+void EndFieldLine() {
+    WriteLn();
+    ClearToRowEnd();
+}
+
 // Edits the name at the prompt's place; true when the user left the field with Esc. The
 // editor draws only what is typed, so the field is cleared first: a shorter name typed
 // after a refused one must not keep that one's end. The field reaches the row's end.
@@ -127,7 +135,7 @@ bool AgreesToReplace(std::string_view out) {
 // "Checking " and the tests of one output name; true when it may be created. Every later
 // attempt writes its lines where the last one's stand, so each line is cleared to its end.
 bool OutputNameTaken(std::string_view out, const OutputDefault& byDefault, std::string_view inName) {
-    WriteFreshLn();
+    EndFieldLine();
     Write("Checking ");
     WriteFreshLn(out);
     if (NamesTheInput(out, byDefault, inName)) {
@@ -204,7 +212,7 @@ void SelectInput(FileNames& names) {
         }
         if (!EscPressed) {
             if (!name.Empty() && FileExists(name.View(), false)) {
-                WriteFreshLn();
+                EndFieldLine();
                 Write("Reading ");
                 WriteFreshLn(name.View());
                 AssignFile(InFile, name.View());

@@ -13,7 +13,8 @@ void ClearConsole();
 // text written on the whole screen, where a shorter line must not keep the end of a longer
 // one that stood there.
 void ClearToRowEnd();
-// Ends the line, clearing what is left of the row first, and clears the row it moves to.
+// Writes text and ends the line: what is left of its row is cleared first, and then the
+// row the cursor moves to.
 void WriteFreshLn(std::string_view text = {});
 uint8_t WhereX();
 uint8_t WhereY();

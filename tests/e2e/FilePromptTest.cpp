@@ -37,9 +37,13 @@ TEST(FilePrompt, OutputPromptSameFileRuleAndOverwriteQuestion) {
     const std::string offer = "Press Enter to write to " + defaultName + ". To quit, press Esc.";
     KelvoTerminal term({.WorkingDir = dir.Path()});
     ASSERT_TRUE(AtInputPrompt(term));
+    // Enter with the cursor inside the name: the field keeps all of it.
     term.Send("notes.txt");
+    term.Send(Key::Left);
+    term.Send(Key::Left);
     term.Send(Key::Enter);
     ASSERT_TRUE(WaitForState(term, ScreenState()
+                                       .Row(7, "  >NOTES.TXT")
                                        .Row(8, "Reading NOTES.TXT")
                                        .Row(9, "")
                                        .Row(10, "Please enter Output file")
