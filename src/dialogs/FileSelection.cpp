@@ -35,8 +35,20 @@ void RememberFieldPlace(PromptPlace& place) {
     place.Shown = true;
 }
 
-// Edits the name at the prompt's place; true when the user left the field with Esc.
+// The line end after a field, or after the lines before when nothing was typed: the field
+// keeps the name as typed (the cursor may stand on any character of it), and the row below
+// is cleared for the line that follows.
+void EndFieldLine() {
+    WriteLn();
+    ClearToRowEnd();
+}
+
+// Edits the name at the prompt's place; true when the user left the field with Esc. The
+// editor draws only what is typed, so the field is cleared first: a shorter name typed
+// after a refused one must not keep that one's end. The field reaches the row's end.
 bool EditName(LongStr& name, const PromptPlace& place) {
+    GotoXY(place.Column, place.Row);
+    ClearToRowEnd();
     EditLine(name.Ref(), place.Column, place.Row, CurrentAttr, FieldChars, EditFromFirstChar,
              KeyChar::Esc, ExitKeyIsChar, ForceUpperCase);
     return Status == StatusEditExitKey;
@@ -103,7 +115,7 @@ std::string_view EntryPart(std::string_view name) {
 // knows the file by another name than the DOS one (a long name behind its alias), that
 // name follows in brackets: the user sees which file a "y" replaces.
 bool AgreesToReplace(std::string_view out) {
-    WriteLn();
+    WriteFreshLn();
     Write(out);
     const HostNameText hostName = DosHostName(out);
     if (!hostName.Empty() && !EqualsIgnoreCase(hostName.View(), EntryPart(out))) {
@@ -111,7 +123,7 @@ bool AgreesToReplace(std::string_view out) {
         Write(hostName.View());
         Write(")");
     }
-    WriteLn(" already exists. Press Y or y to replace it.");
+    WriteFreshLn(" already exists. Press Y or y to replace it.");
     // Answered ahead on the command line: the question still shows what is replaced.
     if (ReplaceAnsweredYes()) return true;
     const uint8_t key = GetKey();
@@ -120,13 +132,14 @@ bool AgreesToReplace(std::string_view out) {
     return !ExtendedKey && UpperAscii(static_cast<char>(key)) == 'Y';
 }
 
-// "Checking " and the tests of one output name; true when it may be created.
+// "Checking " and the tests of one output name; true when it may be created. Every later
+// attempt writes its lines where the last one's stand, so each line is cleared to its end.
 bool OutputNameTaken(std::string_view out, const OutputDefault& byDefault, std::string_view inName) {
-    WriteLn();
+    EndFieldLine();
     Write("Checking ");
-    WriteLn(out);
+    WriteFreshLn(out);
     if (NamesTheInput(out, byDefault, inName)) {
-        WriteLn("Output file must not be the same as input file");
+        WriteFreshLn("Output file must not be the same as input file");
         return false;
     }
     if (FileExists(out, true)) return AgreesToReplace(out);
@@ -139,7 +152,7 @@ bool OutputNameTaken(std::string_view out, const OutputDefault& byDefault, std::
 // time for closing a file that never opened.
 bool CreateOutput(std::string_view out) {
     Write("Writing ");
-    WriteLn(out);
+    WriteFreshLn(out);
     AssignFile(OutFile, out);
     RewriteFile(OutFile);
     const uint16_t code = IoResult();
@@ -199,9 +212,9 @@ void SelectInput(FileNames& names) {
         }
         if (!EscPressed) {
             if (!name.Empty() && FileExists(name.View(), false)) {
-                WriteLn();
+                EndFieldLine();
                 Write("Reading ");
-                WriteLn(name.View());
+                WriteFreshLn(name.View());
                 AssignFile(InFile, name.View());
                 ResetFile(InFile);
                 // The same name has just opened, but the file may have gone in between. Its

@@ -493,8 +493,10 @@ TEST_F(WholeNamesTest, LongNamesAreRefusedAndAskedForAgain) {
         std::string Created;  // host path of the output
     };
     const std::vector<Case> cases{
-        {"a listed directory past 79: nothing listed, the message row refused",
-         {}, "\r" + f2 + "d" + "c:\\" + Levels(9, "\\") + "\r\r\rdocs\\notes.txt\r\r",
+        // Enter on the message row picks nothing; an x typed there, with the directory in
+        // front, is refused.
+        {"a listed directory past 79: nothing listed, a name typed there refused",
+         {}, "\r" + f2 + "d" + "c:\\" + Levels(9, "\\") + "\r\rx\rdocs\\notes.txt\r\r",
          "DOCS\\NOTES.TXT", "C:\\DOCS\\NOTES.OUT", {notFound}, "DOCS/notes.out"},
         {"a picked name past 79 with its directory, not the shorter ABCD",
          {}, "\r" + f2 + "d" + deep8 + "\r" + down + "\r\rdocs\\notes.txt\r\r",
