@@ -61,7 +61,11 @@ PageStep RunPages(MenuWindow& list, uint16_t& first, TitleStr& chosen) {
         list.PickRows = EntriesOnPage(first);
         chosen = list.ReadPick(PageRows);
         if (!ExtendedKey) {
-            return OpensDirectory(list, first, chosen) ? PageStep::Rebuild : PageStep::Chosen;
+            if (!OpensDirectory(list, first, chosen)) return PageStep::Chosen;
+            // A folder opened from a later page starts at its own first page, which a
+            // shorter list would otherwise show empty.
+            first = 1;
+            return PageStep::Rebuild;
         }
         const auto scan = static_cast<uint8_t>(chosen.Length() > 0 ? chosen.At(1) : 0);
         if (scan == static_cast<uint8_t>(ScanCode::PgUp)) {

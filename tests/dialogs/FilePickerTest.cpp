@@ -186,6 +186,17 @@ TEST_F(PickerTest, EnterOnADirectoryListsIt) {
     EXPECT_EQ(inner.Rows[6].substr(28, 13), "DEEP.TXT     ");
 }
 
+TEST_F(PickerTest, ADirectoryOpenedFromALaterPageStartsAtItsFirst) {
+    MakeNumbered("", 12);  // DOCS and F001..F012 fill the first page
+    std::filesystem::create_directories(Root.path() / "ZDIR");
+    MakeFile("ZDIR/IN.TXT");
+    Type(PgDn + Enter);  // ZDIR, on row 1 of the second page
+    const Snapshot& zdir = Snap();
+    Type(Enter);
+    EXPECT_EQ(Picked(Run()), "C:\\ZDIR\\" + Padded("IN.TXT"));
+    EXPECT_EQ(zdir.Rows[6].substr(28, 13), "IN.TXT       ");
+}
+
 TEST_F(PickerTest, ReachesEntriesPastTheFirst255) {
     MakeNumbered("DOCS/", 300);
     // Twenty pages down: First 261 shows F261, which an 8-bit First could never reach.
