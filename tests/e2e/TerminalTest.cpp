@@ -353,10 +353,10 @@ TEST_P(UnusableTerminal, ExitsWithStatus2BeforeDrawing) {
 INSTANTIATE_TEST_SUITE_P(
     Terms, UnusableTerminal,
     ::testing::Values(
-        UnusableCase{"Unset", std::nullopt, "Kelvo needs a terminal, but TERM is not set."},
+        UnusableCase{"Unset", std::nullopt, "kelvo: a terminal is needed, but TERM is not set"},
         UnusableCase{"Unknown", "no-such-terminal-42",
-                     "Kelvo does not know the terminal type \"no-such-terminal-42\" (TERM)."},
-        UnusableCase{"Dumb", "dumb", "Kelvo needs a terminal that can move the cursor; \"dumb\" cannot."}),
+                     "kelvo: the terminal type \"no-such-terminal-42\" (TERM) is not known"},
+        UnusableCase{"Dumb", "dumb", "kelvo: the terminal \"dumb\" (TERM) cannot move the cursor"}),
     [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/host/MessageText.h"
+
 namespace {
 
 constexpr std::string_view Usage =
@@ -137,7 +139,7 @@ bool Reader::TakeFigure(std::string_view arg, const Figure& figure, std::optiona
     if (text->empty() || error != std::errc() || end != last || number < figure.Lowest ||
         number > figure.Highest) {
         Refuse(std::string(name) + " takes " + std::string(figure.What) + " of " + std::to_string(figure.Lowest) +
-               " to " + std::to_string(figure.Highest) + ", not '" + std::string(*text) + "'");
+               " to " + std::to_string(figure.Highest) + ", not '" + EscapedForMessage(*text) + "'");
         return true;
     }
     value = number;
@@ -168,7 +170,7 @@ HostOptions Reader::Read() {
         } else if (arg == "-u" || arg == "--utf8") {
             Result.Utf8 = true;
         } else if (!TakeFigure(arg, Width, Result.LineLength) && !TakeFigure(arg, Indent, Result.IndentSize)) {
-            Refuse("unknown option '" + std::string(arg) + "'");
+            Refuse("unknown option '" + EscapedForMessage(arg) + "'");
         }
     }
     if (Result.Then == HostOptions::Action::Run && Result.Params.size() > 2) {
