@@ -326,7 +326,8 @@ TEST_F(SelectionTest, TheReplaceQuestionNamesTheHostFileWhereItsNameDiffers) {
         {"Mixed.Txt", "mixed.txt", "MIXED.TXT"},
         {"longfilenameB.txt", "long~w2u.txt", "LONG~W2U.TXT (longfilenameB.txt)"},
         {"longfilenameB.txt", "c:/longfilenameb.txt", "C:/LONGFILENAMEB.TXT"},
-        {"caf\xC3\xA9.txt", "caf_~mfz.txt", "CAF_~MFZ.TXT (caf\x82.txt)"},
+        {"caf\xC3\xA9.txt", "caf\x82.txt", "CAF\x82.TXT"},  // code page 437 has the letter
+        {"caf\xC3\xA9 \xE2\x82\xAC.txt", "caf\x82~3tv.txt", "CAF\x82~3TV.TXT (caf\x82 ?.txt)"},
         {"evil\x1b[2J\x07\xff.txt", "c:\\evil~3iu.txt", "C:\\EVIL~3IU.TXT (evil?[2J??.txt)"},
     };
     for (const auto& c : cases) {

@@ -27,4 +27,54 @@ TEST(Names, MessagesAboutGivenValuesStayOneCleanLine) {
     EXPECT_EQ(term.Output().find('\x07'), std::string::npos) << "no bell rung";
 }
 
+// A key taken by an alert can leave a typed name without its base: DOS refuses it, and the
+// name is asked for again, never written as a hidden host file.
+TEST(Names, ANameWithAnEmptyBaseIsRefusedAndAskedForAgain) {
+    for (const std::string typed : {".out", "..out"}) {
+        ScratchDir dir;
+        dir.Write("in.txt", "Some text.\r\n");
+        // The input, the name with no base, a key for the alert, a name that is one, N to
+        // keep the figures and Enter for the final pause.
+        const ScriptedResult run = RunScripted({.WorkingDir = dir.Path()}, "in.txt\r" + typed + "\r o.out\rn\r");
+        ASSERT_TRUE(run.Status.has_value()) << run.Output;
+        EXPECT_EQ(run.Status->Code, 0) << run.Output << run.Errors;
+        EXPECT_EQ(run.Errors, "kelvo: " + std::string(typed == ".out" ? ".OUT" : "..OUT") +
+                                  ": DISK ERROR: Path not found\n");
+        EXPECT_EQ(dir.Names(), (std::vector<std::string>{"in.txt", "o.out"})) << typed;
+    }
+}
+
+// A host name in UTF-8 is shown in the letters it holds, and the names the program makes
+// from it, or that are typed in code page 437, are UTF-8 host names again.
+TEST(Names, LettersFrom128UpAreReadShownAndWrittenAsThemselves) {
+    ScratchDir dir;
+    dir.Write("r\xC3\xA9sum\xC3\xA9.txt", "Some text.\r\n");
+    const ScriptedResult run = RunScripted({.Args = {"r\xC3\xA9sum\xC3\xA9.txt"}, .WorkingDir = dir.Path()}, "n\r");
+    ASSERT_TRUE(run.Status.has_value()) << run.Output;
+    EXPECT_EQ(run.Status->Code, 0) << run.Output << run.Errors;
+    EXPECT_NE(run.Output.find("Reading r\xC3\xA9sum\xC3\xA9.txt\n"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("Writing " + dir.DosPath() + "\\R\xC3\xA9SUM\xC3\xA9.OUT\n"), std::string::npos)
+        << run.Output;
+    EXPECT_EQ(dir.Read("r\xC3\xA9sum\xC3\xA9.out"), "Some text.\r\n");
+
+    // A letter the code page lacks: the file is read by its alias, which the screen shows.
+    dir.Write("\xE6\x97\xA5\xE8\xA8\x98.txt", "Diary.\r\n");
+    const ScriptedResult lacking = RunScripted({.Args = {"\xE6\x97\xA5\xE8\xA8\x98.txt"}, .WorkingDir = dir.Path()}, "n\r");
+    ASSERT_TRUE(lacking.Status.has_value()) << lacking.Output;
+    EXPECT_EQ(lacking.Status->Code, 0) << lacking.Output << lacking.Errors;
+    EXPECT_NE(lacking.Output.find("Reading __~YW3.TXT\n"), std::string::npos) << lacking.Output;
+
+    // Typed with the code page's own code for i diaeresis (8Bh), or in UTF-8 as a terminal
+    // sends it.
+    for (const std::string typed : {"na\x8Bve.out", "na\xC3\xAFve.out"}) {
+        ScratchDir other;
+        other.Write("in.txt", "Some text.\r\n");
+        const ScriptedResult prompt = RunScripted({.WorkingDir = other.Path()}, "in.txt\r" + typed + "\rn\r");
+        ASSERT_TRUE(prompt.Status.has_value()) << prompt.Output;
+        EXPECT_EQ(prompt.Status->Code, 0) << prompt.Output << prompt.Errors;
+        EXPECT_NE(prompt.Output.find("Writing NA\xC3\xAFVE.OUT\n"), std::string::npos) << prompt.Output;
+        EXPECT_EQ(other.Names(), (std::vector<std::string>{"in.txt", "na\xC3\xAFve.out"}));
+    }
+}
+
 }  // namespace

@@ -26,6 +26,7 @@
 #include "platform/dosfs/DosPaths.h"
 #include "platform/dosfs/DosStateImpl.h"
 #include "platform/dosfs/HostNameText.h"
+#include "platform/dosfs/NameCodePage.h"
 #include "platform/machine/Machine.h"
 
 namespace {
@@ -179,13 +180,22 @@ void CheckView(const DosDirView& view) {
             shownForAnother = shownForAnother ||
                               (j != i && view.ShortName(j) == WithoutEmptyExtension(hostName));
         }
-        FUZZ_CHECK(shownForAnother || view.Find(hostName) == i, "\"%s\" not found by its host name",
-                   Printable(hostName).c_str());
+        // Bytes from 128 up that are code page 437 letters read, as a DOS name, as those
+        // letters: an entry with that UTF-8 name is the one they mean.
+        std::string asHost;
+        const bool readsAsAnother = HostSpellingOf(hostName, asHost) && asHost != hostName &&
+                                    view.FindHost(asHost) != DosDirView::NotFound;
+        FUZZ_CHECK(shownForAnother || readsAsAnother || view.Find(hostName) == i,
+                   "\"%s\" not found by its host name", Printable(hostName).c_str());
         FUZZ_CHECK(view.Find(shortName) == i, "\"%s\" not found by its name \"%s\"",
                    Printable(hostName).c_str(), Printable(shortName).c_str());
         const std::string lower = Lower(shortName);
         bool lowerIsHost = false;
-        for (std::size_t j = 0; j < view.Count(); ++j) lowerIsHost = lowerIsHost || view.HostName(j) == lower;
+        std::string lowerAsHost;
+        if (!HostSpellingOf(lower, lowerAsHost)) lowerAsHost = lower;
+        for (std::size_t j = 0; j < view.Count(); ++j) {
+            lowerIsHost = lowerIsHost || view.HostName(j) == lower || view.HostName(j) == lowerAsHost;
+        }
         FUZZ_CHECK(lowerIsHost || view.Find(lower) == i, "\"%s\" not found by \"%s\"",
                    Printable(hostName).c_str(), lower.c_str());
     }
