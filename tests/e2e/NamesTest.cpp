@@ -27,6 +27,25 @@ TEST(Names, MessagesAboutGivenValuesStayOneCleanLine) {
     EXPECT_EQ(term.Output().find('\x07'), std::string::npos) << "no bell rung";
 }
 
+// The output named on the command line is created as written; named again in another case,
+// it is that same file, replaced.
+TEST(Names, ACommandLineNameIsCreatedAsWritten) {
+    ScratchDir dir;
+    dir.Write("notes.txt", "Some text.\r\n");
+    const ScriptedResult run = RunScripted({.Args = {"notes.txt", "Summary.TXT"}, .WorkingDir = dir.Path()}, "n\r");
+    ASSERT_TRUE(run.Status.has_value()) << run.Output;
+    EXPECT_EQ(run.Status->Code, 0) << run.Output << run.Errors;
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"Summary.TXT", "notes.txt"}));
+
+    dir.Write("notes.txt", "Other text.\r\n");
+    const ScriptedResult again =
+        RunScripted({.Args = {"-y", "notes.txt", "SUMMARY.txt"}, .WorkingDir = dir.Path()}, "n\r");
+    ASSERT_TRUE(again.Status.has_value()) << again.Output;
+    EXPECT_EQ(again.Status->Code, 0) << again.Output << again.Errors;
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"Summary.TXT", "notes.txt"}));
+    EXPECT_EQ(dir.Read("Summary.TXT"), "Other text.\r\n");
+}
+
 // A key taken by an alert can leave a typed name without its base: DOS refuses it, and the
 // name is asked for again, never written as a hidden host file.
 TEST(Names, ANameWithAnEmptyBaseIsRefusedAndAskedForAgain) {

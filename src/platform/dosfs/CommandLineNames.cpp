@@ -131,7 +131,37 @@ std::string DosSpellingOfPath(DosState::Impl& dos, std::string_view param,
     return name;
 }
 
+// The DOS name of a command-line name that names no entry yet, with its last name as it
+// was written: created, it keeps that case (Summary.TXT stays Summary.TXT), as the user
+// wrote it, not as the program's expansion of it upper-cases it.
+void RememberWritten(DosState::Impl& dos, const std::string& dosName, std::string_view written) {
+    DosTarget target;
+    struct stat dir;
+    if (ResolveDosName(dos, dosName, target) != DosError::None || target.Exists || target.NamesDirectory ||
+        ::stat(target.HostDir.c_str(), &dir) != 0) {
+        return;
+    }
+    dos.WrittenNames.push_back({dir.st_dev, dir.st_ino, target.HostName, std::string(written)});
+}
+
+// The DOS name of a host path given on the command line.
+std::string DosNameOf(DosState::Impl& dos, std::string_view param, const std::vector<std::string_view>& pieces);
+
 }  // namespace
+
+bool WrittenHostName(const DosState::Impl& dos, const std::string& hostDir, std::string_view dosName,
+                     std::string& hostName) {
+    struct stat dir;
+    if (dos.WrittenNames.empty() || ::stat(hostDir.c_str(), &dir) != 0) return false;
+    for (const WrittenName& written : dos.WrittenNames) {
+        if (written.Device == dir.st_dev && written.Inode == dir.st_ino &&
+            EqualsIgnoreCase(WithoutEmptyExtension(written.Dos), WithoutEmptyExtension(dosName))) {
+            hostName = WithoutEmptyExtension(written.Host);
+            return true;
+        }
+    }
+    return false;
+}
 
 std::string DosState::CommandLineName(std::string_view param) {
     const std::vector<std::string_view> pieces = HostPieces(param);
@@ -142,6 +172,14 @@ std::string DosState::CommandLineName(std::string_view param) {
     }
     Impl& dos = *State;
     dos.EnsureDrives();
+    std::string name = DosNameOf(dos, param, pieces);
+    if (param.back() != '/') RememberWritten(dos, name, pieces.back());
+    return name;
+}
+
+namespace {
+
+std::string DosNameOf(DosState::Impl& dos, std::string_view param, const std::vector<std::string_view>& pieces) {
     if (std::find(pieces.begin(), pieces.end(), "..") == pieces.end()) return DosSpellingOfPath(dos, param, pieces);
     std::string root;
     if (!RealDirectory(dos.HostRoot, root)) return std::string(param);
@@ -187,3 +225,5 @@ std::string DosState::CommandLineName(std::string_view param) {
     }
     return Joined(DosFormOf(dos, root, dir), name);
 }
+
+}  // namespace

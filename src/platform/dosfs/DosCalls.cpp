@@ -181,7 +181,9 @@ DosError DosState::Create(std::string_view name, uint8_t attr, uint16_t& handle)
         }
     } else {
         std::string hostName;
-        if (!IsCreatableName(target.HostName) || !NewHostName(target.HostName, hostName)) {
+        if (!IsCreatableName(target.HostName) ||
+            (!WrittenHostName(dos, target.HostDir, target.HostName, hostName) &&
+             !NewHostName(target.HostName, hostName))) {
             return DosError::PathNotFound;
         }
         const std::string hostPath = JoinHostPath(target.HostDir, hostName);
