@@ -86,11 +86,34 @@ struct OutputDefault {
     PString<12> InputFileName;
 };
 
+// An input whose host name is no 8.3 name is known by that whole name: cut to eight
+// characters, meeting-notes-jan.txt and meeting-notes-feb.txt would both write MEETING-.OUT,
+// and the second run would find the first one's output there. Its default keeps the whole
+// name, in its own case, with its extension replaced by ".out" (or ".out" added), when that
+// fits the 79 characters of a DOS path; otherwise the base of its alias stands for it, which
+// is its own as well.
+bool WholeNameDefault(std::string_view inName, const NameParts& parts, LongStr& name) {
+    EntryNameStr shortName;
+    LongStr wholeName;
+    if (!DosEntryNames(inName, shortName, wholeName) || wholeName.Empty()) return false;
+    const std::string_view whole = wholeName.View();
+    const std::size_t dot = whole.rfind('.');
+    name = parts.Dir;
+    name.Append(dot == std::string_view::npos ? whole : whole.substr(0, dot));
+    name.Append(".out");
+    if (name.Length() <= PathStr::MaxLength) return true;
+    name = parts.Dir;
+    name.Append(SplitName(shortName.View()).Base.View());
+    name.Append(".OUT");
+    return true;
+}
+
 OutputDefault DefaultOutput(std::string_view inName) {
     const NameParts parts = SplitName(ExpandPath(inName).View());
     OutputDefault result;
     result.InputFileName = parts.Base;
     result.InputFileName.Append(parts.Ext.Empty() ? std::string_view(".$$$") : parts.Ext.View());
+    if (WholeNameDefault(inName, parts, result.Name)) return result;
     result.Name = parts.Dir;
     result.Name.Append(parts.Base.View());
     result.Name.Append(".OUT");

@@ -27,6 +27,45 @@ TEST(Names, MessagesAboutGivenValuesStayOneCleanLine) {
     EXPECT_EQ(term.Output().find('\x07'), std::string::npos) << "no bell rung";
 }
 
+// The default output of an input whose host name is no 8.3 name keeps that whole name in its
+// own case, so that two long names never share one default; 8.3 names keep their rule.
+TEST(Names, ALongHostNamesDefaultOutputKeepsTheWholeName) {
+    ScratchDir dir;
+    const struct {
+        std::string Input;
+        std::string Output;
+    } cases[] = {
+        {"meeting-notes-jan.txt", "meeting-notes-jan.out"},
+        {"meeting-notes-feb.txt", "meeting-notes-feb.out"},
+        {"My Long Document Name.txt", "My Long Document Name.out"},
+        {"archive.tar.gz", "archive.tar.out"},
+        {"Caf\xC3\xA9 Notes", "Caf\xC3\xA9 Notes.out"},
+        {"Notes.TXT", "notes.out"},
+    };
+    for (const auto& c : cases) {
+        dir.Write(c.Input, "Text.\r\n");
+        const ScriptedResult run = RunScripted({.Args = {c.Input}, .WorkingDir = dir.Path()}, "n\r");
+        ASSERT_TRUE(run.Status.has_value()) << run.Output;
+        EXPECT_EQ(run.Status->Code, 0) << run.Output << run.Errors;
+        EXPECT_EQ(dir.Read(c.Output), "Text.\r\n") << run.Output;
+    }
+    EXPECT_EQ(dir.Names().size(), 2 * std::size(cases)) << ::testing::PrintToString(dir.Names());
+
+    // Where the whole name would pass the 79 characters of a DOS path, the input's alias
+    // stands for it.
+    ScratchDir deep;
+    const std::string longName = std::string(70, 'a') + ".txt";
+    deep.Write(longName, "Long.\r\n");
+    const ScriptedResult run = RunScripted({.Args = {longName}, .WorkingDir = deep.Path()}, "n\r");
+    ASSERT_TRUE(run.Status.has_value()) << run.Output;
+    EXPECT_EQ(run.Status->Code, 0) << run.Output << run.Errors;
+    const std::vector<std::string> names = deep.Names();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], longName);
+    EXPECT_TRUE(names[1].size() == 12 && names[1].starts_with("aaaa~") && names[1].ends_with(".out")) << names[1];
+    EXPECT_NE(run.Output.find("Writing " + deep.DosPath() + "\\AAAA~"), std::string::npos) << run.Output;
+}
+
 // The output named on the command line is created as written; named again in another case,
 // it is that same file, replaced.
 TEST(Names, ACommandLineNameIsCreatedAsWritten) {

@@ -385,15 +385,19 @@ TEST(Picker, ListDifferentFilesOpensASubfolderAndReadsThePick) {
     ListTitled(subList, ListTitle(sub)).At(17, 1, std::string(27, ' ')).Attr(17, 2, 26, 7);
     ASSERT_TRUE(WaitForState(term, subList)) << "the path entry gone, the subfolder listed";
     term.Send(Key::Enter);
+    // Picked by its alias, the file keeps its whole host name in the default output, whose
+    // offer runs on into the next row.
+    const std::string offer = Offer(sub + "\\another long name.out");
     ASSERT_TRUE(WaitForState(term, ScreenState()
                                        .Row(8, "Reading " + sub + "\\ANOT~56L.TXT")
-                                       .Row(11, Offer(sub + "\\ANOT~56L.OUT"))
-                                       .Cursor(12, 4)));
+                                       .Row(11, offer.substr(0, 80))
+                                       .Row(12, offer.substr(80))
+                                       .Cursor(13, 4)));
     term.Send(Key::Enter);
     ASSERT_TRUE(term.WaitForText(9, 18, "The present line length is   75."));
     term.Send(Key::Enter);
     EXPECT_TRUE(EndsAtPause(term));
-    EXPECT_EQ(folder.Dir.Read("sub/anot~56l.out"), "Picked from the subfolder.\r\n     Its second line.\r\n");
+    EXPECT_EQ(folder.Dir.Read("sub/another long name.out"), "Picked from the subfolder.\r\n     Its second line.\r\n");
 }
 
 }  // namespace

@@ -70,13 +70,17 @@ bool IsCreatableName(std::string_view name) {
     });
 }
 
-// DOS names are blind to case and lower case is the host's custom, so a new file gets
-// the lower-case name; DOS drops a trailing dot that only says "no extension". Its letters
-// from 128 up are written in UTF-8, the host's; false for a name with a byte that is a line
-// or a sign in code page 437, which would make a host name that is no UTF-8.
+// DOS names are blind to case and lower case is the host's custom, so a new file named in
+// upper case, as the field and the expansion of a name give it, gets the lower-case name. A
+// name that holds a lower-case letter was written in its case on purpose (the default
+// output of a long host name keeps the input's case) and is made as it is. DOS drops a
+// trailing dot that only says "no extension". The letters from 128 up are written in
+// UTF-8, the host's; false for a name with a byte that is a line or a sign in code page
+// 437, which would make a host name that is no UTF-8.
 bool NewHostName(std::string_view given, std::string& name) {
     if (!HostSpellingOf(WithoutEmptyExtension(given), name)) return false;
-    std::transform(name.begin(), name.end(), name.begin(), LowerAscii);
+    const bool upperCase = std::none_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    if (upperCase) std::transform(name.begin(), name.end(), name.begin(), LowerAscii);
     return true;
 }
 

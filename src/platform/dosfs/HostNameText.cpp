@@ -5,9 +5,11 @@
 #include <cstdint>
 
 #include "common/CodePage437.h"
+#include "platform/dosfs/DosNames.h"
 #include "platform/dosfs/DosPaths.h"
 #include "platform/dosfs/DosState.h"
 #include "platform/dosfs/DosStateImpl.h"
+#include "platform/dosfs/NameCodePage.h"
 
 namespace {
 
@@ -52,4 +54,24 @@ HostNameText DosState::HostNameOf(std::string_view name) {
         return {};
     }
     return HostNameForScreen(target.HostName);
+}
+
+bool DosState::EntryNamesOf(std::string_view name, EntryNameStr& shortName, LongStr& wholeName) {
+    shortName.Clear();
+    wholeName.Clear();
+    DosTarget target;
+    DosDirView view;
+    if (ResolveDosName(*State, name, target) != DosError::None || !target.Exists || target.NamesDirectory ||
+        view.Load(target.HostDir, State->ShortNames) != 0) {
+        return false;
+    }
+    const std::size_t index = view.FindHost(target.HostName);
+    if (index == DosDirView::NotFound) return false;
+    shortName = view.ShortName(index);
+    EntryNameStr asShort;
+    if (ShortNameOf(target.HostName, asShort) || HasEmptyBase(target.HostName)) return true;
+    char whole[LongStr::MaxLength];
+    const std::size_t length = DosSpellingOf(target.HostName, whole);
+    if (length != NoDosSpelling) wholeName = std::string_view(whole, length);
+    return true;
 }
