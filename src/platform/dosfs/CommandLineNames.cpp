@@ -118,7 +118,7 @@ std::string CurrentHostDir(const DosState::Impl& dos) {
 // Without a "..", DOS's walk down the names ends where the host's does: each name only
 // takes the form DOS holds it in.
 std::string DosSpellingOfPath(DosState::Impl& dos, std::string_view param,
-                          const std::vector<std::string_view>& pieces) {
+                              const std::vector<std::string_view>& pieces) {
     const bool fromRoot = param.front() == '/';
     std::string hostDir = fromRoot ? dos.HostRoot : CurrentHostDir(dos);
     std::string name = fromRoot ? "/" : "";
@@ -145,40 +145,6 @@ void RememberWritten(DosState::Impl& dos, const std::string& dosName, std::strin
 }
 
 // The DOS name of a host path given on the command line.
-std::string DosNameOf(DosState::Impl& dos, std::string_view param, const std::vector<std::string_view>& pieces);
-
-}  // namespace
-
-bool WrittenHostName(const DosState::Impl& dos, const std::string& hostDir, std::string_view dosName,
-                     std::string& hostName) {
-    struct stat dir;
-    if (dos.WrittenNames.empty() || ::stat(hostDir.c_str(), &dir) != 0) return false;
-    for (const WrittenName& written : dos.WrittenNames) {
-        if (written.Device == dir.st_dev && written.Inode == dir.st_ino &&
-            EqualsIgnoreCase(WithoutEmptyExtension(written.Dos), WithoutEmptyExtension(dosName))) {
-            hostName = WithoutEmptyExtension(written.Host);
-            return true;
-        }
-    }
-    return false;
-}
-
-std::string DosState::CommandLineName(std::string_view param) {
-    const std::vector<std::string_view> pieces = HostPieces(param);
-    // A "\" or a drive makes it a DOS name, which keeps DOS's own rules.
-    if (pieces.empty() || param.find('\\') != std::string_view::npos ||
-        (param.size() >= 2 && param[1] == ':')) {
-        return std::string(param);
-    }
-    Impl& dos = *State;
-    dos.EnsureDrives();
-    std::string name = DosNameOf(dos, param, pieces);
-    if (param.back() != '/') RememberWritten(dos, name, pieces.back());
-    return name;
-}
-
-namespace {
-
 std::string DosNameOf(DosState::Impl& dos, std::string_view param, const std::vector<std::string_view>& pieces) {
     if (std::find(pieces.begin(), pieces.end(), "..") == pieces.end()) return DosSpellingOfPath(dos, param, pieces);
     std::string root;
@@ -227,3 +193,31 @@ std::string DosNameOf(DosState::Impl& dos, std::string_view param, const std::ve
 }
 
 }  // namespace
+
+bool WrittenHostName(const DosState::Impl& dos, const std::string& hostDir, std::string_view dosName,
+                     std::string& hostName) {
+    struct stat dir;
+    if (dos.WrittenNames.empty() || ::stat(hostDir.c_str(), &dir) != 0) return false;
+    for (const WrittenName& written : dos.WrittenNames) {
+        if (written.Device == dir.st_dev && written.Inode == dir.st_ino &&
+            EqualsIgnoreCase(WithoutEmptyExtension(written.Dos), WithoutEmptyExtension(dosName))) {
+            hostName = WithoutEmptyExtension(written.Host);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string DosState::CommandLineName(std::string_view param) {
+    const std::vector<std::string_view> pieces = HostPieces(param);
+    // A "\" or a drive makes it a DOS name, which keeps DOS's own rules.
+    if (pieces.empty() || param.find('\\') != std::string_view::npos ||
+        (param.size() >= 2 && param[1] == ':')) {
+        return std::string(param);
+    }
+    Impl& dos = *State;
+    dos.EnsureDrives();
+    std::string name = DosNameOf(dos, param, pieces);
+    if (param.back() != '/') RememberWritten(dos, name, pieces.back());
+    return name;
+}

@@ -61,15 +61,6 @@ DosError OpenRegular(const std::string& hostPath, int accessFlags, UniqueFd& fd)
     return DosError::None;
 }
 
-// A name DOS would refuse to create: wildcards, characters that end or divide a path,
-// and control bytes.
-bool IsCreatableName(std::string_view name) {
-    return std::none_of(name.begin(), name.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 32 || c == 127 ||
-               std::string_view("*?\"<>|:").find(c) != std::string_view::npos;
-    });
-}
-
 // DOS names are blind to case and lower case is the host's custom, so a new file named in
 // upper case, as the field and the expansion of a name give it, gets the lower-case name. A
 // name that holds a lower-case letter was written in its case on purpose (the default

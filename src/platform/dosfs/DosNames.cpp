@@ -44,6 +44,13 @@ bool ShortNameOf(std::string_view hostName, EntryNameStr& shortName) {
     return true;
 }
 
+bool IsCreatableName(std::string_view name) {
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 32 || c == 127 ||
+               std::string_view("*?\"<>|:").find(c) != std::string_view::npos;
+    });
+}
+
 bool HasEmptyBase(std::string_view name) {
     return !name.empty() && name.front() == '.' && name != "." && name != "..";
 }

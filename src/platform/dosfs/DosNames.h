@@ -26,6 +26,9 @@ bool IsShortName(std::string_view upperName);
 // The 8.3 name a host name stands as: its DOS form upper-cased as DOS does (a..z only), when
 // that is a valid 8.3 name; false otherwise.
 bool ShortNameOf(std::string_view hostName, EntryNameStr& shortName);
+// False for a name DOS would refuse to create: wildcards, characters that end or divide a
+// path, and control bytes.
+bool IsCreatableName(std::string_view name);
 // A name whose base is empty (".OUT", "..OUT"; "." and ".." aside): DOS has no such name,
 // and on the host it would be a hidden file.
 bool HasEmptyBase(std::string_view name);

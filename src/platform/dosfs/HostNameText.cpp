@@ -68,8 +68,14 @@ bool DosState::EntryNamesOf(std::string_view name, EntryNameStr& shortName, Long
     const std::size_t index = view.FindHost(target.HostName);
     if (index == DosDirView::NotFound) return false;
     shortName = view.ShortName(index);
+    // The whole name is given only where DOS can be handed it back, to create a name from:
+    // not for an empty base, nor a control byte, a wildcard or a "\" DOS would read as a
+    // separator.
     EntryNameStr asShort;
-    if (ShortNameOf(target.HostName, asShort) || HasEmptyBase(target.HostName)) return true;
+    if (ShortNameOf(target.HostName, asShort) || HasEmptyBase(target.HostName) ||
+        !IsCreatableName(target.HostName) || target.HostName.find('\\') != std::string::npos) {
+        return true;
+    }
     char whole[LongStr::MaxLength];
     const std::size_t length = DosSpellingOf(target.HostName, whole);
     if (length != NoDosSpelling) wholeName = std::string_view(whole, length);

@@ -73,6 +73,40 @@ TEST_F(DosFilesTest, LettersFrom128UpAreListedOpenedAndCreatedAsThemselves) {
     EXPECT_EQ(Names("*.OUT").size(), 1u);
 }
 
+// The whole name of a file is given only where it is no 8.3 name and DOS can be handed it
+// back to create a name from: in code page 437, with a base, and no byte DOS refuses.
+TEST_F(DosFilesTest, AFilesWholeNameIsGivenWhereDosCanHoldIt) {
+    struct Case {
+        std::string Host;
+        std::string Whole;
+    };
+    // In byte order of the host names, which is the order of the listing.
+    const std::vector<Case> cases = {
+        {".profile", ""},                        // no base
+        {"Caf\xC3\xA9 Notes", "Caf\x82 Notes"},
+        {"Notes.Txt", ""},                       // an 8.3 name
+        {"back\\slash name", ""},                 // a DOS separator
+        {"meeting-notes-jan.txt", "meeting-notes-jan.txt"},
+        {"tab\there.txt", ""},                   // a control byte
+        {"\xE6\x97\xA5\xE8\xA8\x98 notes", ""},  // letters the code page lacks
+    };
+    for (const Case& c : cases) MakeFile(c.Host);
+    const std::vector<std::string> listed = Names("*.*");
+    ASSERT_EQ(listed.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EntryNameStr shortName;
+        LongStr wholeName;
+        // Looked up by the 8.3 name the listing shows, as the picker hands it over.
+        ASSERT_TRUE(DosEntryNames("C:\\" + listed[i], shortName, wholeName)) << cases[i].Host;
+        EXPECT_EQ(shortName.View(), listed[i]);
+        EXPECT_EQ(wholeName.View(), cases[i].Whole) << cases[i].Host;
+    }
+    EntryNameStr shortName;
+    LongStr wholeName;
+    EXPECT_FALSE(DosEntryNames("MISSING.TXT", shortName, wholeName));
+    EXPECT_TRUE(shortName.Empty() && wholeName.Empty());
+}
+
 // DOS has no name without a base: typed as ".OUT" it is refused, never made the hidden host
 // file ".out", and a hidden host entry is reached by its alias alone.
 TEST_F(DosFilesTest, ANameWithAnEmptyBaseIsRefused) {
