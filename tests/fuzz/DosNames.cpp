@@ -204,18 +204,24 @@ void CheckView(const DosDirView& view) {
                "two entries share an 8.3 name");
 }
 
+// The 8.3 name a host name stands as (its code page 437 spelling, upper-cased), or "".
+std::string StandingName(std::string_view hostName) {
+    EntryNameStr standing;
+    return ShortNameOf(hostName, standing) ? std::string(standing.View()) : std::string();
+}
+
 // In a directory first seen in this run, an entry shown by an alias has its name's first
-// choice unless another entry asks for that alias too or stands as it (an upper-cased host
-// name that spells it): what else the directory holds cannot move it.
+// choice unless another entry asks for that alias too or stands as it (a host name whose
+// upper-cased spelling it is): what else the directory holds cannot move it.
 void CheckAliasesOwnChoice(const DosDirView& view) {
     for (std::size_t i = 0; i < view.Count(); ++i) {
         const std::string_view hostName = view.HostName(i);
-        if (view.ShortName(i) == Upper(hostName)) continue;
+        if (view.ShortName(i) == StandingName(hostName)) continue;
         const EntryNameStr first = AliasOf(hostName, 0);
         bool contested = false;
         for (std::size_t j = 0; j < view.Count() && !contested; ++j) {
             contested = j != i && (AliasOf(view.HostName(j), 0) == first.View() ||
-                                   Upper(view.HostName(j)) == first.View());
+                                   StandingName(view.HostName(j)) == first.View());
         }
         FUZZ_CHECK(contested || view.ShortName(i) == first.View(), "\"%s\" shown as \"%s\", not \"%s\"",
                    Printable(hostName).c_str(), Printable(view.ShortName(i)).c_str(),
