@@ -10,6 +10,13 @@
 
 namespace {
 
+// A scripted run that ended with status 0, its screen and messages shown when it did not.
+::testing::AssertionResult Completed(const ScriptedResult& run) {
+    if (run.Status && run.Status->Exited && run.Status->Code == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "status " << (run.Status ? run.Status->Code : -1) << "\n"
+                                         << run.Output << run.Errors;
+}
+
 // A value that would break the message's line or act on the terminal is shown escaped,
 // and every message about the run's start begins as the others do.
 TEST(Names, MessagesAboutGivenValuesStayOneCleanLine) {
@@ -45,8 +52,7 @@ TEST(Names, ALongHostNamesDefaultOutputKeepsTheWholeName) {
     for (const auto& c : cases) {
         dir.Write(c.Input, "Text.\r\n");
         const ScriptedResult run = RunScripted({.Args = {c.Input}, .WorkingDir = dir.Path()}, "n\r");
-        ASSERT_TRUE(run.Status.has_value()) << run.Output;
-        EXPECT_EQ(run.Status->Code, 0) << run.Output << run.Errors;
+        ASSERT_TRUE(Completed(run));
         EXPECT_EQ(dir.Read(c.Output), "Text.\r\n") << run.Output;
     }
     EXPECT_EQ(dir.Names().size(), 2 * std::size(cases)) << ::testing::PrintToString(dir.Names());
@@ -57,8 +63,7 @@ TEST(Names, ALongHostNamesDefaultOutputKeepsTheWholeName) {
     const std::string longName = std::string(70, 'a') + ".txt";
     deep.Write(longName, "Long.\r\n");
     const ScriptedResult run = RunScripted({.Args = {longName}, .WorkingDir = deep.Path()}, "n\r");
-    ASSERT_TRUE(run.Status.has_value()) << run.Output;
-    EXPECT_EQ(run.Status->Code, 0) << run.Output << run.Errors;
+    ASSERT_TRUE(Completed(run));
     const std::vector<std::string> names = deep.Names();
     ASSERT_EQ(names.size(), 2u);
     EXPECT_EQ(names[0], longName);
@@ -72,15 +77,13 @@ TEST(Names, ACommandLineNameIsCreatedAsWritten) {
     ScratchDir dir;
     dir.Write("notes.txt", "Some text.\r\n");
     const ScriptedResult run = RunScripted({.Args = {"notes.txt", "Summary.TXT"}, .WorkingDir = dir.Path()}, "n\r");
-    ASSERT_TRUE(run.Status.has_value()) << run.Output;
-    EXPECT_EQ(run.Status->Code, 0) << run.Output << run.Errors;
+    ASSERT_TRUE(Completed(run));
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"Summary.TXT", "notes.txt"}));
 
     dir.Write("notes.txt", "Other text.\r\n");
     const ScriptedResult again =
         RunScripted({.Args = {"-y", "notes.txt", "SUMMARY.txt"}, .WorkingDir = dir.Path()}, "n\r");
-    ASSERT_TRUE(again.Status.has_value()) << again.Output;
-    EXPECT_EQ(again.Status->Code, 0) << again.Output << again.Errors;
+    ASSERT_TRUE(Completed(again));
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"Summary.TXT", "notes.txt"}));
     EXPECT_EQ(dir.Read("Summary.TXT"), "Other text.\r\n");
 }
@@ -94,8 +97,7 @@ TEST(Names, ANameWithAnEmptyBaseIsRefusedAndAskedForAgain) {
         // The input, the name with no base, a key for the alert, a name that is one, N to
         // keep the figures and Enter for the final pause.
         const ScriptedResult run = RunScripted({.WorkingDir = dir.Path()}, "in.txt\r" + typed + "\r o.out\rn\r");
-        ASSERT_TRUE(run.Status.has_value()) << run.Output;
-        EXPECT_EQ(run.Status->Code, 0) << run.Output << run.Errors;
+        ASSERT_TRUE(Completed(run));
         EXPECT_EQ(run.Errors, "kelvo: " + std::string(typed == ".out" ? ".OUT" : "..OUT") +
                                   ": DISK ERROR: Path not found\n");
         EXPECT_EQ(dir.Names(), (std::vector<std::string>{"in.txt", "o.out"})) << typed;
@@ -108,8 +110,7 @@ TEST(Names, LettersFrom128UpAreReadShownAndWrittenAsThemselves) {
     ScratchDir dir;
     dir.Write("r\xC3\xA9sum\xC3\xA9.txt", "Some text.\r\n");
     const ScriptedResult run = RunScripted({.Args = {"r\xC3\xA9sum\xC3\xA9.txt"}, .WorkingDir = dir.Path()}, "n\r");
-    ASSERT_TRUE(run.Status.has_value()) << run.Output;
-    EXPECT_EQ(run.Status->Code, 0) << run.Output << run.Errors;
+    ASSERT_TRUE(Completed(run));
     EXPECT_NE(run.Output.find("Reading r\xC3\xA9sum\xC3\xA9.txt\n"), std::string::npos) << run.Output;
     EXPECT_NE(run.Output.find("Writing " + dir.DosPath() + "\\R\xC3\xA9SUM\xC3\xA9.OUT\n"), std::string::npos)
         << run.Output;
@@ -118,8 +119,7 @@ TEST(Names, LettersFrom128UpAreReadShownAndWrittenAsThemselves) {
     // A letter the code page lacks: the file is read by its alias, which the screen shows.
     dir.Write("\xE6\x97\xA5\xE8\xA8\x98.txt", "Diary.\r\n");
     const ScriptedResult lacking = RunScripted({.Args = {"\xE6\x97\xA5\xE8\xA8\x98.txt"}, .WorkingDir = dir.Path()}, "n\r");
-    ASSERT_TRUE(lacking.Status.has_value()) << lacking.Output;
-    EXPECT_EQ(lacking.Status->Code, 0) << lacking.Output << lacking.Errors;
+    ASSERT_TRUE(Completed(lacking));
     EXPECT_NE(lacking.Output.find("Reading __~YW3.TXT\n"), std::string::npos) << lacking.Output;
 
     // Typed with the code page's own code for i diaeresis (8Bh), or in UTF-8 as a terminal
@@ -128,8 +128,7 @@ TEST(Names, LettersFrom128UpAreReadShownAndWrittenAsThemselves) {
         ScratchDir other;
         other.Write("in.txt", "Some text.\r\n");
         const ScriptedResult prompt = RunScripted({.WorkingDir = other.Path()}, "in.txt\r" + typed + "\rn\r");
-        ASSERT_TRUE(prompt.Status.has_value()) << prompt.Output;
-        EXPECT_EQ(prompt.Status->Code, 0) << prompt.Output << prompt.Errors;
+        ASSERT_TRUE(Completed(prompt));
         EXPECT_NE(prompt.Output.find("Writing NA\xC3\xAFVE.OUT\n"), std::string::npos) << prompt.Output;
         EXPECT_EQ(other.Names(), (std::vector<std::string>{"in.txt", "na\xC3\xAFve.out"}));
     }
