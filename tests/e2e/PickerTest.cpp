@@ -325,9 +325,10 @@ TEST(Picker, EnterOnAFolderListsItAndTheBarStopsAtItsLastEntry) {
     ScreenState lastEntry = Page(subNames);
     ASSERT_TRUE(WaitForState(term, BarOn(lastEntry, 2)));
     term.Send(Key::Enter);
+    // The default output keeps the long host name whole, so its offer takes two rows.
     ASSERT_TRUE(WaitForState(term, ScreenState()
                                        .Row(8, "Reading " + sub + "\\ANOT~56L.TXT")
-                                       .Cursor(12, 4)));
+                                       .Cursor(13, 4)));
     term.Send(Key::Esc);
     EXPECT_TRUE(EndsAtPause(term));
 }
