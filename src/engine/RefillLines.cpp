@@ -1,0 +1,247 @@
+#include "engine/RefillLines.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/LineEnds.h"
+#include "engine/Utf8Chars.h"
+
+namespace {
+
+constexpr uint8_t Blank = 32;
+
+}  // namespace
+
+void LineFill::Setup(int16_t lineLength, bool utf8) {
+    LineLength = static_cast<uint32_t>(std::max<int16_t>(lineLength, 1));
+    Utf8Text = utf8;
+    Bytes = Cols = LeadBytes = 0;
+    WordEnd = WordEndCols = WordStart = WordStartCols = 0;
+    InWord = false;
+    ContLeadBytes = 0;
+    SpillBytes = SpillPos = 0;
+    CarryBytes = CarryPos = 0;
+}
+
+void LineFill::Bind(uint8_t* out, uint16_t* outCount, uint16_t outSize) {
+    Out = out;
+    OutCount = outCount;
+    OutSize = outSize;
+}
+
+bool LineFill::Drain() {
+    if (SpillPos < SpillBytes) {
+        const uint32_t room = static_cast<uint32_t>(OutSize - *OutCount);
+        const uint32_t taken = std::min(SpillBytes - SpillPos, room);
+        std::memcpy(Out + *OutCount, Spill.data() + SpillPos, taken);
+        *OutCount = static_cast<uint16_t>(*OutCount + taken);
+        SpillPos += taken;
+        if (SpillPos < SpillBytes) return false;
+    }
+    SpillBytes = SpillPos = 0;
+    return true;
+}
+
+void LineFill::Emit(const uint8_t* bytes, uint32_t count) {
+    // Straight into the output when the whole line has room there; otherwise the line
+    // waits in the spill, of which the output takes what it can now. Nothing is emitted
+    // while the spill holds a line: the callers stop at Blocked().
+    const uint32_t room = static_cast<uint32_t>(OutSize - *OutCount);
+    if (SpillPos == SpillBytes && count + LineEndBytes <= room) {
+        uint8_t* const to = Out + *OutCount;
+        std::memcpy(to, bytes, count);
+        to[count] = Cr;
+        to[count + 1] = Lf;
+        *OutCount = static_cast<uint16_t>(*OutCount + count + LineEndBytes);
+        return;
+    }
+    std::memcpy(Spill.data(), bytes, count);
+    Spill[count] = Cr;
+    Spill[count + 1] = Lf;
+    SpillBytes = count + LineEndBytes;
+    SpillPos = 0;
+    Drain();
+}
+
+void LineFill::EmitLine(const uint8_t* bytes, uint32_t count) { Emit(bytes, count); }
+
+void LineFill::StartLine(const uint8_t* lead, uint32_t leadBytes) {
+    std::memcpy(Pend.data(), lead, leadBytes);
+    Bytes = Cols = LeadBytes = leadBytes;
+    WordEnd = WordEndCols = 0;
+    InWord = false;
+}
+
+void LineFill::SetContinuation(const uint8_t* lead, uint32_t leadBytes) {
+    std::memcpy(ContLead.data(), lead, leadBytes);
+    ContLeadBytes = leadBytes;
+}
+
+uint32_t LineFill::Feed(const uint8_t* text, uint32_t count) {
+    if (Blocked()) return 0;
+    return Utf8Text ? FeedUtf8(text, count) : FeedAscii(text, count);
+}
+
+bool LineFill::FeedCarry() {
+    // The carried word begins a line that holds no word, where it can only be cut: its
+    // feeding never carries again.
+    const uint32_t from = CarryPos;
+    const uint32_t end = CarryBytes;
+    CarryBytes = CarryPos = 0;
+    const uint32_t taken = Utf8Text ? FeedUtf8(Carry.data() + from, end - from) : FeedAscii(Carry.data() + from, end - from);
+    if (from + taken == end) return true;
+    CarryPos = from + taken;
+    CarryBytes = end;
+    return false;
+}
+
+void LineFill::AppendRun(const uint8_t* text, uint32_t count) {
+    std::memcpy(Pend.data() + Bytes, text, count);
+    // The last blank of the run tells where a word ended and where the next began; it
+    // nearly always lies within a word's length of the run's end.
+    uint32_t blankEnd = count;
+    while (blankEnd > 0 && text[blankEnd - 1] != Blank) --blankEnd;
+    if (blankEnd == 0) {
+        if (!InWord) {
+            WordStart = Bytes;
+            WordStartCols = Cols;
+            InWord = true;
+        }
+    } else {
+        uint32_t blanksFrom = blankEnd - 1;
+        while (blanksFrom > 0 && text[blanksFrom - 1] == Blank) --blanksFrom;
+        if (blanksFrom > 0) {
+            WordEnd = Bytes + blanksFrom;
+            WordEndCols = Cols + blanksFrom;
+        } else if (InWord) {
+            WordEnd = Bytes;
+            WordEndCols = Cols;
+        }
+        InWord = blankEnd < count;
+        WordStart = Bytes + blankEnd;
+        WordStartCols = Cols + blankEnd;
+    }
+    Bytes += count;
+    Cols += count;
+}
+
+void LineFill::AppendChar(const uint8_t* bytes, uint32_t count, uint32_t columns) {
+    if (!InWord) {
+        WordStart = Bytes;
+        WordStartCols = Cols;
+        InWord = true;
+    }
+    std::memcpy(Pend.data() + Bytes, bytes, count);
+    Bytes += count;
+    Cols += columns;
+}
+
+void LineFill::BlankPastTheLine() {
+    // Not kept: whatever follows goes on the next line, or the line ends here.
+    if (InWord) {
+        WordEnd = Bytes;
+        WordEndCols = Cols;
+        InWord = false;
+    }
+    Cols = std::max(Cols, LineLength + 1);
+}
+
+uint32_t LineFill::FeedAscii(const uint8_t* text, uint32_t count) {
+    uint32_t pos = 0;
+    while (pos < count && SpillPos == SpillBytes) {
+        if (Cols < LineLength) {
+            const uint32_t taken = std::min(count - pos, LineLength - Cols);
+            AppendRun(text + pos, taken);
+            pos += taken;
+        } else if (text[pos] == Blank) {
+            BlankPastTheLine();
+            ++pos;
+        } else if (!LineHasText()) {
+            // A lead as wide as the line still leaves one character on it.
+            AppendChar(text + pos, 1, 1);
+            ++pos;
+        } else if (!Overflow()) {
+            break;
+        }
+    }
+    return pos;
+}
+
+uint32_t LineFill::FeedUtf8(const uint8_t* text, uint32_t count) {
+    uint32_t pos = 0;
+    while (pos < count && SpillPos == SpillBytes) {
+        if (text[pos] < 128) {
+            uint32_t runEnd = pos + 1;
+            while (runEnd < count && text[runEnd] < 128) ++runEnd;
+            const uint32_t taken = FeedAscii(text + pos, runEnd - pos);
+            pos += taken;
+            if (pos < runEnd) break;
+            continue;
+        }
+        const Utf8::Char ch = Utf8::NextChar(text + pos, count - pos);
+        const uint32_t charBytes = std::max<uint32_t>(ch.Bytes, 1);
+        // A zero-width character stays with the one before it; any other, and one that
+        // begins a word, must fit in the columns left.
+        const bool fits = (InWord && ch.Columns == 0) || Cols + ch.Columns <= LineLength;
+        if ((fits && Bytes + charBytes <= PendLimit) || !LineHasText()) {
+            AppendChar(text + pos, charBytes, ch.Columns);
+            pos += charBytes;
+        } else if (!Overflow()) {
+            break;
+        }
+    }
+    return pos;
+}
+
+bool LineFill::Overflow() {
+    if (WordEnd == 0) {
+        // The line's first word passes its end: it is cut there and goes on behind the
+        // next line's lead.
+        Emit(Pend.data(), Bytes);
+        StartLine(ContLead.data(), ContLeadBytes);
+        return true;
+    }
+    // The line ends behind its last whole word; the word begun moves to the next line.
+    const uint32_t from = InWord ? WordStart : Bytes;
+    const uint32_t wordBytes = Bytes - from;
+    const uint32_t wordCols = InWord ? Cols - WordStartCols : 0;
+    Emit(Pend.data(), WordEnd);
+    if (wordBytes == 0 ||
+        (ContLeadBytes + wordCols <= LineLength && ContLeadBytes + wordBytes <= PendLimit)) {
+        std::memmove(Pend.data() + ContLeadBytes, Pend.data() + from, wordBytes);
+        std::memcpy(Pend.data(), ContLead.data(), ContLeadBytes);
+        LeadBytes = ContLeadBytes;
+        Bytes = ContLeadBytes + wordBytes;
+        Cols = ContLeadBytes + wordCols;
+        WordEnd = WordEndCols = 0;
+        WordStart = WordStartCols = ContLeadBytes;
+        return true;
+    }
+    // Behind the longer lead the word does not fit either: it is laid out again, to be cut.
+    std::memcpy(Carry.data(), Pend.data() + from, wordBytes);
+    CarryBytes = wordBytes;
+    CarryPos = 0;
+    StartLine(ContLead.data(), ContLeadBytes);
+    return false;
+}
+
+void LineFill::EndInputLine() {
+    if (InWord) {
+        WordEnd = Bytes;
+        WordEndCols = Cols;
+        InWord = false;
+    } else if (WordEnd != 0) {
+        Bytes = WordEnd;
+        Cols = WordEndCols;
+    } else {
+        Bytes = Cols = LeadBytes;
+    }
+}
+
+void LineFill::FinishLine() {
+    EndInputLine();
+    if (LineHasText()) Emit(Pend.data(), Bytes);
+    Bytes = Cols = LeadBytes = 0;
+    WordEnd = WordEndCols = 0;
+    InWord = false;
+}
