@@ -58,8 +58,8 @@ void Refiller::SetupRefill(int16_t lineLength, uint16_t indentSize, bool utf8) {
     HeadTextPos = LineBlanks = 0;
     ParaOpen = AnyParagraph = false;
     ParaPrefixBytes = ParaDepth = ParaLines = PrevBlanks = OwnRuleBlanks = 0;
-    Holding = false;
-    HoldBytes = ReplayPos = 0;
+    Holding = HoldInBlock = false;
+    HoldBytes = HoldFrom = ReplayPos = 0;
     StepCount = StepPos = 0;
     EndStage = 0;
 }
@@ -76,6 +76,8 @@ void Refiller::ProcessBlock() {
     uint32_t pos = InPos;
     while (RunPending() && Scan(pos)) {
     }
+    // The next read overwrites the block.
+    KeepHeldText();
     InPos = static_cast<uint16_t>(pos);
 }
 
@@ -124,7 +126,7 @@ bool Refiller::RunPending() {
 bool Refiller::RunStep(Step step) {
     switch (step) {
         case Step::Replay:
-            ReplayPos += Fill.Feed(Hold.data() + ReplayPos, HoldBytes - ReplayPos);
+            ReplayPos += Fill.Feed(HeldText() + ReplayPos, HoldBytes - ReplayPos);
             return ReplayPos == HoldBytes;
         case Step::CloseLine:
             Fill.FinishLine();
@@ -179,7 +181,7 @@ bool Refiller::Scan(uint32_t& pos) {
         }
         const uint32_t run = CleanRun(pos, end);
         if (run > 0) {
-            const uint32_t taken = TextRun(InBuf + pos, run);
+            const uint32_t taken = BlockTextRun(pos, run);
             pos += taken;
             if (taken < run) return true;
             continue;
@@ -287,8 +289,34 @@ Refiller::HeadResult Refiller::HeadPrintable(uint32_t& pos, uint8_t c) {
     return HeadResult::Complete;
 }
 
+uint32_t Refiller::BlockTextRun(uint32_t pos, uint32_t count) {
+    // The first line's text is held where the block has it, for as long as it runs on
+    // unbroken there: most paragraphs are laid out before the block is used up, and need
+    // no copy.
+    if (Holding && HoldBytes + count <= HoldCapacity) {
+        if (HoldBytes == 0) {
+            HoldInBlock = true;
+            HoldFrom = pos;
+            HoldBytes = count;
+            return count;
+        }
+        if (HoldInBlock && HoldFrom + HoldBytes == pos) {
+            HoldBytes += count;
+            return count;
+        }
+    }
+    return TextRun(InBuf + pos, count);
+}
+
+void Refiller::KeepHeldText() {
+    if (!HoldInBlock) return;
+    std::memmove(Hold.data(), InBuf + HoldFrom, HoldBytes);
+    HoldInBlock = false;
+}
+
 uint32_t Refiller::TextRun(const uint8_t* text, uint32_t count) {
     if (!Holding) return Fill.Feed(text, count);
+    KeepHeldText();
     const uint32_t room = HoldCapacity - HoldBytes;
     if (count <= room) {
         std::memcpy(Hold.data() + HoldBytes, text, count);
@@ -367,12 +395,14 @@ void Refiller::OpenParagraph() {
     // A list item's later lines begin where the text behind its mark does.
     OwnRuleBlanks = Head.MarkState == Mark::Blanks ? indent + blanks + Head.TextBytes : LineBlanks;
     Holding = true;
+    HoldInBlock = false;
     HoldBytes = 0;
 }
 
 void Refiller::InputLineEnds() {
     if (Holding) {
-        while (HoldBytes > 0 && Hold[HoldBytes - 1] == Blank) --HoldBytes;
+        const uint8_t* const held = HeldText();
+        while (HoldBytes > 0 && held[HoldBytes - 1] == Blank) --HoldBytes;
     } else {
         Fill.EndInputLine();
     }

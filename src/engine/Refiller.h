@@ -63,6 +63,10 @@ private:
     int LineEndAt(uint32_t pos) const;
     uint32_t CleanRun(uint32_t pos, uint32_t end) const;
     uint32_t TextRun(const uint8_t* text, uint32_t count);
+    uint32_t BlockTextRun(uint32_t pos, uint32_t count);
+    // Copies held text that lies in the block into the hold, before the block is reused.
+    void KeepHeldText();
+    const uint8_t* HeldText() const { return HoldInBlock ? InBuf + HoldFrom : Hold.data(); }
 
     void LineBegins();
     void EmptyLineEnds();
@@ -97,6 +101,9 @@ private:
     bool Holding = false;
     std::array<uint8_t, HoldCapacity> Hold{};
     uint32_t HoldBytes = 0;
+    // The held text lies in the block from HoldFrom on, not (yet) in the hold.
+    bool HoldInBlock = false;
+    uint32_t HoldFrom = 0;
     uint32_t ReplayPos = 0;
 
     std::array<Step, 8> Steps{};
