@@ -41,15 +41,13 @@ void LineFill::Bind(uint8_t* out, uint16_t* outCount, uint16_t outSize) {
     OutSize = outSize;
 }
 
-bool LineFill::Drain() {
-    if (SpillPos < SpillBytes) {
-        const uint32_t room = static_cast<uint32_t>(OutSize - *OutCount);
-        const uint32_t taken = std::min(SpillBytes - SpillPos, room);
-        std::memcpy(Out + *OutCount, Spill.data() + SpillPos, taken);
-        *OutCount = static_cast<uint16_t>(*OutCount + taken);
-        SpillPos += taken;
-        if (SpillPos < SpillBytes) return false;
-    }
+bool LineFill::DrainSpill() {
+    const uint32_t room = static_cast<uint32_t>(OutSize - *OutCount);
+    const uint32_t taken = std::min(SpillBytes - SpillPos, room);
+    std::memcpy(Out + *OutCount, Spill.data() + SpillPos, taken);
+    *OutCount = static_cast<uint16_t>(*OutCount + taken);
+    SpillPos += taken;
+    if (SpillPos < SpillBytes) return false;
     SpillBytes = SpillPos = 0;
     return true;
 }
@@ -72,7 +70,7 @@ void LineFill::Emit(const uint8_t* bytes, uint32_t count) {
     Spill[count + 1] = Lf;
     SpillBytes = count + LineEndBytes;
     SpillPos = 0;
-    Drain();
+    DrainSpill();
 }
 
 void LineFill::EmitLine(const uint8_t* bytes, uint32_t count) { Emit(bytes, count); }

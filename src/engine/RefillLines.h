@@ -26,7 +26,7 @@ public:
     // Where finished lines go in this pass: the block's output and its count.
     void Bind(uint8_t* out, uint16_t* outCount, uint16_t outSize);
     // Moves what a line left over into the output; true when nothing is left.
-    bool Drain();
+    bool Drain() { return SpillPos == SpillBytes || DrainSpill(); }
     // A line waits for room in the output, or a word waits to be laid out again: no more
     // text may be fed until the caller has drained and fed the carried word.
     bool Blocked() const { return SpillPos < SpillBytes || CarryPos < CarryBytes; }
@@ -49,6 +49,7 @@ public:
     void EmitLine(const uint8_t* bytes, uint32_t count);
 
 private:
+    bool DrainSpill();
     uint32_t FeedAscii(const uint8_t* text, uint32_t count);
     bool FastLine(const uint8_t* text, uint32_t& pos, uint32_t count);
     uint32_t FeedUtf8(const uint8_t* text, uint32_t count);

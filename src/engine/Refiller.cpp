@@ -196,6 +196,13 @@ bool Refiller::Scan(uint32_t& pos) {
             }
             pos += static_cast<uint32_t>(endBytes);
             InputLineEnds();
+            if (pos < end && RunsOnPlainly(InBuf[pos])) {
+                // The next line joins as the one before did: no quote, no leading
+                // blanks, no mark, only the blank between the two.
+                Reading = Phase::Text;
+                LineBlanks = 0;
+                Fill.Feed(BlankText, 1);
+            }
         } else if (c == Tab) {
             if (TextRun(BlankText, 1) == 0) return true;
             ++pos;
@@ -209,6 +216,14 @@ bool Refiller::Scan(uint32_t& pos) {
         }
     }
     return false;
+}
+
+bool Refiller::RunsOnPlainly(uint8_t first) const {
+    // Only the third line of a paragraph on: the second tells the lead first. A character
+    // that can begin no prefix, blank run or list mark leaves the head empty.
+    const bool plain = first > Blank && first < 128 && first != Quote && first != '-' && first != '*' &&
+                       first != '+' && (first < '0' || first > '9');
+    return plain && ParaOpen && ParaLines == 2 && ParaDepth == 0 && PrevBlanks == 0;
 }
 
 Refiller::HeadResult Refiller::HeadStep(uint32_t& pos) {

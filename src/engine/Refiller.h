@@ -57,6 +57,8 @@ private:
     void Plan(Step step) { Steps[StepCount++] = step; }
     bool Scan(uint32_t& pos);
     HeadResult HeadStep(uint32_t& pos);
+    // Whether a line beginning with first joins the paragraph with nothing to tell.
+    bool RunsOnPlainly(uint8_t first) const;
     HeadResult HeadPrintable(uint32_t& pos, uint8_t c);
     // 0 when the CR at pos ends no line (a CR of LF-only text's own); -1 when the block
     // ends before it can be told.
