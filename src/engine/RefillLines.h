@@ -68,7 +68,9 @@ private:
     uint16_t* OutCount = nullptr;
     uint16_t OutSize = 0;
 
-    std::array<uint8_t, PendCapacity> Pend{};
+    // Never read before written; left out of the object's initialisation, so that a static
+    // object's pages are only taken when used.
+    std::array<uint8_t, PendCapacity> Pend;
     uint32_t Bytes = 0;
     uint32_t Cols = 0;
     uint32_t LeadBytes = 0;
@@ -83,10 +85,10 @@ private:
     std::array<uint8_t, MaxLeadBytes> ContLead{};
     uint32_t ContLeadBytes = 0;
 
-    std::array<uint8_t, PendCapacity + 2> Spill{};
+    std::array<uint8_t, PendCapacity + 2> Spill;
     uint32_t SpillBytes = 0;
     uint32_t SpillPos = 0;
-    std::array<uint8_t, PendCapacity> Carry{};
+    std::array<uint8_t, PendCapacity> Carry;
     uint32_t CarryBytes = 0;
     uint32_t CarryPos = 0;
 };

@@ -101,7 +101,8 @@ private:
     uint32_t OwnRuleBlanks = 0; // the lead of a one-line paragraph's later lines
 
     bool Holding = false;
-    std::array<uint8_t, HoldCapacity> Hold{};
+    // Never read before written, and left out of the object's initialisation.
+    std::array<uint8_t, HoldCapacity> Hold;
     uint32_t HoldBytes = 0;
     // The held text lies in the block from HoldFrom on, not (yet) in the hold.
     bool HoldInBlock = false;
