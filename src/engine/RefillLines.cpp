@@ -156,38 +156,46 @@ void LineFill::BlankPastTheLine() {
     Cols = std::max(Cols, LineLength + 1);
 }
 
-bool LineFill::FastLine(const uint8_t* text, uint32_t& pos, uint32_t count) {
-    // The line ends inside the text: it is written straight to the output, the line so
-    // far and then the text up to the last word that fits, when that word and the start
-    // of the next both lie in the text. Anything else is left to the character's way. The
-    // byte past the line's room is looked at too: a blank there ends a word that fits.
-    const uint32_t room = LineLength - Cols;
-    const uint8_t* const from = text + pos;
-    const uint32_t left = count - pos;
-    // The chunked search reads whole chunks below its count, so only a count of a chunk or
-    // more keeps it inside the text.
-    const uint32_t blankEnd = room + 1 >= Scan::ChunkBytes ? TextChunks::LastBlankEnd<Scan>(from, room + 1)
-                                                            : LastBlankEndBytewise(from, room + 1);
-    if (blankEnd == 0) return false;
-    uint32_t lineEnd = blankEnd - 1;
-    while (lineEnd > 0 && from[lineEnd - 1] == Blank) --lineEnd;
-    uint32_t next = blankEnd;
-    while (next < left && from[next] == Blank) ++next;
-    const uint32_t lineBytes = Bytes + lineEnd;
-    if (lineEnd == 0 || next == left || lineBytes + LineEndBytes > static_cast<uint32_t>(OutSize - *OutCount)) {
-        return false;
+bool LineFill::FastLines(const uint8_t* text, uint32_t& pos, uint32_t count) {
+    // Lines that end inside the text are written straight to the output: the line so far,
+    // then the text up to the last word that fits, while that word and the start of the
+    // next both lie in the text. Anything else is left to the character's way. The byte
+    // past the line's room is looked at too: a blank there ends a word that fits.
+    const uint8_t* lead = Pend.data();
+    uint32_t leadBytes = Bytes;
+    uint32_t room = LineLength - Cols;
+    uint32_t outCount = *OutCount;
+    bool wrote = false;
+    while (count - pos > room) {
+        const uint8_t* const from = text + pos;
+        const uint32_t left = count - pos;
+        // The chunked search reads whole chunks below its count, so only a count of a
+        // chunk or more keeps it inside the text.
+        const uint32_t blankEnd = room + 1 >= Scan::ChunkBytes ? TextChunks::LastBlankEnd<Scan>(from, room + 1)
+                                                                : LastBlankEndBytewise(from, room + 1);
+        if (blankEnd == 0) break;
+        uint32_t lineEnd = blankEnd - 1;
+        while (lineEnd > 0 && from[lineEnd - 1] == Blank) --lineEnd;
+        uint32_t next = blankEnd;
+        while (next < left && from[next] == Blank) ++next;
+        const uint32_t lineBytes = leadBytes + lineEnd;
+        if (lineEnd == 0 || next == left || outCount + lineBytes + LineEndBytes > OutSize) break;
+        uint8_t* const to = Out + outCount;
+        if (leadBytes != 0) std::memcpy(to, lead, leadBytes);
+        std::memcpy(to + leadBytes, from, lineEnd);
+        to[lineBytes] = Cr;
+        to[lineBytes + 1] = Lf;
+        outCount += lineBytes + LineEndBytes;
+        pos += next;
+        wrote = true;
+        lead = ContLead.data();
+        leadBytes = ContLeadBytes;
+        if (ContLeadBytes >= LineLength) break;
+        room = LineLength - ContLeadBytes;
     }
-    uint8_t* const to = Out + *OutCount;
-    if (Bytes != 0) std::memcpy(to, Pend.data(), Bytes);
-    std::memcpy(to + Bytes, from, lineEnd);
-    to[lineBytes] = Cr;
-    to[lineBytes + 1] = Lf;
-    *OutCount = static_cast<uint16_t>(*OutCount + lineBytes + LineEndBytes);
-    if (ContLeadBytes != 0) std::memcpy(Pend.data(), ContLead.data(), ContLeadBytes);
-    Bytes = Cols = LeadBytes = ContLeadBytes;
-    WordEnd = WordEndCols = 0;
-    InWord = false;
-    pos += next;
+    if (!wrote) return false;
+    *OutCount = static_cast<uint16_t>(outCount);
+    StartLine(ContLead.data(), ContLeadBytes);
     return true;
 }
 
@@ -195,7 +203,7 @@ uint32_t LineFill::FeedAscii(const uint8_t* text, uint32_t count) {
     uint32_t pos = 0;
     while (pos < count && SpillPos == SpillBytes) {
         if (Cols < LineLength) {
-            if (count - pos > LineLength - Cols && FastLine(text, pos, count)) continue;
+            if (count - pos > LineLength - Cols && FastLines(text, pos, count)) continue;
             const uint32_t taken = std::min(count - pos, LineLength - Cols);
             AppendRun(text + pos, taken);
             pos += taken;

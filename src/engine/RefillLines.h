@@ -51,7 +51,7 @@ public:
 private:
     bool DrainSpill();
     uint32_t FeedAscii(const uint8_t* text, uint32_t count);
-    bool FastLine(const uint8_t* text, uint32_t& pos, uint32_t count);
+    bool FastLines(const uint8_t* text, uint32_t& pos, uint32_t count);
     uint32_t FeedUtf8(const uint8_t* text, uint32_t count);
     void AppendRun(const uint8_t* text, uint32_t count);
     void AppendChar(const uint8_t* bytes, uint32_t count, uint32_t columns);

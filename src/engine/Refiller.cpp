@@ -158,6 +158,17 @@ int Refiller::LineEndAt(uint32_t pos) const {
 uint32_t Refiller::CleanRun(uint32_t pos, uint32_t end) const {
     // Whole chunks where the buffer holds them, the rest byte by byte.
     uint32_t at = pos;
+#if defined(KELVO_X86_SCANS)
+    // Four chunks a test first: a paragraph's line mostly runs on for hundreds of bytes.
+    constexpr uint32_t stepBytes = 4 * Scan::ChunkBytes;
+    while (at + stepBytes <= BufSize && at < end) {
+        const uint8_t* const from = InBuf + at;
+        const __m128i others = _mm_or_si128(_mm_or_si128(Scan::OthersOf(Scan::Load(from)), Scan::OthersOf(Scan::Load(from + 16))),
+                                            _mm_or_si128(Scan::OthersOf(Scan::Load(from + 32)), Scan::OthersOf(Scan::Load(from + 48))));
+        if (Scan::Mask(others) != 0) break;
+        at += stepBytes;
+    }
+#endif
     while (at + Scan::ChunkBytes <= BufSize && at < end) {
         const uint32_t others = Scan::OthersMask(InBuf + at);
         if (others != 0) return std::min(at + static_cast<uint32_t>(std::countr_zero(others)), end) - pos;
