@@ -90,19 +90,11 @@ std::vector<uint8_t> Block(BlockKind kind, std::size_t sizeBytes) {
     return block;
 }
 
-void ProcessBlockThroughput(benchmark::State& state) {
-    const auto wrap = static_cast<int16_t>(state.range(0));
-    const auto path = static_cast<ScanPath>(state.range(1));
-    if (!ScanPathRuns(path)) {
-        state.SkipWithError("this processor lacks the scan");
-        return;
-    }
+// ProcessBlock again and again on one full block of the kind asked for.
+void TimeBlocks(benchmark::State& state, BlockFilter& filter, BlockKind kind) {
     constexpr uint16_t BufSize = 65535;
-    std::vector<uint8_t> in = Block(static_cast<BlockKind>(state.range(2)), BufSize);
+    std::vector<uint8_t> in = Block(kind, BufSize);
     std::vector<uint8_t> out(BufSize);
-    Reformatter filter;
-    filter.SetupReflow(wrap, 5);
-    filter.Path = path;
     filter.InBuf = in.data();
     filter.OutBuf = out.data();
     filter.BufSize = BufSize;
@@ -123,31 +115,27 @@ void ProcessBlockThroughput(benchmark::State& state) {
                                                 benchmark::Counter::kIsRate);
 }
 
+void ProcessBlockThroughput(benchmark::State& state) {
+    const auto wrap = static_cast<int16_t>(state.range(0));
+    const auto path = static_cast<ScanPath>(state.range(1));
+    if (!ScanPathRuns(path)) {
+        state.SkipWithError("this processor lacks the scan");
+        return;
+    }
+    Reformatter filter;
+    filter.SetupReflow(wrap, 5);
+    filter.Path = path;
+    TimeBlocks(state, filter, static_cast<BlockKind>(state.range(2)));
+}
+
 bool DosText() { return false; }
 
 void RefillThroughput(benchmark::State& state) {
-    constexpr uint16_t BufSize = 65535;
-    std::vector<uint8_t> in = Block(static_cast<BlockKind>(state.range(1)), BufSize);
-    std::vector<uint8_t> out(BufSize);
     // Static, as the program's own: the paragraph's held first line is 64 KiB.
     static Refiller filter;
     filter.SetupRefill(static_cast<int16_t>(state.range(0)), 0, state.range(2) != 0);
     filter.TextFormIsLfOnly = DosText;
-    filter.InBuf = in.data();
-    filter.OutBuf = out.data();
-    filter.BufSize = BufSize;
-    filter.BytesRead = BufSize;
-    int64_t bytesTaken = 0;
-    for (auto _ : state) {
-        filter.InPos = 0;
-        filter.OutCount = 0;
-        filter.ProcessBlock();
-        bytesTaken += filter.InPos;
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    state.counters["MB/s"] = benchmark::Counter(static_cast<double>(bytesTaken) / 1e6,
-                                                benchmark::Counter::kIsRate);
+    TimeBlocks(state, filter, static_cast<BlockKind>(state.range(1)));
 }
 
 // Arguments: line length, scan (0 portable, 1 SSE2, 2 AVX2), block (0 text, 1 NUL,

@@ -22,6 +22,18 @@ uint32_t LastBlankEndBytewise(const uint8_t* from, uint32_t count) {
     return count;
 }
 
+// How many of the count bytes at from lie below 128: eight bytes a test, as UTF-8 text is
+// mostly ASCII (which byte of the word is which does not matter to the test).
+uint32_t AsciiRun(const uint8_t* from, uint32_t count) {
+    uint32_t run = 0;
+    for (uint64_t word = 0; run + 8 <= count; run += 8) {
+        std::memcpy(&word, from + run, 8);
+        if ((word & TextChunks::Portable::HighBits) != 0) break;
+    }
+    while (run < count && from[run] < 128) ++run;
+    return run;
+}
+
 }  // namespace
 
 void LineFill::Setup(int16_t lineLength, bool utf8) {
@@ -225,8 +237,7 @@ uint32_t LineFill::FeedUtf8(const uint8_t* text, uint32_t count) {
     uint32_t pos = 0;
     while (pos < count && SpillPos == SpillBytes) {
         if (text[pos] < 128) {
-            uint32_t runEnd = pos + 1;
-            while (runEnd < count && text[runEnd] < 128) ++runEnd;
+            const uint32_t runEnd = pos + AsciiRun(text + pos, count - pos);
             const uint32_t taken = FeedAscii(text + pos, runEnd - pos);
             pos += taken;
             if (pos < runEnd) break;

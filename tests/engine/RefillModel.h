@@ -1,16 +1,13 @@
 #pragma once
 // For the refill's tests: the refill worked out on the whole input at once, in the plainest
-// terms (lines, then paragraphs, then words), and a driver that feeds a filter's
-// ProcessBlock block by block as the streaming loop does.
+// terms (lines, then paragraphs, then words).
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/BlockFilter.h"
 #include "engine/Utf8Chars.h"
 
 namespace refill_model {
@@ -227,68 +224,5 @@ inline std::string RefillModel(std::string_view input, int width, int indent, bo
         prevBlanks = line.Blanks;
     }
     close();
-    return out;
-}
-
-struct FilterRunStats {
-    std::size_t BytesTaken = 0;  // input bytes taken by ProcessBlock, each counted once
-    bool ContractKept = true;    // InPos and OutCount never past BufSize, and every pass moves on
-};
-
-// The streaming loop over plain arrays: zero-filled read behind the carried tail,
-// ProcessBlock, output appended, tail moved to the front; then FlushPending until it is done.
-inline std::string RunInBlocks(BlockFilter& filter, std::string_view input, uint16_t bufSize,
-                               FilterRunStats* stats = nullptr) {
-    FilterRunStats local;
-    FilterRunStats& s = stats != nullptr ? *stats : local;
-    std::vector<uint8_t> inBuf(bufSize);
-    std::vector<uint8_t> outBuf(bufSize);
-    filter.InBuf = inBuf.data();
-    filter.OutBuf = outBuf.data();
-    filter.BufSize = bufSize;
-    std::string out;
-    std::size_t next = 0;
-    uint16_t tail = 0;
-    bool lastPass = false;
-    int idle = 0;
-    do {
-        const auto readSize = static_cast<uint16_t>(bufSize - tail);
-        std::fill(inBuf.begin() + tail, inBuf.end(), uint8_t{0});
-        const std::size_t delivered = std::min<std::size_t>(readSize, input.size() - next);
-        std::memcpy(inBuf.data() + tail, input.data() + next, delivered);
-        next += delivered;
-        lastPass = delivered < readSize;
-        filter.BytesRead = static_cast<uint16_t>(tail + delivered);
-        filter.InPos = 0;
-        filter.OutCount = 0;
-        filter.ProcessBlock();
-        if (filter.InPos > filter.BytesRead || filter.OutCount > bufSize) s.ContractKept = false;
-        s.BytesTaken += filter.InPos;
-        out.append(reinterpret_cast<const char*>(outBuf.data()), filter.OutCount);
-        // A pass that neither takes input nor writes output must not come twice in a row.
-        idle = filter.InPos == 0 && filter.OutCount == 0 && delivered == 0 ? idle + 1 : 0;
-        if (idle > 1) {
-            s.ContractKept = false;
-            break;
-        }
-        if (filter.InPos < filter.BytesRead) {
-            tail = static_cast<uint16_t>(filter.BytesRead - filter.InPos);
-            std::memmove(inBuf.data(), inBuf.data() + filter.InPos, tail);
-            lastPass = false;
-        } else {
-            tail = 0;
-        }
-    } while (!lastPass);
-    for (;;) {
-        filter.OutCount = 0;
-        const bool more = filter.FlushPending();
-        if (filter.OutCount > bufSize) s.ContractKept = false;
-        out.append(reinterpret_cast<const char*>(outBuf.data()), filter.OutCount);
-        if (!more) break;
-        if (filter.OutCount == 0) {
-            s.ContractKept = false;
-            break;
-        }
-    }
     return out;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RefillFixture.h"
+#include "BlockRun.h"
 #include "RefillModel.h"
 #include "ReflowModel.h"
 
@@ -17,18 +18,6 @@ using namespace std::string_literals;
 
 bool DosForm() { return false; }
 bool LfOnlyForm() { return true; }
-
-// Visible blanks and line ends, so that a failing case shows where they went.
-std::string Shown(const std::string& s) {
-    std::string shown;
-    for (const char c : s) {
-        if (c == ' ') shown += "_";
-        else if (c == '\r') shown += "<CR>";
-        else if (c == '\n') shown += "<LF>\n";
-        else shown += c;
-    }
-    return shown;
-}
 
 // Text with LF line ends as the file layer hands it: each LF as CR LF. The same bytes are a
 // DOS text's, where the CR ends the line and the LF is dropped.
@@ -46,7 +35,7 @@ struct RefillRun {
     uint16_t BufSize = MinBufSizeBytes;
 };
 
-std::string Refill(std::string_view input, const RefillRun& run, FilterRunStats* stats = nullptr) {
+std::string Refill(std::string_view input, const RefillRun& run, BlockRunStats* stats = nullptr) {
     auto filter = std::make_unique<Refiller>();
     filter->SetupRefill(run.Width, run.Indent, run.Utf8);
     filter->TextFormIsLfOnly = run.LfOnly ? LfOnlyForm : DosForm;
@@ -123,16 +112,16 @@ TEST(RefillerTest, EachRuleInBothTextFormsWithEveryByteAtABlockBoundary) {
     for (const RefillCase& c : RefillCases()) {
         const std::string input = FromLfText(c.Input);
         for (const bool lfOnly : {false, true}) {
-            EXPECT_EQ(Shown(RefillModel(input, c.Width, c.Indent, c.Utf8, lfOnly)), Shown(c.Output))
+            EXPECT_EQ(Difference(RefillModel(input, c.Width, c.Indent, c.Utf8, lfOnly), c.Output), "")
                 << "model: " << c.Rule;
             // Dropped bytes in front move every byte of the case across the boundary of
             // the smallest buffer in turn.
             for (std::size_t shift = 0; shift <= MinBufSizeBytes; ++shift) {
                 const std::string shifted = std::string(shift, '\x01') + input;
-                FilterRunStats stats;
+                BlockRunStats stats;
                 const std::string out =
                     Refill(shifted, {.Width = c.Width, .Indent = c.Indent, .Utf8 = c.Utf8, .LfOnly = lfOnly}, &stats);
-                ASSERT_EQ(Shown(out), Shown(c.Output)) << c.Rule << ", LF-only " << lfOnly << ", shift " << shift;
+                ASSERT_EQ(Difference(out, c.Output), "") << c.Rule << ", LF-only " << lfOnly << ", shift " << shift;
                 ASSERT_TRUE(stats.ContractKept) << c.Rule;
                 ASSERT_EQ(stats.BytesTaken, shifted.size()) << c.Rule;
             }
@@ -146,8 +135,8 @@ TEST(RefillerTest, ACrIsALineEndOnlyInDosText) {
     const std::string input = "one\rtwo\r\nthree\r";
     for (std::size_t shift = 0; shift <= MinBufSizeBytes; ++shift) {
         const std::string shifted = std::string(shift, '\0') + input;
-        EXPECT_EQ(Shown(Refill(shifted, {.LfOnly = false})), Shown("one two three\r\n"s)) << shift;
-        EXPECT_EQ(Shown(Refill(shifted, {.LfOnly = true})), Shown("onetwo three\r\n"s)) << shift;
+        EXPECT_EQ(Refill(shifted, {.LfOnly = false}), "one two three\r\n") << shift;
+        EXPECT_EQ(Refill(shifted, {.LfOnly = true}), "onetwo three\r\n") << shift;
     }
 }
 
@@ -234,7 +223,7 @@ TEST(RefillerTest, MatchesTheModelOnRandomText) {
         run.LfOnly = round % 4 < 2;
         run.BufSize = static_cast<uint16_t>(round % 10 == 0 ? input.size() + 300
                                                             : std::uniform_int_distribution<int>(MinBufSizeBytes, 1500)(random));
-        FilterRunStats stats;
+        BlockRunStats stats;
         const std::string out = Refill(input, run, &stats);
         ASSERT_EQ(Difference(out, RefillModel(input, run.Width, run.Indent, utf8, run.LfOnly)), "")
             << "round " << round << ", width " << run.Width << ", indent " << run.Indent << ", buffer "
@@ -279,7 +268,7 @@ TEST(RefillerTest, PastItsLimitsTheRefillLosesNoTextAndStaysWithinTheLine) {
     };
     for (const Limit& l : limits) {
         for (const uint16_t bufSize : {MinBufSizeBytes, uint16_t{65535}}) {
-            FilterRunStats stats;
+            BlockRunStats stats;
             const std::string out = Refill(l.Input, {.Width = 40, .Utf8 = l.Utf8, .BufSize = bufSize}, &stats);
             EXPECT_EQ(Letters(out), Letters(l.Input)) << l.Name;
             EXPECT_TRUE(stats.ContractKept) << l.Name;
@@ -303,7 +292,7 @@ TEST(RefillerTest, SetupRefillStartsAFreshRunWhateverTheLastOneLeft) {
     filter->SetupRefill(20, 3, true);
     RunInBlocks(*filter, "a\r\n\r\n> quoted text that is held\r\n> \xe6\xbc", MinBufSizeBytes);
     filter->SetupRefill(20, 0, false);
-    EXPECT_EQ(Shown(RunInBlocks(*filter, "x y\r\nz\r\n", MinBufSizeBytes)), Shown("x y z\r\n"s));
+    EXPECT_EQ(RunInBlocks(*filter, "x y\r\nz\r\n", MinBufSizeBytes), "x y z\r\n");
 }
 
 }  // namespace
