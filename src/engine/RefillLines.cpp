@@ -94,14 +94,27 @@ void LineFill::StartLine(const uint8_t* lead, uint32_t leadBytes) {
     InWord = false;
 }
 
-void LineFill::SetContinuation(const uint8_t* lead, uint32_t leadBytes) {
-    std::memcpy(ContLead.data(), lead, leadBytes);
-    ContLeadBytes = leadBytes;
+// The blanks of a lead are at most the indent and 255 of the line's own.
+uint32_t LineFill::WriteLead(uint8_t* to, const uint8_t* prefix, uint32_t prefixBytes, uint32_t blanks) {
+    const uint32_t shown = std::min(blanks, MaxLeadBytes - MaxPrefixBytes);
+    std::memcpy(to, prefix, prefixBytes);
+    std::memset(to + prefixBytes, Blank, shown);
+    return prefixBytes + shown;
+}
+
+void LineFill::StartParagraph(const uint8_t* prefix, uint32_t prefixBytes, uint32_t blanks) {
+    Bytes = Cols = LeadBytes = WriteLead(Pend.data(), prefix, prefixBytes, blanks);
+    WordEnd = WordEndCols = 0;
+    InWord = false;
+}
+
+void LineFill::SetContinuation(const uint8_t* prefix, uint32_t prefixBytes, uint32_t blanks) {
+    ContLeadBytes = WriteLead(ContLead.data(), prefix, prefixBytes, blanks);
 }
 
 uint32_t LineFill::Feed(const uint8_t* text, uint32_t count) {
     if (Blocked()) return 0;
-    return Utf8Text ? FeedUtf8(text, count) : FeedAscii(text, count);
+    return Utf8Text ? FeedUtf8(text, count) : FeedAsciiRun(text, count);
 }
 
 bool LineFill::FeedCarry() {
@@ -110,7 +123,7 @@ bool LineFill::FeedCarry() {
     const uint32_t from = CarryPos;
     const uint32_t end = CarryBytes;
     CarryBytes = CarryPos = 0;
-    const uint32_t taken = Utf8Text ? FeedUtf8(Carry.data() + from, end - from) : FeedAscii(Carry.data() + from, end - from);
+    const uint32_t taken = Utf8Text ? FeedUtf8(Carry.data() + from, end - from) : FeedAsciiRun(Carry.data() + from, end - from);
     if (from + taken == end) return true;
     CarryPos = from + taken;
     CarryBytes = end;
@@ -194,7 +207,12 @@ bool LineFill::FastLines(const uint8_t* text, uint32_t& pos, uint32_t count) {
         if (lineEnd == 0 || next == left || outCount + lineBytes + LineEndBytes > OutSize) break;
         uint8_t* const to = Out + outCount;
         if (leadBytes != 0) std::memcpy(to, lead, leadBytes);
-        std::memcpy(to + leadBytes, from, lineEnd);
+        // In pieces of sixteen where both sides have room for the last piece's overrun.
+        if (left >= lineEnd + 16 && outCount + lineBytes + 16 <= OutSize) {
+            TextChunks::CopyPieces(to + leadBytes, from, lineEnd);
+        } else {
+            std::memcpy(to + leadBytes, from, lineEnd);
+        }
         to[lineBytes] = Cr;
         to[lineBytes + 1] = Lf;
         outCount += lineBytes + LineEndBytes;
@@ -211,7 +229,7 @@ bool LineFill::FastLines(const uint8_t* text, uint32_t& pos, uint32_t count) {
     return true;
 }
 
-uint32_t LineFill::FeedAscii(const uint8_t* text, uint32_t count) {
+uint32_t LineFill::FeedAsciiRun(const uint8_t* text, uint32_t count) {
     uint32_t pos = 0;
     while (pos < count && SpillPos == SpillBytes) {
         if (Cols < LineLength) {
@@ -238,7 +256,7 @@ uint32_t LineFill::FeedUtf8(const uint8_t* text, uint32_t count) {
     while (pos < count && SpillPos == SpillBytes) {
         if (text[pos] < 128) {
             const uint32_t runEnd = pos + AsciiRun(text + pos, count - pos);
-            const uint32_t taken = FeedAscii(text + pos, runEnd - pos);
+            const uint32_t taken = FeedAsciiRun(text + pos, runEnd - pos);
             pos += taken;
             if (pos < runEnd) break;
             continue;

@@ -34,13 +34,16 @@ public:
     // Feeds the carried word; false while it waits for room.
     bool FeedCarry();
 
-    // A line begins with lead (blanks and quote marks, one column a byte).
-    void StartLine(const uint8_t* lead, uint32_t leadBytes);
-    // The lead of the paragraph's lines after the first.
-    void SetContinuation(const uint8_t* lead, uint32_t leadBytes);
+    // A paragraph's first line begins with its lead: the prefix (quote marks and blanks,
+    // one column a byte), then blanks.
+    void StartParagraph(const uint8_t* prefix, uint32_t prefixBytes, uint32_t blanks);
+    // The lead of the paragraph's lines after the first, in the same terms.
+    void SetContinuation(const uint8_t* prefix, uint32_t prefixBytes, uint32_t blanks);
     // Lays out count bytes of text: blanks and kept characters, never a cut sequence. Returns
     // how many were taken; fewer only once Blocked().
     uint32_t Feed(const uint8_t* text, uint32_t count);
+    // The same for text known to hold bytes of 32 to 127 alone.
+    uint32_t FeedAscii(const uint8_t* text, uint32_t count) { return Blocked() ? 0 : FeedAsciiRun(text, count); }
     // The input line ended: the word ends and the blanks behind it are dropped.
     void EndInputLine();
     // The paragraph ended: its last line goes out.
@@ -50,7 +53,9 @@ public:
 
 private:
     bool DrainSpill();
-    uint32_t FeedAscii(const uint8_t* text, uint32_t count);
+    void StartLine(const uint8_t* lead, uint32_t leadBytes);
+    static uint32_t WriteLead(uint8_t* to, const uint8_t* prefix, uint32_t prefixBytes, uint32_t blanks);
+    uint32_t FeedAsciiRun(const uint8_t* text, uint32_t count);
     bool FastLines(const uint8_t* text, uint32_t& pos, uint32_t count);
     uint32_t FeedUtf8(const uint8_t* text, uint32_t count);
     void AppendRun(const uint8_t* text, uint32_t count);

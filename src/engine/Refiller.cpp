@@ -23,18 +23,6 @@ using Scan = TextChunks::Sse2;
 using Scan = TextChunks::Portable;
 #endif
 
-// A lead: the prefix, then blanks.
-struct Lead {
-    std::array<uint8_t, MaxLeadBytes> Bytes{};
-    uint32_t Count = 0;
-    Lead(const uint8_t* prefix, uint32_t prefixBytes, uint32_t blanks) : Count(prefixBytes) {
-        std::memcpy(Bytes.data(), prefix, prefixBytes);
-        const uint32_t shown = std::min(blanks, MaxLeadBlanks + 10);
-        std::memset(Bytes.data() + Count, Blank, shown);
-        Count += shown;
-    }
-};
-
 }  // namespace
 
 void Refiller::Init() {
@@ -126,7 +114,9 @@ bool Refiller::RunPending() {
 bool Refiller::RunStep(Step step) {
     switch (step) {
         case Step::Replay:
-            ReplayPos += Fill.Feed(HeldText() + ReplayPos, HoldBytes - ReplayPos);
+            // Text held where the block has it came in clean runs alone.
+            ReplayPos += HoldInBlock ? Fill.FeedAscii(HeldText() + ReplayPos, HoldBytes - ReplayPos)
+                                     : Fill.Feed(HeldText() + ReplayPos, HoldBytes - ReplayPos);
             return ReplayPos == HoldBytes;
         case Step::CloseLine:
             Fill.FinishLine();
@@ -331,6 +321,7 @@ uint32_t Refiller::BlockTextRun(uint32_t pos, uint32_t count) {
             return count;
         }
     }
+    if (!Holding) return Fill.FeedAscii(InBuf + pos, count);
     return TextRun(InBuf + pos, count);
 }
 
@@ -359,8 +350,7 @@ uint32_t Refiller::TextRun(const uint8_t* text, uint32_t count) {
 }
 
 void Refiller::SetContinuation(uint32_t blanks) {
-    const Lead lead(ParaPrefix.data(), ParaPrefixBytes, std::min(blanks, MaxLeadBlanks));
-    Fill.SetContinuation(lead.Bytes.data(), lead.Count);
+    Fill.SetContinuation(ParaPrefix.data(), ParaPrefixBytes, std::min(blanks, MaxLeadBlanks));
 }
 
 void Refiller::ReleaseHold(uint32_t blanks) {
@@ -401,7 +391,7 @@ void Refiller::LineBegins() {
         CloseParagraph();
         Plan(Step::Open);
     }
-    Plan(Step::HeadText);
+    if (Head.TextBytes > 0) Plan(Step::HeadText);
 }
 
 void Refiller::OpenParagraph() {
@@ -416,8 +406,7 @@ void Refiller::OpenParagraph() {
     const uint32_t indent = AnyParagraph ? IndentSize : 0;
     AnyParagraph = true;
     const uint32_t blanks = std::min(LineBlanks, MaxLeadBlanks);
-    const Lead lead(ParaPrefix.data(), ParaPrefixBytes, indent + blanks);
-    Fill.StartLine(lead.Bytes.data(), lead.Count);
+    Fill.StartParagraph(ParaPrefix.data(), ParaPrefixBytes, indent + blanks);
     // A list item's later lines begin where the text behind its mark does.
     OwnRuleBlanks = Head.MarkState == Mark::Blanks ? indent + blanks + Head.TextBytes : LineBlanks;
     Holding = true;
