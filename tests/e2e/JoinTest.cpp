@@ -85,11 +85,18 @@ TEST(Join, AScriptedRunRefillsWithTheFiguresGiven) {
 
 TEST(Join, AFilterRunRefillsLfOnlyTextThroughTheStandardStreams) {
     // An LF and no CR: the LF-only form, found from the input, and written back in it.
-    const ScriptedResult run = RunScripted({.Args = {"-j", "-w", "30", "-"}}, LfOnly(Wrapped));
+    const ScriptedResult run = RunScripted({.Args = {"-j", "-w", "60", "-"}}, LfOnly(Wrapped));
     ASSERT_TRUE(run.Status.has_value());
     EXPECT_EQ(run.Status->Code, 0) << run.Errors;
     EXPECT_EQ(run.Errors, "");
-    EXPECT_EQ(run.Output, LfOnly(RefilledAt30));
+    EXPECT_EQ(run.Output,
+              "  The figures for the third quarter came in late, but they\n"
+              "are in.\n"
+              "\n"
+              "> Can you send them before Friday?\n"
+              "> > And the notes too.\n"
+              "- sales\n"
+              "- costs, with the travel of the whole team\n");
 }
 
 TEST(Join, WithUtf8EveryLengthIsInColumns) {
