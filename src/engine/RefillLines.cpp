@@ -123,7 +123,8 @@ bool LineFill::FeedCarry() {
     const uint32_t from = CarryPos;
     const uint32_t end = CarryBytes;
     CarryBytes = CarryPos = 0;
-    const uint32_t taken = Utf8Text ? FeedUtf8(Carry.data() + from, end - from) : FeedAsciiRun(Carry.data() + from, end - from);
+    const uint32_t taken =
+        Utf8Text ? FeedUtf8(Carry.data() + from, end - from) : FeedAsciiRun(Carry.data() + from, end - from);
     if (from + taken == end) return true;
     CarryPos = from + taken;
     CarryBytes = end;
@@ -196,8 +197,9 @@ bool LineFill::FastLines(const uint8_t* text, uint32_t& pos, uint32_t count) {
         const uint32_t left = count - pos;
         // The chunked search reads whole chunks below its count, so only a count of a
         // chunk or more keeps it inside the text.
-        const uint32_t blankEnd = room + 1 >= Scan::ChunkBytes ? TextChunks::LastBlankEnd<Scan>(from, room + 1)
-                                                                : LastBlankEndBytewise(from, room + 1);
+        const uint32_t blankEnd = room + 1 >= Scan::ChunkBytes
+                                      ? TextChunks::LastBlankEnd<Scan>(from, room + 1)
+                                      : LastBlankEndBytewise(from, room + 1);
         if (blankEnd == 0) break;
         uint32_t lineEnd = blankEnd - 1;
         while (lineEnd > 0 && from[lineEnd - 1] == Blank) --lineEnd;

@@ -43,7 +43,9 @@ public:
     // how many were taken; fewer only once Blocked().
     uint32_t Feed(const uint8_t* text, uint32_t count);
     // The same for text known to hold bytes of 32 to 127 alone.
-    uint32_t FeedAscii(const uint8_t* text, uint32_t count) { return Blocked() ? 0 : FeedAsciiRun(text, count); }
+    uint32_t FeedAscii(const uint8_t* text, uint32_t count) {
+        return Blocked() ? 0 : FeedAsciiRun(text, count);
+    }
     // The input line ended: the word ends and the blanks behind it are dropped.
     void EndInputLine();
     // The paragraph ended: its last line goes out.

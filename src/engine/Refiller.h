@@ -34,7 +34,14 @@ private:
     enum class Mark : uint8_t { None = 0, Digits = 1, Symbol = 2, Blanks = 3 };
     enum class HeadResult : uint8_t { Taken = 0, Wait = 1, Empty = 2, Complete = 3 };
     // The work an event leaves for the output, done in order as the output has room.
-    enum class Step : uint8_t { Replay = 0, CloseLine = 1, EmptyLine = 2, Open = 3, JoinBlank = 4, HeadText = 5 };
+    enum class Step : uint8_t {
+        Replay = 0,
+        CloseLine = 1,
+        EmptyLine = 2,
+        Open = 3,
+        JoinBlank = 4,
+        HeadText = 5
+    };
 
     // The start of the line being read: its quote marks, the blanks behind them and the
     // bytes that may make a list mark, which are the line's first text.
@@ -96,9 +103,9 @@ private:
     std::array<uint8_t, MaxPrefixBytes> ParaPrefix{};
     uint32_t ParaPrefixBytes = 0;
     uint32_t ParaDepth = 0;
-    uint32_t ParaLines = 0;     // 1, or 2 for two or more
-    uint32_t PrevBlanks = 0;    // the leading blanks of the paragraph's last line
-    uint32_t OwnRuleBlanks = 0; // the lead of a one-line paragraph's later lines
+    uint32_t ParaLines = 0;      // 1, or 2 for two or more
+    uint32_t PrevBlanks = 0;     // the leading blanks of the paragraph's last line
+    uint32_t OwnRuleBlanks = 0;  // the lead of a one-line paragraph's later lines
 
     bool Holding = false;
     // Never read before written, and left out of the object's initialisation.

@@ -67,7 +67,8 @@ TEST(Join, AScriptedRunRefillsWithTheFiguresGiven) {
     ScratchDir dir;
     dir.Write("reply.txt", Wrapped);
     // -i 2 indents every paragraph after the first, list items and quotes too.
-    const ScriptedResult run = RunScripted({.Args = {"--join", "-w", "30", "-i", "2", "reply.txt"}, .WorkingDir = dir.Path()}, "\r");
+    const ScriptedResult run =
+        RunScripted({.Args = {"--join", "-w", "30", "-i", "2", "reply.txt"}, .WorkingDir = dir.Path()}, "\r");
     ASSERT_TRUE(run.Status.has_value()) << run.Output;
     EXPECT_EQ(run.Status->Code, 0) << run.Errors;
     EXPECT_EQ(dir.Read("reply.out"),
@@ -106,7 +107,8 @@ TEST(Join, WithUtf8EveryLengthIsInColumns) {
         "Voil\xc3\xa0 l'\xc3\xa9t\xc3\xa9 d\xc3\xa9j\xc3\xa0\n"
         "fini, ne\xcc\x81 ici.\n"
         "\n"
-        "\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\n";
+        "\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\xe6"
+        "\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\n";
     const ScriptedResult run = RunScripted({.Args = {"-j", "-u", "-w", "11", "-"}}, text);
     ASSERT_TRUE(run.Status.has_value());
     EXPECT_EQ(run.Status->Code, 0) << run.Errors;

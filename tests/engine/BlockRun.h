@@ -14,7 +14,7 @@
 struct BlockRunStats {
     std::size_t BytesTaken = 0;  // input bytes taken by ProcessBlock, each counted once
     int Passes = 0;
-    bool ContractKept = true;    // InPos and OutCount never past BufSize, and every pass moves on
+    bool ContractKept = true;  // InPos and OutCount never past BufSize, and every pass moves on
 };
 
 // The streaming loop over plain arrays: zero-filled read behind the carried tail,

@@ -39,7 +39,8 @@ inline std::vector<Chars> Lines(std::string_view input, bool lfOnly, bool utf8) 
         if (c >= 128) {
             std::size_t bytes = 1;
             if (utf8) {
-                const Utf8::Char ch = Utf8::NextChar(reinterpret_cast<const uint8_t*>(input.data()) + i, input.size() - i);
+                const Utf8::Char ch =
+                    Utf8::NextChar(reinterpret_cast<const uint8_t*>(input.data()) + i, input.size() - i);
                 if (ch.Bytes != 0) bytes = ch.Bytes;
                 if (ch.Bytes != 0 && ch.Kept) {
                     line.push_back({std::string(input.substr(i, bytes)), ch.Columns});
@@ -49,8 +50,10 @@ inline std::vector<Chars> Lines(std::string_view input, bool lfOnly, bool utf8) 
             i += bytes;
             continue;
         }
-        if (c == '\t') line.push_back({" ", 1});
-        else if (c >= 32) line.push_back({std::string(1, static_cast<char>(c)), 1});
+        if (c == '\t')
+            line.push_back({" ", 1});
+        else if (c >= 32)
+            line.push_back({std::string(1, static_cast<char>(c)), 1});
         open = open || c == '\t' || c >= 32;
         ++i;
     }
@@ -62,10 +65,10 @@ struct Line {
     std::string Prefix;       // with the one blank behind its last '>'
     std::string EmptyPrefix;  // up to its last '>'
     int Depth = 0;
-    int Blanks = 0;           // leading blanks behind the prefix
+    int Blanks = 0;  // leading blanks behind the prefix
     bool ListItem = false;
-    int MarkColumns = 0;      // the mark and the blanks behind it
-    Chars Text;               // without leading and trailing blanks
+    int MarkColumns = 0;  // the mark and the blanks behind it
+    Chars Text;           // without leading and trailing blanks
 };
 
 inline Line Parse(const Chars& chars) {
@@ -95,7 +98,8 @@ inline Line Parse(const Chars& chars) {
     }
     std::size_t to = chars.size();
     while (to > from && chars[to - 1].IsBlank()) --to;
-    line.Text.assign(chars.begin() + static_cast<std::ptrdiff_t>(from), chars.begin() + static_cast<std::ptrdiff_t>(to));
+    line.Text.assign(chars.begin() + static_cast<std::ptrdiff_t>(from),
+                     chars.begin() + static_cast<std::ptrdiff_t>(to));
 
     // A list mark: - * + or up to nine digits and . or ), then a blank.
     std::size_t m = from;
@@ -103,12 +107,13 @@ inline Line Parse(const Chars& chars) {
         ++m;
     } else {
         std::size_t digits = 0;
-        while (m < chars.size() && chars[m].Bytes.size() == 1 && std::isdigit(static_cast<uint8_t>(chars[m].Bytes[0])) &&
-               digits < 9) {
+        while (m < chars.size() && chars[m].Bytes.size() == 1 &&
+               std::isdigit(static_cast<uint8_t>(chars[m].Bytes[0])) && digits < 9) {
             ++m;
             ++digits;
         }
-        const bool closed = digits > 0 && m < chars.size() && (chars[m].Bytes == "." || chars[m].Bytes == ")");
+        const bool closed =
+            digits > 0 && m < chars.size() && (chars[m].Bytes == "." || chars[m].Bytes == ")");
         m = closed ? m + 1 : from;
     }
     if (m > from && m < chars.size() && chars[m].IsBlank()) {
@@ -120,7 +125,9 @@ inline Line Parse(const Chars& chars) {
     return line;
 }
 
-inline std::string Blanks(int count) { return std::string(static_cast<std::size_t>(std::min(count, 255)), ' '); }
+inline std::string Blanks(int count) {
+    return std::string(static_cast<std::size_t>(std::min(count, 255)), ' ');
+}
 
 // Greedy fill: a word goes on the line with the blanks before it when it fits; a word that
 // fits on no line is cut where the line ends, a character at least on every line.
@@ -194,10 +201,11 @@ inline std::string RefillModel(std::string_view input, int width, int indent, bo
     auto close = [&] {
         if (!open) return;
         open = false;
-        const int next = lines >= 2        ? secondBlanks
+        const int next = lines >= 2       ? secondBlanks
                          : first.ListItem ? paraIndent + std::min(first.Blanks, 255) + first.MarkColumns
                                           : first.Blanks;
-        Layout(out, text, first.Prefix + std::string(static_cast<std::size_t>(paraIndent), ' ') + Blanks(first.Blanks),
+        Layout(out, text,
+               first.Prefix + std::string(static_cast<std::size_t>(paraIndent), ' ') + Blanks(first.Blanks),
                first.Prefix + Blanks(next), width);
     };
     for (const Chars& chars : Lines(input, lfOnly, utf8)) {
@@ -207,7 +215,8 @@ inline std::string RefillModel(std::string_view input, int width, int indent, bo
             out += line.EmptyPrefix + "\r\n";
             continue;
         }
-        if (open && line.Depth == first.Depth && !line.ListItem && (lines == 1 || line.Blanks == prevBlanks)) {
+        if (open && line.Depth == first.Depth && !line.ListItem &&
+            (lines == 1 || line.Blanks == prevBlanks)) {
             if (lines == 1) secondBlanks = line.Blanks;
             ++lines;
             text.push_back({" ", 1});

@@ -53,28 +53,33 @@ struct RefillCase {
 
 const std::vector<RefillCase>& RefillCases() {
     static const std::vector<RefillCase> cases = {
-        {"1: a tab reads as a blank, other control bytes go, DEL passes", "a\tb\x01\x1a" "c\x7f\n", 20, 0, false,
-         "a bc\x7f\r\n"},
+        {"1: a tab reads as a blank, other control bytes go, DEL passes",
+         "a\tb\x01\x1a"
+         "c\x7f\n",
+         20, 0, false, "a bc\x7f\r\n"},
         {"1: bytes from 128 up go without UTF-8", "caf\xc3\xa9 na\xc3\xafve\n", 20, 0, false, "caf nave\r\n"},
-        {"2: the prefix is the quote marks with the one blank behind", "> a\n> b\n", 20, 0, false, "> a b\r\n"},
+        {"2: the prefix is the quote marks with the one blank behind", "> a\n> b\n", 20, 0, false,
+         "> a b\r\n"},
         {"2: blanks before each mark belong to it, depth counts the marks", "  > > a\n>>b\n", 20, 0, false,
          "  > > a b\r\n"},
-        {"2: a blank beyond the prefix's one is the text's", ">  a\n>  b\n>  c\n", 20, 0, false, ">  a b c\r\n"},
+        {"2: a blank beyond the prefix's one is the text's", ">  a\n>  b\n>  c\n", 20, 0, false,
+         ">  a b c\r\n"},
         {"3: another depth begins a paragraph", "> a\n>> b\nc\n", 20, 0, false, "> a\r\n>> b\r\nc\r\n"},
         {"3: each list mark begins a paragraph", "a\n- b\n* c\n+ d\n1. e\n22) f\n", 20, 0, false,
          "a\r\n- b\r\n* c\r\n+ d\r\n1. e\r\n22) f\r\n"},
-        {"3: no list mark without the blank, nor with ten digits", "a\n-x\n1.5 b\n12 c\n1234567890. d\n", 40, 0,
-         false, "a -x 1.5 b 12 c 1234567890. d\r\n"},
+        {"3: no list mark without the blank, nor with ten digits", "a\n-x\n1.5 b\n12 c\n1234567890. d\n", 40,
+         0, false, "a -x 1.5 b 12 c 1234567890. d\r\n"},
         {"3: the second line may differ, later ones keep the one before", "  a\nb\nc\n  d\n", 20, 0, false,
          "  a b c\r\n  d\r\n"},
         {"4: trailing and later leading blanks go, inner runs stay", "a   b  \n   c\n", 20, 0, false,
          "a   b c\r\n"},
-        {"5: later lines take the second line's leading blanks", "  first second third fourth\nfifth\n", 20, 0,
-         false, "  first second third\r\nfourth fifth\r\n"},
-        {"5: a one-line paragraph's later lines take its own blanks", "   aaaa bbbb cccc dddd eeee\n", 20, 0, false,
-         "   aaaa bbbb cccc\r\n   dddd eeee\r\n"},
-        {"5: a one-line list item hangs behind its mark", "- first item text is long\n1.  one two three four\n",
-         20, 0, false, "- first item text is\r\n  long\r\n1.  one two three\r\n    four\r\n"},
+        {"5: later lines take the second line's leading blanks", "  first second third fourth\nfifth\n", 20,
+         0, false, "  first second third\r\nfourth fifth\r\n"},
+        {"5: a one-line paragraph's later lines take its own blanks", "   aaaa bbbb cccc dddd eeee\n", 20, 0,
+         false, "   aaaa bbbb cccc\r\n   dddd eeee\r\n"},
+        {"5: a one-line list item hangs behind its mark",
+         "- first item text is long\n1.  one two three four\n", 20, 0, false,
+         "- first item text is\r\n  long\r\n1.  one two three\r\n    four\r\n"},
         {"5: a list item's second line gives the hang", "- second\n goes on and on to wrap\n", 20, 0, false,
          "- second goes on and\r\n on to wrap\r\n"},
         {"5: quoted lines keep the first line's prefix", "> aaaa bbbb cccc dddd\n>eeee\n", 12, 0, false,
@@ -83,14 +88,14 @@ const std::vector<RefillCase>& RefillCases() {
          "aaaa bbbb cccc ddddd\r\n"},
         {"6: a word longer than a line is cut where the line ends", "ab abcdefghijklmnopqrstuvwxyz\n", 20, 0,
          false, "ab\r\nabcdefghijklmnopqrst\r\nuvwxyz\r\n"},
-        {"6: the blanks before a word that goes on go with the line", "aaaaaaaaaaaaaaaaaaa    bb\n", 20, 0, false,
-         "aaaaaaaaaaaaaaaaaaa\r\nbb\r\n"},
+        {"6: the blanks before a word that goes on go with the line", "aaaaaaaaaaaaaaaaaaa    bb\n", 20, 0,
+         false, "aaaaaaaaaaaaaaaaaaa\r\nbb\r\n"},
         {"6: a lead as wide as the line leaves a character a line", "             ab\n", 12, 0, false,
          "             a\r\n             b\r\n"},
-        {"7: an empty line is its prefix without blanks, once a line", "a\n\n  \n> \n >  > \nb\n", 20, 3, false,
-         "a\r\n\r\n\r\n>\r\n >  >\r\n   b\r\n"},
-        {"8: every paragraph after the file's first takes the indent", "one\ntwo\n\nthree\n- four five six\n", 14,
-         3, false, "one two\r\n\r\n   three\r\n   - four five\r\n     six\r\n"},
+        {"7: an empty line is its prefix without blanks, once a line", "a\n\n  \n> \n >  > \nb\n", 20, 3,
+         false, "a\r\n\r\n\r\n>\r\n >  >\r\n   b\r\n"},
+        {"8: every paragraph after the file's first takes the indent", "one\ntwo\n\nthree\n- four five six\n",
+         14, 3, false, "one two\r\n\r\n   three\r\n   - four five\r\n     six\r\n"},
         {"the last line needs no line end", "a\nb", 20, 0, false, "a b\r\n"},
         {"nothing in, nothing out", "\x01\x02", 20, 0, false, ""},
         {"UTF-8: letters count one column each", "caf\xc3\xa9 na\xc3\xafve x\n", 10, 0, true,
@@ -98,12 +103,17 @@ const std::vector<RefillCase>& RefillCases() {
         {"UTF-8: a wide character that would pass the line starts the next",
          "\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\n", 11, 0, true,
          "\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\r\n\xe5\xad\x97\r\n"},
-        {"UTF-8: a combining mark stays with its letter", "eeeeeeeeeee\xcc\x81" "e\n", 11, 0, true,
-         "eeeeeeeeeee\xcc\x81\r\ne\r\n"},
+        {"UTF-8: a combining mark stays with its letter",
+         "eeeeeeeeeee\xcc\x81"
+         "e\n",
+         11, 0, true, "eeeeeeeeeee\xcc\x81\r\ne\r\n"},
         {"UTF-8: a zero-width joiner takes no column", "abcdefghijk\xe2\x80\x8d l\n", 11, 0, true,
          "abcdefghijk\xe2\x80\x8d\r\nl\r\n"},
-        {"UTF-8: bytes outside a sequence and C1 controls go", "a\xff" "b\xc3(\xc2\x85" "c\xe6\xbc\n", 20, 0,
-         true, "ab(c\r\n"},
+        {"UTF-8: bytes outside a sequence and C1 controls go",
+         "a\xff"
+         "b\xc3(\xc2\x85"
+         "c\xe6\xbc\n",
+         20, 0, true, "ab(c\r\n"},
     };
     return cases;
 }
@@ -120,8 +130,10 @@ TEST(RefillerTest, EachRuleInBothTextFormsWithEveryByteAtABlockBoundary) {
                 const std::string shifted = std::string(shift, '\x01') + input;
                 BlockRunStats stats;
                 const std::string out =
-                    Refill(shifted, {.Width = c.Width, .Indent = c.Indent, .Utf8 = c.Utf8, .LfOnly = lfOnly}, &stats);
-                ASSERT_EQ(Difference(out, c.Output), "") << c.Rule << ", LF-only " << lfOnly << ", shift " << shift;
+                    Refill(shifted, {.Width = c.Width, .Indent = c.Indent, .Utf8 = c.Utf8, .LfOnly = lfOnly},
+                           &stats);
+                ASSERT_EQ(Difference(out, c.Output), "")
+                    << c.Rule << ", LF-only " << lfOnly << ", shift " << shift;
                 ASSERT_TRUE(stats.ContractKept) << c.Rule;
                 ASSERT_EQ(stats.BytesTaken, shifted.size()) << c.Rule;
             }
@@ -148,8 +160,10 @@ struct FixtureRun {
 
 TEST(RefillerTest, MatchesTheModelOnHardWrappedText) {
     const FixtureRun fixtures[] = {
-        {"licence", WrappedLicence, false}, {"mail", WrappedMail, false},
-        {"letter", Utf8Letter, true},       {"letter without UTF-8", Utf8Letter, false},
+        {"licence", WrappedLicence, false},
+        {"mail", WrappedMail, false},
+        {"letter", Utf8Letter, true},
+        {"letter without UTF-8", Utf8Letter, false},
     };
     for (const FixtureRun& f : fixtures) {
         const std::string input = FromLfText(f.Text);
@@ -157,9 +171,13 @@ TEST(RefillerTest, MatchesTheModelOnHardWrappedText) {
             for (const int indent : {0, 4, 10}) {
                 for (const uint16_t bufSize : {MinBufSizeBytes, uint16_t{300}, uint16_t{4096}}) {
                     for (const bool lfOnly : {false, true}) {
-                        const RefillRun run{static_cast<int16_t>(width), static_cast<uint16_t>(indent), f.Utf8, lfOnly, bufSize};
-                        ASSERT_EQ(Difference(Refill(input, run), RefillModel(input, width, indent, f.Utf8, lfOnly)), "")
-                            << f.Name << ", width " << width << ", indent " << indent << ", buffer " << bufSize;
+                        const RefillRun run{static_cast<int16_t>(width), static_cast<uint16_t>(indent),
+                                            f.Utf8, lfOnly, bufSize};
+                        ASSERT_EQ(
+                            Difference(Refill(input, run), RefillModel(input, width, indent, f.Utf8, lfOnly)),
+                            "")
+                            << f.Name << ", width " << width << ", indent " << indent << ", buffer "
+                            << bufSize;
                     }
                 }
             }
@@ -176,11 +194,21 @@ TEST(RefillerTest, MatchesTheModelOnHardWrappedText) {
 // bytes that are no UTF-8, lone CRs, dropped bytes, and no line end at the very end.
 std::string RandomWrapped(std::mt19937& random, std::size_t approxBytes, bool utf8) {
     auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
-    static const char* const words[] = {"the", "a", "of", "mail", "quoted", "x", "list-ish", "1.5", "-", "*",
-                                        "12)", "3.", "+", ">", "verylongwordthatgoesonandonpastanyline"};
-    static const char* const utf8Words[] = {"caf\xc3\xa9", "\xce\xb1\xce\xb2\xce\xb3", "\xe6\xbc\xa2\xe5\xad\x97",
-                                            "e\xcc\x81", "a\xe2\x80\x8d" "b", "\xff", "\xc3", "\xe6\xbc",
-                                            "\xc2\x85", "\xef\xbc\xa1\xef\xbc\xa2"};
+    static const char* const words[] = {
+        "the", "a",        "of",  "mail", "quoted",
+        "x",   "list-ish", "1.5", "-",    "*",
+        "12)", "3.",       "+",   ">",    "verylongwordthatgoesonandonpastanyline"};
+    static const char* const utf8Words[] = {"caf\xc3\xa9",
+                                            "\xce\xb1\xce\xb2\xce\xb3",
+                                            "\xe6\xbc\xa2\xe5\xad\x97",
+                                            "e\xcc\x81",
+                                            "a\xe2\x80\x8d"
+                                            "b",
+                                            "\xff",
+                                            "\xc3",
+                                            "\xe6\xbc",
+                                            "\xc2\x85",
+                                            "\xef\xbc\xa1\xef\xbc\xa2"};
     std::string text;
     while (text.size() < approxBytes) {
         const int quotes = pick(0, 5) < 4 ? 0 : pick(1, 3);
@@ -214,15 +242,18 @@ TEST(RefillerTest, MatchesTheModelOnRandomText) {
     std::mt19937 random(20261225);
     for (int round = 0; round < 600; ++round) {
         const bool utf8 = round % 2 == 0;
-        const std::string input = RandomWrapped(random, std::uniform_int_distribution<std::size_t>(0, 5000)(random), utf8);
+        const std::string input =
+            RandomWrapped(random, std::uniform_int_distribution<std::size_t>(0, 5000)(random), utf8);
         RefillRun run;
         run.Width = static_cast<int16_t>(std::uniform_int_distribution<int>(11, 255)(random));
-        if (round % 3 == 0) run.Width = static_cast<int16_t>(std::uniform_int_distribution<int>(11, 30)(random));
+        if (round % 3 == 0)
+            run.Width = static_cast<int16_t>(std::uniform_int_distribution<int>(11, 30)(random));
         run.Indent = static_cast<uint16_t>(std::uniform_int_distribution<int>(0, 10)(random));
         run.Utf8 = utf8;
         run.LfOnly = round % 4 < 2;
-        run.BufSize = static_cast<uint16_t>(round % 10 == 0 ? input.size() + 300
-                                                            : std::uniform_int_distribution<int>(MinBufSizeBytes, 1500)(random));
+        run.BufSize = static_cast<uint16_t>(
+            round % 10 == 0 ? input.size() + 300
+                            : std::uniform_int_distribution<int>(MinBufSizeBytes, 1500)(random));
         BlockRunStats stats;
         const std::string out = Refill(input, run, &stats);
         ASSERT_EQ(Difference(out, RefillModel(input, run.Width, run.Indent, utf8, run.LfOnly)), "")
@@ -256,20 +287,24 @@ TEST(RefillerTest, PastItsLimitsTheRefillLosesNoTextAndStaysWithinTheLine) {
     }();
     const Limit limits[] = {
         {"a first line longer than the hold", "  " + longLine + "\r\nnext line\r\nthird\r\n", false},
-        {"quote marks past the prefix's room", std::string(300, '>') + " a b\r\n" + std::string(300, '>') + " c\r\n",
-         false},
+        {"quote marks past the prefix's room",
+         std::string(300, '>') + " a b\r\n" + std::string(300, '>') + " c\r\n", false},
         {"blanks past the lead's room", std::string(400, ' ') + "a b c\r\n", false},
-        {"zero-width characters past the line's bytes", "a" + [] {
-             std::string marks;
-             for (int i = 0; i < 3000; ++i) marks += "\xcc\x81";
-             return marks;
-         }() + " b\r\n",
+        {"zero-width characters past the line's bytes",
+         "a" +
+             [] {
+                 std::string marks;
+                 for (int i = 0; i < 3000; ++i) marks += "\xcc\x81";
+                 return marks;
+             }() +
+             " b\r\n",
          true},
     };
     for (const Limit& l : limits) {
         for (const uint16_t bufSize : {MinBufSizeBytes, uint16_t{65535}}) {
             BlockRunStats stats;
-            const std::string out = Refill(l.Input, {.Width = 40, .Utf8 = l.Utf8, .BufSize = bufSize}, &stats);
+            const std::string out =
+                Refill(l.Input, {.Width = 40, .Utf8 = l.Utf8, .BufSize = bufSize}, &stats);
             EXPECT_EQ(Letters(out), Letters(l.Input)) << l.Name;
             EXPECT_TRUE(stats.ContractKept) << l.Name;
             EXPECT_EQ(stats.BytesTaken, l.Input.size()) << l.Name;
@@ -277,8 +312,9 @@ TEST(RefillerTest, PastItsLimitsTheRefillLosesNoTextAndStaysWithinTheLine) {
     }
     // Past the hold the first line's lines keep its own lead; the second line's applies
     // from then on.
-    const std::string out = Refill("  " + longLine + "\r\nnext\r\nthird and more words here to wrap the line\r\n",
-                                   {.Width = 40, .BufSize = 4096});
+    const std::string out =
+        Refill("  " + longLine + "\r\nnext\r\nthird and more words here to wrap the line\r\n",
+               {.Width = 40, .BufSize = 4096});
     EXPECT_EQ(out.substr(0, 4), "  w0");
     EXPECT_NE(out.find("\r\n  w"), std::string::npos);
     const std::size_t lastLine = out.rfind("\r\n", out.size() - 3) + 2;
