@@ -310,19 +310,6 @@ bool LineFill::Overflow() {
     return false;
 }
 
-void LineFill::EndInputLine() {
-    if (InWord) {
-        WordEnd = Bytes;
-        WordEndCols = Cols;
-        InWord = false;
-    } else if (WordEnd != 0) {
-        Bytes = WordEnd;
-        Cols = WordEndCols;
-    } else {
-        Bytes = Cols = LeadBytes;
-    }
-}
-
 void LineFill::FinishLine() {
     EndInputLine();
     if (LineHasText()) Emit(Pend.data(), Bytes);

@@ -3,6 +3,7 @@
 // columns behind each line's lead, and every finished line is written to the block's output
 // as far as it has room, the rest held until the next call.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -47,7 +48,33 @@ public:
         return Blocked() ? 0 : FeedAsciiRun(text, count);
     }
     // The input line ended: the word ends and the blanks behind it are dropped.
-    void EndInputLine();
+    void EndInputLine() {
+        if (InWord) {
+            WordEnd = Bytes;
+            WordEndCols = Cols;
+            InWord = false;
+        } else if (WordEnd != 0) {
+            Bytes = WordEnd;
+            Cols = WordEndCols;
+        } else {
+            Bytes = Cols = LeadBytes;
+        }
+    }
+    // The one blank that joins the next line's text to the word before it. A blank past
+    // the line's end is not kept.
+    void JoinBlank() {
+        if (InWord) {
+            WordEnd = Bytes;
+            WordEndCols = Cols;
+            InWord = false;
+        }
+        if (Cols < LineLength) {
+            Pend[Bytes++] = Blank;
+            ++Cols;
+        } else {
+            Cols = std::max(Cols, LineLength + 1);
+        }
+    }
     // The paragraph ended: its last line goes out.
     void FinishLine();
     // A line of its own (an empty line's prefix), ended by CR LF.
@@ -68,6 +95,8 @@ private:
     bool Overflow();
     bool LineHasText() const { return Bytes > LeadBytes; }
     void Emit(const uint8_t* bytes, uint32_t count);
+
+    static constexpr uint8_t Blank = 32;
 
     uint32_t LineLength = 75;
     bool Utf8Text = false;

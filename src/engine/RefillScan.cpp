@@ -99,7 +99,7 @@ bool Refiller::Scan(uint32_t& pos) {
                 // blanks, no mark, only the blank between the two.
                 Reading = Phase::Text;
                 LineBlanks = 0;
-                Fill.Feed(BlankText, 1);
+                Fill.JoinBlank();
             }
         } else if (c == Tab) {
             if (TextRun(BlankText, 1) == 0) return true;

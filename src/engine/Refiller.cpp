@@ -119,7 +119,7 @@ bool Refiller::RunStep(Step step) {
             OpenParagraph();
             return true;
         case Step::JoinBlank:
-            Fill.Feed(BlankText, 1);
+            Fill.JoinBlank();
             return true;
         case Step::HeadText:
             HeadTextPos += TextRun(Head.Text.data() + HeadTextPos, Head.TextBytes - HeadTextPos);
