@@ -34,27 +34,19 @@ int Refiller::LineEndAt(uint32_t pos) const {
 }
 
 uint32_t Refiller::CleanRun(uint32_t pos, uint32_t end) const {
-    // Whole chunks where the buffer holds them, the rest byte by byte.
-    uint32_t at = pos;
-#if defined(KELVO_X86_SCANS)
-    // Four chunks a test first: a paragraph's line mostly runs on for hundreds of bytes.
+    // Four chunks a test, where the buffer holds them: a line of text runs on for tens to
+    // hundreds of bytes, and one mask of all four tells both whether and where it ends.
     constexpr uint32_t stepBytes = 4 * Scan::ChunkBytes;
+    uint32_t at = pos;
     while (at + stepBytes <= BufSize && at < end) {
         const uint8_t* const from = InBuf + at;
-        const __m128i low =
-            _mm_or_si128(Scan::OthersOf(Scan::Load(from)), Scan::OthersOf(Scan::Load(from + 16)));
-        const __m128i high =
-            _mm_or_si128(Scan::OthersOf(Scan::Load(from + 32)), Scan::OthersOf(Scan::Load(from + 48)));
-        const __m128i others = _mm_or_si128(low, high);
-        if (Scan::Mask(others) != 0) break;
+        const uint64_t others = uint64_t{Scan::OthersMask(from)} | uint64_t{Scan::OthersMask(from + 16)} << 16 |
+                                uint64_t{Scan::OthersMask(from + 32)} << 32 |
+                                uint64_t{Scan::OthersMask(from + 48)} << 48;
+        if (others != 0) return std::min(at + static_cast<uint32_t>(std::countr_zero(others)), end) - pos;
         at += stepBytes;
     }
-#endif
-    while (at + Scan::ChunkBytes <= BufSize && at < end) {
-        const uint32_t others = Scan::OthersMask(InBuf + at);
-        if (others != 0) return std::min(at + static_cast<uint32_t>(std::countr_zero(others)), end) - pos;
-        at += Scan::ChunkBytes;
-    }
+    // The block's last bytes one by one.
     at = std::min(at, end);
     while (at < end && InBuf[at] >= Blank && InBuf[at] < 128) ++at;
     return at - pos;
