@@ -8,6 +8,7 @@
 #include "dos/DosErrors.h"
 #include "dos/PathExpand.h"
 #include "engine/Reformatter.h"
+#include "engine/Refiller.h"
 #include "platform/services/CommandLine.h"
 #include "platform/services/Dos.h"
 #include "platform/services/FileLayer.h"
@@ -18,8 +19,10 @@ namespace {
 constexpr std::string_view Stream = "-";
 constexpr std::string_view SameFile = "Output file must not be the same as input file";
 
-// The filter's one object, in static storage as the program's own is.
+// The filter's one object, the reflow's or the refill's, in static storage as the
+// program's own is.
 Reformatter TheFilter;
+Refiller TheRefillFilter;
 
 // A failure is reported as the program reports every one, by an alert: in a filter run no
 // one sees the screen, and the alert's line on standard error is what tells.
@@ -90,8 +93,10 @@ bool OpenOutput(std::string_view name, std::string_view inName) {
 
 int RunFilter() {
     ResetFileSelection();
-    TheFilter = Reformatter();
-    if (!TheFilter.TakeBuffers()) {
+    const ReflowModes modes = GivenReflowModes();
+    if (!modes.Join) TheFilter = Reformatter();
+    BlockFilter& filter = modes.Join ? static_cast<BlockFilter&>(TheRefillFilter) : TheFilter;
+    if (!filter.TakeBuffers()) {
         ErrorBox("Not enough memory to run.");
         return 1;
     }
@@ -100,11 +105,16 @@ int RunFilter() {
     const bool ready = OpenInput(inName) && OpenOutput(outName, inName);
     if (ready) {
         int16_t lineLength = 75;
-        uint16_t indentSize = 5;
+        // The refill's paragraphs keep their own layout unless an indent is asked.
+        uint16_t indentSize = modes.Join ? 0 : 5;
         GivenLineSettings(lineLength, indentSize);
-        TheFilter.SetupReflow(lineLength, indentSize, GivenReflowModes().Utf8);
-        TheFilter.Run();
+        if (modes.Join) {
+            TheRefillFilter.SetupRefill(lineLength, indentSize, modes.Utf8);
+        } else {
+            TheFilter.SetupReflow(lineLength, indentSize, modes.Utf8);
+        }
+        filter.Run();
     }
-    TheFilter.Done(false);
+    filter.Done(false);
     return ready ? 0 : 1;
 }

@@ -6,7 +6,9 @@
 #include "common/PString.h"
 #include "dos/DirScan.h"
 #include "engine/Reformatter.h"
+#include "engine/Refiller.h"
 #include "platform/services/Bios.h"
+#include "platform/services/CommandLine.h"
 #include "screen/Alerts.h"
 #include "screen/ConsoleText.h"
 #include "screen/Display.h"
@@ -29,8 +31,24 @@ uint8_t StartAttribute() {
     return Video().AttrAt(cursor.Column + 1, cursor.Row + 1);
 }
 
-// The program's one object. Its storage is static, never the heap's.
+// The program's one object, the reflow's or, in join mode, the refill's. Their storage is
+// static, never the heap's.
 Reformatter TheReformatter;
+Refiller TheRefiller;
+
+// The run's filter with its buffers, names and figures.
+BlockFilter& PreparedFilter() {
+    if (GivenReflowModes().Join) {
+        // SetupRefill, at the end of Init, starts every field of its own afresh.
+        TheRefiller.Init();
+        return TheRefiller;
+    }
+    // Program-wide storage holds zero before the first step; a fresh value gives a run in
+    // the same process (a test's) that same start.
+    TheReformatter = Reformatter();
+    TheReformatter.Init();
+    return TheReformatter;
+}
 
 }  // namespace
 
@@ -54,16 +72,13 @@ int RunProgram() {
     InitDirSort();
     ShowBanner(Title);
 
-    // Program-wide storage holds zero before the first step; a fresh value gives a run in
-    // the same process (a test's) that same start.
-    TheReformatter = Reformatter();
-    TheReformatter.Init();
-    if (!TheReformatter.HasBuffers()) {
+    BlockFilter& filter = PreparedFilter();
+    if (!filter.HasBuffers()) {
         WriteLn();
         WriteLn("Not enough memory to run.");
     } else if (!EscPressed) {
-        TheReformatter.Run();
-        TheReformatter.Done(false);
+        filter.Run();
+        filter.Done(false);
         GotoXY(36, 21);
         CurrentAttr = static_cast<uint8_t>(CurrentAttr | IntensityBit);
         WriteLn("Finished!");

@@ -1,7 +1,6 @@
 #pragma once
 // For the engine's tests: the reflow worked out on the whole input at once, in the
-// plainest terms, and a driver that feeds Reformatter::ProcessBlock block by block as the
-// streaming loop does, with plain arrays in place of files.
+// plainest terms, and the streaming loop around Reformatter::ProcessBlock.
 
 #include <algorithm>
 #include <bitset>
@@ -12,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "BlockRun.h"
 #include "engine/Reformatter.h"
 #include "engine/RunningText.h"
 
@@ -85,68 +85,17 @@ inline std::string Difference(const std::string& actual, const std::string& expe
            "\n  expected: " + excerpt(expected);
 }
 
-struct BlockRunStats {
-    std::size_t BytesTaken = 0;  // input bytes taken by ProcessBlock, each counted once
-    int Passes = 0;
-    bool ContractKept = true;    // InPos and OutCount never past BufSize
-};
-
-// The streaming loop over plain arrays: zero-filled read behind the carried tail,
-// ProcessBlock, output appended, tail moved to the front; then FlushPending. dropSet, when
-// given, takes the place of the reformatter's own; path is the scan its fast path takes;
-// utf8 reads the input as UTF-8 text.
+// The streaming loop around the reformatter. dropSet, when given, takes the place of its
+// own; path is the scan its fast path takes; utf8 reads the input as UTF-8 text.
 inline std::string ReflowInBlocks(std::string_view input, int16_t wrap, uint16_t indent,
                                   uint16_t bufSize, BlockRunStats* stats = nullptr,
                                   const std::bitset<256>* dropSet = nullptr,
                                   ScanPath path = BestScanPath(), bool utf8 = false) {
-    BlockRunStats local;
-    BlockRunStats& s = stats != nullptr ? *stats : local;
-    std::vector<uint8_t> inBuf(bufSize);
-    std::vector<uint8_t> outBuf(bufSize);
     Reformatter filter;
     filter.SetupReflow(wrap, indent, utf8);
     if (dropSet != nullptr) filter.DropSet = *dropSet;
     filter.Path = path;
-    filter.InBuf = inBuf.data();
-    filter.OutBuf = outBuf.data();
-    filter.BufSize = bufSize;
-
-    std::string out;
-    std::size_t next = 0;
-    uint16_t tail = 0;
-    bool lastPass = false;
-    const int passLimit = static_cast<int>(input.size()) * 4 + 16;
-    do {
-        const auto readSize = static_cast<uint16_t>(bufSize - tail);
-        std::fill(inBuf.begin() + tail, inBuf.end(), uint8_t{0});
-        const std::size_t delivered = std::min<std::size_t>(readSize, input.size() - next);
-        std::memcpy(inBuf.data() + tail, input.data() + next, delivered);
-        next += delivered;
-        lastPass = delivered < readSize;
-        filter.BytesRead = static_cast<uint16_t>(tail + delivered);
-        filter.InPos = 0;
-        filter.OutCount = 0;
-        filter.ProcessBlock();
-        if (filter.InPos > bufSize || filter.OutCount > bufSize) s.ContractKept = false;
-        s.BytesTaken += std::min(filter.InPos, filter.BytesRead);
-        out.append(reinterpret_cast<const char*>(outBuf.data()), filter.OutCount);
-        if (filter.InPos < filter.BytesRead) {
-            tail = static_cast<uint16_t>(filter.BytesRead - filter.InPos);
-            std::memmove(inBuf.data(), inBuf.data() + filter.InPos, tail);
-            lastPass = false;
-        } else {
-            tail = 0;
-        }
-        ++s.Passes;
-    } while (!lastPass && s.Passes < passLimit);
-    for (int flushes = 0; flushes < 4; ++flushes) {
-        filter.OutCount = 0;
-        const bool more = filter.FlushPending();
-        if (filter.OutCount > bufSize) s.ContractKept = false;
-        out.append(reinterpret_cast<const char*>(outBuf.data()), filter.OutCount);
-        if (!more) break;
-    }
-    return out;
+    return RunInBlocks(filter, input, bufSize, stats);
 }
 
 // Text with what makes reflow hard: words of every length (some longer than any line),

@@ -1,0 +1,319 @@
+#include "engine/RefillLines.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/LineEnds.h"
+#include "engine/TextChunks.h"
+#include "engine/Utf8Chars.h"
+
+namespace {
+
+constexpr uint8_t Blank = 32;
+
+#if defined(KELVO_X86_SCANS)
+using Scan = TextChunks::Sse2;
+#else
+using Scan = TextChunks::Portable;
+#endif
+
+uint32_t LastBlankEndBytewise(const uint8_t* from, uint32_t count) {
+    while (count > 0 && from[count - 1] != Blank) --count;
+    return count;
+}
+
+// How many of the count bytes at from lie below 128: eight bytes a test, as UTF-8 text is
+// mostly ASCII (which byte of the word is which does not matter to the test).
+uint32_t AsciiRun(const uint8_t* from, uint32_t count) {
+    uint32_t run = 0;
+    for (uint64_t word = 0; run + 8 <= count; run += 8) {
+        std::memcpy(&word, from + run, 8);
+        if ((word & TextChunks::Portable::HighBits) != 0) break;
+    }
+    while (run < count && from[run] < 128) ++run;
+    return run;
+}
+
+}  // namespace
+
+void LineFill::Setup(int16_t lineLength, bool utf8) {
+    LineLength = static_cast<uint32_t>(std::max<int16_t>(lineLength, 1));
+    Utf8Text = utf8;
+    Bytes = Cols = LeadBytes = 0;
+    WordEnd = WordEndCols = WordStart = WordStartCols = 0;
+    InWord = false;
+    ContLeadBytes = 0;
+    SpillBytes = SpillPos = 0;
+    CarryBytes = CarryPos = 0;
+}
+
+void LineFill::Bind(uint8_t* out, uint16_t* outCount, uint16_t outSize) {
+    Out = out;
+    OutCount = outCount;
+    OutSize = outSize;
+}
+
+bool LineFill::DrainSpill() {
+    const uint32_t room = static_cast<uint32_t>(OutSize - *OutCount);
+    const uint32_t taken = std::min(SpillBytes - SpillPos, room);
+    std::memcpy(Out + *OutCount, Spill.data() + SpillPos, taken);
+    *OutCount = static_cast<uint16_t>(*OutCount + taken);
+    SpillPos += taken;
+    if (SpillPos < SpillBytes) return false;
+    SpillBytes = SpillPos = 0;
+    return true;
+}
+
+void LineFill::Emit(const uint8_t* bytes, uint32_t count) {
+    // Straight into the output when the whole line has room there; otherwise the line
+    // waits in the spill, of which the output takes what it can now. Nothing is emitted
+    // while the spill holds a line: the callers stop at Blocked().
+    const uint32_t room = static_cast<uint32_t>(OutSize - *OutCount);
+    if (SpillPos == SpillBytes && count + LineEndBytes <= room) {
+        uint8_t* const to = Out + *OutCount;
+        std::memcpy(to, bytes, count);
+        to[count] = Cr;
+        to[count + 1] = Lf;
+        *OutCount = static_cast<uint16_t>(*OutCount + count + LineEndBytes);
+        return;
+    }
+    std::memcpy(Spill.data(), bytes, count);
+    Spill[count] = Cr;
+    Spill[count + 1] = Lf;
+    SpillBytes = count + LineEndBytes;
+    SpillPos = 0;
+    DrainSpill();
+}
+
+void LineFill::EmitLine(const uint8_t* bytes, uint32_t count) { Emit(bytes, count); }
+
+void LineFill::StartLine(const uint8_t* lead, uint32_t leadBytes) {
+    std::memcpy(Pend.data(), lead, leadBytes);
+    Bytes = Cols = LeadBytes = leadBytes;
+    WordEnd = WordEndCols = 0;
+    InWord = false;
+}
+
+// The blanks of a lead are at most the indent and 255 of the line's own.
+uint32_t LineFill::WriteLead(uint8_t* to, const uint8_t* prefix, uint32_t prefixBytes, uint32_t blanks) {
+    const uint32_t shown = std::min(blanks, MaxLeadBytes - MaxPrefixBytes);
+    std::memcpy(to, prefix, prefixBytes);
+    std::memset(to + prefixBytes, Blank, shown);
+    return prefixBytes + shown;
+}
+
+void LineFill::StartParagraph(const uint8_t* prefix, uint32_t prefixBytes, uint32_t blanks) {
+    Bytes = Cols = LeadBytes = WriteLead(Pend.data(), prefix, prefixBytes, blanks);
+    WordEnd = WordEndCols = 0;
+    InWord = false;
+}
+
+void LineFill::SetContinuation(const uint8_t* prefix, uint32_t prefixBytes, uint32_t blanks) {
+    ContLeadBytes = WriteLead(ContLead.data(), prefix, prefixBytes, blanks);
+}
+
+uint32_t LineFill::Feed(const uint8_t* text, uint32_t count) {
+    if (Blocked()) return 0;
+    return Utf8Text ? FeedUtf8(text, count) : FeedAsciiRun(text, count);
+}
+
+bool LineFill::FeedCarry() {
+    // The carried word begins a line that holds no word, where it can only be cut: its
+    // feeding never carries again.
+    const uint32_t from = CarryPos;
+    const uint32_t end = CarryBytes;
+    CarryBytes = CarryPos = 0;
+    const uint32_t taken =
+        Utf8Text ? FeedUtf8(Carry.data() + from, end - from) : FeedAsciiRun(Carry.data() + from, end - from);
+    if (from + taken == end) return true;
+    CarryPos = from + taken;
+    CarryBytes = end;
+    return false;
+}
+
+void LineFill::AppendRun(const uint8_t* text, uint32_t count) {
+    std::memcpy(Pend.data() + Bytes, text, count);
+    // The last blank of the run tells where a word ended and where the next began; it
+    // nearly always lies within a word's length of the run's end.
+    uint32_t blankEnd = count;
+    while (blankEnd > 0 && text[blankEnd - 1] != Blank) --blankEnd;
+    if (blankEnd == 0) {
+        if (!InWord) {
+            WordStart = Bytes;
+            WordStartCols = Cols;
+            InWord = true;
+        }
+    } else {
+        uint32_t blanksFrom = blankEnd - 1;
+        while (blanksFrom > 0 && text[blanksFrom - 1] == Blank) --blanksFrom;
+        if (blanksFrom > 0) {
+            WordEnd = Bytes + blanksFrom;
+            WordEndCols = Cols + blanksFrom;
+        } else if (InWord) {
+            WordEnd = Bytes;
+            WordEndCols = Cols;
+        }
+        InWord = blankEnd < count;
+        WordStart = Bytes + blankEnd;
+        WordStartCols = Cols + blankEnd;
+    }
+    Bytes += count;
+    Cols += count;
+}
+
+void LineFill::AppendChar(const uint8_t* bytes, uint32_t count, uint32_t columns) {
+    if (!InWord) {
+        WordStart = Bytes;
+        WordStartCols = Cols;
+        InWord = true;
+    }
+    std::memcpy(Pend.data() + Bytes, bytes, count);
+    Bytes += count;
+    Cols += columns;
+}
+
+void LineFill::BlankPastTheLine() {
+    // Not kept: whatever follows goes on the next line, or the line ends here.
+    if (InWord) {
+        WordEnd = Bytes;
+        WordEndCols = Cols;
+        InWord = false;
+    }
+    Cols = std::max(Cols, LineLength + 1);
+}
+
+bool LineFill::FastLines(const uint8_t* text, uint32_t& pos, uint32_t count) {
+    // Lines that end inside the text are written straight to the output: the line so far,
+    // then the text up to the last word that fits, while that word and the start of the
+    // next both lie in the text. Anything else is left to the character's way. The byte
+    // past the line's room is looked at too: a blank there ends a word that fits.
+    const uint8_t* lead = Pend.data();
+    uint32_t leadBytes = Bytes;
+    uint32_t room = LineLength - Cols;
+    uint32_t outCount = *OutCount;
+    bool wrote = false;
+    while (count - pos > room) {
+        const uint8_t* const from = text + pos;
+        const uint32_t left = count - pos;
+        // The chunked search reads whole chunks below its count, so only a count of a
+        // chunk or more keeps it inside the text.
+        const uint32_t blankEnd = room + 1 >= Scan::ChunkBytes
+                                      ? TextChunks::LastBlankEnd<Scan>(from, room + 1)
+                                      : LastBlankEndBytewise(from, room + 1);
+        if (blankEnd == 0) break;
+        uint32_t lineEnd = blankEnd - 1;
+        while (lineEnd > 0 && from[lineEnd - 1] == Blank) --lineEnd;
+        uint32_t next = blankEnd;
+        while (next < left && from[next] == Blank) ++next;
+        const uint32_t lineBytes = leadBytes + lineEnd;
+        if (lineEnd == 0 || next == left || outCount + lineBytes + LineEndBytes > OutSize) break;
+        uint8_t* const to = Out + outCount;
+        if (leadBytes != 0) std::memcpy(to, lead, leadBytes);
+        // In pieces of sixteen where both sides have room for the last piece's overrun.
+        if (left >= lineEnd + 16 && outCount + lineBytes + 16 <= OutSize) {
+            TextChunks::CopyPieces(to + leadBytes, from, lineEnd);
+        } else {
+            std::memcpy(to + leadBytes, from, lineEnd);
+        }
+        to[lineBytes] = Cr;
+        to[lineBytes + 1] = Lf;
+        outCount += lineBytes + LineEndBytes;
+        pos += next;
+        wrote = true;
+        lead = ContLead.data();
+        leadBytes = ContLeadBytes;
+        if (ContLeadBytes >= LineLength) break;
+        room = LineLength - ContLeadBytes;
+    }
+    if (!wrote) return false;
+    *OutCount = static_cast<uint16_t>(outCount);
+    StartLine(ContLead.data(), ContLeadBytes);
+    return true;
+}
+
+uint32_t LineFill::FeedAsciiRun(const uint8_t* text, uint32_t count) {
+    uint32_t pos = 0;
+    while (pos < count && SpillPos == SpillBytes) {
+        if (Cols < LineLength) {
+            if (count - pos > LineLength - Cols && FastLines(text, pos, count)) continue;
+            const uint32_t taken = std::min(count - pos, LineLength - Cols);
+            AppendRun(text + pos, taken);
+            pos += taken;
+        } else if (text[pos] == Blank) {
+            BlankPastTheLine();
+            ++pos;
+        } else if (!LineHasText()) {
+            // A lead as wide as the line still leaves one character on it.
+            AppendChar(text + pos, 1, 1);
+            ++pos;
+        } else if (!Overflow()) {
+            break;
+        }
+    }
+    return pos;
+}
+
+uint32_t LineFill::FeedUtf8(const uint8_t* text, uint32_t count) {
+    uint32_t pos = 0;
+    while (pos < count && SpillPos == SpillBytes) {
+        if (text[pos] < 128) {
+            const uint32_t runEnd = pos + AsciiRun(text + pos, count - pos);
+            const uint32_t taken = FeedAsciiRun(text + pos, runEnd - pos);
+            pos += taken;
+            if (pos < runEnd) break;
+            continue;
+        }
+        const Utf8::Char ch = Utf8::NextChar(text + pos, count - pos);
+        const uint32_t charBytes = std::max<uint32_t>(ch.Bytes, 1);
+        // A zero-width character stays with the one before it; any other, and one that
+        // begins a word, must fit in the columns left.
+        const bool fits = (InWord && ch.Columns == 0) || Cols + ch.Columns <= LineLength;
+        if ((fits && Bytes + charBytes <= PendLimit) || !LineHasText()) {
+            AppendChar(text + pos, charBytes, ch.Columns);
+            pos += charBytes;
+        } else if (!Overflow()) {
+            break;
+        }
+    }
+    return pos;
+}
+
+bool LineFill::Overflow() {
+    if (WordEnd == 0) {
+        // The line's first word passes its end: it is cut there and goes on behind the
+        // next line's lead.
+        Emit(Pend.data(), Bytes);
+        StartLine(ContLead.data(), ContLeadBytes);
+        return true;
+    }
+    // The line ends behind its last whole word; the word begun moves to the next line.
+    const uint32_t from = InWord ? WordStart : Bytes;
+    const uint32_t wordBytes = Bytes - from;
+    const uint32_t wordCols = InWord ? Cols - WordStartCols : 0;
+    Emit(Pend.data(), WordEnd);
+    if (wordBytes == 0 ||
+        (ContLeadBytes + wordCols <= LineLength && ContLeadBytes + wordBytes <= PendLimit)) {
+        std::memmove(Pend.data() + ContLeadBytes, Pend.data() + from, wordBytes);
+        std::memcpy(Pend.data(), ContLead.data(), ContLeadBytes);
+        LeadBytes = ContLeadBytes;
+        Bytes = ContLeadBytes + wordBytes;
+        Cols = ContLeadBytes + wordCols;
+        WordEnd = WordEndCols = 0;
+        WordStart = WordStartCols = ContLeadBytes;
+        return true;
+    }
+    // Behind the longer lead the word does not fit either: it is laid out again, to be cut.
+    std::memcpy(Carry.data(), Pend.data() + from, wordBytes);
+    CarryBytes = wordBytes;
+    CarryPos = 0;
+    StartLine(ContLead.data(), ContLeadBytes);
+    return false;
+}
+
+void LineFill::FinishLine() {
+    EndInputLine();
+    if (LineHasText()) Emit(Pend.data(), Bytes);
+    Bytes = Cols = LeadBytes = 0;
+    WordEnd = WordEndCols = 0;
+    InWord = false;
+}

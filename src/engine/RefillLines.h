@@ -1,0 +1,130 @@
+#pragma once
+// The refill's output lines: text fed a run at a time is laid out greedily in display
+// columns behind each line's lead, and every finished line is written to the block's output
+// as far as it has room, the rest held until the next call.
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+// The longest lead a line can begin with: a quote prefix of up to 255 bytes, the indent
+// of up to 10 blanks and up to 255 blanks of the paragraph's own.
+inline constexpr uint32_t MaxPrefixBytes = 255;
+inline constexpr uint32_t MaxLeadBlanks = 255;
+inline constexpr uint32_t MaxLeadBytes = MaxPrefixBytes + 10 + MaxLeadBlanks;
+
+class LineFill {
+public:
+    // The line being built: its lead, at most 255 columns of text and what zero-width
+    // characters add to them.
+    static constexpr uint32_t PendCapacity = 4096;
+    // A character goes on the line only while its bytes stay below this, so that a whole
+    // line of ASCII text always has room behind them; past it even a zero-width character
+    // ends the line.
+    static constexpr uint32_t PendLimit = PendCapacity - 260;
+
+    void Setup(int16_t lineLength, bool utf8);
+    // Where finished lines go in this pass: the block's output and its count.
+    void Bind(uint8_t* out, uint16_t* outCount, uint16_t outSize);
+    // Moves what a line left over into the output; true when nothing is left.
+    bool Drain() { return SpillPos == SpillBytes || DrainSpill(); }
+    // A line waits for room in the output, or a word waits to be laid out again: no more
+    // text may be fed until the caller has drained and fed the carried word.
+    bool Blocked() const { return SpillPos < SpillBytes || CarryPos < CarryBytes; }
+    bool HoldsCarry() const { return CarryPos < CarryBytes; }
+    // Feeds the carried word; false while it waits for room.
+    bool FeedCarry();
+
+    // A paragraph's first line begins with its lead: the prefix (quote marks and blanks,
+    // one column a byte), then blanks.
+    void StartParagraph(const uint8_t* prefix, uint32_t prefixBytes, uint32_t blanks);
+    // The lead of the paragraph's lines after the first, in the same terms.
+    void SetContinuation(const uint8_t* prefix, uint32_t prefixBytes, uint32_t blanks);
+    // Lays out count bytes of text: blanks and kept characters, never a cut sequence. Returns
+    // how many were taken; fewer only once Blocked().
+    uint32_t Feed(const uint8_t* text, uint32_t count);
+    // The same for text known to hold bytes of 32 to 127 alone.
+    uint32_t FeedAscii(const uint8_t* text, uint32_t count) {
+        return Blocked() ? 0 : FeedAsciiRun(text, count);
+    }
+    // The input line ended: the word ends and the blanks behind it are dropped.
+    void EndInputLine() {
+        if (InWord) {
+            WordEnd = Bytes;
+            WordEndCols = Cols;
+            InWord = false;
+        } else if (WordEnd != 0) {
+            Bytes = WordEnd;
+            Cols = WordEndCols;
+        } else {
+            Bytes = Cols = LeadBytes;
+        }
+    }
+    // The one blank that joins the next line's text to the word before it. A blank past
+    // the line's end is not kept.
+    void JoinBlank() {
+        if (InWord) {
+            WordEnd = Bytes;
+            WordEndCols = Cols;
+            InWord = false;
+        }
+        if (Cols < LineLength) {
+            Pend[Bytes++] = Blank;
+            ++Cols;
+        } else {
+            Cols = std::max(Cols, LineLength + 1);
+        }
+    }
+    // The paragraph ended: its last line goes out.
+    void FinishLine();
+    // A line of its own (an empty line's prefix), ended by CR LF.
+    void EmitLine(const uint8_t* bytes, uint32_t count);
+
+private:
+    bool DrainSpill();
+    void StartLine(const uint8_t* lead, uint32_t leadBytes);
+    static uint32_t WriteLead(uint8_t* to, const uint8_t* prefix, uint32_t prefixBytes, uint32_t blanks);
+    uint32_t FeedAsciiRun(const uint8_t* text, uint32_t count);
+    bool FastLines(const uint8_t* text, uint32_t& pos, uint32_t count);
+    uint32_t FeedUtf8(const uint8_t* text, uint32_t count);
+    void AppendRun(const uint8_t* text, uint32_t count);
+    void AppendChar(const uint8_t* bytes, uint32_t count, uint32_t columns);
+    void BlankPastTheLine();
+    // The next character does not fit: ends the line. False when the word begun on it has
+    // to be laid out again from the carry, the character still waiting.
+    bool Overflow();
+    bool LineHasText() const { return Bytes > LeadBytes; }
+    void Emit(const uint8_t* bytes, uint32_t count);
+
+    static constexpr uint8_t Blank = 32;
+
+    uint32_t LineLength = 75;
+    bool Utf8Text = false;
+    uint8_t* Out = nullptr;
+    uint16_t* OutCount = nullptr;
+    uint16_t OutSize = 0;
+
+    // Never read before written; left out of the object's initialisation, so that a static
+    // object's pages are only taken when used.
+    std::array<uint8_t, PendCapacity> Pend;
+    uint32_t Bytes = 0;
+    uint32_t Cols = 0;
+    uint32_t LeadBytes = 0;
+    // Where the last whole word on the line ends (0: none yet), and where the word being
+    // built begins.
+    uint32_t WordEnd = 0;
+    uint32_t WordEndCols = 0;
+    uint32_t WordStart = 0;
+    uint32_t WordStartCols = 0;
+    bool InWord = false;
+
+    std::array<uint8_t, MaxLeadBytes> ContLead{};
+    uint32_t ContLeadBytes = 0;
+
+    std::array<uint8_t, PendCapacity + 2> Spill;
+    uint32_t SpillBytes = 0;
+    uint32_t SpillPos = 0;
+    std::array<uint8_t, PendCapacity> Carry;
+    uint32_t CarryBytes = 0;
+    uint32_t CarryPos = 0;
+};

@@ -1,0 +1,255 @@
+#include "engine/Refiller.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/Globals.h"
+#include "common/LineEnds.h"
+#include "engine/SettingsDialog.h"
+#include "platform/services/CommandLine.h"
+
+namespace {
+
+constexpr uint8_t Blank = 32;
+constexpr uint8_t BlankText[1] = {Blank};
+
+}  // namespace
+
+void Refiller::Init() {
+    BlockFilter::Init();
+    LineLength = 75;
+    // Hard-wrapped text carries its own paragraph layout: no indent unless one is asked.
+    uint16_t indentSize = 0;
+    if (HasBuffers() && !EscPressed && !GivenLineSettings(LineLength, indentSize)) {
+        LineSettingsDialog(LineLength, indentSize, "0");
+    }
+    SetupRefill(LineLength, indentSize, GivenReflowModes().Utf8);
+}
+
+void Refiller::SetupRefill(int16_t lineLength, uint16_t indentSize, bool utf8) {
+    IndentSize = std::min<uint16_t>(indentSize, 10);
+    LineLength = std::clamp<int16_t>(lineLength, static_cast<int16_t>(IndentSize + 1), 255);
+    Utf8Text = utf8;
+    Fill.Setup(LineLength, utf8);
+    Reading = Phase::Head;
+    ResetHead();
+    HeadTextPos = LineBlanks = 0;
+    ParaOpen = AnyParagraph = false;
+    ParaPrefixBytes = ParaDepth = ParaLines = PrevBlanks = OwnRuleBlanks = 0;
+    Holding = HoldInBlock = false;
+    HoldBytes = HoldFrom = ReplayPos = 0;
+    StepCount = StepPos = 0;
+    EndStage = 0;
+}
+
+void Refiller::ResetHead() {
+    Head.PrefixBytes = Head.Depth = Head.Blanks = Head.TextBytes = 0;
+    Head.SeenAny = false;
+    Head.MarkState = Mark::None;
+}
+
+void Refiller::ProcessBlock() {
+    LfOnly = TextFormIsLfOnly();
+    Fill.Bind(OutBuf, &OutCount, BufSize);
+    uint32_t pos = InPos;
+    while (RunPending() && Scan(pos)) {
+    }
+    // The next read overwrites the block.
+    KeepHeldText();
+    InPos = static_cast<uint16_t>(pos);
+}
+
+bool Refiller::FlushPending() {
+    Fill.Bind(OutBuf, &OutCount, BufSize);
+    for (;;) {
+        if (!RunPending()) return true;
+        if (EndStage == 2) return false;
+        EndOfInput();
+    }
+}
+
+void Refiller::EndOfInput() {
+    // The input's last line may lack its line end: it ends here as if it had one.
+    if (EndStage == 0) {
+        EndStage = 1;
+        if (Reading == Phase::Head) {
+            if (Head.MarkState != Mark::None) {
+                LineBegins();
+            } else if (Head.SeenAny) {
+                EmptyLineEnds();
+            }
+            return;
+        }
+    }
+    EndStage = 2;
+    if (Reading == Phase::Text) InputLineEnds();
+    CloseParagraph();
+}
+
+bool Refiller::RunPending() {
+    for (;;) {
+        if (!Fill.Drain()) return false;
+        if (Fill.HoldsCarry()) {
+            Fill.FeedCarry();
+            continue;
+        }
+        if (StepPos == StepCount) {
+            StepPos = StepCount = 0;
+            return true;
+        }
+        if (RunStep(Steps[StepPos])) ++StepPos;
+    }
+}
+
+bool Refiller::RunStep(Step step) {
+    switch (step) {
+        case Step::Replay:
+            // Text held where the block has it came in clean runs alone.
+            ReplayPos += HoldInBlock ? Fill.FeedAscii(HeldText() + ReplayPos, HoldBytes - ReplayPos)
+                                     : Fill.Feed(HeldText() + ReplayPos, HoldBytes - ReplayPos);
+            return ReplayPos == HoldBytes;
+        case Step::CloseLine:
+            Fill.FinishLine();
+            return true;
+        case Step::EmptyLine:
+            Fill.EmitLine(Head.Prefix.data(), Head.PrefixBytes);
+            ResetHead();
+            return true;
+        case Step::Open:
+            OpenParagraph();
+            return true;
+        case Step::JoinBlank:
+            Fill.JoinBlank();
+            return true;
+        case Step::HeadText:
+            HeadTextPos += TextRun(Head.Text.data() + HeadTextPos, Head.TextBytes - HeadTextPos);
+            return HeadTextPos == Head.TextBytes;
+    }
+    return true;
+}
+
+uint32_t Refiller::BlockTextRun(uint32_t pos, uint32_t count) {
+    // The first line's text is held where the block has it, for as long as it runs on
+    // unbroken there: most paragraphs are laid out before the block is used up, and need
+    // no copy.
+    if (Holding && HoldBytes + count <= HoldCapacity) {
+        if (HoldBytes == 0) {
+            HoldInBlock = true;
+            HoldFrom = pos;
+            HoldBytes = count;
+            return count;
+        }
+        if (HoldInBlock && HoldFrom + HoldBytes == pos) {
+            HoldBytes += count;
+            return count;
+        }
+    }
+    if (!Holding) return Fill.FeedAscii(InBuf + pos, count);
+    return TextRun(InBuf + pos, count);
+}
+
+void Refiller::KeepHeldText() {
+    if (!HoldInBlock) return;
+    std::memmove(Hold.data(), InBuf + HoldFrom, HoldBytes);
+    HoldInBlock = false;
+}
+
+uint32_t Refiller::TextRun(const uint8_t* text, uint32_t count) {
+    if (!Holding) return Fill.Feed(text, count);
+    KeepHeldText();
+    const uint32_t room = HoldCapacity - HoldBytes;
+    if (count <= room) {
+        std::memcpy(Hold.data() + HoldBytes, text, count);
+        HoldBytes += count;
+        return count;
+    }
+    // A first line longer than the hold: its lines go out with the lead a one-line
+    // paragraph's would have; a character is never split.
+    const uint32_t taken = text[0] < 128 ? room : 0;
+    std::memcpy(Hold.data() + HoldBytes, text, taken);
+    HoldBytes += taken;
+    ReleaseHold(OwnRuleBlanks);
+    return taken;
+}
+
+void Refiller::SetContinuation(uint32_t blanks) {
+    Fill.SetContinuation(ParaPrefix.data(), ParaPrefixBytes, std::min(blanks, MaxLeadBlanks));
+}
+
+void Refiller::ReleaseHold(uint32_t blanks) {
+    SetContinuation(blanks);
+    Holding = false;
+    ReplayPos = 0;
+    Plan(Step::Replay);
+}
+
+void Refiller::CloseParagraph() {
+    if (!ParaOpen) return;
+    ParaOpen = false;
+    if (Holding) ReleaseHold(OwnRuleBlanks);
+    Plan(Step::CloseLine);
+}
+
+void Refiller::LineBegins() {
+    const uint32_t blanks = Head.LeadingBlanks();
+    const bool listItem = Head.MarkState == Mark::Blanks;
+    Reading = Phase::Text;
+    HeadTextPos = 0;
+    // A paragraph's second line may be indented differently from its first; every later
+    // line keeps the one before it.
+    const bool joins =
+        ParaOpen && Head.Depth == ParaDepth && !listItem && (ParaLines == 1 || blanks == PrevBlanks);
+    LineBlanks = blanks;
+    if (joins) {
+        if (ParaLines == 1) {
+            if (Holding) {
+                ReleaseHold(blanks);
+            } else {
+                SetContinuation(blanks);
+            }
+            ParaLines = 2;
+        }
+        Plan(Step::JoinBlank);
+    } else {
+        CloseParagraph();
+        Plan(Step::Open);
+    }
+    if (Head.TextBytes > 0) Plan(Step::HeadText);
+}
+
+void Refiller::OpenParagraph() {
+    const bool prefixBlank = Head.PrefixBlank();
+    ParaPrefixBytes = Head.PrefixBytes;
+    std::memcpy(ParaPrefix.data(), Head.Prefix.data(), ParaPrefixBytes);
+    if (prefixBlank) ParaPrefix[ParaPrefixBytes++] = Blank;
+    ParaDepth = Head.Depth;
+    ParaLines = 1;
+    ParaOpen = true;
+    // Every paragraph after the file's first takes the indent, as the reflow's own do.
+    const uint32_t indent = AnyParagraph ? IndentSize : 0;
+    AnyParagraph = true;
+    const uint32_t blanks = std::min(LineBlanks, MaxLeadBlanks);
+    Fill.StartParagraph(ParaPrefix.data(), ParaPrefixBytes, indent + blanks);
+    // A list item's later lines begin where the text behind its mark does.
+    OwnRuleBlanks = Head.MarkState == Mark::Blanks ? indent + blanks + Head.TextBytes : LineBlanks;
+    Holding = true;
+    HoldInBlock = false;
+    HoldBytes = 0;
+}
+
+void Refiller::InputLineEnds() {
+    if (Holding) {
+        const uint8_t* const held = HeldText();
+        while (HoldBytes > 0 && held[HoldBytes - 1] == Blank) --HoldBytes;
+    } else {
+        Fill.EndInputLine();
+    }
+    PrevBlanks = LineBlanks;
+    Reading = Phase::Head;
+    ResetHead();
+}
+
+void Refiller::EmptyLineEnds() {
+    CloseParagraph();
+    Plan(Step::EmptyLine);
+}

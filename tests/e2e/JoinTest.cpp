@@ -1,0 +1,125 @@
+// Join mode (-j): hard-wrapped lines refilled into paragraphs in every kind of run, the
+// settings window starting from the mode's own indent of 0, with UTF-8 counted in columns.
+
+#include <string>
+
+#include "DialogSteps.h"
+
+namespace {
+
+using namespace dialogs_e2e;
+
+// A reply wrapped at 40 columns: a paragraph with its first line indented, a nested quote
+// and a list.
+constexpr std::string_view Wrapped =
+    "  The figures for the third quarter came\r\n"
+    "in late, but they are in.\r\n"
+    "\r\n"
+    "> Can you send them before Friday?\r\n"
+    "> > And the notes too.\r\n"
+    "- sales\r\n"
+    "- costs, with the travel of the\r\n"
+    "  whole team\r\n";
+
+// The same at line length 30, indent 0.
+constexpr std::string_view RefilledAt30 =
+    "  The figures for the third\r\n"
+    "quarter came in late, but they\r\n"
+    "are in.\r\n"
+    "\r\n"
+    "> Can you send them before\r\n"
+    "> Friday?\r\n"
+    "> > And the notes too.\r\n"
+    "- sales\r\n"
+    "- costs, with the travel of\r\n"
+    "  the whole team\r\n";
+
+std::string LfOnly(std::string_view text) {
+    std::string lf;
+    for (const char c : text) {
+        if (c != '\r') lf += c;
+    }
+    return lf;
+}
+
+TEST(Join, TheSettingsWindowOffersIndentZeroAndTheOutputIsTheRefill) {
+    ScratchDir dir;
+    dir.Write("reply.txt", Wrapped);
+    KelvoTerminal term({.Args = {"-j", "reply.txt"}, .WorkingDir = dir.Path()});
+    ASSERT_TRUE(WaitForState(term, ScreenState()
+                                       .At(9, 18, "The present line length is   75.")
+                                       .At(10, 18, "The present paragraph indent is  0 spaces.")));
+    term.Send("Y");
+    ASSERT_TRUE(WaitForState(term, ScreenState().At(13, 33, "length:  75 ").Cursor(13, 42)));
+    term.Send(Key::Del);
+    term.Send(Key::Del);
+    term.Send("30");
+    term.Send(Key::Enter);
+    // The indent's field offers the mode's own 0.
+    ASSERT_TRUE(WaitForState(term, ScreenState().At(15, 33, "(1-10):  0 ").Cursor(15, 42)));
+    term.Send(Key::Enter);
+    ASSERT_TRUE(WaitForState(term, ScreenState().At(21, 36, "Finished!").Row(23, std::string(FinalPause))));
+    EXPECT_TRUE(EndsAtPause(term));
+    EXPECT_EQ(dir.Read("reply.out"), std::string(RefilledAt30));
+}
+
+TEST(Join, AScriptedRunRefillsWithTheFiguresGiven) {
+    ScratchDir dir;
+    dir.Write("reply.txt", Wrapped);
+    // -i 2 indents every paragraph after the first, list items and quotes too.
+    const ScriptedResult run =
+        RunScripted({.Args = {"--join", "-w", "30", "-i", "2", "reply.txt"}, .WorkingDir = dir.Path()}, "\r");
+    ASSERT_TRUE(run.Status.has_value()) << run.Output;
+    EXPECT_EQ(run.Status->Code, 0) << run.Errors;
+    EXPECT_EQ(dir.Read("reply.out"),
+              "  The figures for the third\r\n"
+              "quarter came in late, but they\r\n"
+              "are in.\r\n"
+              "\r\n"
+              ">   Can you send them before\r\n"
+              "> Friday?\r\n"
+              "> >   And the notes too.\r\n"
+              "  - sales\r\n"
+              "  - costs, with the travel of\r\n"
+              "  the whole team\r\n");
+}
+
+TEST(Join, AFilterRunRefillsLfOnlyTextThroughTheStandardStreams) {
+    // An LF and no CR: the LF-only form, found from the input, and written back in it.
+    const ScriptedResult run = RunScripted({.Args = {"-j", "-w", "60", "-"}}, LfOnly(Wrapped));
+    ASSERT_TRUE(run.Status.has_value());
+    EXPECT_EQ(run.Status->Code, 0) << run.Errors;
+    EXPECT_EQ(run.Errors, "");
+    EXPECT_EQ(run.Output,
+              "  The figures for the third quarter came in late, but they\n"
+              "are in.\n"
+              "\n"
+              "> Can you send them before Friday?\n"
+              "> > And the notes too.\n"
+              "- sales\n"
+              "- costs, with the travel of the whole team\n");
+}
+
+TEST(Join, WithUtf8EveryLengthIsInColumns) {
+    // Accented letters a column each, CJK two, a combining mark none; a wide character that
+    // would pass the line starts the next.
+    const std::string text =
+        "Voil\xc3\xa0 l'\xc3\xa9t\xc3\xa9 d\xc3\xa9j\xc3\xa0\n"
+        "fini, ne\xcc\x81 ici.\n"
+        "\n"
+        "\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\xe6"
+        "\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\n";
+    const ScriptedResult run = RunScripted({.Args = {"-j", "-u", "-w", "11", "-"}}, text);
+    ASSERT_TRUE(run.Status.has_value());
+    EXPECT_EQ(run.Status->Code, 0) << run.Errors;
+    EXPECT_EQ(run.Output,
+              "Voil\xc3\xa0 l'\xc3\xa9t\xc3\xa9\n"
+              "d\xc3\xa9j\xc3\xa0 fini,\n"
+              "ne\xcc\x81 ici.\n"
+              "\n"
+              "\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\n"
+              "\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\n"
+              "\xe6\xbc\xa2\n");
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+// The refill over random bytes, random settings and random buffer sizes, in the streaming
+// loop of the engine's tests, against the whole-text model of its rules. Input: byte 0
+// picks the line length (11..255), byte 1 the indent (0..10), byte 2 the UTF-8 mode (bit 0)
+// and the LF-only form (bit 1), bytes 3 and 4 the buffer size (the workable minimum up to
+// 4 KiB, so that block boundaries fall everywhere); the rest, at most 2 KiB, is the input:
+// short enough that no first line passes the hold and no run of zero-width characters the
+// line's bytes, the two limits where the refill parts from the model on purpose.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "BlockRun.h"
+#include "FuzzSupport.h"
+#include "RefillModel.h"
+#include "ReflowModel.h"
+#include "engine/Refiller.h"
+
+namespace {
+
+constexpr uint16_t MaxFuzzBufSizeBytes = 4096;
+constexpr std::size_t MaxInputBytes = 2048;
+
+bool DosForm() { return false; }
+bool LfOnlyForm() { return true; }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    if (size < 5 || size - 5 > MaxInputBytes) return 0;
+    const auto lineLength = static_cast<int16_t>(11 + data[0] % 245);
+    const auto indent = static_cast<uint16_t>(data[1] % 11);
+    const bool utf8 = (data[2] & 1) != 0;
+    const bool lfOnly = (data[2] & 2) != 0;
+    const auto bufSize = static_cast<uint16_t>(
+        MinBufSizeBytes + (data[3] | data[4] << 8) % (MaxFuzzBufSizeBytes - MinBufSizeBytes + 1));
+    const std::string_view input(reinterpret_cast<const char*>(data + 5), size - 5);
+
+    // The program's object is static; one from the heap serves the same.
+    static const auto filter = std::make_unique<Refiller>();
+    filter->SetupRefill(lineLength, indent, utf8);
+    filter->TextFormIsLfOnly = lfOnly ? LfOnlyForm : DosForm;
+    BlockRunStats stats;
+    const std::string out = RunInBlocks(*filter, input, bufSize, &stats);
+    FUZZ_CHECK(stats.ContractKept, "a pass left InPos or OutCount past the buffers, or took nothing");
+    FUZZ_CHECK(stats.BytesTaken == input.size(), "%zu of %zu input bytes taken", stats.BytesTaken,
+               input.size());
+    const std::string difference = Difference(out, RefillModel(input, lineLength, indent, utf8, lfOnly));
+    FUZZ_CHECK(difference.empty(), "line length %d, indent %u, UTF-8 %d, LF-only %d, buffer %u: %s",
+               int{lineLength}, unsigned{indent}, int{utf8}, int{lfOnly}, unsigned{bufSize},
+               difference.c_str());
+    return 0;
+}
