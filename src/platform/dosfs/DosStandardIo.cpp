@@ -176,22 +176,29 @@ DosError CloseStandard(DosState::Impl& dos, const BreakCheck& breakCheck, uint16
     return closed ? DosError::None : DosError::WriteFault;
 }
 
+namespace {
+
+// Made once, and not cleared: only the bytes put there are read back.
+void Ensure(std::unique_ptr<char[]>& buffer, std::size_t sizeBytes) {
+    if (buffer == nullptr) buffer = std::make_unique_for_overwrite<char[]>(sizeBytes);
+}
+
+}  // namespace
+
 void SetStandardLfText(DosState::Impl& dos, uint16_t handle) {
     StandardStreams& streams = dos.Streams;
     if (handle == DosHandle::StandardInput) {
-        if (streams.Held == nullptr) streams.Held = std::make_unique_for_overwrite<char[]>(StandardStreams::HeldBytes);
+        Ensure(streams.Held, StandardStreams::HeldBytes);
         streams.InputLfText = true;
     } else {
-        if (streams.Packed == nullptr) {
-            streams.Packed = std::make_unique_for_overwrite<char[]>(StandardStreams::HeldBytes + 1);
-        }
+        Ensure(streams.Packed, StandardStreams::HeldBytes + 1);
         streams.OutputLfText = true;
     }
 }
 
 void GiveStandardInputAgain(DosState::Impl& dos, const char* bytes, uint16_t count) {
     StandardStreams& in = dos.Streams;
-    if (in.Held == nullptr) in.Held = std::make_unique_for_overwrite<char[]>(StandardStreams::HeldBytes);
+    Ensure(in.Held, StandardStreams::HeldBytes);
     std::memcpy(in.Held.get(), bytes, count);
     in.HeldStart = 0;
     in.HeldEnd = count;

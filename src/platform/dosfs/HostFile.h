@@ -47,8 +47,9 @@ public:
     // 42h, origin 0, 1 or 2 (start, position, end); the new position, or false when it
     // would fall before the start.
     bool Seek(int fd, uint8_t origin, int64_t distance, uint64_t& position);
-    // 3Eh, before the descriptor goes: what is gathered is written, and a failure of any
-    // write not yet reported is given here. Leaves the object as new.
+    // 3Eh, before the descriptor goes: what is gathered is written (with a CR the LF-only
+    // form held), and a failure of any write not yet reported is given here. Leaves the
+    // object as new.
     DosError Close(int fd);
 
     // From now on reads and writes convert the LF-only text form (LfText.h) as they copy

@@ -62,40 +62,34 @@ std::vector<std::string> Texts() {
 }
 
 // The whole text through calls of the given sizes: each call offers up to step source
-// bytes and room bytes of space, as a chunk's end and a block's end cut them.
-std::string Spread(const std::string& host, std::size_t step, std::size_t room) {
-    LfReading state;
+// bytes and room bytes of space, as a chunk's end and a block's end cut them. Nothing is
+// placed past the room, and every source byte is taken.
+template <typename State, typename Convert>
+std::string Through(const std::string& text, std::size_t step, std::size_t room, State& state, Convert convert) {
     std::string out;
     std::string space(room + 64, '#');
     std::size_t at = 0;
     for (;;) {
-        const std::size_t size = std::min(step, host.size() - at);
-        const LfCopy copy = SpreadLfText(host.data() + at, size, space.data(), room, state);
+        const std::size_t size = std::min(step, text.size() - at);
+        const LfCopy copy = convert(text.data() + at, size, space.data(), room, state);
         EXPECT_LE(copy.Given, room);
         for (std::size_t i = room; i < space.size(); ++i) EXPECT_EQ(space[i], '#') << "past the room";
         out.append(space.data(), copy.Given);
         at += copy.Taken;
         if (copy.Taken == 0 && copy.Given == 0) break;
     }
-    EXPECT_EQ(at, host.size());
+    EXPECT_EQ(at, text.size());
     return out;
+}
+
+std::string Spread(const std::string& host, std::size_t step, std::size_t room) {
+    LfReading state;
+    return Through(host, step, room, state, SpreadLfText);
 }
 
 std::string Pack(const std::string& program, std::size_t step, std::size_t room) {
     LfWriting state;
-    std::string out;
-    std::string space(room + 64, '#');
-    std::size_t at = 0;
-    for (;;) {
-        const std::size_t size = std::min(step, program.size() - at);
-        const LfCopy copy = PackLfText(program.data() + at, size, space.data(), room, state);
-        EXPECT_LE(copy.Given, room);
-        for (std::size_t i = room; i < space.size(); ++i) EXPECT_EQ(space[i], '#') << "past the room";
-        out.append(space.data(), copy.Given);
-        at += copy.Taken;
-        if (copy.Taken == 0 && copy.Given == 0) break;
-    }
-    EXPECT_EQ(at, program.size());
+    std::string out = Through(program, step, room, state, PackLfText);
     // The CR that ended the last block is the file's last byte.
     if (state.CrHeld) out += '\r';
     return out;
