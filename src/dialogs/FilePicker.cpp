@@ -1,5 +1,6 @@
 #include "dialogs/FilePicker.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -8,6 +9,7 @@
 #include "dos/DirListing.h"
 #include "dos/DirScan.h"
 #include "dos/PathExpand.h"
+#include "platform/services/Dos.h"
 #include "screen/Alerts.h"
 #include "screen/ConsoleText.h"
 #include "screen/Keys.h"
@@ -25,13 +27,46 @@ static_assert(Footer.size() == 31);
 
 enum class PageStep { Chosen, Rebuild };
 
+// The listed directory: ListPath up to and including its last backslash.
+std::string_view ListedDirectory() {
+    const std::string_view listed = ListPath.View();
+    return listed.substr(0, listed.find_last_of('\\') + 1);
+}
+
+// The entries the page starting at first shows; the rows below them hold none (the page
+// after the last entry, or the line that says why the list is empty).
+uint8_t EntriesOnPage(uint16_t first) {
+    if (first > DirCount) return 0;
+    return static_cast<uint8_t>(std::min<int>(DirCount - first + 1, PageRows));
+}
+
+// Enter on a directory lists it, as the same path typed at option D would; true when it
+// did. Enter hands back the bar's whole row, a typed key comes back alone.
+bool OpensDirectory(const MenuWindow& list, uint16_t first, const TitleStr& chosen) {
+    const int number = first + list.BarRow - 1;
+    if (EscPressed || chosen.Length() != PageRows || number > DirCount) return false;
+    const DirEntry& entry = DirList[static_cast<std::size_t>(number)];
+    if ((entry.Attr & DosAttr::Directory) == 0) return false;
+    LongStr path = ListedDirectory();
+    path.Append(entry.Name.View());
+    ListPath = path;
+    return true;
+}
+
 // One page after another until a key other than PgUp, PgDn or an unknown extended key.
 // First stays a 16-bit count so that all 2000 entries of the list can be paged to.
 PageStep RunPages(MenuWindow& list, uint16_t& first, TitleStr& chosen) {
     for (;;) {
         ListDirectory(first, PageRows, ListDetail);
+        list.PickRows = EntriesOnPage(first);
         chosen = list.ReadPick(PageRows);
-        if (!ExtendedKey) return PageStep::Chosen;
+        if (!ExtendedKey) {
+            if (!OpensDirectory(list, first, chosen)) return PageStep::Chosen;
+            // A folder opened from a later page starts at its own first page, which a
+            // shorter list would otherwise show empty.
+            first = 1;
+            return PageStep::Rebuild;
+        }
         const auto scan = static_cast<uint8_t>(chosen.Length() > 0 ? chosen.At(1) : 0);
         if (scan == static_cast<uint8_t>(ScanCode::PgUp)) {
             if (first > PageRows) first = static_cast<uint16_t>(first - PageRows);
@@ -73,11 +108,10 @@ LongStr PickFile() {
     LongStr result;
     if (!EscPressed) {
         const PathStr currentDir = CurrentDirectoryPath();
-        const std::string_view listed = ListPath.View();
-        const LongStr dir = listed.substr(0, listed.find_last_of('\\') + 1);
+        const std::string_view dir = ListedDirectory();
         // Only a list of the current drive's root, while that root is the current
         // directory, gives names without their directory.
-        if (dir.View() != currentDir.View()) result = dir;
+        if (dir != currentDir.View()) result = dir;
         result.Append(chosen.View());
     }
     CurrentAttr = savedAttr;

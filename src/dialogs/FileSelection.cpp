@@ -35,8 +35,20 @@ void RememberFieldPlace(PromptPlace& place) {
     place.Shown = true;
 }
 
-// Edits the name at the prompt's place; true when the user left the field with Esc.
+// The line end after a field, or after the lines before when nothing was typed: the field
+// keeps the name as typed (the cursor may stand on any character of it), and the row below
+// is cleared for the line that follows.
+void EndFieldLine() {
+    WriteLn();
+    ClearToRowEnd();
+}
+
+// Edits the name at the prompt's place; true when the user left the field with Esc. The
+// editor draws only what is typed, so the field is cleared first: a shorter name typed
+// after a refused one must not keep that one's end. The field reaches the row's end.
 bool EditName(LongStr& name, const PromptPlace& place) {
+    GotoXY(place.Column, place.Row);
+    ClearToRowEnd();
     EditLine(name.Ref(), place.Column, place.Row, CurrentAttr, FieldChars, EditFromFirstChar,
              KeyChar::Esc, ExitKeyIsChar, ForceUpperCase);
     return Status == StatusEditExitKey;
@@ -74,11 +86,34 @@ struct OutputDefault {
     PString<12> InputFileName;
 };
 
+// An input whose host name is no 8.3 name is known by that whole name: cut to eight
+// characters, meeting-notes-jan.txt and meeting-notes-feb.txt would both write MEETING-.OUT,
+// and the second run would find the first one's output there. Its default keeps the whole
+// name, in its own case, with its extension replaced by ".out" (or ".out" added), when that
+// fits the 79 characters of a DOS path; otherwise the base of its alias stands for it, which
+// is its own as well.
+bool WholeNameDefault(std::string_view inName, const NameParts& parts, LongStr& name) {
+    EntryNameStr shortName;
+    LongStr wholeName;
+    if (!DosEntryNames(inName, shortName, wholeName) || wholeName.Empty()) return false;
+    const std::string_view whole = wholeName.View();
+    const std::size_t dot = whole.rfind('.');
+    name = parts.Dir;
+    name.Append(dot == std::string_view::npos ? whole : whole.substr(0, dot));
+    name.Append(".out");
+    if (name.Length() <= PathStr::MaxLength) return true;
+    name = parts.Dir;
+    name.Append(SplitName(shortName.View()).Base.View());
+    name.Append(".OUT");
+    return true;
+}
+
 OutputDefault DefaultOutput(std::string_view inName) {
     const NameParts parts = SplitName(ExpandPath(inName).View());
     OutputDefault result;
     result.InputFileName = parts.Base;
     result.InputFileName.Append(parts.Ext.Empty() ? std::string_view(".$$$") : parts.Ext.View());
+    if (WholeNameDefault(inName, parts, result.Name)) return result;
     result.Name = parts.Dir;
     result.Name.Append(parts.Base.View());
     result.Name.Append(".OUT");
@@ -103,7 +138,7 @@ std::string_view EntryPart(std::string_view name) {
 // knows the file by another name than the DOS one (a long name behind its alias), that
 // name follows in brackets: the user sees which file a "y" replaces.
 bool AgreesToReplace(std::string_view out) {
-    WriteLn();
+    WriteFreshLn();
     Write(out);
     const HostNameText hostName = DosHostName(out);
     if (!hostName.Empty() && !EqualsIgnoreCase(hostName.View(), EntryPart(out))) {
@@ -111,7 +146,7 @@ bool AgreesToReplace(std::string_view out) {
         Write(hostName.View());
         Write(")");
     }
-    WriteLn(" already exists. Press Y or y to replace it.");
+    WriteFreshLn(" already exists. Press Y or y to replace it.");
     // Answered ahead on the command line: the question still shows what is replaced.
     if (ReplaceAnsweredYes()) return true;
     const uint8_t key = GetKey();
@@ -120,13 +155,14 @@ bool AgreesToReplace(std::string_view out) {
     return !ExtendedKey && UpperAscii(static_cast<char>(key)) == 'Y';
 }
 
-// "Checking " and the tests of one output name; true when it may be created.
+// "Checking " and the tests of one output name; true when it may be created. Every later
+// attempt writes its lines where the last one's stand, so each line is cleared to its end.
 bool OutputNameTaken(std::string_view out, const OutputDefault& byDefault, std::string_view inName) {
-    WriteLn();
+    EndFieldLine();
     Write("Checking ");
-    WriteLn(out);
+    WriteFreshLn(out);
     if (NamesTheInput(out, byDefault, inName)) {
-        WriteLn("Output file must not be the same as input file");
+        WriteFreshLn("Output file must not be the same as input file");
         return false;
     }
     if (FileExists(out, true)) return AgreesToReplace(out);
@@ -139,7 +175,7 @@ bool OutputNameTaken(std::string_view out, const OutputDefault& byDefault, std::
 // time for closing a file that never opened.
 bool CreateOutput(std::string_view out) {
     Write("Writing ");
-    WriteLn(out);
+    WriteFreshLn(out);
     AssignFile(OutFile, out);
     RewriteFile(OutFile);
     const uint16_t code = IoResult();
@@ -199,9 +235,9 @@ void SelectInput(FileNames& names) {
         }
         if (!EscPressed) {
             if (!name.Empty() && FileExists(name.View(), false)) {
-                WriteLn();
+                EndFieldLine();
                 Write("Reading ");
-                WriteLn(name.View());
+                WriteFreshLn(name.View());
                 AssignFile(InFile, name.View());
                 ResetFile(InFile);
                 // The same name has just opened, but the file may have gone in between. Its

@@ -14,6 +14,7 @@ void MenuWindow::OpenMenu(uint8_t left, uint8_t top, uint8_t right, uint8_t bott
     // No save area, no menu: the caller sees Status 99 and draws nothing over the screen.
     if (Status != 0) return;
     BarRow = barRow;
+    PickRows = static_cast<uint8_t>(Height - 2);
     ShowSingle();
     SetCursorShape(32, 32);
 }
@@ -36,7 +37,7 @@ void MenuWindow::BarUp() {
 }
 
 void MenuWindow::BarDown() {
-    if (BarRow == Height - 2) return;
+    if (BarRow == Height - 2 || BarRow >= PickRows) return;
     ClearBar();
     ++BarRow;
     DrawBar();
@@ -50,6 +51,8 @@ TitleStr MenuWindow::ReadPick(uint8_t count) {
     for (;;) {
         DrawBar();
         const uint8_t key = GetKey();
+        // A row below those that hold something (a page's end) has nothing to hand back.
+        if (key == KeyChar::Enter && !ExtendedKey && BarRow > PickRows) continue;
         if (key == KeyChar::Enter && !ExtendedKey) {
             // The text comes from the screen itself: whatever the caller wrote on the bar's
             // row, blanks included.

@@ -32,6 +32,9 @@ struct Window {
 
 struct MenuWindow : Window {
     uint8_t BarRow = 0;
+    // The inside rows, from the first, that hold something to pick; OpenMenu takes them
+    // all. The bar goes down no further, and Enter on a row below them picks nothing.
+    uint8_t PickRows = 0;
 
     void OpenMenu(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, uint8_t attr,
                   uint8_t barRow);

@@ -18,18 +18,26 @@ namespace {
 constexpr uint8_t SearchAllEntries = 0x3F;
 
 // The three orders of the list. Names compare as unsigned bytes, so "A.TXT" sorts before
-// "AB.TXT": the dot (46) lies below every letter and digit.
+// "AB.TXT": the dot (46) lies below every letter and digit. Entries of one size or one date
+// and time follow their names: the names in a directory differ, so the user finds them in
+// an order they can read, never in the one the exchanges of the sort happen to leave.
 bool Less(const DirEntry& a, const DirEntry& b) {
     switch (SortKey) {
-        case 'D':
+        case 'D': {
             // The packed date has the year in its top bits: from 2044 on bit 31 is set, so
             // only an unsigned comparison keeps every date from 1980 to 2107 in order.
-            return static_cast<uint32_t>(a.Time) < static_cast<uint32_t>(b.Time);
+            const auto timeA = static_cast<uint32_t>(a.Time);
+            const auto timeB = static_cast<uint32_t>(b.Time);
+            if (timeA != timeB) return timeA < timeB;
+            break;
+        }
         case 'S':
-            return a.Size < b.Size;
+            if (a.Size != b.Size) return a.Size < b.Size;
+            break;
         default:
-            return a.Name.View() < b.Name.View();
+            break;
     }
+    return a.Name.View() < b.Name.View();
 }
 
 // "C:" alone stands for that drive's root in the list, where DOS would read the drive's
@@ -90,10 +98,7 @@ void ScanDirectory() {
     }
 }
 
-// Quicksort on the middle entry; equal keys stop both scans and are exchanged, so entries
-// with equal keys (the same size, the same date and time) come out in the order these
-// exact steps give. That is the order the user sees in the list, so a stable sort or any
-// other pivot, though just as sorted, would show the equal entries otherwise.
+// Quicksort on the middle entry; equal keys stop both scans and are exchanged.
 void SortDirList(DirEntry* entries, int16_t lo, int16_t hi) {
     if (hi <= lo) return;
     int i = lo;

@@ -102,7 +102,7 @@ int RunFilter() {
         int16_t lineLength = 75;
         uint16_t indentSize = 5;
         GivenLineSettings(lineLength, indentSize);
-        TheFilter.SetupReflow(lineLength, indentSize);
+        TheFilter.SetupReflow(lineLength, indentSize, GivenReflowModes().Utf8);
         TheFilter.Run();
     }
     TheFilter.Done(false);

@@ -24,10 +24,10 @@ void Reformatter::Init() {
     if (HasBuffers() && !EscPressed && !GivenLineSettings(LineLength, indentSize)) {
         LineSettingsDialog(LineLength, indentSize);
     }
-    SetupReflow(LineLength, indentSize);
+    SetupReflow(LineLength, indentSize, GivenReflowModes().Utf8);
 }
 
-void Reformatter::SetupReflow(int16_t lineLength, uint16_t indentSize) {
+void Reformatter::SetupReflow(int16_t lineLength, uint16_t indentSize, bool utf8) {
     // The dialog keeps the figures within 11..255 and 0..10. The pending line is only
     // bounded while the line is longer than the indent, so other figures are brought
     // into that range rather than trusted.
@@ -38,14 +38,19 @@ void Reformatter::SetupReflow(int16_t lineLength, uint16_t indentSize) {
     // Only CR and 32..127 pass: LF, tab, the end-of-file mark 26, NUL and every byte of
     // the upper half of the code page are dropped.
     DropSet.reset();
+    // In UTF-8 text the bytes from 128 up are the characters' own: the gathering reads them.
     for (int c = 0; c < 256; ++c) {
-        if (c < Blank ? c != Cr : c >= 128) DropSet.set(static_cast<std::size_t>(c));
+        if (c < Blank ? c != Cr : c >= 128 && !utf8) DropSet.set(static_cast<std::size_t>(c));
     }
     LineEnd = "\r\n";
     IndentStr = std::string_view("          ").substr(0, indent);
     LineReady = false;
     ParagraphReady = false;
     IndentPending = false;
+    Utf8 = utf8;
+    LineBuf.Columns = 0;
+    BreakColumns = 0;
+    LineFull = false;
 }
 
 bool Reformatter::HoldsInputText() const {
@@ -55,9 +60,12 @@ bool Reformatter::HoldsInputText() const {
 
 bool Reformatter::WriteReadyLine() {
     uint16_t& length = LineBuf.Length;
-    const auto wrap = static_cast<uint16_t>(WrapLength);
     // No blank to break at: the whole pending text is the line.
-    if (!ParagraphReady && BreakPos == 0 && length == wrap) BreakPos = wrap;
+    const bool full = Utf8 ? LineFull : length == WrapLength;
+    if (!ParagraphReady && BreakPos == 0 && full) {
+        BreakPos = length;
+        BreakColumns = LineBuf.Columns;
+    }
     // The line end is counted for a paragraph's end as well, although none follows it.
     if (uint32_t{OutCount} + BreakPos + LineEndBytes >= BufSize) return false;
 
@@ -69,17 +77,21 @@ bool Reformatter::WriteReadyLine() {
         const std::string_view indent = IndentStr.View();
         std::memcpy(chars, indent.data(), indent.size());
         length = static_cast<uint16_t>(indent.size());
+        LineBuf.Columns = length;
         IndentPending = true;
     } else {
         // The start of the word that did not fit begins the next line.
         const auto restChars = static_cast<uint16_t>(length - BreakPos);
         std::memmove(chars, chars + BreakPos, restChars);
         length = restChars;
+        LineBuf.Columns = static_cast<uint16_t>(LineBuf.Columns - BreakColumns);
         std::memcpy(OutBuf + OutCount, LineEnd.View().data(), LineEndBytes);
         OutCount = static_cast<uint16_t>(OutCount + LineEndBytes);
         IndentPending = false;
     }
     BreakPos = 0;
+    BreakColumns = 0;
+    LineFull = false;
     LineReady = false;
     ParagraphReady = false;
     return true;
@@ -105,6 +117,10 @@ bool Reformatter::PrintableKept(const ByteKinds& kinds) {
 
 void Reformatter::ProcessBlock() {
     const ByteKinds kinds = ByteKindsOf(DropSet);
+    if (Utf8) {
+        ProcessUtf8Block(kinds);
+        return;
+    }
     // The scans by words and chunks know the usual set only: every byte of 32..127 kept.
     const bool printableKept = PrintableKept(kinds);
     uint32_t pos = InPos;
@@ -166,6 +182,8 @@ void Reformatter::GatherLine(uint32_t& pos, const ByteKinds& kinds, bool printab
 
 bool Reformatter::FlushPending() {
     for (;;) {
+        // Nothing follows a full line any more that could still join it.
+        if (!LineReady && LineFull) LineReady = true;
         if (!LineReady) {
             if (!HoldsInputText()) return false;
             // The input's last line had no line end: it goes out as the last line of its

@@ -18,12 +18,18 @@
 // behind it, 256 bytes in all.
 struct PendingLine {
     static constexpr uint16_t Capacity = 256;
+    // In UTF-8 text a character takes up to four bytes, and zero-width characters take no
+    // column at all: a line's bytes are bounded by this, and a zero-width character that
+    // would pass it begins the next line.
+    static constexpr uint16_t Utf8Capacity = 4096;
     // The gathering copies text into and out of it in pieces of up to 16 bytes, which may
     // reach behind the line's end; those bytes are never counted.
     static constexpr uint16_t StoreSlack = 16;
 
-    std::array<uint8_t, Capacity + StoreSlack> Chars{};
+    std::array<uint8_t, Utf8Capacity + StoreSlack> Chars{};
     uint16_t Length = 0;
+    // In UTF-8 text, the display columns the bytes take (otherwise every byte is one).
+    uint16_t Columns = 0;
 
     std::string_view View() const {
         return {reinterpret_cast<const char*>(Chars.data()), Length};
@@ -39,8 +45,9 @@ public:
     void Init();
     void ProcessBlock() override;
     bool FlushPending() override;
-    // The reflow fields set up for a line length and an indent, as the end of Init does.
-    void SetupReflow(int16_t lineLength, uint16_t indentSize);
+    // The reflow fields set up for a line length and an indent, as the end of Init does:
+    // for text of single bytes, or UTF-8 text counted in display columns.
+    void SetupReflow(int16_t lineLength, uint16_t indentSize, bool utf8 = false);
 
     int16_t LineLength = 0;
     int16_t WrapLength = 0;
@@ -58,6 +65,13 @@ public:
     bool IndentPending = false;
     // The scan the way through running text is built on: the widest this processor has.
     ScanPath Path = BestScanPath();
+    // UTF-8 text: each character is kept whole and every length counted in display columns
+    // (Utf8Reflow.cpp). BreakColumns are the columns before BreakPos; LineFull tells that
+    // the line's columns are used up, and only zero-width characters may still join it
+    // before it is written.
+    bool Utf8 = false;
+    uint16_t BreakColumns = 0;
+    bool LineFull = false;
 
 private:
     // How the gathering treats a byte: appended, dropped, or appended as a paragraph's end.
@@ -74,6 +88,11 @@ private:
     void TakeLines(uint32_t& pos);
     // The pending line byte by byte, from pos on, until it is ready to be written.
     void GatherLine(uint32_t& pos, const ByteKinds& kinds, bool printableKept);
+    // ProcessBlock for UTF-8 text: a line is ready only once what follows it is known.
+    void ProcessUtf8Block(const ByteKinds& kinds);
+    void GatherUtf8Line(uint32_t& pos, const ByteKinds& kinds);
+    // The bytes a line may hold in UTF-8 text: room for it and its line end in OutBuf.
+    uint32_t Utf8ByteRoom() const;
     bool WriteReadyLine();
     bool HoldsInputText() const;
 };

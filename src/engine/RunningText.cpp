@@ -41,6 +41,7 @@ public:
           Chars(filter.LineBuf.Chars.data()),
           CrEnds(!filter.DropSet.test(Cr)),
           DropsAllOthers(dropsAllOthers),
+          Utf8(filter.Utf8),
           // New text is read in the same number of chunks every time, enough for a whole
           // line: a loop that always runs the same length is one the processor predicts.
           Chunks((Wrap + Scan::ChunkBytes - 1) / Scan::ChunkBytes),
@@ -105,7 +106,7 @@ private:
         while (RoomFits() && ReadFits(start)) {
             uint8_t* const line = Filter.OutBuf + OutCount;
             const uint32_t printable = TextChunks::CopyPrintable<Scan>(In + start, line, Chunks);
-            if (printable >= Wrap) {
+            if (printable > Wrap || (printable == Wrap && EndsFullLine(In[start + Wrap]))) {
                 uint32_t breakPos = TextChunks::LastBlankEnd<Scan>(In + start, Wrap);
                 if (breakPos == 0) breakPos = Wrap;
                 EndLine(line, breakPos);
@@ -141,9 +142,20 @@ private:
                 std::min(TextChunks::CopyPrintable<Scan>(In + At, line + length, Chunks), need);
             const uint32_t blankEnd = taken == 0 ? 0 : TextChunks::LastBlankEnd<Scan>(In + At, taken);
             if (blankEnd != 0) breakPos = length + blankEnd;
-            if (taken == need) {
+            if (taken == need && EndsFullLine(In[At + taken])) {
                 BreakFullLine(line, length, breakPos);
                 return true;
+            }
+            if (taken == need) {
+                // A full line that a zero-width character may still join: the gathering of
+                // UTF-8 text looks past the bytes behind it.
+                length += taken;
+                At += taken;
+                std::memcpy(Chars, line, length);
+                Carry = Chars;
+                CarryLength = length;
+                CarryBreak = breakPos;
+                return false;
             }
             const uint8_t stop = In[At + taken];
             length += taken;
@@ -231,6 +243,11 @@ private:
         }
     }
 
+    // Whether the byte behind a full line shows that nothing more joins it: always in text of
+    // single bytes; in UTF-8 text, where a zero-width character would stay on the line, a
+    // printable byte or a CR.
+    bool EndsFullLine(uint8_t behind) const { return !Utf8 || behind == Cr || (behind >= 32 && behind < 128); }
+
     // A full line, broken after its last blank, or hard without one. What follows the
     // break begins the next line: it lies in the input when it came with the last piece,
     // otherwise it is kept in LineBuf.
@@ -257,6 +274,7 @@ private:
     uint8_t* const Chars;
     const bool CrEnds;
     const bool DropsAllOthers;
+    const bool Utf8;
     const uint32_t Chunks;
     const uint32_t ReadSpan;
     std::array<uint8_t, CarryPieceBytes> Indent{};

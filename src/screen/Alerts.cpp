@@ -71,7 +71,11 @@ void Beep() {
 }
 
 void WaitForEnter() {
+    // The pause begins a line of its own, wherever the cursor was left (in a field the user
+    // quit with Esc), and keeps nothing of an older line that stood on its row.
+    if (WhereX() != 1) WriteLn();
     Write("Press Enter to go on.");
+    ClearToRowEnd();
     // Console input is line-buffered: whatever was typed before Enter goes with it.
     ReadConsoleLine();
 }

@@ -1,6 +1,7 @@
 #include "screen/ConsoleText.h"
 
 #include "common/Globals.h"
+#include "platform/services/Bios.h"
 #include "platform/services/ConsoleServices.h"
 
 void Write(std::string_view text) { ConsoleWrite(text, CurrentAttr); }
@@ -11,6 +12,22 @@ void WriteLn(std::string_view text) {
 }
 
 void ClearConsole() { ConsoleClear(CurrentAttr); }
+
+// INT 10h function 9 writes the blanks and leaves the cursor where it is, so nothing
+// wraps or scrolls.
+void ClearToRowEnd() {
+    const BiosCursor cursor = BiosReadCursor();
+    if (cursor.Column >= ScreenColumns) return;
+    BiosWriteCharAttr(' ', CurrentAttr, static_cast<uint16_t>(ScreenColumns - cursor.Column));
+}
+
+void WriteFreshLn(std::string_view text) {
+    Write(text);
+    ClearToRowEnd();
+    WriteLn();
+    ClearToRowEnd();
+}
+
 uint8_t WhereX() { return ConsoleWhereX(); }
 uint8_t WhereY() { return ConsoleWhereY(); }
 void GotoXY(uint8_t x, uint8_t y) { ConsoleGotoXY(x, y); }

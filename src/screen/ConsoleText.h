@@ -9,6 +9,13 @@
 void Write(std::string_view text);
 void WriteLn(std::string_view text = {});
 void ClearConsole();
+// Blanks in CurrentAttr from the cursor to the end of its screen row; the cursor stays. For
+// text written on the whole screen, where a shorter line must not keep the end of a longer
+// one that stood there.
+void ClearToRowEnd();
+// Writes text and ends the line: what is left of its row is cleared first, and then the
+// row the cursor moves to.
+void WriteFreshLn(std::string_view text = {});
 uint8_t WhereX();
 uint8_t WhereY();
 void GotoXY(uint8_t x, uint8_t y);

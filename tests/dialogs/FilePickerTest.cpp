@@ -17,6 +17,7 @@ namespace {
 const std::string Enter = "\r";
 const std::string Esc = "\x1b";
 const std::string Down = "\x1b[B";
+const std::string Up = "\x1b[A";
 const std::string PgUp = "\x1b[5~";
 const std::string PgDn = "\x1b[6~";
 const std::string F2 = "\x1bOQ";
@@ -133,12 +134,17 @@ TEST_F(PickerTest, PagesThroughTwentyEntries) {
     } cases[] = {
         {Enter, "F001.TXT"},
         {PgDn + Enter, "F014.TXT"},
-        {PgDn + PgDn + Enter, ""},  // First 27: an empty page
+        // First 27: an empty page, where Enter picks nothing.
+        {PgDn + PgDn + Enter + PgUp + Enter, "F014.TXT"},
         {PgDn + PgDn + PgUp + Enter, "F014.TXT"},
         {PgDn + PgDn + PgUp + PgUp + Enter, "F001.TXT"},
         {PgUp + Enter, "F001.TXT"},
         {Down + Down + PgDn + Enter, "F016.TXT"},  // the bar keeps its row
-        {PgDn + Down + Down + Down + Down + Down + Down + Down + Enter, ""},
+        // The bar stops on the last entry, F020 on the second page's seventh row.
+        {PgDn + Down + Down + Down + Down + Down + Down + Down + Down + Enter, "F020.TXT"},
+        // Paged to row 9, below the last entry: Enter picks nothing there and Down does not
+        // move the bar; back up on an entry, Enter picks it.
+        {Down + Down + Down + Down + Down + Down + Down + Down + PgDn + Enter + Down + Up + Up + Enter, "F020.TXT"},
     };
     for (const auto& c : cases) {
         Keys = c.Keys;
@@ -149,13 +155,46 @@ TEST_F(PickerTest, PagesThroughTwentyEntries) {
 
 TEST_F(PickerTest, ShortListsPageAsFarAsTheyReach) {
     MakeNumbered("DOCS/", 13);
-    Type(PgDn + Enter);
-    EXPECT_EQ(Picked(Run("DOCS")), "C:\\DOCS\\" + Padded(""));
+    Type(PgDn + Enter + PgUp + Enter);  // the empty page stays, and Enter there picks nothing
+    EXPECT_EQ(Picked(Run("DOCS")), "C:\\DOCS\\" + Padded("F001.TXT"));
 
     std::filesystem::create_directories(Root.path() / "ONE");
     MakeFile("ONE/ONLY.TXT");
     Keys = PgDn + Enter;
     EXPECT_EQ(Picked(Run("ONE")), "C:\\ONE\\" + Padded("ONLY.TXT"));
+}
+
+// Enter on a directory lists it, as option D given its path does; names picked there come
+// back with its path in front.
+TEST_F(PickerTest, EnterOnADirectoryListsIt) {
+    MakeFile("DOCS/A.TXT");
+    MakeFile("DOCS/B.TXT");
+    std::filesystem::create_directories(Root.path() / "DOCS" / "INNER");
+    MakeFile("DOCS/INNER/DEEP.TXT");
+    MakeFile("TOP.TXT");
+    Type(Enter);  // DOCS, on row 1 of the root
+    const Snapshot& docs = Snap();
+    Type(Down + Down + Enter);  // INNER, after A.TXT and B.TXT
+    const Snapshot& inner = Snap();
+    Type(Enter);
+    EXPECT_EQ(Picked(Run()), "C:\\DOCS\\INNER\\" + Padded("DEEP.TXT"));
+    EXPECT_FALSE(EscPressed);
+    EXPECT_EQ(docs.Rows[5].substr(43, 11), "C:\\DOCS\\*.*");
+    EXPECT_EQ(docs.Rows[8].substr(28, 13), "INNER        ");
+    EXPECT_EQ(docs.AttrAt(29, 6), 113) << "the new list opens with the bar on row 1";
+    EXPECT_EQ(inner.Rows[5].substr(40, 17), "C:\\DOCS\\INNER\\*.*");
+    EXPECT_EQ(inner.Rows[6].substr(28, 13), "DEEP.TXT     ");
+}
+
+TEST_F(PickerTest, ADirectoryOpenedFromALaterPageStartsAtItsFirst) {
+    MakeNumbered("", 12);  // DOCS and F001..F012 fill the first page
+    std::filesystem::create_directories(Root.path() / "ZDIR");
+    MakeFile("ZDIR/IN.TXT");
+    Type(PgDn + Enter);  // ZDIR, on row 1 of the second page
+    const Snapshot& zdir = Snap();
+    Type(Enter);
+    EXPECT_EQ(Picked(Run()), "C:\\ZDIR\\" + Padded("IN.TXT"));
+    EXPECT_EQ(zdir.Rows[6].substr(28, 13), "IN.TXT       ");
 }
 
 TEST_F(PickerTest, ReachesEntriesPastTheFirst255) {
@@ -246,8 +285,9 @@ TEST_F(PickerTest, ListDifferentFilesAsksForANewPath) {
     Keys = F2 + "D" + "\r" + Enter;  // an empty line lists the current directory
     EXPECT_EQ(Picked(Run("DOCS")), "C:\\DOCS\\" + Padded("A.TXT"));
 
-    Keys = F2 + "D" + "nowhere\\*.*\r" + Enter;
-    EXPECT_EQ(Picked(Run("DOCS")), "C:\\DOCS\\NOWHERE\\*** Path not ");
+    // The line that says why the list is empty is no entry: Enter on it picks nothing.
+    Keys = F2 + "D" + "nowhere\\*.*\r" + Enter + "x";
+    EXPECT_EQ(Picked(Run("DOCS")), "C:\\DOCS\\NOWHERE\\x");
 }
 
 TEST_F(PickerTest, SortOrderLastsIntoTheNextCall) {

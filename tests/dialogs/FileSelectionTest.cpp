@@ -326,7 +326,8 @@ TEST_F(SelectionTest, TheReplaceQuestionNamesTheHostFileWhereItsNameDiffers) {
         {"Mixed.Txt", "mixed.txt", "MIXED.TXT"},
         {"longfilenameB.txt", "long~w2u.txt", "LONG~W2U.TXT (longfilenameB.txt)"},
         {"longfilenameB.txt", "c:/longfilenameb.txt", "C:/LONGFILENAMEB.TXT"},
-        {"caf\xC3\xA9.txt", "caf_~mfz.txt", "CAF_~MFZ.TXT (caf\x82.txt)"},
+        {"caf\xC3\xA9.txt", "caf\x82.txt", "CAF\x82.TXT"},  // code page 437 has the letter
+        {"caf\xC3\xA9 \xE2\x82\xAC.txt", "caf\x82~3tv.txt", "CAF\x82~3TV.TXT (caf\x82 ?.txt)"},
         {"evil\x1b[2J\x07\xff.txt", "c:\\evil~3iu.txt", "C:\\EVIL~3IU.TXT (evil?[2J??.txt)"},
     };
     for (const auto& c : cases) {
@@ -493,8 +494,10 @@ TEST_F(WholeNamesTest, LongNamesAreRefusedAndAskedForAgain) {
         std::string Created;  // host path of the output
     };
     const std::vector<Case> cases{
-        {"a listed directory past 79: nothing listed, the message row refused",
-         {}, "\r" + f2 + "d" + "c:\\" + Levels(9, "\\") + "\r\r\rdocs\\notes.txt\r\r",
+        // Enter on the message row picks nothing; an x typed there, with the directory in
+        // front, is refused.
+        {"a listed directory past 79: nothing listed, a name typed there refused",
+         {}, "\r" + f2 + "d" + "c:\\" + Levels(9, "\\") + "\r\rx\rdocs\\notes.txt\r\r",
          "DOCS\\NOTES.TXT", "C:\\DOCS\\NOTES.OUT", {notFound}, "DOCS/notes.out"},
         {"a picked name past 79 with its directory, not the shorter ABCD",
          {}, "\r" + f2 + "d" + deep8 + "\r" + down + "\r\rdocs\\notes.txt\r\r",

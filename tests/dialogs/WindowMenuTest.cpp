@@ -65,6 +65,26 @@ TEST(MenuWindowTest, BarStopsAtTheFirstAndLastInsideRows) {
     menu.CloseMenu();
 }
 
+// Rows below those that hold something: the bar goes no lower, and Enter there is ignored
+// until the bar is back on a row that holds something.
+TEST(MenuWindowTest, BarStopsAtTheLastRowThatHoldsSomething) {
+    StartMachine("\r\x1b[B\x1b[A\x1b[A\r");
+    MenuWindow menu;
+    menu.OpenMenu(5, 12, 33, 18, 23, 1);
+    EXPECT_EQ(menu.PickRows, 4) << "every inside row at the start";
+    WriteLn("ONE");
+    Write("TWO");
+    menu.PickRows = 2;
+    menu.BarDown();
+    menu.BarDown();
+    EXPECT_EQ(menu.BarRow, 2);
+    menu.BarRow = 3;  // as a shorter page leaves it
+    const TitleStr pick = menu.ReadPick(3);
+    EXPECT_EQ(std::string(pick.View()), "ONE");
+    EXPECT_EQ(menu.BarRow, 1);
+    menu.CloseMenu();
+}
+
 struct PickCase {
     const char* Keys;
     std::string Result;

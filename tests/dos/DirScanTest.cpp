@@ -49,7 +49,7 @@ struct SortCase {
     Names Sorted;
 };
 
-TEST(SortDirList, OrdersByTheKeyAndEqualEntriesAsTheExchangesLeaveThem) {
+TEST(SortDirList, OrdersByTheKeyAndEqualSizesAndDatesByName) {
     const int32_t day1 = 0x1C670000;  // 1994-03-07
     const int32_t day2 = 0x1C680000;  // 1994-03-08
     const SortCase cases[] = {
@@ -64,19 +64,23 @@ TEST(SortDirList, OrdersByTheKeyAndEqualEntriesAsTheExchangesLeaveThem) {
           Entry("EARLY", day1 | 0x1000, 50), Entry("NEWEST", static_cast<int32_t>(0xF0000000u), 40),
           Entry("OLDEST", 0x00210000, 20)},
          {"OLDEST", "EARLY", "LATE", "NEXTDAY", "NEWEST"}},
-        // Equal keys come out in the order the exchanges of the sort leave them, not in
-        // the folder's order: that is the order the list shows the user.
+        // Equal keys follow their names, whatever order the folder and the exchanges of the
+        // sort would leave them in.
         {"by size: folders and empty files first", 'S',
-         {Entry("BIG", 0, 9000), Entry("DIR", 0, 0, 0x10), Entry("SMALL", 0, 10),
-          Entry("EMPTY", 0, 0)},
-         {"EMPTY", "DIR", "SMALL", "BIG"}},
+         {Entry("BIG", 0, 9000), Entry("EMPTY", 0, 0), Entry("SMALL", 0, 10),
+          Entry("DIR", 0, 0, 0x10)},
+         {"DIR", "EMPTY", "SMALL", "BIG"}},
         {"equal sizes", 'S',
          {Entry("A", 0, 7), Entry("B", 0, 3), Entry("C", 0, 7), Entry("D", 0, 7), Entry("E", 0, 3),
           Entry("F", 0, 7)},
-         {"E", "B", "F", "D", "A", "C"}},
+         {"B", "E", "A", "C", "D", "F"}},
+        {"six of one size, listed in reverse", 'S',
+         {Entry("F6", 0, 5), Entry("F5", 0, 5), Entry("F4", 0, 5), Entry("F3", 0, 5), Entry("F2", 0, 5),
+          Entry("F1", 0, 5)},
+         {"F1", "F2", "F3", "F4", "F5", "F6"}},
         {"equal dates", 'D',
          {Entry("P", day2), Entry("Q", day1), Entry("R", day2), Entry("S", day2), Entry("T", day1)},
-         {"Q", "T", "S", "P", "R"}},
+         {"Q", "T", "P", "R", "S"}},
     };
     for (const SortCase& c : cases) EXPECT_EQ(SortedNames(c.Key, c.Entries), c.Sorted) << c.Name;
 }
@@ -111,9 +115,12 @@ TEST(SortDirList, OrdersEveryKeyOnAFullList) {
         for (std::size_t i = 2; i < list.size(); ++i) {
             const DirEntry& a = list[i - 1];
             const DirEntry& b = list[i];
-            const bool inOrder = key == 'N'   ? !(b.Name.View() < a.Name.View())
-                                 : key == 'D' ? static_cast<uint32_t>(a.Time) <= static_cast<uint32_t>(b.Time)
-                                              : a.Size <= b.Size;
+            const bool sameKey = key == 'N'   ? true
+                                 : key == 'D' ? a.Time == b.Time
+                                              : a.Size == b.Size;
+            const bool inOrder = sameKey ? !(b.Name.View() < a.Name.View())
+                                 : key == 'D' ? static_cast<uint32_t>(a.Time) < static_cast<uint32_t>(b.Time)
+                                              : a.Size < b.Size;
             ASSERT_TRUE(inOrder) << "key " << key << " at " << i;
         }
     }

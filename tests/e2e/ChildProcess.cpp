@@ -80,7 +80,7 @@ ChildCommand::ChildCommand(const KelvoRun& run)
       StdoutTo(run.StdoutTo),
       StdoutReaderGone(run.StdoutReaderGone),
       InBackground(run.InBackground) {
-    Args.emplace_back(KELVO_BINARY);
+    Args.emplace_back(run.Program.empty() ? std::string(KELVO_BINARY) : run.Program);
     for (const auto& arg : run.Args) Args.push_back(arg);
     for (auto& arg : Args) Argv.push_back(arg.data());
     Argv.push_back(nullptr);

@@ -88,10 +88,11 @@ TEST(EditorAlert, MissingInputNameShowsTheAlertThenTheEditorAgain) {
     term.Send(" ");
     ASSERT_TRUE(term.WaitFor([&] { return SameCells(Snapshot(term, 9, 13), before); }))
         << "rows 9 to 13 as they were before the alert";
-    // The editor starts again with an empty name over the field it does not clear.
-    ASSERT_TRUE(WaitForState(term, ScreenState().Row(7, "  >MISSING.TXT").Cursor(7, 4)));
+    // The editor starts again with an empty name in a cleared field: a shorter name typed
+    // now keeps nothing of the refused one.
+    ASSERT_TRUE(WaitForState(term, ScreenState().Row(7, "  >").Cursor(7, 4)));
     term.Send("notes.txt");
-    ASSERT_TRUE(WaitForState(term, ScreenState().Row(7, "  >NOTES.TXTXT").Cursor(7, 13)));
+    ASSERT_TRUE(WaitForState(term, ScreenState().Row(7, "  >NOTES.TXT").Cursor(7, 13)));
     term.Send(Key::Enter);
     ASSERT_TRUE(WaitForState(term, ScreenState().Row(8, "Reading NOTES.TXT").Cursor(12, 4)));
     term.Send(Key::Esc);
@@ -116,13 +117,13 @@ TEST(EditorAlert, AlertOverConsoleTextPutsEveryCellBack) {
         term, DiskErrorBox("Path not found").At(13, 1, ("Checking " + name).substr(0, BoxLeft - 1))));
 
     // An extended key ends the alert as well; every row under the box is back, and the name
-    // is asked for again at the same place.
+    // is asked for again at the same place, in a field cleared for it.
     term.Send(Key::Down);
     ScreenState restored;
     restored.Row(9, "")
         .Row(10, "Please enter Output file")
         .Row(11, "Press Enter to write to " + dir.DosPath() + "\\NOTES.OUT. To quit, press Esc.")
-        .Row(12, "  >" + name)
+        .Row(12, "  >")
         .Row(13, "Checking " + name)
         .Cursor(12, 4);
     for (int row = 9; row <= 13; ++row) restored.Attr(row, BoxLeft, BoxWidth, StartAttr);

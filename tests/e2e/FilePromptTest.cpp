@@ -21,9 +21,10 @@ TEST(FilePrompt, InputFieldRunsFromColumn4ToColumn80) {
     ASSERT_TRUE(WaitForState(
         term, ScreenState().Row(7, "  >" + std::string(76, 'A') + "B").Row(8, "").Cursor(7, 80)));
     // Esc leaves the prompt: nothing is asked for or processed, straight to the pause,
-    // which is written at the cursor, over the last cell and on into the next row.
+    // which begins a line of its own below the field.
     term.Send(Key::Esc);
-    ASSERT_TRUE(WaitForState(term, ScreenState().At(7, 80, "P").Row(8, "ress Enter to go on.").Row(10, "")));
+    ASSERT_TRUE(WaitForState(
+        term, ScreenState().Row(7, "  >" + std::string(76, 'A') + "B").Row(8, "Press Enter to go on.").Row(9, "")));
     EXPECT_EQ(term.Output().find("Finished!"), std::string::npos);
     ASSERT_TRUE(EnterEndsTheProgram(term));
 }
@@ -36,9 +37,13 @@ TEST(FilePrompt, OutputPromptSameFileRuleAndOverwriteQuestion) {
     const std::string offer = "Press Enter to write to " + defaultName + ". To quit, press Esc.";
     KelvoTerminal term({.WorkingDir = dir.Path()});
     ASSERT_TRUE(AtInputPrompt(term));
+    // Enter with the cursor inside the name: the field keeps all of it.
     term.Send("notes.txt");
+    term.Send(Key::Left);
+    term.Send(Key::Left);
     term.Send(Key::Enter);
     ASSERT_TRUE(WaitForState(term, ScreenState()
+                                       .Row(7, "  >NOTES.TXT")
                                        .Row(8, "Reading NOTES.TXT")
                                        .Row(9, "")
                                        .Row(10, "Please enter Output file")
@@ -57,18 +62,25 @@ TEST(FilePrompt, OutputPromptSameFileRuleAndOverwriteQuestion) {
     ASSERT_TRUE(WaitForState(term, ScreenState().Cursor(12, 4))) << "N asks for a name again";
     EXPECT_EQ(dir.Read("notes.out"), "old contents");
 
-    // The input's own name is refused before any existence test. The console writes over
-    // the older lines without clearing them.
+    // The input's own name is refused before any existence test. Its lines stand where the
+    // longer ones of the last attempt stood, and keep nothing of them; the field is cleared
+    // for the next name.
     term.Send("notes.txt");
+    ASSERT_TRUE(WaitForState(term, ScreenState().Row(12, "  >NOTES.TXT")));
     term.Send(Key::Enter);
     ASSERT_TRUE(WaitForState(term, ScreenState()
-                                       .At(13, 1, "Checking NOTES.TXT")
+                                       .Row(12, "  >")
+                                       .Row(13, "Checking NOTES.TXT")
                                        .Row(14, "Output file must not be the same as input file")
+                                       .Row(15, "")
                                        .Cursor(12, 4)));
 
     // The default again, and Y replaces it; the console goes on below the question.
     term.Send(Key::Enter);
-    ASSERT_TRUE(WaitForState(term, ScreenState().Row(13, "Checking " + defaultName).Cursor(16, 1)));
+    ASSERT_TRUE(WaitForState(term, ScreenState()
+                                       .Row(13, "Checking " + defaultName)
+                                       .Row(14, "")
+                                       .Cursor(16, 1)));
     term.Send("Y");
     ASSERT_TRUE(WaitForState(term, ScreenState()
                                        .Row(16, "Writing " + defaultName)

@@ -65,7 +65,9 @@ struct KelvoRun {
     // Descriptors closed in the child before exec, as a shell's <&- or >&- leaves them.
     std::vector<int> ClosedDescriptors;
     // The user (and group of the same number) the program runs as; the test must be root.
+    // Such a run takes its program from an OtherUserProgram.
     std::optional<uid_t> User;
+    std::string Program;  // empty: the binary built with the tests
     // In a pseudo-terminal run, files (relative to WorkingDir) in place of the terminal on
     // standard input or output, as a shell's < and > put them; empty: the terminal.
     std::string StdinFrom;
@@ -167,6 +169,25 @@ public:
 private:
     std::string Root;
     std::string Dos;
+};
+
+// The program copied where another user can run it, for runs as that user: the build's
+// own binary may lie in a folder only its owner can enter (a home of mode 700). The copy
+// lives in a scratch folder of mode 755 and goes with it.
+class OtherUserProgram {
+public:
+    explicit OtherUserProgram(uid_t user);
+    const std::string& Path() const { return Copy; }
+    // Why the user cannot run the copy or enter workingDir, as a child of the test process
+    // made that user finds it; empty when nothing is in the way. A temporary folder under a
+    // folder that user cannot enter leaves no place to run from: such a test is skipped
+    // with this reason, never failed.
+    std::string CannotReach(const std::string& workingDir) const;
+
+private:
+    uid_t User;
+    ScratchDir Home;
+    std::string Copy;
 };
 
 class KelvoTerminal {

@@ -100,6 +100,7 @@ TEST(OutputCommit, CompleteRunReplacesTheTargetKeepingItsMode) {
 TEST(OutputCommit, WithoutARenameTheOutputIsWrittenInPlace) {
     if (::geteuid() != 0) GTEST_SKIP() << "runs the program as another user, which needs root";
     constexpr uid_t Nobody = 65534;
+    const OtherUserProgram program(Nobody);
     struct Case {
         const char* Name;
         mode_t FolderMode;
@@ -120,8 +121,10 @@ TEST(OutputCommit, WithoutARenameTheOutputIsWrittenInPlace) {
         ASSERT_EQ(::chmod(dir.Path().c_str(), c.FolderMode), 0);
         struct stat before {};
         ASSERT_EQ(::stat((dir.Path() + "/notes.out").c_str(), &before), 0);
+        if (const std::string why = program.CannotReach(dir.Path()); !why.empty()) GTEST_SKIP() << why;
 
-        const ScriptedResult result = RunScripted({.Args = {"notes.txt"}, .WorkingDir = dir.Path(), .User = Nobody}, c.Keys);
+        const ScriptedResult result = RunScripted(
+            {.Args = {"notes.txt"}, .WorkingDir = dir.Path(), .User = Nobody, .Program = program.Path()}, c.Keys);
         ASSERT_TRUE(result.Status.has_value());
         // A script that runs out before the output is complete is no success.
         const int expected = c.After == Input ? 0 : 1;

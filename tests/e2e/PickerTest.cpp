@@ -238,6 +238,12 @@ TEST(Picker, LongHostNameByItsAliasAndPagingWithPgDnPgUp) {
     // Past the last page an empty one; back one page, then to the first, where PgUp stays.
     term.Send(Key::PgDn);
     ASSERT_TRUE(WaitForState(term, Page({})));
+    // Enter on a row that holds no entry picks nothing: the empty page stays, and no alert
+    // covers it.
+    term.Send(Key::Enter);
+    ASSERT_TRUE(term.WaitForKeysTaken());
+    ScreenState stillEmpty = Page({});
+    ASSERT_TRUE(WaitForState(term, BarOn(stillEmpty, 3)));
     term.Send(Key::PgUp);
     ASSERT_TRUE(WaitForState(term, Page(lastPage)));
     term.Send(Key::PgUp);
@@ -294,6 +300,65 @@ TEST(Picker, OptionsMenuSortsByDateAndBySize) {
     EXPECT_TRUE(EndsAtPause(term));
 }
 
+// Enter on a folder lists it, as its path typed at option D does, and the bar stops on the
+// last entry there: Down past it changes nothing.
+TEST(Picker, EnterOnAFolderListsItAndTheBarStopsAtItsLastEntry) {
+    HostFolder folder;
+    const std::string sub = folder.Dir.DosPath() + "\\SUB";
+    KelvoTerminal term({.WorkingDir = folder.Dir.Path()});
+    ASSERT_TRUE(AtInputPrompt(term));
+    term.Send(Key::Enter);
+    ASSERT_TRUE(term.WaitForText(FirstRow, NameColumn, "F01.TXT"));
+    // By size the folder comes first.
+    term.Send(Key::F2);
+    ASSERT_TRUE(term.WaitForText(12, 10, "Select an option"));
+    term.Send("c");
+    ASSERT_TRUE(term.WaitForText(FirstRow, NameColumn, "SUB "));
+    term.Send(Key::Enter);
+    const std::vector<std::string> subNames = {"INNER.TXT", "ANOT~56L.TXT"};
+    ScreenState subList = Page(subNames);
+    ASSERT_TRUE(WaitForState(term, BarOn(ListTitled(subList, ListTitle(sub)), 1)));
+    term.Send(Key::Down);
+    term.Send(Key::Down);
+    term.Send(Key::Down);
+    ASSERT_TRUE(term.WaitForKeysTaken());
+    ScreenState lastEntry = Page(subNames);
+    ASSERT_TRUE(WaitForState(term, BarOn(lastEntry, 2)));
+    term.Send(Key::Enter);
+    // The default output keeps the long host name whole, so its offer takes two rows.
+    ASSERT_TRUE(WaitForState(term, ScreenState()
+                                       .Row(8, "Reading " + sub + "\\ANOT~56L.TXT")
+                                       .Cursor(13, 4)));
+    term.Send(Key::Esc);
+    EXPECT_TRUE(EndsAtPause(term));
+}
+
+// Six files of one size, made at one time: by date and by size they keep the order of
+// their names, whatever the folder's own order.
+TEST(Picker, EqualSizesAndDatesFollowTheirNames) {
+    ScratchDir dir;
+    const std::tm made = LocalTime(2003, 3, 3, 9, 0);
+    const std::vector<std::string> names = {"F1.TXT", "F2.TXT", "F3.TXT", "F4.TXT", "F5.TXT", "F6.TXT"};
+    for (const char* name : {"f4.txt", "f6.txt", "f1.txt", "f5.txt", "f3.txt", "f2.txt"}) {
+        dir.Write(name, "same\r\n");
+        dir.Touch(name, made);
+    }
+    KelvoTerminal term({.WorkingDir = dir.Path()});
+    ASSERT_TRUE(AtInputPrompt(term));
+    term.Send(Key::Enter);
+    ASSERT_TRUE(WaitForState(term, Page(names)));
+    for (const std::string_view option : {"b", "c"}) {
+        SCOPED_TRACE(option == "b" ? "by date" : "by size");
+        term.Send(Key::F2);
+        ASSERT_TRUE(term.WaitForText(12, 10, "Select an option"));
+        term.Send(option);
+        ASSERT_TRUE(term.WaitForKeysTaken());
+        ASSERT_TRUE(WaitForState(term, Page(names)));
+    }
+    term.Send(Key::Esc);
+    EXPECT_TRUE(EndsAtPause(term));
+}
+
 TEST(Picker, ListDifferentFilesOpensASubfolderAndReadsThePick) {
     HostFolder folder;
     const std::string sub = folder.Dir.DosPath() + "\\SUB";
@@ -321,15 +386,19 @@ TEST(Picker, ListDifferentFilesOpensASubfolderAndReadsThePick) {
     ListTitled(subList, ListTitle(sub)).At(17, 1, std::string(27, ' ')).Attr(17, 2, 26, 7);
     ASSERT_TRUE(WaitForState(term, subList)) << "the path entry gone, the subfolder listed";
     term.Send(Key::Enter);
+    // Picked by its alias, the file keeps its whole host name in the default output, whose
+    // offer runs on into the next row.
+    const std::string offer = Offer(sub + "\\another long name.out");
     ASSERT_TRUE(WaitForState(term, ScreenState()
                                        .Row(8, "Reading " + sub + "\\ANOT~56L.TXT")
-                                       .Row(11, Offer(sub + "\\ANOT~56L.OUT"))
-                                       .Cursor(12, 4)));
+                                       .Row(11, offer.substr(0, 80))
+                                       .Row(12, offer.substr(80))
+                                       .Cursor(13, 4)));
     term.Send(Key::Enter);
     ASSERT_TRUE(term.WaitForText(9, 18, "The present line length is   75."));
     term.Send(Key::Enter);
     EXPECT_TRUE(EndsAtPause(term));
-    EXPECT_EQ(folder.Dir.Read("sub/anot~56l.out"), "Picked from the subfolder.\r\n     Its second line.\r\n");
+    EXPECT_EQ(folder.Dir.Read("sub/another long name.out"), "Picked from the subfolder.\r\n     Its second line.\r\n");
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ TEST(Scripted, FinalScreenPrintedAsTrimmedText) {
     const std::string expected = stars + "\n" + std::string(28, ' ') + "Kelvo: Text Reformatter\n" +
                                  stars + "\n\nPlease enter Input file\n" +
                                  "Press Enter to choose from list; to quit, press Esc.\n" +
-                                 "  >Press Enter to go on.\n";
+                                 "  >\nPress Enter to go on.\n";
     EXPECT_EQ(run.Output, expected);
     EXPECT_EQ(run.Errors, "");
 }

@@ -140,6 +140,27 @@ TEST(Terminal, StaleLinesAndColumnsGiveWayToTheTerminalsOwnSize) {
     EXPECT_TRUE(EndsAtPause(term));
 }
 
+// A larger terminal shows the screen in its middle, the odd spare row below and the odd
+// column to the right, with the cursor where it belongs; it follows the terminal's size.
+::testing::AssertionResult ShowsBannerAndPromptAt(KelvoTerminal& term, int top, int left) {
+    const std::string stars(80, '*');
+    const std::string margin(static_cast<std::size_t>(left), ' ');
+    auto shown = term.WaitFor([&] {
+        return term.RowText(top + 1) == margin + stars &&
+               term.RowText(top + 3) == margin + stars &&
+               term.Text(top + 2, left + 29, static_cast<int>(Title.size())) == Title &&
+               term.RowText(top + 5) == margin + std::string(InputPrompt) &&
+               term.RowText(top + 7) == margin + "  >" && term.Cursor().Row == top + 7 &&
+               term.Cursor().Column == left + 4;
+    });
+    if (shown && top > 0) {
+        for (int row = 1; row <= top; ++row) {
+            if (term.RowText(row) != "") return ::testing::AssertionFailure() << "row " << row << " not blank";
+        }
+    }
+    return shown;
+}
+
 TEST(Terminal, SmallTerminalShowsNoticeUntilItGrows) {
     KelvoTerminal term({.Rows = 20, .Columns = 60});
     ASSERT_TRUE(term.WaitForText(1, 1, "Kelvo needs a terminal of 80 x 24; this one is 60 x 20."));
@@ -158,11 +179,27 @@ TEST(Terminal, SmallTerminalShowsNoticeUntilItGrows) {
     term.Resize(24, 79);
     ASSERT_TRUE(term.WaitForText(1, 1, "Kelvo needs a terminal of 80 x 24; this one is 79 x 24."));
     term.Resize(30, 90);
-    ASSERT_TRUE(ShowsBannerAndPrompt(term)) << "the Esc under the notice was dropped";
+    ASSERT_TRUE(ShowsBannerAndPromptAt(term, 2, 5)) << "the Esc under the notice was dropped";
     term.Send(Key::Esc);
     ASSERT_TRUE(term.WaitForScreenText(FinalPause)) << "the Esc reached the program";
-    EXPECT_EQ(term.RowText(1), std::string(80, '*'));
-    EXPECT_EQ(term.RowText(26), "");
+    EXPECT_EQ(term.RowText(3), std::string(5, ' ') + std::string(80, '*'));
+    EXPECT_EQ(term.RowText(28), "");
+}
+
+TEST(Terminal, ALargerTerminalShowsTheScreenInItsMiddle) {
+    KelvoTerminal term({.Rows = 31, .Columns = 101});
+    ASSERT_TRUE(ShowsBannerAndPromptAt(term, 3, 10));
+    EXPECT_EQ(term.RowText(3 + 25 + 1), "") << "nothing below the screen";
+    term.Resize(25, 80);
+    ASSERT_TRUE(ShowsBannerAndPromptAt(term, 0, 0));
+    term.Resize(40, 120);
+    ASSERT_TRUE(ShowsBannerAndPromptAt(term, 7, 20));
+    // Typed into the field there, and the final pause there too.
+    term.Send("abc");
+    ASSERT_TRUE(term.WaitForText(7 + 7, 20 + 4, "ABC"));
+    term.Send(Key::Esc);
+    ASSERT_TRUE(term.WaitForText(7 + 8, 20 + 1, FinalPause));
+    EXPECT_TRUE(EnterEndsTheProgram(term));
 }
 
 // The shell's screen comes back once per take-over, and the cursor is shown after the
@@ -316,10 +353,10 @@ TEST_P(UnusableTerminal, ExitsWithStatus2BeforeDrawing) {
 INSTANTIATE_TEST_SUITE_P(
     Terms, UnusableTerminal,
     ::testing::Values(
-        UnusableCase{"Unset", std::nullopt, "Kelvo needs a terminal, but TERM is not set."},
+        UnusableCase{"Unset", std::nullopt, "kelvo: a terminal is needed, but TERM is not set"},
         UnusableCase{"Unknown", "no-such-terminal-42",
-                     "Kelvo does not know the terminal type \"no-such-terminal-42\" (TERM)."},
-        UnusableCase{"Dumb", "dumb", "Kelvo needs a terminal that can move the cursor; \"dumb\" cannot."}),
+                     "kelvo: the terminal type \"no-such-terminal-42\" (TERM) is not known"},
+        UnusableCase{"Dumb", "dumb", "kelvo: the terminal \"dumb\" (TERM) cannot move the cursor"}),
     [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 }  // namespace

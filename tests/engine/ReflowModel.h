@@ -93,17 +93,18 @@ struct BlockRunStats {
 
 // The streaming loop over plain arrays: zero-filled read behind the carried tail,
 // ProcessBlock, output appended, tail moved to the front; then FlushPending. dropSet, when
-// given, takes the place of the reformatter's own; path is the scan its fast path takes.
+// given, takes the place of the reformatter's own; path is the scan its fast path takes;
+// utf8 reads the input as UTF-8 text.
 inline std::string ReflowInBlocks(std::string_view input, int16_t wrap, uint16_t indent,
                                   uint16_t bufSize, BlockRunStats* stats = nullptr,
                                   const std::bitset<256>* dropSet = nullptr,
-                                  ScanPath path = BestScanPath()) {
+                                  ScanPath path = BestScanPath(), bool utf8 = false) {
     BlockRunStats local;
     BlockRunStats& s = stats != nullptr ? *stats : local;
     std::vector<uint8_t> inBuf(bufSize);
     std::vector<uint8_t> outBuf(bufSize);
     Reformatter filter;
-    filter.SetupReflow(wrap, indent);
+    filter.SetupReflow(wrap, indent, utf8);
     if (dropSet != nullptr) filter.DropSet = *dropSet;
     filter.Path = path;
     filter.InBuf = inBuf.data();

@@ -26,6 +26,7 @@
 #include "platform/dosfs/DosPaths.h"
 #include "platform/dosfs/DosStateImpl.h"
 #include "platform/dosfs/HostNameText.h"
+#include "platform/dosfs/NameCodePage.h"
 #include "platform/machine/Machine.h"
 
 namespace {
@@ -179,13 +180,22 @@ void CheckView(const DosDirView& view) {
             shownForAnother = shownForAnother ||
                               (j != i && view.ShortName(j) == WithoutEmptyExtension(hostName));
         }
-        FUZZ_CHECK(shownForAnother || view.Find(hostName) == i, "\"%s\" not found by its host name",
-                   Printable(hostName).c_str());
+        // Bytes from 128 up that are code page 437 letters read, as a DOS name, as those
+        // letters: an entry with that UTF-8 name is the one they mean.
+        std::string asHost;
+        const bool readsAsAnother = HostSpellingOf(hostName, asHost) && asHost != hostName &&
+                                    view.FindHost(asHost) != DosDirView::NotFound;
+        FUZZ_CHECK(shownForAnother || readsAsAnother || view.Find(hostName) == i,
+                   "\"%s\" not found by its host name", Printable(hostName).c_str());
         FUZZ_CHECK(view.Find(shortName) == i, "\"%s\" not found by its name \"%s\"",
                    Printable(hostName).c_str(), Printable(shortName).c_str());
         const std::string lower = Lower(shortName);
         bool lowerIsHost = false;
-        for (std::size_t j = 0; j < view.Count(); ++j) lowerIsHost = lowerIsHost || view.HostName(j) == lower;
+        std::string lowerAsHost;
+        if (!HostSpellingOf(lower, lowerAsHost)) lowerAsHost = lower;
+        for (std::size_t j = 0; j < view.Count(); ++j) {
+            lowerIsHost = lowerIsHost || view.HostName(j) == lower || view.HostName(j) == lowerAsHost;
+        }
         FUZZ_CHECK(lowerIsHost || view.Find(lower) == i, "\"%s\" not found by \"%s\"",
                    Printable(hostName).c_str(), lower.c_str());
     }
@@ -194,18 +204,24 @@ void CheckView(const DosDirView& view) {
                "two entries share an 8.3 name");
 }
 
+// The 8.3 name a host name stands as (its code page 437 spelling, upper-cased), or "".
+std::string StandingName(std::string_view hostName) {
+    EntryNameStr standing;
+    return ShortNameOf(hostName, standing) ? std::string(standing.View()) : std::string();
+}
+
 // In a directory first seen in this run, an entry shown by an alias has its name's first
-// choice unless another entry asks for that alias too or stands as it (an upper-cased host
-// name that spells it): what else the directory holds cannot move it.
+// choice unless another entry asks for that alias too or stands as it (a host name whose
+// upper-cased spelling it is): what else the directory holds cannot move it.
 void CheckAliasesOwnChoice(const DosDirView& view) {
     for (std::size_t i = 0; i < view.Count(); ++i) {
         const std::string_view hostName = view.HostName(i);
-        if (view.ShortName(i) == Upper(hostName)) continue;
+        if (view.ShortName(i) == StandingName(hostName)) continue;
         const EntryNameStr first = AliasOf(hostName, 0);
         bool contested = false;
         for (std::size_t j = 0; j < view.Count() && !contested; ++j) {
             contested = j != i && (AliasOf(view.HostName(j), 0) == first.View() ||
-                                   Upper(view.HostName(j)) == first.View());
+                                   StandingName(view.HostName(j)) == first.View());
         }
         FUZZ_CHECK(contested || view.ShortName(i) == first.View(), "\"%s\" shown as \"%s\", not \"%s\"",
                    Printable(hostName).c_str(), Printable(view.ShortName(i)).c_str(),

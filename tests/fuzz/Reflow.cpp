@@ -1,7 +1,8 @@
 // The reflow over random bytes, random line settings and random buffer sizes, run by the
 // real streaming loop over real files, against the whole-stream model of the engine's
 // tests, once for every scan the fast path can take on this processor. Input: byte 0
-// picks the line length (11..255), byte 1 the indent (0..10), bytes 2 and 3 the buffer
+// picks the line length (11..255), byte 1 the indent (0..10) and, by its high bit, UTF-8
+// text counted in display columns, bytes 2 and 3 the buffer
 // size (the workable minimum up to 4 KiB, so that block boundaries fall everywhere); the
 // rest is the input file.
 
@@ -14,6 +15,7 @@
 
 #include "FuzzSupport.h"
 #include "ReflowModel.h"
+#include "Utf8ReflowModel.h"
 #include "common/Globals.h"
 #include "dialogs/FileSelection.h"
 #include "engine/BlockFilter.h"
@@ -87,7 +89,8 @@ std::string ReadHostFile(const std::filesystem::path& path) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size < 4) return 0;
     const auto lineLength = static_cast<int16_t>(11 + data[0] % 245);
-    const auto indent = static_cast<uint16_t>(data[1] % 11);
+    const auto indent = static_cast<uint16_t>((data[1] & 0x7F) % 11);
+    const bool utf8 = (data[1] & 0x80) != 0;
     const auto bufSize = static_cast<uint16_t>(
         MinBufSizeBytes + (data[2] | data[3] << 8) % (MaxFuzzBufSizeBytes - MinBufSizeBytes + 1));
     const std::string_view input(reinterpret_cast<const char*>(data + 4), size - 4);
@@ -97,8 +100,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         .write(input.data(), static_cast<std::streamsize>(input.size()));
 
     StartMachine();
-    const std::string expected =
-        ReflowModel(input, static_cast<std::size_t>(lineLength), indent);
+    const std::size_t room = std::min<std::size_t>(PendingLine::Utf8Capacity, bufSize - 4u);
+    const std::string expected = utf8 ? ColumnsModel(input, static_cast<std::size_t>(lineLength), indent, room)
+                                      : ReflowModel(input, static_cast<std::size_t>(lineLength), indent);
     // Every scan the fast path can take on this processor, each against the model.
     for (const ScanPath path : RunnableScanPaths()) {
         ResetGlobals();
@@ -116,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         filter.InBuf = static_cast<uint8_t*>(CheckedAlloc(bufSize));
         filter.OutBuf = static_cast<uint8_t*>(CheckedAlloc(bufSize));
         FUZZ_CHECK(filter.HasBuffers(), "buffers of %u bytes refused", unsigned{bufSize});
-        filter.SetupReflow(lineLength, indent);
+        filter.SetupReflow(lineLength, indent, utf8);
         filter.Path = path;
         filter.Run();
         FUZZ_CHECK(Status == 0, "Run ended with Status %u", unsigned{Status});
@@ -129,8 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                    filter.Taken, input.size(), filter.Passes);
         const std::string out = ReadHostFile(dir / "out.txt");
         const std::string difference = Difference(out, expected);
-        FUZZ_CHECK(difference.empty(), "scan %d, line length %d, indent %u, buffer %u: %s",
-                   static_cast<int>(path), int{lineLength}, unsigned{indent}, unsigned{bufSize},
+        FUZZ_CHECK(difference.empty(), "scan %d, utf8 %d, line length %d, indent %u, buffer %u: %s",
+                   static_cast<int>(path), int{utf8}, int{lineLength}, unsigned{indent}, unsigned{bufSize},
                    difference.c_str());
     }
     return 0;

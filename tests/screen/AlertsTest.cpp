@@ -183,6 +183,19 @@ TEST(WaitForEnter, PromptsAndDiscardsTheLine) {
     EXPECT_EQ(ScreenText(1, 1, 21), "Press Enter to go on.");
 }
 
+// The pause begins a line of its own wherever the cursor was left, and an older, longer
+// line on its row does not show after it.
+TEST(WaitForEnter, BeginsItsOwnLineClearedToItsEnd) {
+    FreshMachine({.Keys = "\r"});
+    GotoXY(1, 6);
+    Write("Checking C:\\DOCS\\A-LONGER-NAME.OUT");
+    GotoXY(1, 5);
+    Write("  >ABC");
+    WaitForEnter();
+    EXPECT_EQ(ScreenText(5), "  >ABC" + std::string(74, ' '));
+    EXPECT_EQ(ScreenText(6), "Press Enter to go on." + std::string(59, ' '));
+}
+
 TEST(LastPos, FindsTheLastMatchOrZero) {
     struct Case {
         std::string s;

@@ -38,6 +38,28 @@ protected:
     }
     void MakeDir(const std::string& below) const { std::filesystem::create_directories(Host(below)); }
 
+    // Makes the file once a file made now is born later than earlier: file times come
+    // from a clock that moves in ticks, and two files made in one tick are told apart by
+    // their inode numbers, which need not rise.
+    void MakeFileBornAfter(const std::string& earlier, const std::string& below, const std::string& content) const {
+        const auto bornAt = [](const std::string& path) {
+            struct statx info {};
+            if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME, &info) != 0 || (info.stx_mask & STATX_BTIME) == 0) {
+                return std::pair<int64_t, uint32_t>{0, 0};
+            }
+            return std::pair<int64_t, uint32_t>{info.stx_btime.tv_sec, info.stx_btime.tv_nsec};
+        };
+        const auto first = bornAt(Host(earlier));
+        const std::string probe = Host(".probe");
+        for (int tries = 0; tries < 100000 && first != std::pair<int64_t, uint32_t>{0, 0}; ++tries) {
+            std::ofstream(probe, std::ios::binary).put('p');
+            const bool later = bornAt(probe) > first;
+            std::filesystem::remove(probe);
+            if (later) break;
+        }
+        MakeFile(below, content);
+    }
+
     std::string Content(const std::string& below) const {
         std::ifstream in(Host(below), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -4,7 +4,10 @@
 // a link to a directory, that is another directory than the one the host goes back to; and
 // in the directory D: stands for, it cannot climb at all. A host path with a ".." is
 // therefore walked here as the host walks it, and handed to the program as the DOS name of
-// where it ends. A name typed at a prompt is a DOS name and never comes here.
+// where it ends. Every name on the way is given to DOS as it can hold it: its letters from
+// 128 up in code page 437, and a name DOS has no form for (a hidden file's, one with a
+// letter the code page lacks) as the 8.3 name of the entry. A name typed at a prompt is a
+// DOS name and never comes here.
 
 #include <sys/stat.h>
 
@@ -14,9 +17,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/dosfs/DosNames.h"
 #include "platform/dosfs/DosPaths.h"
 #include "platform/dosfs/DosState.h"
 #include "platform/dosfs/DosStateImpl.h"
+#include "platform/dosfs/NameCodePage.h"
 
 namespace {
 
@@ -87,26 +92,67 @@ std::string UnreachableName(std::string_view param) {
     return Joined(name, HostPieces(param).back());
 }
 
-}  // namespace
-
-std::string DosState::CommandLineName(std::string_view param) {
-    const std::vector<std::string_view> pieces = HostPieces(param);
-    // Without a "..", DOS's walk down the names ends where the host's does. A "\" or a
-    // drive makes it a DOS name, which keeps DOS's own rules.
-    if (std::find(pieces.begin(), pieces.end(), "..") == pieces.end() ||
-        param.find('\\') != std::string_view::npos || (param.size() >= 2 && param[1] == ':')) {
-        return std::string(param);
+// One name of a host path as DOS is given it: the DOS form of the name as written, which
+// keeps its case; where DOS has no form for it, the 8.3 name of the entry the host name
+// names in hostDir. A name DOS cannot hold that names nothing stays as written.
+std::string DosPieceIn(DosState::Impl& dos, const std::string& hostDir, std::string_view piece) {
+    if (piece == "." || piece == "..") return std::string(piece);
+    char form[255];
+    const std::size_t length = HasEmptyBase(piece) ? NoDosSpelling : DosSpellingOf(piece, form);
+    if (length != NoDosSpelling) return std::string(form, length);
+    DosDirView view;
+    if (view.Load(hostDir, dos.ShortNames) == 0) {
+        const std::size_t index = view.FindHost(piece);
+        if (index != DosDirView::NotFound) return std::string(view.ShortName(index));
     }
-    Impl& dos = *State;
-    dos.EnsureDrives();
+    return std::string(piece);
+}
+
+std::string CurrentHostDir(const DosState::Impl& dos) {
+    if (dos.CurrentDirUnnamed()) return dos.HostCurrentDir;
+    std::string current = dos.HostRoot;
+    for (const std::string& name : dos.CurrentDir) current = JoinHostPath(current, name);
+    return current;
+}
+
+// Without a "..", DOS's walk down the names ends where the host's does: each name only
+// takes the form DOS holds it in.
+std::string DosSpellingOfPath(DosState::Impl& dos, std::string_view param,
+                              const std::vector<std::string_view>& pieces) {
+    const bool fromRoot = param.front() == '/';
+    std::string hostDir = fromRoot ? dos.HostRoot : CurrentHostDir(dos);
+    std::string name = fromRoot ? "/" : "";
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0) name.push_back('/');
+        name.append(DosPieceIn(dos, hostDir, pieces[i]));
+        hostDir = JoinHostPath(hostDir, pieces[i]);
+    }
+    if (param.back() == '/' && !pieces.empty()) name.push_back('/');
+    return name;
+}
+
+// The DOS name of a command-line name that names no entry yet, with its last name as it
+// was written: created, it keeps that case (Summary.TXT stays Summary.TXT), as the user
+// wrote it, not as the program's expansion of it upper-cases it.
+void RememberWritten(DosState::Impl& dos, const std::string& dosName, std::string_view written) {
+    DosTarget target;
+    struct stat dir;
+    if (ResolveDosName(dos, dosName, target) != DosError::None || target.Exists || target.NamesDirectory ||
+        ::stat(target.HostDir.c_str(), &dir) != 0) {
+        return;
+    }
+    dos.WrittenNames.push_back({dir.st_dev, dir.st_ino, target.HostName, std::string(written)});
+}
+
+// The DOS name of a host path given on the command line.
+std::string DosNameOf(DosState::Impl& dos, std::string_view param, const std::vector<std::string_view>& pieces) {
+    if (std::find(pieces.begin(), pieces.end(), "..") == pieces.end()) return DosSpellingOfPath(dos, param, pieces);
     std::string root;
     if (!RealDirectory(dos.HostRoot, root)) return std::string(param);
     std::string dir = root;
     if (param.front() != '/') {
-        std::string current = dos.HostRoot;
-        for (const std::string& name : dos.CurrentDir) current = JoinHostPath(current, name);
         // From a directory the host cannot name, where a ".." leads has no DOS name either.
-        if (dos.CurrentDirUnnamed() || !RealDirectory(current, dir)) return UnreachableName(param);
+        if (dos.CurrentDirUnnamed() || !RealDirectory(CurrentHostDir(dos), dir)) return UnreachableName(param);
     }
     std::string_view below;
     if (!RelativeToRoot(root, dir, below)) dir = root;
@@ -140,8 +186,38 @@ std::string DosState::CommandLineName(std::string_view param) {
     std::string name(last);
     DosDirView view;
     if (!name.empty() && view.Load(dir, dos.ShortNames) == 0) {
-        const std::size_t index = view.Find(name);
-        if (index != DosDirView::NotFound) name = view.ShortName(index);
+        const std::size_t index = view.FindHost(name);
+        name = index != DosDirView::NotFound ? std::string(view.ShortName(index)) : DosPieceIn(dos, dir, name);
     }
     return Joined(DosFormOf(dos, root, dir), name);
+}
+
+}  // namespace
+
+bool WrittenHostName(const DosState::Impl& dos, const std::string& hostDir, std::string_view dosName,
+                     std::string& hostName) {
+    struct stat dir;
+    if (dos.WrittenNames.empty() || ::stat(hostDir.c_str(), &dir) != 0) return false;
+    for (const WrittenName& written : dos.WrittenNames) {
+        if (written.Device == dir.st_dev && written.Inode == dir.st_ino &&
+            EqualsIgnoreCase(WithoutEmptyExtension(written.Dos), WithoutEmptyExtension(dosName))) {
+            hostName = WithoutEmptyExtension(written.Host);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string DosState::CommandLineName(std::string_view param) {
+    const std::vector<std::string_view> pieces = HostPieces(param);
+    // A "\" or a drive makes it a DOS name, which keeps DOS's own rules.
+    if (pieces.empty() || param.find('\\') != std::string_view::npos ||
+        (param.size() >= 2 && param[1] == ':')) {
+        return std::string(param);
+    }
+    Impl& dos = *State;
+    dos.EnsureDrives();
+    std::string name = DosNameOf(dos, param, pieces);
+    if (param.back() != '/') RememberWritten(dos, name, pieces.back());
+    return name;
 }

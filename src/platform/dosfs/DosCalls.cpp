@@ -14,6 +14,7 @@
 #include "platform/dosfs/DosPaths.h"
 #include "platform/dosfs/DosStateImpl.h"
 #include "platform/dosfs/IoWorker.h"
+#include "platform/dosfs/NameCodePage.h"
 
 namespace {
 
@@ -60,21 +61,18 @@ DosError OpenRegular(const std::string& hostPath, int accessFlags, UniqueFd& fd)
     return DosError::None;
 }
 
-// A name DOS would refuse to create: wildcards, characters that end or divide a path,
-// and control bytes.
-bool IsCreatableName(std::string_view name) {
-    return std::none_of(name.begin(), name.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 32 || c == 127 ||
-               std::string_view("*?\"<>|:").find(c) != std::string_view::npos;
-    });
-}
-
-// DOS names are blind to case and lower case is the host's custom, so a new file gets
-// the lower-case name; DOS drops a trailing dot that only says "no extension".
-std::string NewHostName(std::string_view given) {
-    std::string name(WithoutEmptyExtension(given));
-    std::transform(name.begin(), name.end(), name.begin(), LowerAscii);
-    return name;
+// DOS names are blind to case and lower case is the host's custom, so a new file named in
+// upper case, as the field and the expansion of a name give it, gets the lower-case name. A
+// name that holds a lower-case letter was written in its case on purpose (the default
+// output of a long host name keeps the input's case) and is made as it is. DOS drops a
+// trailing dot that only says "no extension". The letters from 128 up are written in
+// UTF-8, the host's; false for a name with a byte that is a line or a sign in code page
+// 437, which would make a host name that is no UTF-8.
+bool NewHostName(std::string_view given, std::string& name) {
+    if (!HostSpellingOf(WithoutEmptyExtension(given), name)) return false;
+    const bool upperCase = std::none_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    if (upperCase) std::transform(name.begin(), name.end(), name.begin(), LowerAscii);
+    return true;
 }
 
 // A link as the name is followed: the file it points to is the one replaced.
@@ -177,8 +175,13 @@ DosError DosState::Create(std::string_view name, uint8_t attr, uint16_t& handle)
             slot->CutPending = true;
         }
     } else {
-        if (!IsCreatableName(target.HostName)) return DosError::PathNotFound;
-        const std::string hostPath = JoinHostPath(target.HostDir, NewHostName(target.HostName));
+        std::string hostName;
+        if (!IsCreatableName(target.HostName) ||
+            (!WrittenHostName(dos, target.HostDir, target.HostName, hostName) &&
+             !NewHostName(target.HostName, hostName))) {
+            return DosError::PathNotFound;
+        }
+        const std::string hostPath = JoinHostPath(target.HostDir, hostName);
         const mode_t mode = (attr & DosAttr::ReadOnly) != 0 ? 0444 : 0666;
         if (!slot->Output.Create(hostPath, nullptr, mode, slot->Fd)) {
             // O_EXCL and O_NOFOLLOW: a name that appeared in the meantime is not taken over.

@@ -13,20 +13,10 @@
 #include <unordered_set>
 
 #include "platform/dosfs/DosNames.h"
+#include "platform/dosfs/NameCodePage.h"
 #include "platform/dosfs/UncommittedFile.h"
 
 namespace {
-
-// The 8.3 name a host name stands for as it is, in upper case; false when it is no 8.3 name.
-bool StandsAsShortName(std::string_view host, EntryNameStr& shortName) {
-    if (host.size() > 12) return false;
-    char upper[12];
-    std::transform(host.begin(), host.end(), upper, UpperAscii);
-    const std::string_view name(upper, host.size());
-    if (!IsShortName(name)) return false;
-    shortName = name;
-    return true;
-}
 
 // When a directory entry was made, for telling apart names that ask for one alias: its
 // birth time where the host keeps one, then its inode number, which the host hands out
@@ -142,7 +132,7 @@ void DosDirView::SortAndName(DosNameMemory::Names& remembered, int dirFd) {
     for (std::size_t i = 0; i < Entries.size(); ++i) {
         if (named[i]) continue;
         Entry& entry = Entries[i];
-        const bool keeps = StandsAsShortName(HostName(i), entry.Short) &&
+        const bool keeps = ShortNameOf(HostName(i), entry.Short) &&
                            taken.insert(entry.Short.View()).second;
         if (!keeps) needAlias.push_back(i);
     }
@@ -189,24 +179,39 @@ void DosDirView::GiveAliases(const std::vector<std::size_t>& needAlias,
     }
 }
 
+std::size_t DosDirView::FindHost(std::string_view hostName) const {
+    const auto exact = std::lower_bound(
+        Entries.begin(), Entries.end(), hostName, [this](const Entry& entry, std::string_view wanted) {
+            return std::string_view(&Names[entry.HostOffset], entry.HostLength) < wanted;
+        });
+    const auto index = static_cast<std::size_t>(exact - Entries.begin());
+    return exact != Entries.end() && HostName(index) == hostName ? index : NotFound;
+}
+
 std::size_t DosDirView::Find(std::string_view name) const {
     if (name.empty()) return NotFound;
     const std::string_view asShort = WithoutEmptyExtension(name);
     for (std::size_t i = 0; i < Entries.size(); ++i) {
         if (ShortName(i) == asShort) return i;
     }
-    const auto exact = std::lower_bound(
-        Entries.begin(), Entries.end(), name, [this](const Entry& entry, std::string_view wanted) {
-            return std::string_view(&Names[entry.HostOffset], entry.HostLength) < wanted;
-        });
-    if (exact != Entries.end() && HostName(static_cast<std::size_t>(exact - Entries.begin())) == name) {
-        return static_cast<std::size_t>(exact - Entries.begin());
+    // A DOS name's letters from 128 up are code page 437, a host name's UTF-8. A name that
+    // has no code page reading (bytes that are lines or signs there) may still be a host
+    // name given as it is.
+    std::string converted;
+    const bool hasHostForm = HostSpellingOf(name, converted) && converted != name;
+    const std::string_view hostForms[2] = {hasHostForm ? std::string_view(converted) : name, name};
+    const std::size_t formCount = hasHostForm ? 2 : 1;
+    for (std::size_t form = 0; form < formCount; ++form) {
+        const std::size_t exact = FindHost(hostForms[form]);
+        if (exact != NotFound) return exact;
     }
     for (std::size_t i = 0; i < Entries.size(); ++i) {
         if (EqualsIgnoreCase(ShortName(i), asShort)) return i;
     }
-    for (std::size_t i = 0; i < Entries.size(); ++i) {
-        if (EqualsIgnoreCase(HostName(i), name)) return i;
+    for (std::size_t form = 0; form < formCount; ++form) {
+        for (std::size_t i = 0; i < Entries.size(); ++i) {
+            if (EqualsIgnoreCase(HostName(i), hostForms[form])) return i;
+        }
     }
     return NotFound;
 }

@@ -54,8 +54,11 @@ public:
     // The entry a name means, the way DOS lookups on this machine take it: the 8.3 name
     // or alias as listed, then the exact host name, then the 8.3 name or alias in any
     // case, then the whole host name in any case. A name a listing shows thus always
-    // opens the entry it was shown for. NotFound when none.
+    // opens the entry it was shown for. The host names are compared with the name's host
+    // form (its letters from 128 up in UTF-8). NotFound when none.
     std::size_t Find(std::string_view name) const;
+    // The entry whose host name is exactly hostName; NotFound when none.
+    std::size_t FindHost(std::string_view hostName) const;
 
 private:
     struct Entry {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "common/CodePage437.h"
+#include "platform/dosfs/NameCodePage.h"
+
 std::string_view WithoutEmptyExtension(std::string_view name) {
     if (name.size() > 1 && name.back() == '.' &&
         name.substr(0, name.size() - 1).find('.') == std::string_view::npos) {
@@ -12,6 +15,7 @@ std::string_view WithoutEmptyExtension(std::string_view name) {
 
 bool IsDosNameChar(char c) {
     if (c >= 'A' && c <= 'Z') return true;
+    if (IsCp437Letter(static_cast<uint8_t>(c))) return true;
     if (c >= '0' && c <= '9') return true;
     return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
 }
@@ -27,17 +31,47 @@ bool IsShortName(std::string_view upperName) {
            std::all_of(ext.begin(), ext.end(), IsDosNameChar);
 }
 
+bool ShortNameOf(std::string_view hostName, EntryNameStr& shortName) {
+    // A host name of more than 12 characters is no 8.3 name; one of a letter from 128 up
+    // takes two UTF-8 bytes.
+    char dos[12];
+    const std::size_t length = DosSpellingOf(hostName, dos);
+    if (length == NoDosSpelling) return false;
+    std::transform(dos, dos + length, dos, UpperAscii);
+    const std::string_view name(dos, length);
+    if (!IsShortName(name)) return false;
+    shortName = name;
+    return true;
+}
+
+bool IsCreatableName(std::string_view name) {
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 32 || c == 127 ||
+               std::string_view("*?\"<>|:").find(c) != std::string_view::npos;
+    });
+}
+
+bool HasEmptyBase(std::string_view name) {
+    return !name.empty() && name.front() == '.' && name != "." && name != "..";
+}
+
 namespace {
 
 // Blanks and dots vanish from an alias, so that "my notes.txt" reads as MYNO~XYZ.TXT and
-// the words of the long name stay recognisable; any other byte DOS would refuse becomes "_".
+// the words of the long name stay recognisable; a letter code page 437 has is kept as its
+// code, and any other character DOS would refuse becomes one "_" (each byte that is no
+// UTF-8 one too).
 template <std::size_t N>
 void AppendAliasChars(PString<N>& field, std::string_view hostPart) {
-    for (char c : hostPart) {
-        if (field.Length() == N) return;
-        if (c == ' ' || c == '.') continue;
-        const char upper = UpperAscii(c);
-        field.Append(IsDosNameChar(upper) ? upper : '_');
+    while (!hostPart.empty() && field.Length() < N) {
+        char32_t character = 0;
+        const std::size_t taken = DecodeUtf8(hostPart, character);
+        hostPart.remove_prefix(taken == 0 ? 1 : taken);
+        if (taken == 1 && (character == ' ' || character == '.')) continue;
+        const char c = taken == 1   ? UpperAscii(static_cast<char>(character))
+                       : taken == 0 ? '_'
+                                    : static_cast<char>(Cp437LetterOf(character));
+        field.Append(c != 0 && IsDosNameChar(c) ? c : '_');
     }
 }
 

@@ -16,13 +16,22 @@
 // says that there is none.
 std::string_view WithoutEmptyExtension(std::string_view name);
 
-// A byte DOS takes in a file name once upper-cased: letters, digits and
-// ! # $ % & ' ( ) - @ ^ _ ` { } ~. Blanks, control and non-ASCII bytes are refused here
-// so that such host names always get an alias.
+// A byte DOS takes in a file name once upper-cased: letters (code page 437's from 128 up
+// too), digits and ! # $ % & ' ( ) - @ ^ _ ` { } ~. Blanks, control bytes and the code
+// page's lines and signs are refused here so that such host names always get an alias.
 bool IsDosNameChar(char c);
 // True when upperName is a valid 8.3 name: 1..8 name characters, optionally a dot and
 // 1..3 extension characters.
 bool IsShortName(std::string_view upperName);
+// The 8.3 name a host name stands as: its DOS form upper-cased as DOS does (a..z only), when
+// that is a valid 8.3 name; false otherwise.
+bool ShortNameOf(std::string_view hostName, EntryNameStr& shortName);
+// False for a name DOS would refuse to create: wildcards, characters that end or divide a
+// path, and control bytes.
+bool IsCreatableName(std::string_view name);
+// A name whose base is empty (".OUT", "..OUT"; "." and ".." aside): DOS has no such name,
+// and on the host it would be a hidden file.
+bool HasEmptyBase(std::string_view name);
 
 // The pieces an alias is made of: the host name's base and its last extension, cut to
 // 8 and 3 DOS characters.

@@ -2,11 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
 #include "platform/dosfs/DosNames.h"
 #include "platform/dosfs/DosStateImpl.h"
+#include "platform/dosfs/NameCodePage.h"
 
 namespace {
 
@@ -67,8 +69,10 @@ DosError LookupEntry(const std::string& hostDir, std::string_view name, std::str
                         memory.Knows(dirInfo.st_dev, dirInfo.st_ino);
     struct stat info;
     if (!listed) {
-        if (::lstat(JoinHostPath(hostDir, name).c_str(), &info) == 0) {
-            hostName = name;
+        std::string asHost;
+        if (!HostSpellingOf(name, asHost)) asHost = name;
+        if (::lstat(JoinHostPath(hostDir, asHost).c_str(), &info) == 0) {
+            hostName = std::move(asHost);
             return DosError::None;
         }
         if (errno != ENOENT) return DosErrorOfErrno(errno, false);
@@ -126,6 +130,9 @@ DosError ResolveDosName(DosState::Impl& dos, std::string_view name, DosTarget& t
         pieces.push_back(rest.substr(at, end - at));
         at = end;
     }
+    // No DOS name has an empty base; such a host name is a hidden file, which DOS reaches
+    // by its alias only.
+    if (std::any_of(pieces.begin(), pieces.end(), HasEmptyBase)) return DosError::PathNotFound;
     const bool endsAtDirectory = pieces.empty() || IsSeparator(rest.back()) ||
                                  pieces.back() == "." || pieces.back() == "..";
     const std::size_t steps = endsAtDirectory ? pieces.size() : pieces.size() - 1;

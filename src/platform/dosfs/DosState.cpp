@@ -1,7 +1,5 @@
 #include "platform/dosfs/DosState.h"
 
-#include <algorithm>
-
 #include "platform/dosfs/DosStateImpl.h"
 
 DosState::DosState(std::string hostRoot, std::string hostCurrentDir, const BreakCheck& breakCheck)
@@ -35,13 +33,12 @@ EntryNameStr ShortNameIn(const std::string& parent, const std::string& hostName,
                          DosNameMemory& memory) {
     DosDirView view;
     if (view.Load(parent, memory) == 0) {
-        const std::size_t index = view.Find(hostName);
+        const std::size_t index = view.FindHost(hostName);
         if (index != DosDirView::NotFound) return EntryNameStr(view.ShortName(index));
     }
     // An unreadable parent: the name as it is shown wherever nothing else claims it.
-    std::string upper(hostName);
-    std::transform(upper.begin(), upper.end(), upper.begin(), UpperAscii);
-    if (IsShortName(upper)) return EntryNameStr(upper);
+    EntryNameStr shortName;
+    if (ShortNameOf(hostName, shortName)) return shortName;
     return AliasOf(hostName, 0);
 }
 

@@ -2,6 +2,8 @@
 // Inside the DOS state: the drives over the host, the handle table and the search under
 // way. Only the DOS services of this layer include it.
 
+#include <sys/types.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -67,6 +69,15 @@ struct DosSearch {
     uint32_t Serial = 0;
 };
 
+// A name given on the command line for an entry that was not there: created, it takes the
+// host name as it was written, case and all.
+struct WrittenName {
+    dev_t Device = 0;  // the directory it lies in
+    ino_t Inode = 0;
+    std::string Dos;   // its last name as DOS was given it
+    std::string Host;  // as it was written
+};
+
 // Handles 0 and 1 are streams, read and written straight from and into the program's
 // blocks; only the LF-only text form and bytes given again go through a buffer, made
 // the first time one is needed.
@@ -97,6 +108,7 @@ struct DosState::Impl {
 
     std::array<DosHandleSlot, FileHandleCount> Handles;
     DosNameMemory ShortNames;  // every 8.3 name given out in this run
+    std::vector<WrittenName> WrittenNames;
 
     // A read or write of a file failed, or placed less than asked (a full disk): whatever
     // the run writes from here on is incomplete, so no file it creates replaces another.
@@ -134,6 +146,11 @@ void GiveStandardInputAgain(DosState::Impl& dos, const char* bytes, uint16_t cou
 // one regular file.
 bool StandardHandleIsFile(uint16_t handle, const std::string& hostPath);
 bool StandardHandlesSameFile();
+
+// The host name a new entry dosName in hostDir takes because the command line gave it so
+// (CommandLineNames.cpp); false when the command line gave no such name.
+bool WrittenHostName(const DosState::Impl& dos, const std::string& hostDir, std::string_view dosName,
+                     std::string& hostName);
 
 // The part of hostPath below root; false when it lies outside.
 bool RelativeToRoot(std::string_view root, std::string_view hostPath, std::string_view& rest);

@@ -1,16 +1,15 @@
 #pragma once
-// Code page 437, the character set of the PC's text-mode character generator, as the
-// terminal shows it: every one of the 256 codes has a picture, the control codes included,
-// because the adapter draws whatever byte sits in video memory.
+// Code page 437 as the terminal shows it: every one of the 256 codes has a picture, the
+// control codes included, because the adapter draws whatever byte sits in video memory. The
+// glyphs themselves are the code page's one table (common/CodePage437.h); here are the
+// terminal's stand-ins for them.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-// The Unicode character that looks like the CP437 glyph; code 0 draws as a blank, as the
-// adapter's all-zero glyph does.
-char32_t Cp437ToUnicode(uint8_t code);
+#include "common/CodePage437.h"
 
 // A printable ASCII look-alike, for terminals whose locale cannot show Unicode: frames
 // become + - |, the arrows ^ v < >, accented letters their base letter.
@@ -22,7 +21,5 @@ char Cp437ToAscii(uint8_t code);
 // its arrows.
 char Cp437ToAcs(uint8_t code);
 
-// Writes the UTF-8 form of a character into out (room for 4 bytes); returns the count.
-std::size_t EncodeUtf8(char32_t character, char* out);
 // Appends text in code page 437 to out as UTF-8, each code as its glyph.
 void AppendCp437AsUtf8(std::string_view text, std::string& out);

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/host/MessageText.h"
+
 namespace {
 
 constexpr std::string_view Usage =
@@ -14,8 +16,9 @@ constexpr std::string_view Usage =
     "Each line of INPUT is a paragraph (with -j, each run of lines that belong\n"
     "together). Each paragraph is rebuilt into lines of at most the line length,\n"
     "broken after the last blank that fits, and every paragraph after the first\n"
-    "starts with the indent. The result goes to OUTPUT,\n"
-    "by default INPUT's directory and name with .OUT; INPUT is never changed.\n"
+    "starts with the indent. The result goes to OUTPUT, by default INPUT's\n"
+    "directory and name with .OUT (a name that is no 8.3 name keeps the whole\n"
+    "name, with .out); INPUT is never changed.\n"
     "Without INPUT, Kelvo asks for it; Enter on the empty field opens the picker.\n"
     "\n"
     "A - as INPUT is standard input, as OUTPUT standard output (the output too\n"
@@ -137,7 +140,7 @@ bool Reader::TakeFigure(std::string_view arg, const Figure& figure, std::optiona
     if (text->empty() || error != std::errc() || end != last || number < figure.Lowest ||
         number > figure.Highest) {
         Refuse(std::string(name) + " takes " + std::string(figure.What) + " of " + std::to_string(figure.Lowest) +
-               " to " + std::to_string(figure.Highest) + ", not '" + std::string(*text) + "'");
+               " to " + std::to_string(figure.Highest) + ", not '" + EscapedForMessage(*text) + "'");
         return true;
     }
     value = number;
@@ -168,7 +171,7 @@ HostOptions Reader::Read() {
         } else if (arg == "-u" || arg == "--utf8") {
             Result.Utf8 = true;
         } else if (!TakeFigure(arg, Width, Result.LineLength) && !TakeFigure(arg, Indent, Result.IndentSize)) {
-            Refuse("unknown option '" + std::string(arg) + "'");
+            Refuse("unknown option '" + EscapedForMessage(arg) + "'");
         }
     }
     if (Result.Then == HostOptions::Action::Run && Result.Params.size() > 2) {

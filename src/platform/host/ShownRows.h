@@ -1,8 +1,10 @@
 #pragma once
-// Which rows of the 25 a terminal shows. Most terminal windows open at 24 rows, one short
-// of the display: they show 24 rows that follow the cursor, the top 24 while it is above
-// the last row and the bottom 24 while it is on it, where console text scrolls. No window
-// of the program reaches the last row, so a window is always seen whole.
+// Which rows of the 25 a terminal shows, and where on it. Most terminal windows open at 24
+// rows, one short of the display: they show 24 rows that follow the cursor, the top 24
+// while it is above the last row and the bottom 24 while it is on it, where console text
+// scrolls. No window of the program reaches the last row, so a window is always seen whole.
+// A larger terminal shows the screen in its middle, where the eye looks first, not in a
+// corner with the rest of the terminal empty beside and below it.
 
 #include "platform/machine/Video.h"
 
@@ -18,4 +20,17 @@ inline constexpr int FewestRows = ScreenRows - 1;
 constexpr ShownRows RowsShown(int terminalRows, int cursorRow) {
     if (terminalRows >= ScreenRows) return {0, ScreenRows};
     return {cursorRow == ScreenRows - 1 ? 1 : 0, FewestRows};
+}
+
+// The terminal's cell where the screen's top-left cell stands, 0-based: the room left over
+// split in two, the odd row or column of it below or to the right. Only a terminal with
+// rows to spare moves the screen down; one of 24 rows keeps its rows following the cursor.
+struct ScreenPlace {
+    int Top = 0;
+    int Left = 0;
+};
+
+constexpr ScreenPlace PlaceOnTerminal(int terminalRows, int terminalColumns) {
+    return {terminalRows > ScreenRows ? (terminalRows - ScreenRows) / 2 : 0,
+            terminalColumns > ScreenColumns ? (terminalColumns - ScreenColumns) / 2 : 0};
 }

@@ -113,6 +113,7 @@ void TerminalRenderer::Draw() {
     const VideoMemory& video = *LastVideo;
     const CursorState& cursor = *LastCursor;
     const ShownRows shown = RowsShown(LINES, cursor.Row);
+    const ScreenPlace place = PlaceOnTerminal(LINES, COLS);
     const int top = shown.First;
     std::array<cchar_t, ScreenColumns> row{};
     for (int y = 0; y < shown.Count; ++y) {
@@ -125,12 +126,12 @@ void TerminalRenderer::Draw() {
         }
         // The row is placed whole and the cursor does not move, so the bottom-right cell
         // is written without scrolling the terminal.
-        mvadd_wchnstr(y, 0, row.data(), ScreenColumns);
+        mvadd_wchnstr(place.Top + y, place.Left, row.data(), ScreenColumns);
     }
     // A cursor put below or beside the visible screen is the DOS way of hiding it.
     const bool visible = (cursor.Shape & CursorHiddenBit) == 0 && cursor.Row >= top &&
                          cursor.Row < top + shown.Count && cursor.Column < ScreenColumns;
-    if (visible) move(cursor.Row - top, cursor.Column);
+    if (visible) move(place.Top + cursor.Row - top, place.Left + cursor.Column);
     Refresh(visible);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Shows video memory on the real terminal through curses. Each Present hands curses the
-// whole 80 x 25 screen (24 rows of it on a terminal one row short); curses sends only the
-// cells that changed since the last one.
+// whole 80 x 25 screen (24 rows of it on a terminal one row short, in the middle of a
+// larger one); curses sends only the cells that changed since the last one.
 
 #include <array>
 #include <cstdint>

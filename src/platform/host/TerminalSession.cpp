@@ -11,6 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/host/MessageText.h"
 #include "platform/host/Signals.h"
 
 namespace {
@@ -66,19 +67,18 @@ bool NonEmptyVariable(const char* name) {
 
 bool CheckTerminalType(const char* term, std::string& message) {
     if (term == nullptr || term[0] == '\0') {
-        message = "Kelvo needs a terminal, but TERM is not set.";
+        message = "kelvo: a terminal is needed, but TERM is not set";
         return false;
     }
     int error = 0;
     if (setupterm(term, STDOUT_FILENO, &error) != OK) {
-        message = std::string("Kelvo does not know the terminal type \"") + term + "\" (TERM).";
+        message = "kelvo: the terminal type \"" + EscapedForMessage(term) + "\" (TERM) is not known";
         return false;
     }
     const bool addressable = Capability("cup") != nullptr;
     del_curterm(cur_term);
     if (!addressable) {
-        message = std::string("Kelvo needs a terminal that can move the cursor; \"") + term +
-                  "\" cannot.";
+        message = "kelvo: the terminal \"" + EscapedForMessage(term) + "\" (TERM) cannot move the cursor";
         return false;
     }
     return true;
@@ -118,7 +118,7 @@ bool StartTerminal(TerminalInfo& info, std::string& message) {
     use_tioctl(TRUE);
     Session = newterm(nullptr, stdout, stdin);
     if (Session == nullptr) {
-        message = "Kelvo could not start the terminal.";
+        message = "kelvo: the terminal could not be started";
         return false;
     }
     set_term(Session);

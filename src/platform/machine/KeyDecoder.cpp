@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/CodePage437.h"
 #include "common/KeyCodes.h"
 
 namespace {
@@ -241,8 +242,29 @@ void KeyDecoder::StartSequence(State phase, bool alt) {
 }
 
 void KeyDecoder::Ground(uint8_t byte, KeyBatch& batch) {
-    if (byte == KeyChar::Esc) Phase = State::Esc;
-    else batch.Add(PlainKey(byte));
+    // Every letter of code page 437 but superscript n is below U+0400: two bytes in UTF-8,
+    // whose first is C2h..CFh.
+    if (byte == KeyChar::Esc) {
+        Phase = State::Esc;
+    } else if (byte >= 0xC2 && byte <= 0xCF) {
+        Phase = State::Utf8;
+        Lead = byte;
+    } else {
+        batch.Add(PlainKey(byte));
+    }
+}
+
+void KeyDecoder::LeadFollowedBy(uint8_t byte, KeyBatch& batch) {
+    Reset();
+    const char bytes[2] = {static_cast<char>(Lead), static_cast<char>(byte)};
+    char32_t character = 0;
+    const uint8_t letter = DecodeUtf8(std::string_view(bytes, 2), character) == 2 ? Cp437LetterOf(character) : 0;
+    if (letter != 0) {
+        batch.Add(PlainKey(letter));
+        return;
+    }
+    batch.Add(PlainKey(Lead));
+    Ground(byte, batch);
 }
 
 KeyBatch KeyDecoder::Feed(uint8_t byte) {
@@ -287,6 +309,9 @@ KeyBatch KeyDecoder::Feed(uint8_t byte) {
     case State::Ss3:
         SequenceByte(byte, batch);
         break;
+    case State::Utf8:
+        LeadFollowedBy(byte, batch);
+        break;
     }
     return batch;
 }
@@ -317,6 +342,7 @@ KeyBatch KeyDecoder::Timeout() {
     KeyBatch batch;
     if (Phase == State::Esc) batch.Add(EscKeyWord);
     else if (Phase == State::EscEsc) batch.Add(AltEscKey);
+    else if (Phase == State::Utf8) batch.Add(PlainKey(Lead));  // a byte of its own
     // An unfinished sequence is dropped whole.
     Reset();
     return batch;

@@ -3,6 +3,10 @@
 // keyboard: character in the low byte, scan code in the high byte. Keys of the separate
 // cursor block come with character 0xE0, function keys and Alt keys with character 0.
 //
+// A letter typed in UTF-8 that code page 437 has (e acute, sharp s, omega) is that letter's
+// code, as a PC keyboard with that code page gives it; any other UTF-8 character comes as
+// its bytes, as before.
+//
 // Pure: no I/O and no clock. Whether a lone ESC is the Esc key is decided by the caller,
 // which calls Timeout() when nothing followed it in time (a terminal) or Flush() when the
 // input has ended.
@@ -36,6 +40,9 @@ public:
     // True while an ESC waits to learn whether a sequence follows; the caller then waits
     // for the next byte only as long as the Esc delay.
     bool HoldsEsc() const { return Phase == State::Esc || Phase == State::EscEsc; }
+    // True while the first byte of a letter in UTF-8 waits for the rest; the caller then
+    // waits as long as the Esc delay, after which the byte is a key of its own.
+    bool HoldsLead() const { return Phase == State::Utf8; }
     // True while any key is unfinished.
     bool Pending() const { return Phase != State::Ground; }
 
@@ -45,13 +52,14 @@ public:
     static uint16_t AltKey(uint8_t byte);
 
 private:
-    enum class State : uint8_t { Ground = 0, Esc = 1, EscEsc = 2, Csi = 3, Ss3 = 4 };
+    enum class State : uint8_t { Ground = 0, Esc = 1, EscEsc = 2, Csi = 3, Ss3 = 4, Utf8 = 5 };
     static constexpr int MaxSequenceBytes = 16;
 
     void StartSequence(State phase, bool alt);
     void Ground(uint8_t byte, KeyBatch& batch);
     void SequenceByte(uint8_t byte, KeyBatch& batch);
     void EndSequence(State kind, uint8_t finalByte, KeyBatch& batch);
+    void LeadFollowedBy(uint8_t byte, KeyBatch& batch);
     void Reset() { Phase = State::Ground; }
 
     bool IsTimed;
@@ -60,5 +68,6 @@ private:
     bool LinuxPrefix = false;  // ESC [ [: the Linux console's F1..F5
     bool Overlong = false;
     int Length = 0;
+    uint8_t Lead = 0;  // the first byte of a UTF-8 letter, held
     uint8_t Bytes[MaxSequenceBytes] = {};  // parameter and intermediate bytes of a sequence
 };

@@ -77,7 +77,7 @@ bool Keyboard::NextKey(uint16_t& keyWord) {
     s.BeforeWait();
     const bool timed = s.Source->Timed();
     for (;;) {
-        const int timeoutMs = timed && s.Decoder.HoldsEsc() ? s.EscDelay : -1;
+        const int timeoutMs = timed && (s.Decoder.HoldsEsc() || s.Decoder.HoldsLead()) ? s.EscDelay : -1;
         const int got = s.Source->Read(timeoutMs);
         if (got >= 0) {
             s.Take(s.Decoder.Feed(static_cast<uint8_t>(got)));

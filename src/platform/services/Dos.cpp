@@ -57,4 +57,8 @@ bool DosStandardHandlesShareAFile() { return Dos().StandardHandlesShareAFile(); 
 
 HostNameText DosHostName(std::string_view name) { return Dos().HostNameOf(name); }
 
+bool DosEntryNames(std::string_view name, EntryNameStr& shortName, LongStr& wholeName) {
+    return Dos().EntryNamesOf(name, shortName, wholeName);
+}
+
 uint8_t DosReadCharNoEcho() { return TheMachine().Keys.ReadChar(); }

@@ -51,3 +51,9 @@ bool DosStandardHandlesShareAFile();
 // screen, a letter the code page lacks and any control byte shown as "?"; empty when name
 // names nothing there.
 HostNameText DosHostName(std::string_view name);
+// Not a DOS call: the names of the existing file name stands for, in its directory: the 8.3
+// name a listing shows, and its whole host name as a DOS name holds it (letters from 128 up
+// in code page 437) when that is no 8.3 name; wholeName stays empty for an 8.3 name and for
+// a host name DOS has no spelling of (a letter the code page lacks, an empty base). False
+// when name names no file.
+bool DosEntryNames(std::string_view name, EntryNameStr& shortName, LongStr& wholeName);

@@ -21,6 +21,8 @@ TEST(DosNames, ShortNamesAreEightDotThreeOfCharactersDosTakes) {
         {"MY NOTES.TXT", false}, {"A.B.C", false},  {"NOTES.", false},    {".PROFILE", false},
         {"", false},           {"A+B", false},      {"A\x01", false},     {"\xC4" "A", false},
         {"notes.txt", false},  {"A[1]", false},
+        // Code page 437's letters from 128 up are name characters, its lines and signs not.
+        {"CAF\x82.TXT", true}, {"\xE1\xEA", true},    {"A\x9C", false},    {"A\xFF", false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsShortName(c.Name), c.Short) << c.Name;
 }
@@ -38,7 +40,9 @@ TEST(DosNames, AnAliasIsTheFirstLettersAHashOfTheWholeNameAndTheLastExtension) {
         {"archive.tar.gz", "ARCH~YJX.GZ"},
         {".bashrc", "BASH~EDX"},
         {"a+b=c.txt", "A_B_~CUX.TXT"},
-        {"caf\xC3\xA9.txt", "CAF_~MFZ.TXT"},
+        {"caf\xC3\xA9.txt", "CAF\x82~MFZ.TXT"},   // a letter code page 437 has stays
+        {"\xC3\xAF\xE2\x80\x94x", "\x8B_X~OYQ"},       // one "_" for a character it lacks
+        {"caf\xFF.txt", "CAF_~F7V.TXT"},             // and one for a byte that is no UTF-8
         {"tab\there", "TAB_~SPG"},
         {"...", "_~XZI"},
         // Case twins hash apart.

@@ -24,7 +24,8 @@ const std::vector<NameCase> NameCases = {
     {"My Notes.txt", "MYNO~V4V.TXT"},      // case twins that both need one differ too
     {"README", "README"},
     {"a.b.c", "AB~OCQ.C"},                 // several dots
-    {"caf\xC3\xA9", "CAF_~H6B"},           // non-ASCII bytes
+    {"caf\xC3\xA9", "CAF\x82"},             // a letter code page 437 has: its code
+    {"caf\xC3\xA9 \xE2\x82\xAC", "CAF\x82~6AP"},  // a sign it lacks: an alias
     {"my long file name.doc", "MYLO~1HG.DOC"},  // the same first letters: the hash differs
     {"my long file name.text", "MYLO~UML.TEX"},
     {"my long file other.text", "MYLO~AEV.TEX"},

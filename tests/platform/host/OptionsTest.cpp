@@ -109,6 +109,11 @@ TEST(Options, FaultsGiveOneLinePointingToHelp) {
         {{"-w", ""}, "kelvo: -w takes a line length of 11 to 255, not '' (see kelvo --help)"},
         {{"-i", "-1"}, "kelvo: -i takes a paragraph indent of 0 to 10, not '-1' (see kelvo --help)"},
         {{"-i11"}, "kelvo: -i takes a paragraph indent of 0 to 10, not '11' (see kelvo --help)"},
+        // A value that would end the line or act on the terminal is shown escaped.
+        {{"-w", "6\n0"}, "kelvo: -w takes a line length of 11 to 255, not '6\\n0' (see kelvo --help)"},
+        {{"--width=\x1b[2J"}, "kelvo: --width takes a line length of 11 to 255, not '\\x1B[2J' (see kelvo --help)"},
+        {{"-x\r\t\\\x7f\xC2\x9B\xFF\xC3\xA9"},
+         "kelvo: unknown option '-x\\r\\t\\\\\\x7F\\xC2\\x9B\\xFF\xC3\xA9' (see kelvo --help)"},
         {{"a", "b", "c"}, "kelvo: at most two file names, the input and the output, not 3 (see kelvo --help)"},
         {{"--", "a", "b", "c"}, "kelvo: at most two file names, the input and the output, not 3 (see kelvo --help)"},
     };

@@ -139,6 +139,30 @@ TEST(KeyDecoder, SingleBytesCarryTheirPcScanCodes) {
     }
 }
 
+// A letter of code page 437 typed in UTF-8 is its code; other characters, and bytes that
+// are no UTF-8 letter, come as they are, from a terminal and from a script alike.
+TEST(KeyDecoder, Utf8LettersOfTheCodePageAreTheirCodes) {
+    const struct {
+        std::string Bytes;
+        std::vector<uint16_t> Keys;
+    } cases[] = {
+        {"\xC3\xA9", {0x0082}},                  // e acute
+        {"\xC3\x9F\xCE\xA9", {0x00E1, 0x00EA}},  // sharp s, omega
+        {"\xC2\xA9", {0x00C2, 0x00A9}},          // the copyright sign: no letter
+        {"\xC3" "a", {0x00C3, 0x1E61}},           // cut short by a letter
+        {"\xC3\xC3\xA9", {0x00C3, 0x0082}},      // by another lead
+        {"\xC3", {0x00C3}},                       // by the timeout
+        {"\x82", {0x0082}},                       // the code itself
+        {"\xE2\x82\xAC", {0x00E2, 0x0082, 0x00AC}},  // three bytes go as they are
+    };
+    for (const auto& c : cases) {
+        for (const bool timed : {true, false}) EXPECT_EQ(Decode(c.Bytes, timed), c.Keys) << c.Bytes;
+    }
+    KeyDecoder decoder(true);
+    EXPECT_EQ(decoder.Feed(0xC3).Count, 0);
+    EXPECT_TRUE(decoder.HoldsLead());
+}
+
 TEST(KeyDecoder, LoneEscWaitsForTheTimeout) {
     KeyDecoder decoder(true);
     EXPECT_EQ(decoder.Feed(27).Count, 0);
