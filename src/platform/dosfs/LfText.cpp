@@ -16,10 +16,10 @@ constexpr char LfByte = static_cast<char>(Lf);
 #if defined(__x86_64__)
 // Sixty-four bytes at a time while both sides have room for two such steps: the step is
 // stored whole, and the bytes after the one line end in it that changes are stored again
-// one place over. A step with no such end does the second store too, past the bytes that
-// count, so the common case takes no branch that the text's line lengths would make hard
-// to predict. A step with two or more goes up to its first; the byte-wise loop finishes
-// what is too near either side's end. Four vectors of SSE2, which every x86-64 has, or
+// one place over. In the pack a step with no such end does the second store too, past the
+// bytes that count, so that no branch waits on the output's short lines. A step with two
+// or more goes up to its first; the byte-wise loop finishes what is too near either
+// side's end. Four vectors of SSE2, which every x86-64 has, or
 // two of AVX2 where the processor has it. Each takes the bytes at an address, so that no
 // vector passes between functions.
 constexpr std::size_t StepBytes = 64;
@@ -133,36 +133,42 @@ template <typename Vector>
     PackSteps<Avx2>(from, size, to, room, done);
 }
 
-bool HasAvx2() {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return has;
+void Spread(LfSteps steps, const char* from, std::size_t size, char* to, std::size_t room, LfCopy& done,
+            bool& crBefore) {
+    if (steps == LfSteps::Avx2) SpreadAvx2(from, size, to, room, done, crBefore);
+    if (steps == LfSteps::Sse2) SpreadSteps<Sse2>(from, size, to, room, done, crBefore);
 }
-
-void Spread(const char* from, std::size_t size, char* to, std::size_t room, LfCopy& done, bool& crBefore) {
-    if (HasAvx2()) {
-        SpreadAvx2(from, size, to, room, done, crBefore);
-    } else {
-        SpreadSteps<Sse2>(from, size, to, room, done, crBefore);
-    }
-}
-void Pack(const char* from, std::size_t size, char* to, std::size_t room, LfCopy& done) {
-    if (HasAvx2()) {
-        PackAvx2(from, size, to, room, done);
-    } else {
-        PackSteps<Sse2>(from, size, to, room, done);
-    }
+void Pack(LfSteps steps, const char* from, std::size_t size, char* to, std::size_t room, LfCopy& done) {
+    if (steps == LfSteps::Avx2) PackAvx2(from, size, to, room, done);
+    if (steps == LfSteps::Sse2) PackSteps<Sse2>(from, size, to, room, done);
 }
 #else
-void Spread(const char*, std::size_t, char*, std::size_t, LfCopy&, bool&) {}
-void Pack(const char*, std::size_t, char*, std::size_t, LfCopy&) {}
+void Spread(LfSteps, const char*, std::size_t, char*, std::size_t, LfCopy&, bool&) {}
+void Pack(LfSteps, const char*, std::size_t, char*, std::size_t, LfCopy&) {}
 #endif
 
 }  // namespace
 
-LfCopy SpreadLfText(const char* from, std::size_t size, char* to, std::size_t room, LfReading& state) {
+bool LfStepsRun(LfSteps steps) {
+#if defined(__x86_64__)
+    if (steps == LfSteps::Avx2) {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }
+    return true;
+#else
+    return steps == LfSteps::Bytes;
+#endif
+}
+
+LfSteps BestLfSteps() {
+    static const LfSteps best = LfStepsRun(LfSteps::Avx2)   ? LfSteps::Avx2
+                                : LfStepsRun(LfSteps::Sse2) ? LfSteps::Sse2
+                                                            : LfSteps::Bytes;
+    return best;
+}
+
+LfCopy SpreadLfText(const char* from, std::size_t size, char* to, std::size_t room, LfReading& state, LfSteps steps) {
     LfCopy done;
     if (state.LfOwed && room > 0) {
         to[done.Given++] = LfByte;
@@ -171,7 +177,7 @@ LfCopy SpreadLfText(const char* from, std::size_t size, char* to, std::size_t ro
     bool crBefore = state.CrBefore;
     // The steps stop only where the bytes left on one side are too few for them, so what
     // is left goes byte by byte.
-    Spread(from, size, to, room, done, crBefore);
+    Spread(steps, from, size, to, room, done, crBefore);
     while (done.Taken < size && done.Given < room) {
         const char byte = from[done.Taken++];
         if (byte == LfByte && !crBefore) {
@@ -189,7 +195,7 @@ LfCopy SpreadLfText(const char* from, std::size_t size, char* to, std::size_t ro
     return done;
 }
 
-LfCopy PackLfText(const char* from, std::size_t size, char* to, std::size_t room, LfWriting& state) {
+LfCopy PackLfText(const char* from, std::size_t size, char* to, std::size_t room, LfWriting& state, LfSteps steps) {
     LfCopy done;
     if (state.CrHeld && size > 0) {
         if (from[0] != LfByte) {
@@ -198,7 +204,7 @@ LfCopy PackLfText(const char* from, std::size_t size, char* to, std::size_t room
         }
         state.CrHeld = false;
     }
-    Pack(from, size, to, room, done);
+    Pack(steps, from, size, to, room, done);
     while (done.Taken < size) {
         const char byte = from[done.Taken];
         if (byte == CrByte && done.Taken + 1 == size) {

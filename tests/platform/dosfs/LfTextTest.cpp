@@ -31,14 +31,14 @@ std::string WrittenByTheRule(const std::string& program) {
     return host;
 }
 
-// Texts whose line ends fall on every place in a vector and its edges: lines of each length
-// from 0 to 40, runs of line ends, lone CRs, CR LF and LF mixed.
-std::string Mixed(unsigned seed, const char* const* ends, std::size_t endCount) {
+// Texts whose line ends fall on every place in a step and its edges: lines of each length
+// up to longest, runs of line ends, lone CRs, CR LF and LF mixed.
+std::string Mixed(unsigned seed, const char* const* ends, std::size_t endCount, unsigned longest = 40) {
     std::string text;
     unsigned state = seed;
     for (int line = 0; line < 400; ++line) {
         state = state * 1103515245u + 12345u;
-        text += std::string((state >> 16) % 41, static_cast<char>('a' + line % 26));
+        text += std::string((state >> 16) % (longest + 1), static_cast<char>('a' + line % 26));
         text += ends[(state >> 8) % endCount];
     }
     return text;
@@ -58,6 +58,8 @@ std::vector<std::string> Texts() {
         Mixed(2, dosEnds, 6),
         Mixed(3, unixEnds, 2),
         Mixed(4, dosEnds, 2),
+        Mixed(5, unixEnds, 6, 300),
+        Mixed(6, dosEnds, 6, 300),
     };
 }
 
@@ -73,7 +75,7 @@ std::string Through(const std::string& text, std::size_t step, std::size_t room,
         const std::size_t size = std::min(step, text.size() - at);
         const LfCopy copy = convert(text.data() + at, size, space.data(), room, state);
         EXPECT_LE(copy.Given, room);
-        for (std::size_t i = room; i < space.size(); ++i) EXPECT_EQ(space[i], '#') << "past the room";
+        EXPECT_EQ(space.compare(room, std::string::npos, std::string(64, '#')), 0) << "past the room";
         out.append(space.data(), copy.Given);
         at += copy.Taken;
         if (copy.Taken == 0 && copy.Given == 0) break;
@@ -82,30 +84,38 @@ std::string Through(const std::string& text, std::size_t step, std::size_t room,
     return out;
 }
 
-std::string Spread(const std::string& host, std::size_t step, std::size_t room) {
+std::string Spread(const std::string& host, std::size_t step, std::size_t room, LfSteps steps) {
     LfReading state;
-    return Through(host, step, room, state, SpreadLfText);
+    return Through(host, step, room, state, [steps](const char* from, std::size_t size, char* to, std::size_t space,
+                                                    LfReading& reading) {
+        return SpreadLfText(from, size, to, space, reading, steps);
+    });
 }
 
-std::string Pack(const std::string& program, std::size_t step, std::size_t room) {
+std::string Pack(const std::string& program, std::size_t step, std::size_t room, LfSteps steps) {
     LfWriting state;
-    std::string out = Through(program, step, room, state, PackLfText);
+    std::string out = Through(program, step, room, state,
+                              [steps](const char* from, std::size_t size, char* to, std::size_t space,
+                                      LfWriting& writing) { return PackLfText(from, size, to, space, writing, steps); });
     // The CR that ended the last block is the file's last byte.
     if (state.CrHeld) out += '\r';
     return out;
 }
 
-TEST(LfText, EverySizeGivesTheRule) {
-    const std::size_t sizes[] = {1, 2, 15, 16, 17, 31, 32, 33, 47, 100, 4096};
-    for (const std::string& text : Texts()) {
-        const std::string read = ReadByTheRule(text);
-        const std::string written = WrittenByTheRule(text);
-        for (const std::size_t step : sizes) {
-            for (const std::size_t room : sizes) {
-                SCOPED_TRACE(std::to_string(text.size()) + " bytes, step " + std::to_string(step) + ", room " +
-                             std::to_string(room));
-                EXPECT_TRUE(Spread(text, step, room) == read);
-                EXPECT_TRUE(Pack(text, step, room) == written);
+TEST(LfText, EverySizeAndEveryWayGivesTheRule) {
+    const std::size_t sizes[] = {1, 2, 15, 16, 17, 63, 64, 65, 127, 128, 129, 200, 4096};
+    for (const LfSteps steps : {LfSteps::Bytes, LfSteps::Sse2, LfSteps::Avx2}) {
+        if (!LfStepsRun(steps)) continue;
+        for (const std::string& text : Texts()) {
+            const std::string read = ReadByTheRule(text);
+            const std::string written = WrittenByTheRule(text);
+            for (const std::size_t step : sizes) {
+                for (const std::size_t room : sizes) {
+                    SCOPED_TRACE("way " + std::to_string(static_cast<int>(steps)) + ", " + std::to_string(text.size()) +
+                                 " bytes, step " + std::to_string(step) + ", room " + std::to_string(room));
+                    EXPECT_TRUE(Spread(text, step, room, steps) == read);
+                    EXPECT_TRUE(Pack(text, step, room, steps) == written);
+                }
             }
         }
     }
