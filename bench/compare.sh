@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
 # The whole program against cat, dd and fold -s on one large CR LF text file: several
-# interleaved rounds, the median wall time of each, the ratios, and the peak memory.
+# interleaved rounds, the median wall time of each, the ratios, and the peak memory. Then
+# the modes side by side in both text forms: the same text in DOS form and in LF-only form,
+# dd bs=1M, the default mode, --join and --utf8 (each where the program takes it), with
+# wall, user and system time (all threads) and peak memory.
 #
 #   bench/compare.sh                       # build/kelvo, 256 MiB, 5 rounds
 #   KELVO=build-rel/kelvo SIZE_MIB=64 ROUNDS=3 bench/compare.sh
-#   BEFORE=/tmp/old/kelvo bench/compare.sh  # an earlier build in the same rounds, as "before"
+#   BEFORE=/tmp/old/kelvo bench/compare.sh  # an earlier build in the same rounds, as "before",
+#                                           # in both parts
 #
-# Targets: kelvo at most 1.3 x dd bs=1M (a plain copy through user space in large blocks),
-# at least 8 x faster than fold -s, peak memory at most 2 MiB. The filter run through pipes
+# Targets: kelvo's processor time (user + system) at most 2.5 x that of dd bs=1M in either
+# form, --join and --utf8 each within 1.5 x the default mode's time, every mode within
+# 2 MiB. Earlier targets: kelvo at most 1.3 x dd bs=1M (a plain copy through user space
+# in large blocks), at least 8 x faster than fold -s, peak memory at most 2 MiB. The filter run through pipes
 # (cat IN | kelvo -w 75 - > OUT) at least 8 x faster than the same pipeline through fold -s,
 # and at most 1.3 x the file-to-file run. dd65535 copies the file in
 # the blocks the program itself asks for (65535 bytes, the most a 16-bit count can say):
@@ -26,6 +32,7 @@ BEFORE=${BEFORE:-}
 [[ -z $BEFORE ]] || BEFORE=$(cd "$(dirname "$BEFORE")" && pwd)/$(basename "$BEFORE")
 mkdir -p "$WORK"
 IN=$WORK/in.txt
+LF=$WORK/lf.txt
 
 # Text as a word processor exports it: one paragraph per CR LF line, words of English-like
 # lengths with some punctuation, paragraphs of a few to a few hundred words, blank lines
@@ -57,6 +64,12 @@ with open(path, "wb") as f:
         f.write(part)
         written += len(part)
 PY
+fi
+# The LF-only form: the same text without its CRs, written in large pieces as the DOS form
+# was (a file written a few KiB at a time sits in smaller page-cache folios, and every tool
+# reads it about a third slower).
+if [[ ! -f $LF || $LF -ot $IN ]]; then
+    tr -d '\r' < "$IN" | dd of="$LF" bs=4M iflag=fullblock status=none
 fi
 
 # Peak resident memory in KiB, with /usr/bin/time when it is there, else getrusage of the
@@ -102,7 +115,7 @@ median() { sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2
 TOOLS=(kelvo kfilter catpipe cat dd dd1m dd65535 fold foldpipe)
 [[ -z $BEFORE ]] || TOOLS=(kelvo before "${TOOLS[@]:1}")
 declare -A TIMES
-cat "$IN" > /dev/null  # into the page cache before the first round
+cat "$IN" "$LF" > /dev/null  # into the page cache before the first round
 for ((round = 1; round <= ROUNDS; round++)); do
     for tool in "${TOOLS[@]}"; do
         TIMES[$tool]+="$(run_tool "$tool") "
@@ -158,3 +171,85 @@ if [[ -x /usr/bin/time ]]; then
     rm -f "$WORK/out.txt"
     echo "kelvo user $(printf '%s\n' "${users[@]}" | median) s, system $(printf '%s\n' "${syss[@]}" | median) s"
 fi
+
+# The modes side by side, in both forms, interleaved: dd bs=1M on the same file, then the
+# program's modes. --join and --utf8 run where the program takes them. Times come from
+# wait4 (every thread's user and system time, to the microsecond); peak memory from
+# /usr/bin/time, as above.
+python3 - "$KELVO" "$WORK" "$ROUNDS" "$BEFORE" <<'PY'
+import os, statistics, subprocess, sys, time
+kelvo, work, rounds, before = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
+os.chdir(work)
+
+def accepts(option):
+    with open("probe.txt", "wb") as f:
+        f.write(b"a b\r\n")
+    done = subprocess.run([kelvo, option, "-w", "75", "-y", "probe.txt", "probe.out"], stdin=subprocess.DEVNULL,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    for name in ("probe.txt", "probe.out"):
+        if os.path.exists(name):
+            os.unlink(name)
+    return done.returncode == 0
+
+dd = lambda name: ["dd", "if=" + name, "of=out.txt", "bs=1M", "status=none"]
+run = lambda *options, name, program=kelvo: [program, *options, "-w", "75", "-y", name, "out.txt"]
+modes = [("-j", "--join"), ("-u", "--utf8")]
+cases = [("dos", "dd bs=1M", dd("in.txt")), ("dos", "default", run(name="in.txt"))]
+cases += [("dos", label, run(option, name="in.txt")) for option, label in modes if accepts(option)]
+cases += [("lf", "dd bs=1M", dd("lf.txt")), ("lf", "--unix", run("--unix", name="lf.txt")),
+          ("lf", "found", run(name="lf.txt"))]
+cases += [("lf", "--unix " + label, run("--unix", option, name="lf.txt")) for option, label in modes if accepts(option)]
+if before:
+    cases += [("dos", "before", run(name="in.txt", program=before)),
+              ("lf", "before --unix", run("--unix", name="lf.txt", program=before))]
+
+def timed(argv):
+    if os.path.exists("out.txt"):
+        os.unlink("out.txt")
+    start = time.monotonic()
+    child = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, _, usage = os.wait4(child.pid, 0)
+    return time.monotonic() - start, usage.ru_utime, usage.ru_stime
+
+def peak_kib(argv):
+    if os.path.exists("out.txt"):
+        os.unlink("out.txt")
+    subprocess.run(["/usr/bin/time", "-f", "%M", "-o", "mem", *argv], stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    with open("mem") as f:
+        return int(f.read().split()[-1])
+
+samples = {i: [] for i in range(len(cases))}
+for _ in range(rounds):
+    for i, (_, _, argv) in enumerate(cases):
+        samples[i].append(timed(argv))
+
+# The default mode's output in the LF-only form is that of the DOS form without its CRs.
+timed(run(name="in.txt"))
+with open("out.txt", "rb") as f:
+    dos_out = f.read().replace(b"\r", b"")
+timed(run("--unix", name="lf.txt"))
+with open("out.txt", "rb") as f:
+    same = f.read() == dos_out
+dos_out = None
+os.unlink("out.txt")
+
+median = statistics.median
+print(f"\nthe modes side by side: {rounds} rounds; LF-only output = DOS output without CRs: {'yes' if same else 'NO'}")
+print(f"{'form':4} {'tool':18} {'wall_s':>7} {'user_s':>7} {'sys_s':>7} {'cpu_s':>7} {'peak_KiB':>8} "
+      f"{'/default':>8} {'cpu/dd':>7}")
+result = {}
+for i, (form, label, argv) in enumerate(cases):
+    wall = median(s[0] for s in samples[i])
+    user = median(s[1] for s in samples[i])
+    system = median(s[2] for s in samples[i])
+    cpu = median(s[1] + s[2] for s in samples[i])
+    result[form, label] = (wall, cpu)
+    base = result.get((form, "default" if form == "dos" else "--unix"))
+    dd_cpu = result[form, "dd bs=1M"][1]
+    against = f"{wall / base[0]:8.2f}" if base and label not in ("default", "--unix") else " " * 8
+    print(f"{form:4} {label:18} {wall:7.3f} {user:7.3f} {system:7.3f} {cpu:7.3f} {peak_kib(argv):8d} "
+          f"{against} {cpu / dd_cpu:7.2f}")
+print("cpu/dd: the tool's processor time against dd bs=1M's on the same file (target for the default "
+      "mode <= 2.5); /default: wall time against the default mode in the same form (target <= 1.5)")
+PY

@@ -236,7 +236,7 @@ DosError DosState::Write(uint16_t handle, const void* buffer, uint16_t count, ui
 }
 
 DosError DosState::Close(uint16_t handle) {
-    if (IsStandardHandle(handle)) return CloseStandard(*State, handle);
+    if (IsStandardHandle(handle)) return CloseStandard(*State, Break, handle);
     DosHandleSlot* slot = State->Slot(handle);
     if (slot == nullptr) return DosError::InvalidHandle;
     // What was gathered goes out first. The descriptor is gone whatever close says; a

@@ -7,7 +7,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <memory>
 
 #include "platform/dosfs/DosState.h"
 #include "platform/dosfs/DosStateImpl.h"
@@ -39,34 +42,62 @@ bool IsStandardHandle(uint16_t handle) {
     return handle == DosHandle::StandardInput || handle == DosHandle::StandardOutput;
 }
 
-DosError ReadStandard(DosState::Impl& dos, const BreakCheck& breakCheck, char* bytes, uint16_t count,
-                      uint16_t& bytesRead) {
-    GrowPipes();
-    bytesRead = 0;
-    while (bytesRead < count) {
-        const ssize_t n = ::read(STDIN_FILENO, bytes + bytesRead, count - bytesRead);
-        if (n > 0) {
-            bytesRead = static_cast<uint16_t>(bytesRead + n);
-        } else if (n == 0) {
-            break;
-        } else if (errno == EINTR) {
-            breakCheck.Check();
-        } else {
-            dos.TransferFailed = true;
-            return DosError::ReadFault;
+namespace {
+
+// One host read of at most count bytes; got is 0 only at the end of the input.
+DosError ReadSome(DosState::Impl& dos, const BreakCheck& breakCheck, char* bytes, std::size_t count, std::size_t& got) {
+    for (;;) {
+        const ssize_t n = ::read(STDIN_FILENO, bytes, count);
+        if (n >= 0) {
+            got = static_cast<std::size_t>(n);
+            return DosError::None;
         }
+        if (errno != EINTR) break;
+        breakCheck.Check();
     }
+    dos.TransferFailed = true;
+    return DosError::ReadFault;
+}
+
+// Bytes given again, and the LF-only form, come through the held bytes: each host read
+// asks for no more than the block has room for, since every byte gives at least one.
+DosError ReadHeld(DosState::Impl& dos, const BreakCheck& breakCheck, char* bytes, uint16_t count,
+                  uint16_t& bytesRead) {
+    StandardStreams& in = dos.Streams;
+    std::size_t filled = in.InputLfText ? SpreadLfText(nullptr, 0, bytes, count, in.Reading).Given : 0;
+    while (filled < count) {
+        if (in.HeldStart == in.HeldEnd) {
+            if (!in.InputLfText) break;  // the rest straight into the block
+            std::size_t got = 0;
+            const DosError error = ReadSome(dos, breakCheck, in.Held.get(), count - filled, got);
+            if (error != DosError::None) return error;
+            if (got == 0) break;
+            in.HeldStart = 0;
+            in.HeldEnd = got;
+        }
+        const char* from = in.Held.get() + in.HeldStart;
+        const std::size_t size = in.HeldEnd - in.HeldStart;
+        LfCopy copied{std::min(size, count - filled), std::min(size, count - filled)};
+        if (in.InputLfText) {
+            copied = SpreadLfText(from, size, bytes + filled, count - filled, in.Reading);
+        } else {
+            std::memcpy(bytes + filled, from, copied.Given);
+        }
+        in.HeldStart += copied.Taken;
+        filled += copied.Given;
+    }
+    bytesRead = static_cast<uint16_t>(filled);
     return DosError::None;
 }
 
-DosError WriteStandard(DosState::Impl& dos, const BreakCheck& breakCheck, const char* bytes, uint16_t count,
-                       uint16_t& bytesWritten) {
-    GrowPipes();
-    bytesWritten = 0;
-    while (bytesWritten < count) {
-        const ssize_t n = ::write(STDOUT_FILENO, bytes + bytesWritten, count - bytesWritten);
+// Every byte, however few a pipe takes at a time; the count placed before a failure.
+DosError WriteAll(DosState::Impl& dos, const BreakCheck& breakCheck, const char* bytes, std::size_t count,
+                  std::size_t& written) {
+    written = 0;
+    while (written < count) {
+        const ssize_t n = ::write(STDOUT_FILENO, bytes + written, count - written);
         if (n > 0) {
-            bytesWritten = static_cast<uint16_t>(bytesWritten + n);
+            written += static_cast<std::size_t>(n);
             continue;
         }
         const int error = errno;
@@ -84,8 +115,57 @@ DosError WriteStandard(DosState::Impl& dos, const BreakCheck& breakCheck, const 
     return DosError::None;
 }
 
-DosError CloseStandard(DosState::Impl& dos, uint16_t handle) {
+}  // namespace
+
+DosError ReadStandard(DosState::Impl& dos, const BreakCheck& breakCheck, char* bytes, uint16_t count,
+                      uint16_t& bytesRead) {
+    GrowPipes();
+    bytesRead = 0;
+    std::size_t filled = 0;
+    if (dos.Streams.Held != nullptr) {
+        const DosError error = ReadHeld(dos, breakCheck, bytes, count, bytesRead);
+        if (error != DosError::None || dos.Streams.InputLfText) return error;
+        filled = bytesRead;
+    }
+    while (filled < count) {
+        std::size_t got = 0;
+        const DosError error = ReadSome(dos, breakCheck, bytes + filled, count - filled, got);
+        if (error != DosError::None) return error;
+        if (got == 0) break;
+        filled += got;
+    }
+    bytesRead = static_cast<uint16_t>(filled);
+    return DosError::None;
+}
+
+DosError WriteStandard(DosState::Impl& dos, const BreakCheck& breakCheck, const char* bytes, uint16_t count,
+                       uint16_t& bytesWritten) {
+    GrowPipes();
+    bytesWritten = 0;
+    StandardStreams& out = dos.Streams;
+    std::size_t written = 0;
+    if (!out.OutputLfText) {
+        const DosError error = WriteAll(dos, breakCheck, bytes, count, written);
+        bytesWritten = static_cast<uint16_t>(written);
+        return error;
+    }
+    // Packed, the block may be shorter: a short count only says that not all of it went.
+    const LfCopy packed = PackLfText(bytes, count, out.Packed.get(), std::size_t{count} + 1, out.Writing);
+    const DosError error = WriteAll(dos, breakCheck, out.Packed.get(), packed.Given, written);
+    bytesWritten = written == packed.Given ? count : 0;
+    return error;
+}
+
+DosError CloseStandard(DosState::Impl& dos, const BreakCheck& breakCheck, uint16_t handle) {
     if (handle != DosHandle::StandardOutput) return DosError::None;
+    // A CR that ended the last block ends the output: no LF can follow it now.
+    if (dos.Streams.Writing.CrHeld) {
+        dos.Streams.Writing.CrHeld = false;
+        const char cr = '\r';
+        std::size_t written = 0;
+        const DosError error = WriteAll(dos, breakCheck, &cr, 1, written);
+        if (error != DosError::None || written != 1) return DosError::WriteFault;
+    }
     // The descriptor stays open for what the process still writes; the close of a copy
     // asks the host for a failure it gives only at a close (a file system that writes back
     // late).
@@ -94,6 +174,34 @@ DosError CloseStandard(DosState::Impl& dos, uint16_t handle) {
     if (!closed) dos.TransferFailed = true;
     if (closed && !dos.TransferFailed) dos.OutputCompleted = true;
     return closed ? DosError::None : DosError::WriteFault;
+}
+
+namespace {
+
+// Made once, and not cleared: only the bytes put there are read back.
+void Ensure(std::unique_ptr<char[]>& buffer, std::size_t sizeBytes) {
+    if (buffer == nullptr) buffer = std::make_unique_for_overwrite<char[]>(sizeBytes);
+}
+
+}  // namespace
+
+void SetStandardLfText(DosState::Impl& dos, uint16_t handle) {
+    StandardStreams& streams = dos.Streams;
+    if (handle == DosHandle::StandardInput) {
+        Ensure(streams.Held, StandardStreams::HeldBytes);
+        streams.InputLfText = true;
+    } else {
+        Ensure(streams.Packed, StandardStreams::HeldBytes + 1);
+        streams.OutputLfText = true;
+    }
+}
+
+void GiveStandardInputAgain(DosState::Impl& dos, const char* bytes, uint16_t count) {
+    StandardStreams& in = dos.Streams;
+    Ensure(in.Held, StandardStreams::HeldBytes);
+    std::memcpy(in.Held.get(), bytes, count);
+    in.HeldStart = 0;
+    in.HeldEnd = count;
 }
 
 bool StandardHandleIsFile(uint16_t handle, const std::string& hostPath) {

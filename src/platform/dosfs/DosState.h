@@ -55,6 +55,11 @@ public:
     // 42h, which the program does not call: origin 0 start, 1 position, 2 end; the new
     // position from the start.
     DosError Seek(uint16_t handle, uint8_t origin, int32_t distance, uint32_t& position);
+    // Not DOS calls: the handle's reads and writes convert the LF-only text form from here
+    // on (see LfText.h); and the count bytes its last read gave are given again by the
+    // reads after it, ahead of the rest (an input's first bytes, read to find its form).
+    DosError SetLfText(uint16_t handle);
+    DosError GiveAgain(uint16_t handle, const void* bytes, uint16_t count);
     // Not a DOS call: a parameter of the command line, given as a host path, made the DOS
     // name of the file that host path names. See CommandLineNames.cpp.
     std::string CommandLineName(std::string_view param);

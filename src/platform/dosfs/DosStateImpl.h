@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/dosfs/DosHost.h"
 #include "platform/dosfs/DosNames.h"
 #include "platform/dosfs/HostFile.h"
+#include "platform/dosfs/LfText.h"
 #include "platform/dosfs/UncommittedFile.h"
 #include "platform/dosfs/UniqueFd.h"
 
@@ -76,6 +78,21 @@ struct WrittenName {
     std::string Host;  // as it was written
 };
 
+// Handles 0 and 1 are streams, read and written straight from and into the program's
+// blocks; only the LF-only text form and bytes given again go through a buffer, made
+// the first time one is needed.
+struct StandardStreams {
+    static constexpr std::size_t HeldBytes = 65535;
+    bool InputLfText = false;
+    bool OutputLfText = false;
+    LfReading Reading;
+    LfWriting Writing;
+    std::unique_ptr<char[]> Held;  // the input's bytes read and not yet given
+    std::size_t HeldStart = 0;
+    std::size_t HeldEnd = 0;
+    std::unique_ptr<char[]> Packed;  // a block's worth and a held CR, as the output takes it
+};
+
 struct DosState::Impl {
     std::string HostRoot;        // drive C:
     std::string HostCurrentDir;  // as the machine was given it
@@ -100,6 +117,8 @@ struct DosState::Impl {
     // A created file was closed whole under its name, with no transfer failed.
     bool OutputCompleted = false;
 
+    StandardStreams Streams;
+
     DosSearchRec DefaultDta{};  // DOS's default transfer area until 1Ah sets one
     DosSearchRec* Dta = nullptr;
     DosSearch Search;
@@ -110,7 +129,7 @@ struct DosState::Impl {
     DosSearchRec& TransferArea() { return Dta != nullptr ? *Dta : DefaultDta; }
     DosHandleSlot* Slot(uint16_t handle);
     // Before slot moves data: every other handle on the same host file puts what it has
-    // gathered on the host, and when slot writes, drops what it read ahead.
+    // gathered on the host, and when slot writes, drops the chunk it read.
     void ShareFile(DosHandleSlot& slot, bool writing);
 };
 
@@ -120,7 +139,9 @@ DosError ReadStandard(DosState::Impl& dos, const BreakCheck& breakCheck, char* b
                       uint16_t& bytesRead);
 DosError WriteStandard(DosState::Impl& dos, const BreakCheck& breakCheck, const char* bytes, uint16_t count,
                        uint16_t& bytesWritten);
-DosError CloseStandard(DosState::Impl& dos, uint16_t handle);
+DosError CloseStandard(DosState::Impl& dos, const BreakCheck& breakCheck, uint16_t handle);
+void SetStandardLfText(DosState::Impl& dos, uint16_t handle);
+void GiveStandardInputAgain(DosState::Impl& dos, const char* bytes, uint16_t count);
 // The standard handle is a regular file, the one hostPath names; both standard handles are
 // one regular file.
 bool StandardHandleIsFile(uint16_t handle, const std::string& hostPath);

@@ -50,51 +50,40 @@ bool HostFile::SameFile(const HostFile& other) const {
     return Identified && other.Identified && Device == other.Device && Inode == other.Inode;
 }
 
-// Makes Current hold the file's bytes from start up to the next boundary: the chunk read
-// ahead when it is that one, else read now. A whole chunk starts the read of the next.
+// Makes Current hold the file's bytes from start up to the next boundary. The read is the
+// program's own: from the page cache it is a copy a thread would not make cheaper, and the
+// hand-over to one and back costs more processor time than it saves in waiting.
 void HostFile::LoadChunk(int fd, off_t start) {
-    bool loaded = false;
-    if (Worker.Busy()) {
-        const HostOutcome ahead = Worker.Wait();
-        if (AheadStart == start) {
-            Current ^= 1;
-            ChunkFill = ahead.DoneBytes;
-            ChunkError = ahead.Error;
-            loaded = true;
-        }
-    }
-    AheadStart = -1;
-    if (!loaded) {
-        const HostOutcome now = RunTransfer({fd, Chunk(Current), static_cast<std::size_t>(NextBoundary(start) - start), start, false});
-        ChunkFill = now.DoneBytes;
-        ChunkError = now.Error;
-    }
+    const HostOutcome now = RunTransfer({fd, Chunk(Current), static_cast<std::size_t>(NextBoundary(start) - start), start, false});
+    ChunkFill = now.DoneBytes;
+    ChunkError = now.Error;
     ChunkStart = start;
-    if (ChunkError == 0 && ChunkStart + static_cast<off_t>(ChunkFill) == NextBoundary(start)) ReadAhead(fd);
 }
 
-// Without a thread the next chunk is read when it is needed.
-void HostFile::ReadAhead(int fd) {
-    const off_t next = ChunkStart + static_cast<off_t>(ChunkFill);
-    if (Worker.Start({fd, Chunk(Current ^ 1), ChunkBytes, next, false})) AheadStart = next;
-}
-
-void HostFile::DropReadAhead() {
+void HostFile::DropReadChunk() {
     if (State != Mode::Reading) return;
-    if (Worker.Busy()) Worker.Wait();
-    AheadStart = -1;
     ChunkStart = -1;
     ChunkFill = 0;
     ChunkError = 0;
     State = Mode::Idle;
 }
 
+// The one copy of a read, from the chunk into the program's block.
+LfCopy HostFile::CopyOut(const char* from, std::size_t size, char* to, std::size_t room) {
+    if (LfText) return SpreadLfText(from, size, to, room, Reading);
+    const std::size_t n = std::min(size, room);
+    std::memcpy(to, from, n);
+    return {n, n};
+}
+
 DosError HostFile::Read(int fd, char* bytes, uint16_t count, uint16_t& bytesRead) {
     bytesRead = 0;
     Flush(fd);
-    if (!Chunked()) return Direct(fd, bytes, count, false, bytesRead);
+    // The form's conversion is made in the copy out of a chunk.
+    if (!Chunked()) return LfText ? DosError::ReadFault : Direct(fd, bytes, count, false, bytesRead);
     State = Mode::Reading;
-    std::size_t total = 0;
+    // An LF owed from the last block comes first.
+    std::size_t total = LfText ? SpreadLfText(nullptr, 0, bytes, count, Reading).Given : 0;
     while (total < count) {
         const bool held = ChunkStart >= 0 && Position >= ChunkStart &&
                           Position < ChunkStart + static_cast<off_t>(ChunkFill);
@@ -109,10 +98,10 @@ DosError HostFile::Read(int fd, char* bytes, uint16_t count, uint16_t& bytesRead
             bytesRead = static_cast<uint16_t>(total);
             return DosError::ReadFault;
         }
-        const std::size_t n = std::min<std::size_t>(count - total, static_cast<std::size_t>(end - Position));
-        std::memcpy(bytes + total, Chunk(Current) + (Position - ChunkStart), n);
-        total += n;
-        Position += static_cast<off_t>(n);
+        const LfCopy copied = CopyOut(Chunk(Current) + (Position - ChunkStart), static_cast<std::size_t>(end - Position),
+                                      bytes + total, count - total);
+        total += copied.Given;
+        Position += static_cast<off_t>(copied.Taken);
     }
     bytesRead = static_cast<uint16_t>(total);
     return DosError::None;
@@ -127,8 +116,8 @@ DosError HostFile::Direct(int fd, char* bytes, uint16_t count, bool isWrite, uin
 }
 
 bool HostFile::Seek(int fd, uint8_t origin, int64_t distance, uint64_t& position) {
-    // What is gathered lands where it belongs before the position moves; what was read
-    // ahead is still the file's and stays.
+    // What is gathered lands where it belongs before the position moves; the chunk read is
+    // still the file's and stays.
     Flush(fd);
     off_t base = Position;
     if (origin == 0) base = 0;
@@ -144,9 +133,10 @@ bool HostFile::Seek(int fd, uint8_t origin, int64_t distance, uint64_t& position
 }
 
 DosError HostFile::Close(int fd) {
-    DropReadAhead();
+    DropReadChunk();
+    const DosError held = PutHeldCr(fd);
     Flush(fd);
-    const DosError result = Failed ? DosError::WriteFault : DosError::None;
+    const DosError result = Failed || held != DosError::None ? DosError::WriteFault : DosError::None;
     Worker.Stop();
     Release();
     Current = 0;
@@ -155,11 +145,13 @@ DosError HostFile::Close(int fd) {
     ChunkStart = -1;
     ChunkFill = 0;
     ChunkError = 0;
-    AheadStart = -1;
     GatherStart = 0;
     GatherFill = 0;
     Failed = false;
     FailedFull = false;
+    LfText = false;
+    Reading = {};
+    Writing = {};
     Identified = false;
     Regular = false;
     return result;

@@ -3,10 +3,10 @@
 // in blocks of at most 65535 bytes (DOS counts a transfer in 16 bits), one byte short of
 // 16 pages: asked of the host one by one, nearly every one would start or end inside a
 // page, and the page cache pays for partial pages. Here the host sees only whole chunks at
-// chunk-aligned file offsets: reads are served from a chunk read ahead, and writes are
+// chunk-aligned file offsets: reads are served from a chunk read whole, and writes are
 // gathered into one that goes out when it is full. A thread of the file's own does the
-// host's copy of the next chunk (read) or the last one (written) while the program works
-// on this one.
+// host's copy of the last chunk written (the dear part: the page cache takes new pages)
+// while the program fills the next one.
 //
 // What a DOS call answers stays as the direct transfer would give it: counts, the file
 // position, the end of the file, read faults. One thing comes later: a host write runs
@@ -22,6 +22,7 @@
 
 #include "platform/dosfs/DosTypes.h"
 #include "platform/dosfs/IoWorker.h"
+#include "platform/dosfs/LfText.h"
 
 class HostFile {
 public:
@@ -46,15 +47,24 @@ public:
     // 42h, origin 0, 1 or 2 (start, position, end); the new position, or false when it
     // would fall before the start.
     bool Seek(int fd, uint8_t origin, int64_t distance, uint64_t& position);
-    // 3Eh, before the descriptor goes: what is gathered is written, and a failure of any
-    // write not yet reported is given here. Leaves the object as new.
+    // 3Eh, before the descriptor goes: what is gathered is written (with a CR the LF-only
+    // form held), and a failure of any write not yet reported is given here. Leaves the
+    // object as new.
     DosError Close(int fd);
 
+    // From now on reads and writes convert the LF-only text form (LfText.h) as they copy
+    // between the program's bytes and the chunks; the file's position counts the host's
+    // bytes. A CR the last write held is put down at the close.
+    void SetLfText() { LfText = true; }
+    // The count bytes the last read gave are given again by the reads after it, ahead of
+    // the rest of the file: the position goes back over them.
+    void GiveAgain(uint16_t count) { Position -= count; }
+
     // For a second handle on the same host file: what this one has gathered reaches the
-    // host (a failure stays for this handle's next write or close), and what it read ahead
+    // host (a failure stays for this handle's next write or close), and the chunk it read
     // is dropped, since the other handle may change it.
     void Flush(int fd);
-    void DropReadAhead();
+    void DropReadChunk();
     // Learns which host file fd is, once; true when both handles know and it is the same.
     void Identify(int fd);
     bool SameFile(const HostFile& other) const;
@@ -71,24 +81,25 @@ private:
     DosError Direct(int fd, char* bytes, uint16_t count, bool isWrite, uint16_t& done);
     void Release();
     void LoadChunk(int fd, off_t start);
-    void ReadAhead(int fd);
     void HandOver(int fd);
     void TakeWrite();
+    LfCopy CopyOut(const char* from, std::size_t size, char* to, std::size_t room);
+    LfCopy CopyIn(const char* from, std::size_t size, char* to, std::size_t room);
+    DosError PutHeldCr(int fd);
     void Check(const HostOutcome& outcome, off_t start, std::size_t sizeBytes);
     DosError ReportFailure();
 
-    char* Buffers = nullptr;  // two chunks, mapped at the first transfer
-    int Current = 0;          // the chunk read from or gathered into; the worker has the other
+    // Two chunks, mapped at the first transfer: a file only read touches one of them.
+    char* Buffers = nullptr;
+    int Current = 0;  // the chunk read from or gathered into; the worker may have the other
     IoWorker Worker;
     Mode State = Mode::Idle;
     off_t Position = 0;
 
-    // Reading: Current holds the file's bytes from ChunkStart; the worker may be reading
-    // the next aligned chunk, from AheadStart.
+    // Reading: Current holds the file's bytes from ChunkStart.
     off_t ChunkStart = -1;
     std::size_t ChunkFill = 0;
     int ChunkError = 0;  // the host failure met at the end of the chunk's bytes
-    off_t AheadStart = -1;
 
     // Writing: Current gathers the bytes from GatherStart, up to the next chunk boundary;
     // the worker may be writing the chunk before, PendingSize bytes from PendingStart.
@@ -102,9 +113,13 @@ private:
     bool FailedFull = false;  // a full disk rather than a fault
     off_t FailedEnd = 0;      // where the bytes placed end
 
+    bool LfText = false;
+    LfReading Reading;
+    LfWriting Writing;
+
     bool Identified = false;
-    // Only a regular file is read ahead or gathered: a device or a pipe has no offsets,
-    // and a read ahead of it could wait for bytes the program never asked for.
+    // Only a regular file is read in chunks or gathered: a device or a pipe has no
+    // offsets, and a chunk read of it could wait for bytes the program never asked for.
     bool Regular = false;
     dev_t Device = 0;
     ino_t Inode = 0;

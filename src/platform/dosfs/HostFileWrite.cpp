@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/LineEnds.h"
+
 void HostFile::Check(const HostOutcome& outcome, off_t start, std::size_t sizeBytes) {
     if (outcome.Error == 0 && outcome.DoneBytes == sizeBytes) return;
     if (Failed) return;  // the first failure is the one reported
@@ -62,14 +64,39 @@ DosError HostFile::ReportFailure() {
     return FailedFull ? DosError::None : DosError::WriteFault;
 }
 
+// The copy of a write, from the program's block into the chunk gathered. The LF-only form
+// is packed four pages at a time into a buffer of this thread's own and copied on from
+// there: the chunk was last read by the writer's thread, and stores that land on its
+// lines one by one wait for each line to come back from that processor's cache, where a
+// plain copy of whole lines does not. Measured, the pack straight into the chunk took
+// three times as long as the copy of the same bytes.
+LfCopy HostFile::CopyIn(const char* from, std::size_t size, char* to, std::size_t room) {
+    if (!LfText) {
+        const std::size_t n = std::min(size, room);
+        std::memcpy(to, from, n);
+        return {n, n};
+    }
+    LfCopy done;
+    char packed[16384];
+    while (done.Given < room) {
+        const LfCopy part = PackLfText(from + done.Taken, size - done.Taken, packed,
+                                       std::min(sizeof packed, room - done.Given), Writing);
+        std::memcpy(to + done.Given, packed, part.Given);
+        done.Taken += part.Taken;
+        done.Given += part.Given;
+        if (done.Taken == size || part.Given == 0) break;
+    }
+    return done;
+}
+
 DosError HostFile::Write(int fd, const char* bytes, uint16_t count, uint16_t& bytesWritten) {
     bytesWritten = 0;
-    DropReadAhead();
+    DropReadChunk();
     // A chunk handed over that is done is taken now, so that its failure is given here;
     // one still under way is waited for when the next chunk is handed over.
     if (State == Mode::Writing && Worker.Busy() && Worker.Finished()) TakeWrite();
     if (Failed) return ReportFailure();
-    if (!Chunked()) return Direct(fd, const_cast<char*>(bytes), count, true, bytesWritten);
+    if (!Chunked()) return LfText ? DosError::WriteFault : Direct(fd, const_cast<char*>(bytes), count, true, bytesWritten);
     if (State != Mode::Writing) {
         State = Mode::Writing;
         GatherStart = Position;
@@ -78,11 +105,10 @@ DosError HostFile::Write(int fd, const char* bytes, uint16_t count, uint16_t& by
     std::size_t total = 0;
     while (total < count) {
         const std::size_t limit = ChunkBytes - static_cast<std::size_t>(GatherStart % static_cast<off_t>(ChunkBytes));
-        const std::size_t n = std::min<std::size_t>(count - total, limit - GatherFill);
-        std::memcpy(Chunk(Current) + GatherFill, bytes + total, n);
-        GatherFill += n;
-        total += n;
-        Position += static_cast<off_t>(n);
+        const LfCopy copied = CopyIn(bytes + total, count - total, Chunk(Current) + GatherFill, limit - GatherFill);
+        GatherFill += copied.Given;
+        total += copied.Taken;
+        Position += static_cast<off_t>(copied.Given);
         if (GatherFill == limit) {
             HandOver(fd);
             if (Failed) return ReportFailure();
@@ -92,8 +118,20 @@ DosError HostFile::Write(int fd, const char* bytes, uint16_t count, uint16_t& by
     return DosError::None;
 }
 
+// A CR that ended the program's last block ends the file: no LF can follow it now. It is
+// written as it is, and the handle is closing, so the form is done with.
+DosError HostFile::PutHeldCr(int fd) {
+    if (!Writing.CrHeld) return DosError::None;
+    Writing.CrHeld = false;
+    LfText = false;
+    const char cr = static_cast<char>(Cr);
+    uint16_t placed = 0;
+    const DosError error = Write(fd, &cr, 1, placed);
+    return error != DosError::None || placed != 1 ? DosError::WriteFault : DosError::None;
+}
+
 DosError HostFile::Truncate(int fd) {
-    DropReadAhead();
+    DropReadChunk();
     Flush(fd);
     if (Failed) return ReportFailure();
     if (::ftruncate(fd, Position) != 0) return DosError::WriteFault;

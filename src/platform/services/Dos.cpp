@@ -27,6 +27,12 @@ DosError DosWrite(uint16_t handle, const void* buffer, uint16_t count, uint16_t&
 
 DosError DosClose(uint16_t handle) { return Dos().Close(handle); }
 
+DosError DosSetLfText(uint16_t handle) { return Dos().SetLfText(handle); }
+
+DosError DosGiveAgain(uint16_t handle, const void* bytes, uint16_t count) {
+    return Dos().GiveAgain(handle, bytes, count);
+}
+
 DosError DosGetAttributes(std::string_view name, uint8_t& attr) {
     return Dos().GetAttributes(name, attr);
 }

@@ -32,6 +32,12 @@ DosError DosFindNext();
 // 07h: console input without echo.
 uint8_t DosReadCharNoEcho();
 
+// Not DOS calls: the handle's reads give each LF that no CR precedes as CR LF and its writes
+// put each CR LF down as LF from here on (the LF-only text form); and the count bytes its
+// last read gave are given again by the reads after it, ahead of the rest.
+DosError DosSetLfText(uint16_t handle);
+DosError DosGiveAgain(uint16_t handle, const void* bytes, uint16_t count);
+
 // Not a DOS call: on this machine one file can have several names (its 8.3 name or alias,
 // its whole host name, a case twin, a link). True when both names resolve to the same
 // existing host file.

@@ -7,7 +7,6 @@
 
 #include "platform/services/Dos.h"
 #include "platform/services/FoundText.h"
-#include "platform/services/UnixText.h"
 #include "platform/machine/Machine.h"
 
 namespace {
@@ -29,6 +28,14 @@ TextForm Form() {
     return machine.Settings.Form == TextForm::Found ? machine.FoundForm : machine.Settings.Form;
 }
 bool UnixText() { return Form() == TextForm::Unix; }
+
+// DOS converts the LF-only form in the one copy between the host's bytes and the block:
+// asked once for each file, at its first block read or written in that form.
+void UseTextForm(FileVar& file) {
+    if (file.LfText || !UnixText()) return;
+    DosSetLfText(file.Handle);
+    file.LfText = true;
+}
 
 uint16_t CodeOf(DosError error) {
     if (error == DosError::ReadFault) return IoCode::ReadFault;
@@ -76,8 +83,7 @@ void Opened(FileVar& file, DosError error, uint16_t handle) {
     }
     file.Open = true;
     file.Handle = handle;
-    StartUnixText(file);
-    StartFoundText(file);
+    file.LfText = false;
 }
 
 }  // namespace
@@ -117,11 +123,12 @@ void RewriteFile(FileVar& file) {
 void BlockReadFile(FileVar& file, void* buffer, uint16_t count, uint16_t& bytesRead) {
     bytesRead = 0;
     if (!Ready(file, true)) return;
-    // A form to be found reads through the finding all along: its first bytes wait there.
     auto* bytes = static_cast<uint8_t*>(buffer);
-    const DosError error = TheMachine().Settings.Form == TextForm::Found ? ReadFoundText(file, bytes, count, bytesRead)
-                           : UnixText()                                 ? ReadUnixText(file, bytes, count, bytesRead)
-                                                                        : DosRead(file.Handle, buffer, count, bytesRead);
+    DosError error = TheMachine().Settings.Form == TextForm::Found ? FindTextForm(file) : DosError::None;
+    if (error == DosError::None) {
+        UseTextForm(file);
+        error = DosRead(file.Handle, buffer, count, bytesRead);
+    }
     // UTF-8 text keeps its letters; only the reflow of single bytes drops them.
     if (!TheMachine().Settings.Utf8) TheMachine().DroppedLetters.Add(bytes, bytesRead);
     if (error != DosError::None) {
@@ -135,15 +142,10 @@ void BlockWriteFile(FileVar& file, const void* buffer, uint16_t count) {
     // DOS would take a write of nothing as "cut the file here"; a block of no bytes only
     // means there is nothing to write.
     if (count == 0) return;
-    bool full = true;
-    DosError error = DosError::None;
-    if (UnixText()) {
-        error = WriteUnixText(file, static_cast<const uint8_t*>(buffer), count, full);
-    } else {
-        uint16_t bytesWritten = 0;
-        error = DosWrite(file.Handle, buffer, count, bytesWritten);
-        full = bytesWritten == count;
-    }
+    UseTextForm(file);
+    uint16_t bytesWritten = 0;
+    const DosError error = DosWrite(file.Handle, buffer, count, bytesWritten);
+    const bool full = bytesWritten == count;
     if (error != DosError::None) {
         Fail(file, CodeOf(error));
     } else if (!full) {
@@ -154,17 +156,13 @@ void BlockWriteFile(FileVar& file, const void* buffer, uint16_t count) {
 
 void CloseFile(FileVar& file) {
     if (!Ready(file, true)) return;
-    bool full = true;
-    DosError error = UnixText() ? FlushUnixText(file, full) : DosError::None;
-    const DosError closeError = DosClose(file.Handle);
+    // A CR the output's last block ended in is written by the close.
+    const DosError error = DosClose(file.Handle);
     file.Open = false;
     file.Handle = 0;
-    if (error == DosError::None) error = closeError;
+    file.LfText = false;
     if (error != DosError::None) {
         Fail(file, CodeOf(error));
-        TransferFailed();
-    } else if (!full) {
-        Fail(file, IoCode::WriteFault);
         TransferFailed();
     }
 }

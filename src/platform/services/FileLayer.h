@@ -24,10 +24,8 @@ public:
     bool Assigned = false;
     bool Open = false;
     uint16_t Handle = 0;
-    // The LF-only text form's state between two blocks (see UnixText.h).
-    bool CrBefore = false;  // reading: the last byte read from the file was a CR
-    bool LfOwed = false;    // reading: the CR of a lone LF was handed out, its LF not yet
-    bool CrHeld = false;    // writing: a block ended in a CR, not yet written
+    // DOS converts the handle's transfers in the LF-only text form (see DosSetLfText).
+    bool LfText = false;
 };
 
 void AssignFile(FileVar& file, std::string_view name);

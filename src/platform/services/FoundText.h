@@ -14,8 +14,7 @@
 // True when the bytes are LF-only text: an LF among them and no CR.
 bool LooksLikeUnixText(const uint8_t* bytes, std::size_t size);
 
-// Called when the file is opened: nothing of an earlier file is carried over.
-void StartFoundText(FileVar& file);
-// DOS function 3Fh for the run's input: the first call finds the form, and every call then
-// reads in it. bytesRead is short only at the end of file.
-DosError ReadFoundText(FileVar& file, uint8_t* buffer, uint16_t count, uint16_t& bytesRead);
+// Before each block read of the run's input: the first call reads its first bytes, finds
+// the form from them and has DOS give them again to the reads that follow; later calls do
+// nothing.
+DosError FindTextForm(FileVar& file);
