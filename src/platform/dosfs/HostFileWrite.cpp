@@ -23,12 +23,14 @@ void HostFile::TakeWrite() {
 }
 
 // The chunk gathered goes to the host, by the worker when there is one. The chunk before
-// it is waited for first, so that one write at most is under way.
+// it is waited for first, so that one write at most is under way. LF-only text goes on this
+// thread: its packing, not the write, bounds the run, and handing its chunks to a thread
+// was measured to save no time while it doubled the processor time the run takes.
 void HostFile::HandOver(int fd) {
     if (Worker.Busy()) TakeWrite();
     if (!Failed) {
         const HostTransfer transfer{fd, Chunk(Current), GatherFill, GatherStart, true};
-        if (Worker.Start(transfer)) {
+        if (!LfText && Worker.Start(transfer)) {
             PendingStart = GatherStart;
             PendingSize = GatherFill;
             Current ^= 1;
