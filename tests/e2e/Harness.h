@@ -142,6 +142,15 @@ struct ScriptedResult {
 ScriptedResult RunScripted(const KelvoRun& run, std::string_view input,
                            std::chrono::milliseconds timeout = DefaultWait);
 
+// The text in the LF-only form: every CR taken out.
+inline std::string LfOnly(std::string_view text) {
+    std::string lf;
+    for (const char c : text) {
+        if (c != '\r') lf += c;
+    }
+    return lf;
+}
+
 // A scratch folder for one test, removed with everything in it at the end.
 // A scratch folder named so that every component of its host path is already a valid 8.3
 // name (/tmp/kvAb12Cd is C:\TMP\KVAB12CD). The program hands full DOS paths around (the

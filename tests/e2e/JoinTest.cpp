@@ -34,14 +34,6 @@ constexpr std::string_view RefilledAt30 =
     "- costs, with the travel of\r\n"
     "  the whole team\r\n";
 
-std::string LfOnly(std::string_view text) {
-    std::string lf;
-    for (const char c : text) {
-        if (c != '\r') lf += c;
-    }
-    return lf;
-}
-
 TEST(Join, TheSettingsWindowOffersIndentZeroAndTheOutputIsTheRefill) {
     ScratchDir dir;
     dir.Write("reply.txt", Wrapped);

@@ -20,14 +20,6 @@ constexpr std::string_view Output =
     "例です\r\n"
     "  e\u0301te\u0301 ou\r\n";
 
-std::string LfOnly(std::string_view text) {
-    std::string lf;
-    for (const char c : text) {
-        if (c != '\r') lf += c;
-    }
-    return lf;
-}
-
 TEST(Utf8Text, ATerminalRunCountsColumns) {
     ScratchDir dir;
     dir.Write("notes.txt", Input);
