@@ -124,7 +124,7 @@ void BlockReadFile(FileVar& file, void* buffer, uint16_t count, uint16_t& bytesR
     bytesRead = 0;
     if (!Ready(file, true)) return;
     auto* bytes = static_cast<uint8_t*>(buffer);
-    DosError error = TheMachine().Settings.Form == TextForm::Found ? FindTextForm(file) : DosError::None;
+    DosError error = TheMachine().Settings.Form == TextForm::Found ? FindTextForm(file, bytes, count) : DosError::None;
     if (error == DosError::None) {
         UseTextForm(file);
         error = DosRead(file.Handle, buffer, count, bytesRead);

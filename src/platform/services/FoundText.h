@@ -14,7 +14,7 @@
 // True when the bytes are LF-only text: an LF among them and no CR.
 bool LooksLikeUnixText(const uint8_t* bytes, std::size_t size);
 
-// Before each block read of the run's input: the first call reads its first bytes, finds
-// the form from them and has DOS give them again to the reads that follow; later calls do
-// nothing.
-DosError FindTextForm(FileVar& file);
+// Before each block read of the run's input, into block of count bytes: the first call
+// reads its first bytes, finds the form from them and has DOS give them again to the reads
+// that follow; later calls do nothing.
+DosError FindTextForm(FileVar& file, uint8_t* block, uint16_t count);
