@@ -11,7 +11,6 @@
 namespace {
 
 constexpr uint8_t Blank = 32;
-constexpr uint8_t BlankText[1] = {Blank};
 
 }  // namespace
 
