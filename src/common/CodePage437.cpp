@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "common/Utf8.h"
+
 namespace {
 
 // The glyphs of codes 0..31: the adapter draws the control codes as pictures (the smileys,
@@ -78,33 +80,7 @@ std::size_t EncodeUtf8(char32_t character, char* out) {
 }
 
 std::size_t DecodeUtf8(std::string_view bytes, char32_t& character) {
-    if (bytes.empty()) return 0;
-    const auto lead = static_cast<unsigned char>(bytes[0]);
-    if (lead < 0x80) {
-        character = lead;
-        return 1;
-    }
-    std::size_t length = 0;
-    char32_t least = 0;  // below it, the same character has a shorter form
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        least = 0x10000;
-    } else {
-        return 0;
-    }
-    if (bytes.size() < length) return 0;
-    character = lead & (0x7Fu >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(bytes[i]);
-        if ((next & 0xC0) != 0x80) return 0;
-        character = character << 6 | (next & 0x3Fu);
-    }
-    const bool surrogate = character >= 0xD800 && character <= 0xDFFF;
-    return character < least || surrogate || character > 0x10FFFF ? 0 : length;
+    const Utf8Sequence sequence = ReadUtf8(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    if (sequence.Bytes != 0) character = sequence.Code;
+    return sequence.Bytes;
 }

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/Utf8.h"
+
 namespace Utf8 {
 
 struct Char {
@@ -20,30 +22,6 @@ struct Char {
     bool Kept = false;
 };
 
-// The number of bytes that a lead byte announces: 2 to 4, or 1 for a byte no well-formed
-// sequence starts with.
-constexpr uint8_t SequenceBytes(uint8_t lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 1;
-}
-
-constexpr bool Continuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }
-
-// The range the second byte of a sequence must lie in: narrower than 80..BF after E0
-// (no overlong forms), ED (no surrogates), F0 (no overlong forms) and F4 (nothing past
-// U+10FFFF).
-constexpr bool SecondFits(uint8_t lead, uint8_t second) {
-    switch (lead) {
-        case 0xE0: return second >= 0xA0 && second <= 0xBF;
-        case 0xED: return second >= 0x80 && second <= 0x9F;
-        case 0xF0: return second >= 0x90 && second <= 0xBF;
-        case 0xF4: return second >= 0x80 && second <= 0x8F;
-        default: return Continuation(second);
-    }
-}
-
 // The display columns of a character from U+00A0 up, as the library gives them.
 uint8_t WidthOf(uint32_t code);
 
@@ -51,21 +29,12 @@ uint8_t WidthOf(uint32_t code);
 // bytes below 128 are the caller's, one column each). Inline: the reflow asks it of every
 // letter of a text in another script.
 inline Char NextChar(const uint8_t* at, std::size_t available) {
-    constexpr Char dropped{1, 0, false};
-    const uint8_t lead = at[0];
-    const uint8_t bytes = SequenceBytes(lead);
-    if (bytes == 1) return dropped;
-    // Each byte the input holds must continue the sequence; a cut before its end needs
-    // more input, a byte that cannot continue it leaves the lead alone and dropped.
-    uint32_t code = lead & (0x7Fu >> bytes);
-    for (uint8_t i = 1; i < bytes; ++i) {
-        if (i >= available) return {};
-        const uint8_t byte = at[i];
-        if (i == 1 ? !SecondFits(lead, byte) : !Continuation(byte)) return dropped;
-        code = code << 6 | (byte & 0x3Fu);
-    }
-    if (code <= 0x9F) return {bytes, 0, false};  // a C1 control
-    return {bytes, WidthOf(code), true};
+    const Utf8Sequence sequence = ReadUtf8(at, available);
+    if (sequence.Cut) return {};
+    // A byte outside a well-formed sequence goes alone, so that the next may begin one.
+    if (sequence.Bytes == 0) return {1, 0, false};
+    if (sequence.Code <= 0x9F) return {sequence.Bytes, 0, false};  // a C1 control
+    return {sequence.Bytes, WidthOf(static_cast<uint32_t>(sequence.Code)), true};
 }
 
 }  // namespace Utf8
