@@ -9,6 +9,7 @@
 #include "dos/PathExpand.h"
 #include "engine/Reformatter.h"
 #include "engine/Refiller.h"
+#include "engine/SettingsDialog.h"
 #include "platform/services/CommandLine.h"
 #include "platform/services/Dos.h"
 #include "platform/services/FileLayer.h"
@@ -104,14 +105,12 @@ int RunFilter() {
     const std::string_view outName = ParamCount() >= 2 ? ParamStr(2) : Stream;
     const bool ready = OpenInput(inName) && OpenOutput(outName, inName);
     if (ready) {
-        int16_t lineLength = 75;
-        // The refill's paragraphs keep their own layout unless an indent is asked.
-        uint16_t indentSize = modes.Join ? 0 : 5;
-        GivenLineSettings(lineLength, indentSize);
+        // No one is asked: the figures are the mode's or the command line's.
+        const LineFigures figures = RunFigures(modes.Join, false);
         if (modes.Join) {
-            TheRefillFilter.SetupRefill(lineLength, indentSize, modes.Utf8);
+            TheRefillFilter.SetupRefill(figures.LineLength, figures.IndentSize, modes.Utf8);
         } else {
-            TheFilter.SetupReflow(lineLength, indentSize, modes.Utf8);
+            TheFilter.SetupReflow(figures.LineLength, figures.IndentSize, modes.Utf8);
         }
         filter.Run();
     }

@@ -16,13 +16,9 @@ constexpr uint8_t Blank = 32;
 
 void Refiller::Init() {
     BlockFilter::Init();
-    LineLength = 75;
-    // Hard-wrapped text carries its own paragraph layout: no indent unless one is asked.
-    uint16_t indentSize = 0;
-    if (HasBuffers() && !EscPressed && !GivenLineSettings(LineLength, indentSize)) {
-        LineSettingsDialog(LineLength, indentSize, "0");
-    }
-    SetupRefill(LineLength, indentSize, GivenReflowModes().Utf8);
+    // No dialog when the user has quit, nor without buffers: there is nothing to run.
+    const LineFigures figures = RunFigures(true, HasBuffers() && !EscPressed);
+    SetupRefill(figures.LineLength, figures.IndentSize, GivenReflowModes().Utf8);
 }
 
 void Refiller::SetupRefill(int16_t lineLength, uint16_t indentSize, bool utf8) {

@@ -17,14 +17,10 @@ constexpr uint8_t Blank = 32;
 
 void Reformatter::Init() {
     BlockFilter::Init();
-    LineLength = 75;
-    uint16_t indentSize = 5;
     // No dialog when the user has quit, nor without buffers: there is nothing to run.
-    // Figures given on the command line take the dialog's place.
-    if (HasBuffers() && !EscPressed && !GivenLineSettings(LineLength, indentSize)) {
-        LineSettingsDialog(LineLength, indentSize);
-    }
-    SetupReflow(LineLength, indentSize, GivenReflowModes().Utf8);
+    const LineFigures figures = RunFigures(false, HasBuffers() && !EscPressed);
+    LineLength = figures.LineLength;
+    SetupReflow(LineLength, figures.IndentSize, GivenReflowModes().Utf8);
 }
 
 void Reformatter::SetupReflow(int16_t lineLength, uint16_t indentSize, bool utf8) {

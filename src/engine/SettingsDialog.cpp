@@ -5,6 +5,7 @@
 #include "common/Globals.h"
 #include "common/PString.h"
 #include "dialogs/Window.h"
+#include "platform/services/CommandLine.h"
 #include "screen/Display.h"
 #include "screen/Keys.h"
 
@@ -54,4 +55,13 @@ void LineSettingsDialog(int16_t& lineLength, uint16_t& indentSize, std::string_v
     }
     settings.CloseText();
     RestoreCursorShape();
+}
+
+LineFigures RunFigures(bool join, bool dialog) {
+    LineFigures figures;
+    if (join) figures.IndentSize = 0;
+    if (!GivenLineSettings(figures.LineLength, figures.IndentSize) && dialog) {
+        LineSettingsDialog(figures.LineLength, figures.IndentSize, join ? "0" : "5");
+    }
+    return figures;
 }

@@ -9,3 +9,12 @@
 // in as the starting figures). EscPressed tells whether the user quit. The indent's field
 // offers indentOffered, the mode's own default.
 void LineSettingsDialog(int16_t& lineLength, uint16_t& indentSize, std::string_view indentOffered = "5");
+
+// The figures a run goes with: the mode's defaults (line length 75; indent 5, or 0 for the
+// refill, whose paragraphs carry their own layout), then those the command line gave; when
+// it gave none and dialog is true, the settings dialog's, which offers the mode's indent.
+struct LineFigures {
+    int16_t LineLength = 75;
+    uint16_t IndentSize = 5;
+};
+LineFigures RunFigures(bool join, bool dialog);
