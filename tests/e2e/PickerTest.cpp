@@ -153,7 +153,10 @@ TEST(Picker, AnAliasReadFromTheListStillNamesItsFileAfterANeighbourIsMade) {
         KelvoTerminal term({.WorkingDir = dir.Path()});
         ASSERT_TRUE(AtInputPrompt(term));
         term.Send(Key::Enter);
+        // The list may reach the terminal in more than one piece: the alias is read once its
+        // row is there.
         ASSERT_TRUE(term.WaitForText(FirstRow, NameColumn, "IN.TXT"));
+        ASSERT_TRUE(term.WaitForText(FirstRow + 1, NameColumn, "LONG~"));
         alias = term.Text(FirstRow + 1, NameColumn, 12);
         ASSERT_EQ(alias.rfind("LONG~", 0), 0u) << alias;
         term.Send(Key::Esc);
