@@ -13,7 +13,12 @@ inline constexpr uint8_t Esc = 27;
 inline constexpr uint8_t CursorBlock = 0xE0;  // a key of the separate cursor block
 }  // namespace KeyChar
 
-// INT 16h key words (scan code * 256 + character) with a fixed meaning.
+// INT 16h key words: the scan code in the high byte, the character in the low.
+constexpr uint16_t KeyWord(uint8_t scan, uint8_t character) {
+    return static_cast<uint16_t>(scan << 8 | character);
+}
+
+// The key words with a fixed meaning.
 inline constexpr uint16_t EscKeyWord = 0x011B;
 
 // Scan codes of the keys the program and the key decoder name.

@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "common/CodePage437.h"
+#include "common/Decimal.h"
 #include "common/KeyCodes.h"
+#include "common/PString.h"
+#include "platform/machine/TerminalKeys.h"
 
 namespace {
 
@@ -11,14 +14,7 @@ constexpr uint16_t AltEscKey = 0x0100;
 constexpr uint16_t EnterKey = 0x1C0D;
 constexpr uint16_t BackspaceKey = 0x0E08;
 constexpr uint16_t TabKey = 0x0F09;
-constexpr uint16_t ShiftTabKey = 0x0F00;
 constexpr uint16_t CtrlAtKey = 0x0300;  // Ctrl-2 gives character 0 with the 2 key's scan code
-// The keypad's Enter and "/" carry 0xE0 as their scan code, to tell them from the main keys.
-constexpr uint8_t KeypadScan = 0xE0;
-
-constexpr uint16_t Word(uint8_t scan, uint8_t character) {
-    return static_cast<uint16_t>(scan << 8 | character);
-}
 
 // PC scan codes of the US layout for the characters 32..126.
 constexpr uint8_t PrintableScan[95] = {
@@ -42,37 +38,6 @@ constexpr uint8_t ControlScan(uint8_t byte) {
     return PrintableScan[(byte | 0x40) - 32];
 }
 
-// The keys of the separate cursor block, with their scan codes plain, with Ctrl and with
-// Alt. With Shift they give the plain codes.
-enum class CursorKey : uint8_t {
-    Home = 0, Up = 1, PgUp = 2, Left = 3, Right = 4, End = 5, Down = 6, PgDn = 7, Ins = 8, Del = 9,
-};
-struct CursorScans {
-    uint8_t Plain, Ctrl, Alt;
-};
-constexpr CursorScans CursorTable[10] = {
-    {0x47, 0x77, 0x97}, {0x48, 0x8D, 0x98}, {0x49, 0x84, 0x99}, {0x4B, 0x73, 0x9B},
-    {0x4D, 0x74, 0x9D}, {0x4F, 0x75, 0x9F}, {0x50, 0x91, 0xA0}, {0x51, 0x76, 0xA1},
-    {0x52, 0x92, 0xA2}, {0x53, 0x93, 0xA3},
-};
-
-// F1..F12 plain, with Shift, with Ctrl and with Alt.
-struct FunctionScans {
-    uint8_t Plain, Shift, Ctrl, Alt;
-};
-constexpr FunctionScans FunctionTable[12] = {
-    {0x3B, 0x54, 0x5E, 0x68}, {0x3C, 0x55, 0x5F, 0x69}, {0x3D, 0x56, 0x60, 0x6A},
-    {0x3E, 0x57, 0x61, 0x6B}, {0x3F, 0x58, 0x62, 0x6C}, {0x40, 0x59, 0x63, 0x6D},
-    {0x41, 0x5A, 0x64, 0x6E}, {0x42, 0x5B, 0x65, 0x6F}, {0x43, 0x5C, 0x66, 0x70},
-    {0x44, 0x5D, 0x67, 0x71}, {0x85, 0x87, 0x89, 0x8B}, {0x86, 0x88, 0x8A, 0x8C},
-};
-
-struct Modifiers {
-    bool Shift = false;
-    bool Alt = false;
-    bool Ctrl = false;
-};
-
 // The xterm modifier parameter: 1 plus the sum of Shift 1, Alt 2, Ctrl 4 and Meta 8.
 Modifiers FromParameter(int parameter) {
     Modifiers mods;
@@ -82,88 +47,6 @@ Modifiers FromParameter(int parameter) {
     mods.Alt = (bits & (2 | 8)) != 0;
     mods.Ctrl = (bits & 4) != 0;
     return mods;
-}
-
-// As the BIOS ranks them: Alt before Ctrl before Shift.
-uint16_t CursorKeyWord(CursorKey key, Modifiers mods) {
-    const CursorScans& scans = CursorTable[static_cast<int>(key)];
-    if (mods.Alt) return Word(scans.Alt, 0);
-    if (mods.Ctrl) return Word(scans.Ctrl, KeyChar::CursorBlock);
-    return Word(scans.Plain, KeyChar::CursorBlock);
-}
-
-uint16_t FunctionKeyWord(int number, Modifiers mods) {
-    const FunctionScans& scans = FunctionTable[number - 1];
-    if (mods.Alt) return Word(scans.Alt, 0);
-    if (mods.Ctrl) return Word(scans.Ctrl, 0);
-    if (mods.Shift) return Word(scans.Shift, 0);
-    return Word(scans.Plain, 0);
-}
-
-// The final letters that name a cursor key in CSI and SS3 sequences.
-bool CursorKeyOfLetter(uint8_t letter, CursorKey& key) {
-    switch (letter) {
-    case 'A': key = CursorKey::Up; return true;
-    case 'B': key = CursorKey::Down; return true;
-    case 'C': key = CursorKey::Right; return true;
-    case 'D': key = CursorKey::Left; return true;
-    case 'H': key = CursorKey::Home; return true;
-    case 'F': key = CursorKey::End; return true;
-    default: return false;
-    }
-}
-
-// rxvt's lower-case arrows: CSI a..d with Shift, SS3 a..d with Ctrl.
-bool RxvtArrow(uint8_t letter, CursorKey& key) {
-    switch (letter) {
-    case 'a': key = CursorKey::Up; return true;
-    case 'b': key = CursorKey::Down; return true;
-    case 'c': key = CursorKey::Right; return true;
-    case 'd': key = CursorKey::Left; return true;
-    default: return false;
-    }
-}
-
-// The numbers of the VT220 editing and function keys, CSI n ~.
-enum class TildeKind : uint8_t { None = 0, Cursor = 1, Function = 2 };
-TildeKind TildeKey(int number, CursorKey& key, int& function) {
-    switch (number) {
-    case 1: case 7: key = CursorKey::Home; return TildeKind::Cursor;  // Find; rxvt Home
-    case 2: key = CursorKey::Ins; return TildeKind::Cursor;
-    case 3: key = CursorKey::Del; return TildeKind::Cursor;
-    case 4: case 8: key = CursorKey::End; return TildeKind::Cursor;   // Select; rxvt End
-    case 5: key = CursorKey::PgUp; return TildeKind::Cursor;
-    case 6: key = CursorKey::PgDn; return TildeKind::Cursor;
-    default: break;
-    }
-    if (number >= 11 && number <= 15) function = number - 10;
-    else if (number >= 17 && number <= 21) function = number - 11;
-    else if (number == 23 || number == 24) function = number - 12;
-    else return TildeKind::None;
-    return TildeKind::Function;
-}
-
-// The application keypad, SS3 j..y, M and X, as the PC's numeric pad gives its keys with
-// Num Lock on.
-uint16_t KeypadKey(uint8_t letter) {
-    switch (letter) {
-    case 'M': return Word(KeypadScan, KeyChar::Enter);  // keypad Enter
-    case 'X': return Word(0x0D, '=');
-    case 'j': return Word(0x37, '*');
-    case 'k': return Word(0x4E, '+');
-    case 'l': return Word(0x33, ',');
-    case 'm': return Word(0x4A, '-');
-    case 'n': return Word(0x53, '.');
-    case 'o': return Word(KeypadScan, '/');
-    default: break;
-    }
-    if (letter >= 'p' && letter <= 'y') {
-        constexpr uint8_t DigitScan[10] = {0x52, 0x4F, 0x50, 0x51, 0x4B,
-                                           0x4C, 0x4D, 0x47, 0x48, 0x49};
-        const int digit = letter - 'p';
-        return Word(DigitScan[digit], static_cast<uint8_t>('0' + digit));
-    }
-    return 0;
 }
 
 // The numeric parameters of a sequence: digits separated by ";". False for anything else
@@ -210,27 +93,27 @@ uint16_t KeyDecoder::PlainKey(uint8_t byte) {
     case 0: return CtrlAtKey;
     default: break;
     }
-    if (byte < 32) return Word(ControlScan(byte), byte);
-    if (byte < 127) return Word(PrintableScan[byte - 32], byte);
+    if (byte < 32) return KeyWord(ControlScan(byte), byte);
+    if (byte < 127) return KeyWord(PrintableScan[byte - 32], byte);
     return byte;  // no key of the US layout: the character alone, as typed on the numeric pad
 }
 
 uint16_t KeyDecoder::AltKey(uint8_t byte) {
     switch (byte) {
-    case 13: case 10: return Word(0x1C, 0);
-    case 8: case 127: return Word(0x0E, 0);
-    case 9: return Word(0xA5, 0);
+    case 13: case 10: return KeyWord(0x1C, 0);
+    case 8: case 127: return KeyWord(0x0E, 0);
+    case 9: return KeyWord(0xA5, 0);
     case KeyChar::Esc: return AltEscKey;
     case 0: return CtrlAtKey;
-    case ' ': return Word(0x39, ' ');  // the BIOS keeps the blank with Alt
+    case ' ': return KeyWord(0x39, ' ');  // the BIOS keeps the blank with Alt
     default: break;
     }
     if (byte >= 127) return PlainKey(byte);  // no PC key carries Alt for it
     // A control byte is its key with Ctrl (Ctrl-^ is the 6 key), and Alt wins over Ctrl.
     const uint8_t scan = byte < 32 ? ControlScan(byte) : PrintableScan[byte - 32];
     // Alt with the keys of the top row, 1 to =, gives scan codes of their own.
-    if (scan >= 0x02 && scan <= 0x0D) return Word(static_cast<uint8_t>(scan + 0x76), 0);
-    return Word(scan, 0);
+    if (scan >= 0x02 && scan <= 0x0D) return KeyWord(static_cast<uint8_t>(scan + 0x76), 0);
+    return KeyWord(scan, 0);
 }
 
 void KeyDecoder::StartSequence(State phase, bool alt) {
@@ -348,57 +231,29 @@ KeyBatch KeyDecoder::Timeout() {
     return batch;
 }
 
-// Looks the finished sequence up; one that the table does not know is dropped whole, never
-// read as Esc and letters.
+// Looks the finished sequence up in its table form; one that the table does not know is
+// dropped whole, never read as Esc and letters.
 void KeyDecoder::EndSequence(State kind, uint8_t finalByte, KeyBatch& batch) {
     Parameters params;
     if (Overlong || !ParseParameters(Bytes, Length, params)) return;
-    Modifiers mods = ModifierOf(params);
-    mods.Alt = mods.Alt || SequenceAlt;
-    CursorKey key = CursorKey::Home;
-
-    if (LinuxPrefix) {  // ESC [ [ A..E
-        if (params.Count == 0 && finalByte >= 'A' && finalByte <= 'E') {
-            batch.Add(FunctionKeyWord(finalByte - 'A' + 1, mods));
-        }
-        return;
-    }
-    if (CursorKeyOfLetter(finalByte, key)) {
-        batch.Add(CursorKeyWord(key, mods));
-        return;
-    }
-    if (finalByte >= 'P' && finalByte <= 'S') {  // F1..F4: VT220 SS3 P..S, xterm CSI 1;m P..S
-        batch.Add(FunctionKeyWord(finalByte - 'P' + 1, mods));
-        return;
-    }
-    if (RxvtArrow(finalByte, key)) {
-        if (kind == State::Ss3) mods.Ctrl = true;
-        else mods.Shift = true;
-        batch.Add(CursorKeyWord(key, mods));
-        return;
-    }
-
-    if (kind == State::Ss3) {
-        if (const uint16_t keypad = KeypadKey(finalByte); keypad != 0) batch.Add(keypad);
-        return;
-    }
-
-    if (finalByte == 'Z') {  // back-tab
-        batch.Add(ShiftTabKey);
-        return;
-    }
+    if (LinuxPrefix && params.Count != 0) return;  // the Linux console's keys carry none
+    PString<8> sequence(LinuxPrefix ? "[[" : kind == State::Csi ? "[" : "O");
+    Modifiers mods;
     // CSI n ~ (VT220, xterm, Linux console, PuTTY) and rxvt's CSI n ^, n $, n @ for the same
-    // keys with Ctrl, Shift, and both.
-    if (finalByte != '~' && finalByte != '^' && finalByte != '$' && finalByte != '@') return;
-    if (params.Count == 0) return;
-    mods = FromParameter(params.Get(1, 1));
-    mods.Alt = mods.Alt || SequenceAlt;
-    if (finalByte == '^' || finalByte == '@') mods.Ctrl = true;
-    if (finalByte == '$' || finalByte == '@') mods.Shift = true;
-    int function = 0;
-    switch (TildeKey(params.Values[0], key, function)) {
-    case TildeKind::Cursor: batch.Add(CursorKeyWord(key, mods)); break;
-    case TildeKind::Function: batch.Add(FunctionKeyWord(function, mods)); break;
-    case TildeKind::None: break;
+    // keys with Ctrl, Shift, and both: the first parameter names the key, the second gives
+    // the modifiers.
+    const bool numbered = kind == State::Csi && !LinuxPrefix &&
+                          (finalByte == '~' || finalByte == '^' || finalByte == '$' || finalByte == '@');
+    if (numbered) {
+        if (params.Count > 0) sequence.Append(Decimal(params.Values[0]).View());
+        sequence.Append('~');
+        mods = FromParameter(params.Get(1, 1));
+        if (finalByte == '^' || finalByte == '@') mods.Ctrl = true;
+        if (finalByte == '$' || finalByte == '@') mods.Shift = true;
+    } else {
+        sequence.Append(static_cast<char>(finalByte));
+        mods = ModifierOf(params);
     }
+    mods.Alt = mods.Alt || SequenceAlt;
+    if (const uint16_t key = TerminalKeyWord(sequence.View(), mods); key != 0) batch.Add(key);
 }

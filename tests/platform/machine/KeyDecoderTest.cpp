@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/machine/KeyDecoder.h"
+#include "platform/machine/TerminalKeys.h"
 
 namespace {
 
@@ -117,6 +118,19 @@ TEST(KeyDecoder, TerminalSequences) {
         for (const SequenceCase& c : cases) {
             EXPECT_EQ(Decode(c.bytes, timed), std::vector<uint16_t>{c.key})
                 << c.family << " " << c.bytes.substr(1) << (timed ? " timed" : " script");
+        }
+    }
+}
+
+// Each sequence of the decoder's table reaches its entry: an entry in a form the decoder
+// never makes, or behind an earlier entry of the same sequence, gives another key or none.
+TEST(KeyDecoder, EverySequenceOfTheTableGivesItsKey) {
+    ASSERT_FALSE(TerminalKeys().empty());
+    for (const TerminalKey& entry : TerminalKeys()) {
+        const std::string bytes = "\x1b" + std::string(entry.Sequence);
+        for (const bool timed : {true, false}) {
+            EXPECT_EQ(Decode(bytes, timed), std::vector<uint16_t>{entry.Key})
+                << entry.Sequence << (timed ? " timed" : " script");
         }
     }
 }
