@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/SixteenBits.h"
+
 struct FigureValue {
     bool IsNumber = false;
     // A number that 16 bits cannot hold: its low 16 bits would be a figure the user never
@@ -50,6 +52,6 @@ constexpr FigureValue ConvertFigure(std::string_view text) {
 
     const uint32_t bits = static_cast<uint32_t>(magnitude);
     const auto value = static_cast<int32_t>(negative ? 0u - bits : bits);
-    if (value < -32768 || value > 65535) return {true, true, 0xFFFF};
-    return {true, false, static_cast<uint16_t>(static_cast<uint32_t>(value) & 0xFFFF)};
+    if (value < -32768 || value > MaxWord) return {true, true, MaxWord};
+    return {true, false, static_cast<uint16_t>(static_cast<uint32_t>(value) & MaxWord)};
 }

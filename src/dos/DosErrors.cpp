@@ -15,7 +15,10 @@ struct CodeText {
 };
 
 // DOS's own codes as INT 21h returns them in AX after a failed call, then the file layer's
-// codes (100 up) for the failures it finds itself.
+// codes (100 up) for the failures it finds itself. The file layer here gives 100 to 103
+// only: its files are untyped, opened for both directions and never read as numbers, and
+// its drives always hold a disk, so 104 to 106 and 152 are never given; their texts are
+// kept so that every code of the file layer has its report.
 constexpr std::array<CodeText, 26> Messages{{
     {1, "Invalid function number"},
     {2, "File not found"},
@@ -35,10 +38,10 @@ constexpr std::array<CodeText, 26> Messages{{
     {16, "Cannot remove directory"},
     {17, "Not same device"},
     {18, "No matching files"},
-    {100, "Read error"},
-    {101, "Write error (disk full?)"},
-    {102, "File not assigned"},
-    {103, "File not open"},
+    {IoCode::ReadFault, "Read error"},
+    {IoCode::WriteFault, "Write error (disk full?)"},
+    {IoCode::NotAssigned, "File not assigned"},
+    {IoCode::NotOpen, "File not open"},
     {104, "File not open for input"},
     {105, "File not open for output"},
     {106, "Invalid numeric format"},

@@ -95,9 +95,7 @@ void BlockFilter::Run() {
     }
 }
 
-void BlockFilter::Done(bool /*release*/) {
-    // The one object of the program is static, so there is no storage of its own to give
-    // back; release only matters to an object taken from the heap, and none is.
+void BlockFilter::Done() {
     CloseFiles();
     if (InBuf != nullptr) HeapFree(InBuf, BufSize);
     if (OutBuf != nullptr) HeapFree(OutBuf, BufSize);

@@ -4,13 +4,14 @@
 
 #include <cstdint>
 
+#include "common/SixteenBits.h"
 #include "dialogs/FileSelection.h"
 
 // Each buffer must take the longest run ProcessBlock writes in one step (a pending line of
 // 256 bytes) and the two-byte line end, and the room test for it is strict; a smaller
 // buffer could end a pass with nothing taken, and the loop would never advance.
 inline constexpr uint16_t MinBufSizeBytes = 259;
-inline constexpr uint16_t MaxBufSizeBytes = 65535;
+inline constexpr uint16_t MaxBufSizeBytes = MaxWord;
 
 class BlockFilter {
 public:
@@ -27,7 +28,9 @@ public:
     // filter still holds, never past BufSize, and returns true while something is left
     // for a further call. A filter that holds nothing between blocks keeps this default.
     virtual bool FlushPending() { return false; }
-    void Done(bool release);
+    // Closes both files and gives the buffers back. The one object of the program is static
+    // and never released, so there is no storage of its own to give back.
+    void Done();
     // Both buffers were granted by Init; without them nothing may be run or freed.
     bool HasBuffers() const { return InBuf != nullptr && OutBuf != nullptr; }
 

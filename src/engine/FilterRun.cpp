@@ -114,6 +114,6 @@ int RunFilter() {
         }
         filter.Run();
     }
-    filter.Done(false);
+    filter.Done();
     return ready ? 0 : 1;
 }

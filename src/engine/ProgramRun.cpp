@@ -78,7 +78,7 @@ int RunProgram() {
         WriteLn("Not enough memory to run.");
     } else if (!EscPressed) {
         filter.Run();
-        filter.Done(false);
+        filter.Done();
         GotoXY(36, 21);
         CurrentAttr = static_cast<uint8_t>(CurrentAttr | IntensityBit);
         WriteLn("Finished!");

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr uint8_t Blank = 32;
-
 #if defined(KELVO_X86_SCANS)
 using Scan = TextChunks::Sse2;
 #else

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "common/Blank.h"
+
 // The longest lead a line can begin with: a quote prefix of up to 255 bytes, the indent
 // of up to 10 blanks and up to 255 blanks of the paragraph's own.
 inline constexpr uint32_t MaxPrefixBytes = 255;
@@ -95,8 +97,6 @@ private:
     bool Overflow();
     bool LineHasText() const { return Bytes > LeadBytes; }
     void Emit(const uint8_t* bytes, uint32_t count);
-
-    static constexpr uint8_t Blank = 32;
 
     uint32_t LineLength = 75;
     bool Utf8Text = false;

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstring>
 
+#include "common/Blank.h"
 #include "common/LineEnds.h"
 #include "engine/Refiller.h"
 #include "engine/TextChunks.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr uint8_t Blank = 32;
 constexpr uint8_t Tab = 9;
 constexpr uint8_t Quote = '>';
 constexpr uint8_t BlankText[1] = {Blank};

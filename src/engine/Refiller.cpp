@@ -3,16 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/Blank.h"
 #include "common/Globals.h"
 #include "common/LineEnds.h"
 #include "engine/SettingsDialog.h"
 #include "platform/services/CommandLine.h"
-
-namespace {
-
-constexpr uint8_t Blank = 32;
-
-}  // namespace
 
 void Refiller::Init() {
     BlockFilter::Init();

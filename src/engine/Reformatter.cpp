@@ -4,16 +4,11 @@
 #include <array>
 #include <cstring>
 
+#include "common/Blank.h"
 #include "common/Globals.h"
 #include "engine/RunningText.h"
 #include "engine/SettingsDialog.h"
 #include "platform/services/CommandLine.h"
-
-namespace {
-
-constexpr uint8_t Blank = 32;
-
-}  // namespace
 
 void Reformatter::Init() {
     BlockFilter::Init();

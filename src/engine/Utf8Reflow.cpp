@@ -6,15 +6,10 @@
 // ASCII text comes out byte for byte as the reflow of bytes gives it.
 #include <algorithm>
 
+#include "common/Blank.h"
 #include "engine/Reformatter.h"
 #include "engine/RunningText.h"
 #include "engine/Utf8Chars.h"
-
-namespace {
-
-constexpr uint8_t Blank = 32;
-
-}  // namespace
 
 uint32_t Reformatter::Utf8ByteRoom() const {
     // A paragraph's last line is written with its CR LF, and the room test counts a line end

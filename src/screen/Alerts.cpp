@@ -4,6 +4,7 @@
 
 #include "common/Globals.h"
 #include "common/PString.h"
+#include "common/SixteenBits.h"
 #include "platform/services/AlertEcho.h"
 #include "platform/services/Bios.h"
 #include "platform/services/HeapServices.h"
@@ -19,7 +20,6 @@ constexpr uint8_t AlertTop = 9;
 constexpr uint8_t AlertHeight = 5;
 // The box must hold "(Press any key)" inside its frame.
 constexpr uint8_t AlertMinWidth = 17;
-constexpr int32_t LargestBlockBytes = 65535;  // the heap hands out blocks of 16-bit sizes
 
 constexpr uint16_t BeepHz = 440;
 constexpr uint32_t BeepMs = 100;
@@ -31,7 +31,7 @@ void* CheckedAlloc(int32_t sizeBytes) {
     // of exactly the total is refused. A size the heap cannot hand out in one block (below
     // zero or past 16 bits) is refused too rather than granted cut to its low 16 bits, and
     // so is a request that passes the test but finds no free block large enough.
-    if (sizeBytes >= 0 && sizeBytes <= LargestBlockBytes && HeapMemAvail() > sizeBytes) {
+    if (sizeBytes >= 0 && sizeBytes <= MaxWord && HeapMemAvail() > sizeBytes) {
         void* block = HeapGet(static_cast<uint16_t>(sizeBytes));
         if (block != nullptr) {
             Status = 0;

@@ -1,15 +1,14 @@
 #include "screen/Display.h"
 
+#include "common/Blank.h"
+#include "common/EquipmentWord.h"
 #include "common/Globals.h"
 #include "platform/services/Bios.h"
 
 namespace {
 
-constexpr uint16_t EquipmentVideoMask = 0x30;  // bits 4-5: the initial video mode
-constexpr uint16_t EquipmentMonochrome = 0x30;  // 80 x 25 on the monochrome adapter
 constexpr uint16_t CrtStatusPort = 0x3DA;
 constexpr uint8_t RetraceBit = 0x01;  // set while the adapter is not drawing
-constexpr uint8_t Blank = ' ';
 
 // The cells the rectangle operations may touch: the visible screen only. The callers pass
 // rectangles that lie on the screen; anything reaching past it is clipped, so nothing lands

@@ -1,6 +1,8 @@
 #include "screen/Frames.h"
 
+#include "common/Blank.h"
 #include "common/Globals.h"
+#include "common/SixteenBits.h"
 #include "platform/services/Bios.h"
 #include "screen/Display.h"
 
@@ -19,8 +21,6 @@ constexpr FrameChars FrameTable[2][2] = {
 };
 
 bool IsDouble(char style) { return style == 'D' || style == 'd'; }
-
-constexpr uint8_t Blank = ' ';
 
 // The wrapped writer takes a cursor and a region on the screen, a region of two columns
 // or more, and a cursor inside it.
@@ -97,7 +97,7 @@ void WriteCentred(std::string_view text, uint8_t column, uint8_t row, uint8_t fi
 
     uint32_t offset = CellOffset(column, row);
     auto put = [&offset](uint8_t character, uint8_t attr) {
-        if (offset <= 0xFFFF) PutCell(static_cast<uint16_t>(offset), character, attr, false);
+        if (offset <= MaxWord) PutCell(static_cast<uint16_t>(offset), character, attr, false);
         offset += 2;
     };
     for (int i = 0; i < leftBlanks; ++i) put(Blank, padAttr);
@@ -116,7 +116,7 @@ void WriteWrapped(std::string_view text, uint8_t& cursorColumn, uint8_t& cursorR
     int row = cursorRow;
     auto lineStart = [&]() -> uint32_t { return CellOffset(leftColumn, static_cast<uint8_t>(row)); };
     auto lineEnd = [&]() -> uint32_t { return CellOffset(rightColumn, static_cast<uint8_t>(row)) + 2u; };
-    auto isBlankAt = [&](std::size_t index) { return index < length && text[index] == ' '; };
+    auto isBlankAt = [&](std::size_t index) { return index < length && text[index] == Blank; };
 
     uint32_t cell = CellOffset(cursorColumn, cursorRow);  // the next cell to write
     std::size_t next = 0;                                 // the next character to read
@@ -126,7 +126,7 @@ void WriteWrapped(std::string_view text, uint8_t& cursorColumn, uint8_t& cursorR
     for (;;) {
         const char c = text[next++];
         const bool exhausted = next >= length;
-        if (c == ' ') {
+        if (c == Blank) {
             markIndex = next;
             markCell = cell;
             if (cell == lineStart()) {
@@ -141,7 +141,7 @@ void WriteWrapped(std::string_view text, uint8_t& cursorColumn, uint8_t& cursorR
         if (cell != lineEnd()) continue;
 
         // The line is full.
-        if (c != ' ' && !isBlankAt(next)) {
+        if (c != Blank && !isBlankAt(next)) {
             if (markCell == lineStart()) {
                 // The word is longer than the line: split it.
                 cell = lineStart();

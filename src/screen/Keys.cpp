@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "common/AsciiCase.h"
+#include "common/Blank.h"
 #include "common/Globals.h"
 #include "platform/services/Bios.h"
 #include "platform/services/Dos.h"
 
 namespace {
-
-constexpr char Blank = ' ';
 
 enum class CaseForcing : uint8_t { None = 0, Upper = 1, Lower = 2 };
 
@@ -145,7 +144,7 @@ struct Edit {
                 --CursorPos;
                 DeleteAtCursor();
             }
-        } else if (c >= ' ' && Length() < Limit) {
+        } else if (c >= Blank && Length() < Limit) {
             InsertAtCursor(static_cast<char>(c));
         }
     }

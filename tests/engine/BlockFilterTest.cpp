@@ -73,7 +73,7 @@ protected:
         filter.SetupReflow(wrap, indent);
         filter.Run();
         EXPECT_EQ(Status, 0);
-        filter.Done(false);
+        filter.Done();
         EXPECT_EQ(Status, 0);
         EXPECT_FALSE(InFile.Open);
         EXPECT_FALSE(OutFile.Open);
@@ -171,7 +171,7 @@ TEST_F(BlockFilterTest, DiskFullStopsTheRunWithOneAlertAndReleasesFilesAndBuffer
             int failures = 0;
             if ((Status == StatusFileError) != c.LearntInTheLoop) failures |= 1;
             if (filter.Taken >= input.size() && c.LearntInTheLoop) failures |= 1;
-            filter.Done(false);
+            filter.Done();
             if (shots.size() != 1 || shots[0].find("DISK ERROR: Write error (disk full?)") == std::string::npos)
                 failures |= 2;
             if (InFile.Open || OutFile.Open) failures |= 4;
@@ -210,7 +210,7 @@ TEST_F(BlockFilterTest, BufferSizeFromTheLargestFreeBlock) {
         if (c.Granted) {
             // Both buffers held; the file selection ran (and met the end of the keys).
             EXPECT_EQ(HeapMemAvail(), static_cast<int32_t>(c.HeapBytes) - 2 * 65536);
-            filter.Done(false);
+            filter.Done();
             EXPECT_EQ(HeapMemAvail(), static_cast<int32_t>(c.HeapBytes));
         } else {
             EXPECT_EQ(Status, StatusOutOfMemory) << c.HeapBytes;

@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         filter.Path = path;
         filter.Run();
         FUZZ_CHECK(Status == 0, "Run ended with Status %u", unsigned{Status});
-        filter.Done(false);
+        filter.Done();
         FUZZ_CHECK(!InFile.Open && !OutFile.Open, "Done left a file open");
         FUZZ_CHECK(HeapMemAvail() == freeBefore, "Done kept %d heap bytes",
                    static_cast<int>(freeBefore - HeapMemAvail()));

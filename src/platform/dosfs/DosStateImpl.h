@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/SixteenBits.h"
 #include "platform/dosfs/DosDirectory.h"
 #include "platform/dosfs/DosState.h"
 #include "platform/dosfs/DosHost.h"
@@ -82,7 +83,7 @@ struct WrittenName {
 // blocks; only the LF-only text form and bytes given again go through a buffer, made
 // the first time one is needed.
 struct StandardStreams {
-    static constexpr std::size_t HeldBytes = 65535;
+    static constexpr std::size_t HeldBytes = MaxWord;
     bool InputLfText = false;
     bool OutputLfText = false;
     LfReading Reading;

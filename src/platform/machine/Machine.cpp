@@ -2,16 +2,14 @@
 
 #include <utility>
 
+#include "common/EquipmentWord.h"
+
 namespace {
 
 std::unique_ptr<Machine>& Current() {
     static std::unique_ptr<Machine> machine;
     return machine;
 }
-
-// Bits 4-5 of the equipment word: 11 for 80 x 25 monochrome, 10 for 80 x 25 colour.
-constexpr uint16_t EquipmentColour = 0x0020;
-constexpr uint16_t EquipmentMonochrome = 0x0030;
 
 // The cursor's scan lines as the adapter starts: lines 11-12 of the monochrome adapter's
 // 14-line cell, lines 6-7 of the colour adapter's 8-line cell.

@@ -1,8 +1,9 @@
 #pragma once
 // Untyped files over DOS handles: a file variable is assigned a name, opened or created
 // with a record size of one byte, read and written in blocks of at most 65535 bytes (DOS
-// counts a transfer in 16 bits) and closed. Every operation leaves one I/O result code (0, a DOS code 1..18, or the file
-// layer's own 100..106 and 152) that the program takes with IoResult, which clears it.
+// counts a transfer in 16 bits) and closed. Every operation leaves one I/O result code (0,
+// a DOS code 1..18, or the file layer's own 100..103) that the program takes with
+// IoResult, which clears it.
 
 #include <cstdint>
 #include <string_view>

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/LineEnds.h"
+#include "common/SixteenBits.h"
 #include "platform/machine/Machine.h"
 #include "platform/services/Dos.h"
 
@@ -18,7 +19,7 @@ DosError FindTextForm(FileVar& file, uint8_t* block, uint16_t count) {
     // all, as it does in every run with the program's usual buffers; otherwise in one
     // buffer of its own for the one input a run reads. DOS reads give less than asked only
     // at the end of the file, a pipe's included.
-    static std::array<uint8_t, 65535> first;
+    static std::array<uint8_t, MaxWord> first;
     uint8_t* const bytes = count == first.size() ? block : first.data();
     uint16_t got = 0;
     const DosError error = DosRead(file.Handle, bytes, static_cast<uint16_t>(first.size()), got);
