@@ -15,10 +15,10 @@ struct CodeText {
 };
 
 // DOS's own codes as INT 21h returns them in AX after a failed call, then the file layer's
-// codes (100 up) for the failures it finds itself. The file layer here gives 100 to 103
-// only: its files are untyped, opened for both directions and never read as numbers, and
-// its drives always hold a disk, so 104 to 106 and 152 are never given; their texts are
-// kept so that every code of the file layer has its report.
+// codes (100 up) for the failures it finds itself. The file layer here finds only those of
+// 100 to 103: a transfer that a handle's access mode refuses comes back as DOS's own code,
+// nothing is read as a number and the drives always hold a disk, so 104 to 106 and 152 are
+// never given. Their texts stay, so that every code of the file layer has its report.
 constexpr std::array<CodeText, 26> Messages{{
     {1, "Invalid function number"},
     {2, "File not found"},

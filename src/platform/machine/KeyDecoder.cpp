@@ -242,8 +242,8 @@ void KeyDecoder::EndSequence(State kind, uint8_t finalByte, KeyBatch& batch) {
     // CSI n ~ (VT220, xterm, Linux console, PuTTY) and rxvt's CSI n ^, n $, n @ for the same
     // keys with Ctrl, Shift, and both: the first parameter names the key, the second gives
     // the modifiers.
-    const bool numbered = kind == State::Csi && !LinuxPrefix &&
-                          (finalByte == '~' || finalByte == '^' || finalByte == '$' || finalByte == '@');
+    const bool rxvtFinal = finalByte == '^' || finalByte == '$' || finalByte == '@';
+    const bool numbered = kind == State::Csi && !LinuxPrefix && (finalByte == '~' || rxvtFinal);
     if (numbered) {
         if (params.Count > 0) sequence.Append(Decimal(params.Values[0]).View());
         sequence.Append('~');

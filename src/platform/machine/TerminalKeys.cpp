@@ -41,7 +41,9 @@ constexpr uint16_t Cursor(CursorKey key) {
 constexpr uint16_t CtrlCursor(CursorKey key) {
     return KeyWord(CursorTable[static_cast<int>(key)].Ctrl, KeyChar::CursorBlock);
 }
-constexpr uint16_t Function(int number) { return KeyWord(FunctionTable[number - 1].Plain, KeyChar::Extended); }
+constexpr uint16_t Function(int number) {
+    return KeyWord(FunctionTable[number - 1].Plain, KeyChar::Extended);
+}
 // The numeric pad with Num Lock on gives its digits with the scan codes of the cursor keys
 // that share their keys.
 constexpr uint16_t KeypadDigit(int digit) {
@@ -97,7 +99,8 @@ constexpr bool InTableForm(std::string_view sequence) {
     const std::string_view body = sequence.substr(console ? 2 : 1);
     if (body.empty() || body.back() < 0x40 || body.back() > 0x7E) return false;
     const std::string_view number = body.substr(0, body.size() - 1);
-    if (!std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (!std::all_of(number.begin(), number.end(), isDigit)) return false;
     if (body.back() != '~') return number.empty();
     return sequence[0] == '[' && !console && !number.empty() && number[0] != '0';
 }
@@ -112,7 +115,8 @@ constexpr bool EachSequenceOnce() {
     return true;
 }
 
-static_assert(std::all_of(std::begin(Table), std::end(Table), [](const TerminalKey& k) { return InTableForm(k.Sequence); }));
+static_assert(std::all_of(std::begin(Table), std::end(Table),
+                          [](const TerminalKey& key) { return InTableForm(key.Sequence); }));
 static_assert(EachSequenceOnce());
 
 // As the BIOS ranks them: Alt before Ctrl before Shift.
