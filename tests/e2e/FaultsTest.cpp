@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "Cases.h"
 #include "DialogSteps.h"
 #include "Harness.h"
 
@@ -63,6 +64,7 @@ struct FullDiskCase {
     const char* Name;
     bool IgnoredBeforeStart;
     bool OneProcessor;
+    friend void PrintTo(const FullDiskCase& c, std::ostream* out) { *out << c.Name; }
 };
 
 class FullDisk : public ::testing::TestWithParam<FullDiskCase> {};
@@ -106,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Xfsz, FullDisk,
                          ::testing::Values(FullDiskCase{"DefaultAtStart", false, false},
                                            FullDiskCase{"DefaultAtStartOnOneProcessor", false, true},
                                            FullDiskCase{"IgnoredBeforeStart", true, false}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
+                         CaseName());
 
 // As under nohup: a signal ignored when the program starts stays ignored, and the program
 // goes on.
@@ -128,6 +130,7 @@ struct HangUpCase {
     const char* Name;
     bool JobControl;          // SIGHUP goes to the job parent: the reads alone tell
     bool IgnoredBeforeStart;  // as nohup leaves it
+    friend void PrintTo(const HangUpCase& c, std::ostream* out) { *out << c.Name; }
 };
 
 class TerminalGoesAway : public ::testing::TestWithParam<HangUpCase> {};
@@ -163,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(HangUp, TerminalGoesAway,
                          ::testing::Values(HangUpCase{"SessionLeader", false, false},
                                            HangUpCase{"ReadsAloneTell", true, false},
                                            HangUpCase{"IgnoredBeforeStart", false, true}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
+                         CaseName());
 
 // Bytes the process has taken with read(2) so far, as the kernel counts them.
 std::size_t BytesRead(pid_t pid) {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Cases.h"
 #include "Harness.h"
 
 namespace {
@@ -33,6 +34,7 @@ struct UntouchedCase {
     std::string InputText;
     std::string OutputName;
     bool OutputExists;
+    friend void PrintTo(const UntouchedCase& c, std::ostream* out) { *out << c.Name; }
 };
 
 class Untouched : public ::testing::TestWithParam<UntouchedCase> {};
@@ -65,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Nor descriptor 0, where the keys come from: its "y" would answer the question.
         UntouchedCase{"StdinClosed", {STDIN_FILENO}, "yin.txt", "y" + std::string(Input), "keep.res", true},
         UntouchedCase{"StderrClosed", {STDERR_FILENO}, "notes.txt", std::string(Input), "notes.out", true}),
-    [](const auto& testInfo) { return std::string(testInfo.param.Name); });
+    CaseName());
 
 // A complete run: the target is replaced in one step and keeps its permission bits; a link
 // as the output name replaces the file it points to.
