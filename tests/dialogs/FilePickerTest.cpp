@@ -147,8 +147,9 @@ TEST_F(PickerTest, PagesThroughTwentyEntries) {
         {Down + Down + Down + Down + Down + Down + Down + Down + PgDn + Enter + Down + Up + Up + Enter, "F020.TXT"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.Picked);
         Keys = c.Keys;
-        EXPECT_EQ(Picked(Run("DOCS")), "C:\\DOCS\\" + Padded(c.Picked)) << c.Picked;
+        EXPECT_EQ(Picked(Run("DOCS")), "C:\\DOCS\\" + Padded(c.Picked));
         EXPECT_FALSE(EscPressed);
     }
 }
@@ -238,9 +239,10 @@ TEST_F(PickerTest, OptionsMenuChangesTheSortOrder) {
         {F2 + "b" + F2 + "a" + Enter, "A.TXT", 'N'},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.Keys);
         Keys = c.Keys;
-        EXPECT_EQ(Picked(Run("DOCS")), "C:\\DOCS\\" + Padded(c.Picked)) << c.Keys;
-        EXPECT_EQ(SortKey, c.Key) << c.Keys;
+        EXPECT_EQ(Picked(Run("DOCS")), "C:\\DOCS\\" + Padded(c.Picked));
+        EXPECT_EQ(SortKey, c.Key);
     }
 }
 

@@ -39,10 +39,11 @@ TEST(SplitName, CutsDirectoryBaseAndExtension) {
         {"", "", "", ""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
         const NameParts parts = SplitName(c.Name);
-        EXPECT_EQ(std::string(parts.Dir.View()), c.Dir) << c.Name;
-        EXPECT_EQ(std::string(parts.Base.View()), c.Base) << c.Name;
-        EXPECT_EQ(std::string(parts.Ext.View()), c.Ext) << c.Name;
+        EXPECT_EQ(std::string(parts.Dir.View()), c.Dir);
+        EXPECT_EQ(std::string(parts.Base.View()), c.Base);
+        EXPECT_EQ(std::string(parts.Ext.View()), c.Ext);
     }
     // The directory part is kept whole, however long.
     EXPECT_EQ(SplitName("C:\\" + std::string(70, 'D') + "\\X.TXT").Dir.Length(), 74);
@@ -158,11 +159,12 @@ TEST_F(SelectionTest, DefaultOutputNameComesFromTheFullInputPath) {
         {"C:\\DOCS\\README", "", "C:\\DOCS\\README.OUT"},  // looked for as README.$$$
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.Input);
         Start("", {c.Input}, c.CurrentDir);
         SelectInput(Names);
         SelectOutput(Names);
-        EXPECT_FALSE(EscPressed) << c.Input;
-        EXPECT_EQ(std::string(Names.OutName.View()), c.Default) << c.Input;
+        EXPECT_FALSE(EscPressed);
+        EXPECT_EQ(std::string(Names.OutName.View()), c.Default);
         CloseFiles();
         fs::remove(Root.Host("DOCS/notes.out"));
         fs::remove(Root.Host("DOCS/readme.out"));
@@ -201,12 +203,13 @@ TEST_F(SelectionTest, OutputLookingLikeTheInputIsRefused) {
         {"C:\\DOCS\\A.TXT", "data.txt"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
         Start(std::string(c.Typed) + "\r" + Esc);
         Names.InName = c.Input;
         SelectOutput(Names);
-        EXPECT_TRUE(EscPressed) << c.Typed;
-        EXPECT_EQ(RowsShowing(OutputRefused), 1) << c.Typed;
-        EXPECT_FALSE(OutFile.Assigned) << c.Typed;
+        EXPECT_TRUE(EscPressed);
+        EXPECT_EQ(RowsShowing(OutputRefused), 1);
+        EXPECT_FALSE(OutFile.Assigned);
     }
     EXPECT_FALSE(Root.Exists("data.txt"));
 }
@@ -250,15 +253,16 @@ TEST_F(SelectionTest, NoOtherNameOfTheInputIsTheOutput) {
         {"Twin.txt", twinAlias, "Twin.txt"},                      // a case twin's alias
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.Input + " -> " + c.Typed);
         const auto before = Root.Read(c.HostFile);
         Start(c.Typed + "\r" + Esc);
         Names.InName = c.Input;
         SelectOutput(Names);
-        EXPECT_TRUE(EscPressed) << c.Typed;
-        EXPECT_EQ(RowsShowing(OutputRefused), 1) << c.Input << " -> " << c.Typed;
-        EXPECT_EQ(RowsShowing(AlreadyExists), 0) << c.Typed;
+        EXPECT_TRUE(EscPressed);
+        EXPECT_EQ(RowsShowing(OutputRefused), 1);
+        EXPECT_EQ(RowsShowing(AlreadyExists), 0);
         EXPECT_FALSE(OutFile.Assigned);
-        EXPECT_EQ(Root.Read(c.HostFile), before) << c.Typed;
+        EXPECT_EQ(Root.Read(c.HostFile), before);
     }
     // The other twin is another file: the overwrite question is asked for it.
     const std::string otherTwin = shortNames[0] == twinAlias ? shortNames[1] : shortNames[0];
@@ -283,21 +287,22 @@ TEST_F(SelectionTest, ExistingOutputIsReplacedOnlyOnYes) {
         {"old.txt\r\x1b[17;2~" + Esc, false},  // Shift-F6 has scan code 89, "Y"
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.Keys);
         Root.Write("old.txt", "old bytes");
         Start(c.Keys);
         Names.InName = "C:\\DOCS\\NOTES.TXT";
         SelectOutput(Names);
         // The answer is written below the edit field, so a second question takes the
         // rows of the first.
-        EXPECT_EQ(RowsShowing(AlreadyExists), 1) << c.Keys;
-        EXPECT_EQ(!EscPressed, c.Replaced) << c.Keys;
-        EXPECT_EQ(OutFile.Open, c.Replaced) << c.Keys;
+        EXPECT_EQ(RowsShowing(AlreadyExists), 1);
+        EXPECT_EQ(!EscPressed, c.Replaced);
+        EXPECT_EQ(OutFile.Open, c.Replaced);
         if (c.Replaced) {
             EXPECT_EQ(Names.OutName, "OLD.TXT");  // typed names are used as typed
         }
         CloseFile(OutFile);
         IoResult();
-        EXPECT_EQ(Root.Read("old.txt"), c.Replaced ? "" : "old bytes") << c.Keys;
+        EXPECT_EQ(Root.Read("old.txt"), c.Replaced ? "" : "old bytes");
     }
 }
 
@@ -319,15 +324,16 @@ TEST_F(SelectionTest, TheReplaceQuestionNamesTheHostFileWhereItsNameDiffers) {
         {"evil\x1b[2J\x07\xff.txt", "c:\\evil~3iu.txt", "C:\\EVIL~3IU.TXT (evil?[2J??.txt)"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
         Root.Write(c.Host, "old bytes");
         Start(c.Typed + "\ry");
         Names.InName = "C:\\DOCS\\NOTES.TXT";
         SelectOutput(Names);
-        EXPECT_NE(RowOf(c.Named + AlreadyExists), 0) << c.Typed;
-        ASSERT_TRUE(OutFile.Open) << c.Typed;
+        EXPECT_NE(RowOf(c.Named + AlreadyExists), 0);
+        ASSERT_TRUE(OutFile.Open);
         CloseFile(OutFile);
         IoResult();
-        EXPECT_EQ(Root.Read(c.Host), "") << c.Typed;
+        EXPECT_EQ(Root.Read(c.Host), "");
     }
 }
 
@@ -420,10 +426,11 @@ TEST_F(SelectionTest, FileExistsReportsAsAsked) {
         {"nodir\\x.txt", true, false, StatusFileError},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
         Start(" ");  // the key that dismisses an alert
-        EXPECT_EQ(FileExists(c.Name, c.Quiet), c.Exists) << c.Name;
-        EXPECT_EQ(Status, c.Status) << c.Name << (c.Quiet ? " quiet" : "");
-        EXPECT_EQ(IoResult(), 0) << c.Name;
+        EXPECT_EQ(FileExists(c.Name, c.Quiet), c.Exists);
+        EXPECT_EQ(Status, c.Status) << (c.Quiet ? " quiet" : "");
+        EXPECT_EQ(IoResult(), 0);
     }
 }
 
@@ -503,16 +510,17 @@ TEST_F(WholeNamesTest, LongNamesAreRefusedAndAskedForAgain) {
          "docs/notes.txt", "X.OUT", {notFound}, "x.out"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
         StartLogged(c.Keys, c.Params);
         SelectInput(Names);
-        ASSERT_FALSE(EscPressed) << c.Name << ": " << ::testing::PrintToString(Alerts());
+        ASSERT_FALSE(EscPressed) << ::testing::PrintToString(Alerts());
         SelectOutput(Names);
-        ASSERT_FALSE(EscPressed) << c.Name << ": " << ::testing::PrintToString(Alerts());
-        EXPECT_EQ(std::string(Names.InName.View()), c.InName) << c.Name;
-        EXPECT_EQ(std::string(Names.OutName.View()), c.OutName) << c.Name;
-        EXPECT_EQ(Alerts(), c.Alerts) << c.Name;
+        ASSERT_FALSE(EscPressed) << ::testing::PrintToString(Alerts());
+        EXPECT_EQ(std::string(Names.InName.View()), c.InName);
+        EXPECT_EQ(std::string(Names.OutName.View()), c.OutName);
+        EXPECT_EQ(Alerts(), c.Alerts);
         CloseFiles();
-        EXPECT_TRUE(Root.Exists(c.Created)) << c.Name;
+        EXPECT_TRUE(Root.Exists(c.Created));
         fs::remove(Root.Host(c.Created));
     }
     // No name was ever cut short and used.
@@ -535,17 +543,18 @@ TEST_F(WholeNamesTest, FailedCreationIsReportedOnceAndAskedAgain) {
     fs::permissions(Root.Host("rodir"), fs::perms::owner_read | fs::perms::owner_exec);
     if (::geteuid() != 0) cases.push_back({"rodir/o.out", "Writing C:\\RODIR\\O.OUT", "DISK ERROR: Access denied"});
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Out);
         StartLogged("\rgood.out\r", {"docs/notes.txt", c.Out});
         SelectInput(Names);
         SelectOutput(Names);
-        ASSERT_FALSE(EscPressed) << c.Out;
-        EXPECT_EQ(std::string(Names.OutName.View()), "GOOD.OUT") << c.Out;
-        EXPECT_EQ(Alerts(), std::vector<std::string>{c.Alert}) << c.Out;
-        EXPECT_EQ(RowsShowing(c.Writing), 1) << c.Out;
-        EXPECT_EQ(RowsShowing("Please enter Output file"), 1) << c.Out;
+        ASSERT_FALSE(EscPressed);
+        EXPECT_EQ(std::string(Names.OutName.View()), "GOOD.OUT");
+        EXPECT_EQ(Alerts(), std::vector<std::string>{c.Alert});
+        EXPECT_EQ(RowsShowing(c.Writing), 1);
+        EXPECT_EQ(RowsShowing("Please enter Output file"), 1);
         CloseFiles();
-        EXPECT_EQ(Alerts().size(), 1U) << c.Out << ": nothing more at the close";
-        EXPECT_TRUE(Root.Exists("good.out")) << c.Out;
+        EXPECT_EQ(Alerts().size(), 1U) << "nothing more at the close";
+        EXPECT_TRUE(Root.Exists("good.out"));
         fs::remove(Root.Host("good.out"));
     }
     fs::permissions(Root.Host("rodir"), fs::perms::owner_all);
@@ -600,21 +609,21 @@ TEST_F(HostPathsTest, CommandLineNamesAreWhatTheHostOpensTypedNamesKeepDosRules)
          "o.res"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
         StartLogged(c.Keys, c.Params, Levels(8, "/"));
         SelectInput(Names);
-        ASSERT_FALSE(EscPressed) << c.Name << ": " << ::testing::PrintToString(Alerts());
-        EXPECT_EQ(InputRead(), c.Read) << c.Name;
+        ASSERT_FALSE(EscPressed) << ::testing::PrintToString(Alerts());
+        EXPECT_EQ(InputRead(), c.Read);
         // The screen names the file that was read (a long name runs on into the next row).
         std::string screen;
         for (int row = 1; row <= 25; ++row) screen += ScreenText(row);
-        EXPECT_NE(screen.find("Reading " + std::string(Names.InName.View())), std::string::npos)
-            << c.Name;
+        EXPECT_NE(screen.find("Reading " + std::string(Names.InName.View())), std::string::npos);
         SelectOutput(Names);
-        ASSERT_FALSE(EscPressed) << c.Name << ": " << ::testing::PrintToString(Alerts());
-        EXPECT_EQ(Alerts(), std::vector<std::string>{}) << c.Name;
+        ASSERT_FALSE(EscPressed) << ::testing::PrintToString(Alerts());
+        EXPECT_EQ(Alerts(), std::vector<std::string>{});
         CloseFiles();
         const std::string created = Levels(8, "/") + c.Created;
-        EXPECT_TRUE(Root.Exists(created)) << c.Name;
+        EXPECT_TRUE(Root.Exists(created));
         fs::remove(Root.Host(created));
     }
 }

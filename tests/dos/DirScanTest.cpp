@@ -170,9 +170,10 @@ TEST_F(DirectoryTest, NormalizePathMakesASearchPattern) {
         {"", "text\\one.txt", "C:\\TEXT\\ONE.TXT"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.CurrentDir << " | " << c.Path);
         Start(c.CurrentDir);
         NormalizePath(c.Path);
-        EXPECT_EQ(std::string(ListPath.View()), c.Expected) << c.CurrentDir << " | " << c.Path;
+        EXPECT_EQ(std::string(ListPath.View()), c.Expected);
     }
 }
 

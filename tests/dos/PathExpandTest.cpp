@@ -34,7 +34,8 @@ TEST(ExpandPath, ResolvesAgainstTheCurrentDriveAndDirectory) {
         {"a\xe9z", "C:\\DOCS\\SUB\\A\xe9Z"},        // only a..z change case
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(std::string(ExpandPath(c.Name).View()), c.Full) << c.Name;
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(std::string(ExpandPath(c.Name).View()), c.Full);
     }
     EXPECT_EQ(std::string(CurrentDirectoryPath().View()), "C:\\DOCS\\SUB");
 }

@@ -77,6 +77,7 @@ TEST(OutputCommit, CompleteRunReplacesTheTargetKeepingItsMode) {
         std::string Replaced;  // the file that gets the new content
     };
     for (const Case& c : {Case{"notes.out", "notes.out"}, Case{"link.out", "real.out"}}) {
+        SCOPED_TRACE(c.OutputName);
         ScratchDir dir;
         dir.Write("notes.txt", Input);
         dir.Write(c.Replaced, OldOutput);
@@ -89,8 +90,8 @@ TEST(OutputCommit, CompleteRunReplacesTheTargetKeepingItsMode) {
         const ScriptedResult result = RunScripted({.Args = {"notes.txt", c.OutputName}, .WorkingDir = dir.Path()}, "yn\r");
         ASSERT_TRUE(result.Status.has_value());
         EXPECT_TRUE(result.Status->Exited && result.Status->Code == 0) << result.Output;
-        EXPECT_EQ(dir.Read(c.Replaced), Input) << c.OutputName;
-        EXPECT_EQ(ModeOf(dir, c.Replaced), 0640u) << c.OutputName;
+        EXPECT_EQ(dir.Read(c.Replaced), Input);
+        EXPECT_EQ(ModeOf(dir, c.Replaced), 0640u);
         EXPECT_EQ(dir.Names(), before) << "no temporary file, the link still a link";
     }
 }

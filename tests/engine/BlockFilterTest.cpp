@@ -145,6 +145,7 @@ TEST_F(BlockFilterTest, DiskFullStopsTheRunWithOneAlertAndReleasesFilesAndBuffer
     };
     constexpr uint16_t BufSizeBytes = 4096;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.LimitBytes);
         std::string input;
         for (int i = 0; i < c.Lines; ++i) input += "some words of a line\r\n";
         Dir.Write("in.txt", input);
@@ -169,8 +170,8 @@ TEST_F(BlockFilterTest, DiskFullStopsTheRunWithOneAlertAndReleasesFilesAndBuffer
             if (filter.InBuf != nullptr || filter.OutBuf != nullptr) failures |= 16;
             return failures;
         });
-        ASSERT_NE(code, -1) << c.LimitBytes;
-        EXPECT_EQ(code, 0) << c.LimitBytes << ": 1 status, 2 alert, 4 files, 8 heap, 16 buffers";
+        ASSERT_NE(code, -1);
+        EXPECT_EQ(code, 0) << "1 status, 2 alert, 4 files, 8 heap, 16 buffers";
         const std::string out = Dir.Read("out.txt").value_or("");
         const std::string expected = ReflowModel(input, 75, 5);
         EXPECT_EQ(out.size(), c.LimitBytes);
@@ -191,19 +192,20 @@ TEST_F(BlockFilterTest, BufferSizeFromTheLargestFreeBlock) {
         {400, 200, false},       // too small to move a line: taken as refused
     };
     for (const HeapCase& c : cases) {
+        SCOPED_TRACE(c.HeapBytes);
         FreshMachine({.Keys = "", .HeapSizeBytes = c.HeapBytes, .HostRoot = Dir.Path()});
         ResetFileSelection();
         Reformatter filter;
         filter.Init();
-        EXPECT_EQ(filter.BufSize, c.BufSize) << c.HeapBytes;
-        EXPECT_EQ(filter.HasBuffers(), c.Granted) << c.HeapBytes;
+        EXPECT_EQ(filter.BufSize, c.BufSize);
+        EXPECT_EQ(filter.HasBuffers(), c.Granted);
         if (c.Granted) {
             // Both buffers held; the file selection ran (and met the end of the keys).
             EXPECT_EQ(HeapMemAvail(), static_cast<int32_t>(c.HeapBytes) - 2 * 65536);
             filter.Done(false);
             EXPECT_EQ(HeapMemAvail(), static_cast<int32_t>(c.HeapBytes));
         } else {
-            EXPECT_EQ(Status, StatusOutOfMemory) << c.HeapBytes;
+            EXPECT_EQ(Status, StatusOutOfMemory);
             EXPECT_EQ(filter.InBuf, nullptr);
             EXPECT_EQ(HeapMemAvail(), static_cast<int32_t>(c.HeapBytes)) << "nothing kept";
             EXPECT_EQ(ScreenText(1) + ScreenText(2), std::string(160, ' ')) << "nothing asked";

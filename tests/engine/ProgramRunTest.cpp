@@ -97,6 +97,7 @@ TEST_F(ProgramRunTest, EscAfterTheInputWasChosenSkipsTheRunToo) {
         {"\x1b\r", {"notes.txt"}, true},      // Esc at the settings question
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.Keys);
         std::filesystem::remove(Dir.Host("notes.out"));
         FreshMachine({.Keys = c.Keys, .Params = c.Params, .HostRoot = Dir.Path()});
         ResetFileSelection();
@@ -106,11 +107,11 @@ TEST_F(ProgramRunTest, EscAfterTheInputWasChosenSkipsTheRunToo) {
         EXPECT_NE(screen.find("Press Enter to go on."), std::string::npos) << screen;
         // What the selection created takes its name only when the run closes it, so it is
         // not there, and goes with the machine; nothing was read or written.
-        EXPECT_FALSE(Dir.Exists("notes.out")) << c.Keys;
+        EXPECT_FALSE(Dir.Exists("notes.out"));
         const auto entries = [&] { return std::distance(std::filesystem::directory_iterator(Dir.Path()), {}); };
-        EXPECT_EQ(entries(), c.OutputCreated ? 2 : 1) << c.Keys;
+        EXPECT_EQ(entries(), c.OutputCreated ? 2 : 1);
         ResetMachine();
-        EXPECT_EQ(entries(), 1) << c.Keys;
+        EXPECT_EQ(entries(), 1);
         EXPECT_EQ(Dir.Read("notes.txt"), input);
     }
 }
@@ -125,14 +126,14 @@ TEST_F(ProgramRunTest, GivenFiguresTakeTheDialogsPlace) {
         std::size_t WantLength, WantIndent;
     } cases[] = {{60, 2, 60, 2}, {30, {}, 30, 5}, {{}, 0, 75, 0}, {11, 10, 11, 10}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.WantLength << "/" << c.WantIndent);
         std::filesystem::remove(Dir.Host("notes.out"));
         // Only the final pause's Enter: a settings window would have taken it.
         FreshMachine({.Keys = "\r", .Params = {"notes.txt"}, .HostRoot = Dir.Path(),
                       .Settings = {.LineLength = c.Length, .IndentSize = c.Indent}});
         ResetFileSelection();
         EXPECT_EQ(RunProgram(), 0);
-        EXPECT_EQ(Difference(Dir.Read("notes.out").value_or(""), ReflowModel(input, c.WantLength, c.WantIndent)), "")
-            << c.WantLength << "/" << c.WantIndent;
+        EXPECT_EQ(Difference(Dir.Read("notes.out").value_or(""), ReflowModel(input, c.WantLength, c.WantIndent)), "");
     }
 }
 

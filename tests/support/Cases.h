@@ -1,7 +1,8 @@
 #pragma once
 // Tables of cases, in one form: an array of a struct whose rows say what they stand for
 // (a Name, or the field that tells them apart), and a loop that opens with a SCOPED_TRACE
-// of it, so that every failure in the loop names its row, once:
+// of it, so that every failure in the loop names its row, once (a loop of a single check
+// may name it on that check):
 //
 //     const struct {
 //         const char* Name;

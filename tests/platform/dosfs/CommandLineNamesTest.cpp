@@ -40,12 +40,13 @@ TEST_F(DosFilesTest, CommandLineNamesReachDosInItsLettersAndAreCreatedAsWritten)
         {".profile", "PROF~ZRH", ".profile"},                    // hidden: by its alias
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Param);
         FreshMachine({.Params = {c.Param}, .HostRoot = Root.Path()});
-        EXPECT_EQ(ParamStr(1), c.DosName) << c.Param;
+        EXPECT_EQ(ParamStr(1), c.DosName);
         uint16_t handle = 0;
-        ASSERT_EQ(DosCreate(Expanded(ParamStr(1)), 0, handle), DosError::None) << c.Param;
+        ASSERT_EQ(DosCreate(Expanded(ParamStr(1)), 0, handle), DosError::None);
         ASSERT_EQ(DosClose(handle), DosError::None);
-        EXPECT_TRUE(Root.Exists(c.Host)) << c.Param;
+        EXPECT_TRUE(Root.Exists(c.Host));
     }
     // Nothing but those was made, and a name typed at a prompt, never on the command line,
     // is created in lower case.

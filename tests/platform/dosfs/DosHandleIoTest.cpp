@@ -124,9 +124,10 @@ TEST_F(DosFilesTest, SeekAnswersTheDosCodes) {
         {3, 0, DosError::InvalidFunction, 0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << int(c.Origin) << " " << c.Distance);
         uint32_t position = 99;
-        EXPECT_EQ(Dos().Seek(handle, c.Origin, c.Distance, position), c.Error) << int(c.Origin) << " " << c.Distance;
-        EXPECT_EQ(position, c.Position) << int(c.Origin) << " " << c.Distance;
+        EXPECT_EQ(Dos().Seek(handle, c.Origin, c.Distance, position), c.Error);
+        EXPECT_EQ(position, c.Position);
     }
     uint32_t position = 0;
     EXPECT_EQ(Dos().Seek(99, 0, 0, position), DosError::InvalidHandle);
@@ -183,13 +184,14 @@ TEST_F(DosFilesTest, AFullDiskIsGivenOnceAtAWriteOrTheClose) {
     };
     std::mt19937 random(7);
     for (const FullDiskCase& c : cases) {
+        SCOPED_TRACE(c.What);
         const std::string data = Pattern(random, c.WrittenBytes);
         std::filesystem::remove(Root.Host("full.out"));
         const int code = ExitCodeOnFullDisk(c.LimitBytes, [&] { return WriteUntilFull(c.LimitBytes, data); });
-        ASSERT_NE(code, -1) << c.What;
-        EXPECT_EQ(code, 0) << c.What << ": 3 not given once, 4 given too late";
+        ASSERT_NE(code, -1);
+        EXPECT_EQ(code, 0) << "3 not given once, 4 given too late";
         const std::string written = Root.Read("full.out").value_or("");
-        EXPECT_EQ(written.size(), c.LimitBytes) << c.What;
-        EXPECT_TRUE(written == data.substr(0, written.size())) << c.What;
+        EXPECT_EQ(written.size(), c.LimitBytes);
+        EXPECT_TRUE(written == data.substr(0, written.size()));
     }
 }

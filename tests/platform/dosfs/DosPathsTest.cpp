@@ -62,10 +62,11 @@ TEST_F(DosNamesInDirectory, ListsShortNamesAndStableAliases) {
 
 TEST_F(DosNamesInDirectory, OpensByShortNameAliasOrWholeHostName) {
     for (const NameCase& c : NameCases) {
+        SCOPED_TRACE(c.Host);
         const std::string content = "content of " + c.Host;
         EXPECT_EQ(ReadDos(c.Dos), content) << c.Dos;
         EXPECT_EQ(ReadDos("C:\\" + Lower(c.Dos)), content) << c.Dos;
-        EXPECT_EQ(ReadDos(c.Host), content) << c.Host;
+        EXPECT_EQ(ReadDos(c.Host), content);
     }
     // A whole host name in another case, where no short name stands in its way.
     EXPECT_EQ(ReadDos("MY LONG FILE NAME.TEXT"), "content of my long file name.text");
@@ -116,10 +117,11 @@ TEST_F(DosFilesTest, MissingPathsAndBadDrivesGiveTheirCodes) {
         {"C:\\NOTES.TX?", DosError::FileNotFound},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
         uint16_t handle = 0;
-        EXPECT_EQ(DosOpen(c.Name, 0, handle), c.Error) << c.Name;
+        EXPECT_EQ(DosOpen(c.Name, 0, handle), c.Error);
         uint8_t attr = 0;
-        EXPECT_EQ(DosGetAttributes(c.Name, attr), c.Error) << c.Name;
+        EXPECT_EQ(DosGetAttributes(c.Name, attr), c.Error);
     }
 }
 
@@ -140,6 +142,7 @@ TEST_F(DosFilesTest, UnreadableDirectoriesOnTheWayKeepTheirCodes) {
     // Root reads every directory whatever its mode.
     if (::geteuid() != 0) cases.push_back({"C:\\LOCKED\\MISSING.TXT", DosError::AccessDenied, false});
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
         std::vector<int> taken;
         rlimit saved{};
         ::getrlimit(RLIMIT_NOFILE, &saved);
@@ -155,8 +158,8 @@ TEST_F(DosFilesTest, UnreadableDirectoriesOnTheWayKeepTheirCodes) {
         const DosError queried = DosGetAttributes(c.Name, attr);
         for (int fd : taken) ::close(fd);
         ::setrlimit(RLIMIT_NOFILE, &saved);
-        EXPECT_EQ(opened, c.Error) << c.Name;
-        EXPECT_EQ(queried, c.Error) << c.Name;
+        EXPECT_EQ(opened, c.Error);
+        EXPECT_EQ(queried, c.Error);
     }
     ::chmod(Root.Host("locked").c_str(), 0755);
 }
@@ -259,13 +262,14 @@ TEST_F(DosFilesTest, CommandLineNamesAreTheFilesTheirHostPathsName) {
         {"D:../up.txt", "", "here", DosError::None},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Param);
         FreshMachine({.Params = {c.Param}, .HostRoot = Root.Path(), .HostCurrentDir = Root.Host(deep)});
         const std::string name(ParamStr(1));
-        EXPECT_EQ(name, c.DosName.empty() ? std::string(c.Param) : c.DosName) << c.Param;
+        EXPECT_EQ(name, c.DosName.empty() ? std::string(c.Param) : c.DosName);
         uint16_t handle = 0;
-        EXPECT_EQ(DosOpen(name, 0, handle), c.Error) << c.Param;
+        EXPECT_EQ(DosOpen(name, 0, handle), c.Error);
         if (c.Error == DosError::None) DosClose(handle);
-        EXPECT_EQ(ReadDos(name), c.Content) << c.Param;
+        EXPECT_EQ(ReadDos(name), c.Content);
     }
 }
 

@@ -108,9 +108,10 @@ TEST_F(DosSearchTest, PatternsAndErrorCodes) {
         {"A:\\*.*", DosError::InvalidDrive},
     };
     for (const ErrorCase& c : errors) {
+        SCOPED_TRACE(c.Pattern);
         DosError error = DosError::None;
-        EXPECT_TRUE(List(c.Pattern, 63, &error).empty()) << c.Pattern;
-        EXPECT_EQ(error, c.Error) << c.Pattern;
+        EXPECT_TRUE(List(c.Pattern, 63, &error).empty());
+        EXPECT_EQ(error, c.Error);
     }
     // Find-next after the last entry, and with no search at all.
     EXPECT_EQ(Names("README").size(), 1U);

@@ -28,16 +28,17 @@ TEST(NameCodePage, HostNamesAndDosNamesSpellTheSameLetters) {
         {"\xE4\xB8\xAD.txt", ""},                                    // a letter it lacks
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Host);
         char out[64];
         const std::size_t length = DosSpellingOf(c.Host, out);
         if (c.Dos.empty()) {
-            EXPECT_EQ(length, NoDosSpelling) << c.Host;
+            EXPECT_EQ(length, NoDosSpelling);
             continue;
         }
-        ASSERT_NE(length, NoDosSpelling) << c.Host;
-        EXPECT_EQ(std::string(out, length), c.Dos) << c.Host;
+        ASSERT_NE(length, NoDosSpelling);
+        EXPECT_EQ(std::string(out, length), c.Dos);
         std::string back;
-        ASSERT_TRUE(HostSpellingOf(c.Dos, back)) << c.Host;
+        ASSERT_TRUE(HostSpellingOf(c.Dos, back));
         EXPECT_EQ(back, c.Host);
     }
     // A DOS name with a code page line or sign has no host spelling; one longer than the

@@ -108,14 +108,15 @@ TEST_F(DosFilesTest, DosErrorsOfOpeningAreTheResultCodes) {
         {"Q:\\A.TXT", 15, 15},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
         FileVar file;
         AssignFile(file, c.Name);
         ResetFile(file);
-        EXPECT_EQ(IoResult(), c.Reset) << c.Name;
+        EXPECT_EQ(IoResult(), c.Reset);
         EXPECT_FALSE(file.Open && c.Reset != 0);
         if (file.Open) CloseFile(file);
         RewriteFile(file);
-        EXPECT_EQ(IoResult(), c.Rewrite) << c.Name;
+        EXPECT_EQ(IoResult(), c.Rewrite);
         if (file.Open) CloseFile(file);
     }
     EXPECT_EQ(Root.Read("locked.txt"), "x");
