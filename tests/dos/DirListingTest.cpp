@@ -39,7 +39,8 @@ TEST(AttrLetter, TakesTheFirstBitThatApplies) {
     }
 }
 
-// The list window's inside, as the picker shows it: columns 29..72, rows 6..18.
+// The list window's inside, as the picker shows it: columns 29..72, rows 6..18; the list
+// empty and no search error until a test adds entries or sets one.
 class ListingTest : public ::testing::Test {
 protected:
     void SetUp() override {

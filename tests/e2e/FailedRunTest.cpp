@@ -39,7 +39,7 @@ std::string BigInput() {
 class SmallDisk {
 public:
     SmallDisk(const ScratchDir& dir, const std::string& name, const std::string& options)
-        : Path(dir.Path() + "/" + name) {
+        : Path(dir.Host(name)) {
         dir.MakeDir(name);
         static const bool ownNamespace =
             ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
@@ -108,7 +108,7 @@ TEST_P(FailedWrite, KeepsTheOldOutputAndSaysWhereTheNewOneIs) {
         if (!disk->Ready()) GTEST_SKIP() << "mounting a small file system needs root";
         below = "disk/";
     }
-    const std::string folder = dir.Path() + "/" + below;
+    const std::string folder = dir.Host(below);
     const std::string outPath = folder + "old.txt";
     if (c.OutputExists) dir.Write(below + "old.txt", OldOutput);
 

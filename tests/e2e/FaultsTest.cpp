@@ -51,7 +51,7 @@ std::string ReflowedLines(std::size_t count) {
 
 std::size_t FileBytes(const ScratchDir& dir, const std::string& name) {
     std::error_code ignored;
-    const auto size = std::filesystem::file_size(std::filesystem::path(dir.Path()) / name, ignored);
+    const auto size = std::filesystem::file_size(dir.Host(name), ignored);
     return ignored ? 0 : static_cast<std::size_t>(size);
 }
 
@@ -207,7 +207,7 @@ protected:
         Dir.Write("big.out", OldOutput);
         const std::string lines = Lines((1u << 20) / (Sentence.size() + 2) + 1);
         const std::string_view chunk = std::string_view(lines).substr(0, 1u << 20);
-        std::ofstream out(std::filesystem::path(Dir.Path()) / "big.txt", std::ios::binary);
+        std::ofstream out(Dir.Host("big.txt"), std::ios::binary);
         for (std::size_t written = 0; written < InputBytes; written += chunk.size()) {
             out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
         }

@@ -23,7 +23,7 @@ constexpr std::string_view OldOutput = "An earlier output.\r\n";
 
 mode_t ModeOf(const ScratchDir& dir, const std::string& name) {
     struct stat info {};
-    return ::stat((dir.Path() + "/" + name).c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+    return ::stat(dir.Host(name).c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
 // Runs that end before anything is processed leave every file as it was.
@@ -81,9 +81,9 @@ TEST(OutputCommit, CompleteRunReplacesTheTargetKeepingItsMode) {
         ScratchDir dir;
         dir.Write("notes.txt", Input);
         dir.Write(c.Replaced, OldOutput);
-        ASSERT_EQ(::chmod((dir.Path() + "/" + c.Replaced).c_str(), 0640), 0);
+        ASSERT_EQ(::chmod(dir.Host(c.Replaced).c_str(), 0640), 0);
         if (c.OutputName != c.Replaced) {
-            ASSERT_EQ(::symlink(c.Replaced.c_str(), (dir.Path() + "/" + c.OutputName).c_str()), 0);
+            ASSERT_EQ(::symlink(c.Replaced.c_str(), dir.Host(c.OutputName).c_str()), 0);
         }
         const std::vector<std::string> before = dir.Names();
         // y replaces, n keeps the figures, Enter ends the final pause.
@@ -119,7 +119,7 @@ TEST(OutputCommit, WithoutARenameTheOutputIsWrittenInPlace) {
         // Root owns all three; the user may write both files, and the folder's mode is the
         // case's.
         for (const char* name : {"notes.txt", "notes.out"}) {
-            ASSERT_EQ(::chmod((dir.Path() + "/" + name).c_str(), 0666), 0);
+            ASSERT_EQ(::chmod(dir.Host(name).c_str(), 0666), 0);
         }
         ASSERT_EQ(::chmod(dir.Path().c_str(), c.FolderMode), 0);
         struct stat before {};

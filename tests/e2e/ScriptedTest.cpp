@@ -99,7 +99,7 @@ TEST(Scripted, CommandLineNamesAreTheFilesTheHostNames) {
     dir.Write(deep + "x.txt", "Here.\r\n");
     dir.Write(deep + "real/x.txt", "Beside the link's target.\r\n");
     dir.MakeDir(deep + "real/inner");
-    ASSERT_EQ(::symlink("real/inner", (dir.Path() + "/" + deep + "lnk").c_str()), 0);
+    ASSERT_EQ(::symlink("real/inner", dir.Host(deep + "lnk").c_str()), 0);
     struct Case {
         std::vector<std::string> Args;
         std::string Output;  // below the working directory

@@ -42,6 +42,7 @@ std::string Lower(std::string s) {
 
 }  // namespace
 
+// Drive C: holding one file for each of NameCases, each holding "content of" its host name.
 class DosNamesInDirectory : public DosFilesTest {
 protected:
     void SetUp() override {

@@ -11,6 +11,7 @@
 
 namespace {
 
+// The DOS tests' machine told neither text form, so that the form is found from the input.
 class FoundTextTest : public DosFilesTest {
 protected:
     void SetUp() override {

@@ -10,6 +10,7 @@
 
 namespace {
 
+// The DOS tests' machine told that the run's files are in the LF-only (Unix) text form.
 class UnixTextTest : public DosFilesTest {
 protected:
     void SetUp() override {
