@@ -2,11 +2,11 @@
 
 #include <array>
 #include <chrono>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "ScratchDir.h"
 #include "TestMachine.h"
 #include "dialogs/FilePicker.h"
 #include "dos/DirScan.h"
@@ -56,15 +56,15 @@ private:
     std::map<std::size_t, Snapshot*> Marks;
 };
 
+// Drive C: over a scratch folder that holds an empty DOCS\ and what each test makes.
 class PickerTest : public ::testing::Test {
 protected:
-    void SetUp() override { std::filesystem::create_directories(Root.path() / "DOCS"); }
+    void SetUp() override { Root.MakeDir("DOCS"); }
 
     void MakeFile(const std::string& name, std::size_t sizeBytes = 1, int ageHours = 0) {
-        const auto path = Root.path() / name;
-        std::ofstream(path) << std::string(sizeBytes, 'x');
+        Root.Write(name, std::string(sizeBytes, 'x'));
         std::filesystem::last_write_time(
-            path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(ageHours));
+            Root.Host(name), std::filesystem::file_time_type::clock::now() - std::chrono::hours(ageHours));
     }
     void MakeNumbered(const std::string& dir, int count) {
         for (int i = 1; i <= count; ++i) {
@@ -84,8 +84,8 @@ protected:
     TitleStr Run(const std::string& currentDir = "", uint32_t heapBytes = 512 * 1024,
                  uint8_t attr = 7) {
         FreshMachine({.HeapSizeBytes = heapBytes,
-                      .HostRoot = Root.path().string(),
-                      .HostCurrentDir = currentDir.empty() ? "" : (Root.path() / currentDir).string(),
+                      .HostRoot = Root.Path(),
+                      .HostCurrentDir = currentDir.empty() ? "" : Root.Host(currentDir),
                       .Input = std::make_unique<SnapshotScript>(Keys, Marks)});
         SetupDisplay();
         InitDirSort();
@@ -94,7 +94,7 @@ protected:
     }
     static std::string Picked(const LongStr& result) { return std::string(result.View()); }
 
-    TempDir Root;
+    ScratchDir Root;
     std::string Keys;
     std::map<std::size_t, Snapshot*> Marks;
     std::vector<std::unique_ptr<Snapshot>> Shots;
@@ -147,8 +147,9 @@ TEST_F(PickerTest, PagesThroughTwentyEntries) {
         {Down + Down + Down + Down + Down + Down + Down + Down + PgDn + Enter + Down + Up + Up + Enter, "F020.TXT"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.Picked);
         Keys = c.Keys;
-        EXPECT_EQ(Picked(Run("DOCS")), "C:\\DOCS\\" + Padded(c.Picked)) << c.Picked;
+        EXPECT_EQ(Picked(Run("DOCS")), "C:\\DOCS\\" + Padded(c.Picked));
         EXPECT_FALSE(EscPressed);
     }
 }
@@ -158,7 +159,7 @@ TEST_F(PickerTest, ShortListsPageAsFarAsTheyReach) {
     Type(PgDn + Enter + PgUp + Enter);  // the empty page stays, and Enter there picks nothing
     EXPECT_EQ(Picked(Run("DOCS")), "C:\\DOCS\\" + Padded("F001.TXT"));
 
-    std::filesystem::create_directories(Root.path() / "ONE");
+    Root.MakeDir("ONE");
     MakeFile("ONE/ONLY.TXT");
     Keys = PgDn + Enter;
     EXPECT_EQ(Picked(Run("ONE")), "C:\\ONE\\" + Padded("ONLY.TXT"));
@@ -169,7 +170,7 @@ TEST_F(PickerTest, ShortListsPageAsFarAsTheyReach) {
 TEST_F(PickerTest, EnterOnADirectoryListsIt) {
     MakeFile("DOCS/A.TXT");
     MakeFile("DOCS/B.TXT");
-    std::filesystem::create_directories(Root.path() / "DOCS" / "INNER");
+    Root.MakeDir("DOCS/INNER");
     MakeFile("DOCS/INNER/DEEP.TXT");
     MakeFile("TOP.TXT");
     Type(Enter);  // DOCS, on row 1 of the root
@@ -188,7 +189,7 @@ TEST_F(PickerTest, EnterOnADirectoryListsIt) {
 
 TEST_F(PickerTest, ADirectoryOpenedFromALaterPageStartsAtItsFirst) {
     MakeNumbered("", 12);  // DOCS and F001..F012 fill the first page
-    std::filesystem::create_directories(Root.path() / "ZDIR");
+    Root.MakeDir("ZDIR");
     MakeFile("ZDIR/IN.TXT");
     Type(PgDn + Enter);  // ZDIR, on row 1 of the second page
     const Snapshot& zdir = Snap();
@@ -238,9 +239,10 @@ TEST_F(PickerTest, OptionsMenuChangesTheSortOrder) {
         {F2 + "b" + F2 + "a" + Enter, "A.TXT", 'N'},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.Keys);
         Keys = c.Keys;
-        EXPECT_EQ(Picked(Run("DOCS")), "C:\\DOCS\\" + Padded(c.Picked)) << c.Keys;
-        EXPECT_EQ(SortKey, c.Key) << c.Keys;
+        EXPECT_EQ(Picked(Run("DOCS")), "C:\\DOCS\\" + Padded(c.Picked));
+        EXPECT_EQ(SortKey, c.Key);
     }
 }
 
@@ -262,7 +264,7 @@ TEST_F(PickerTest, OptionsMenuShowsItsRowsWithTheBarOnB) {
 }
 
 TEST_F(PickerTest, ListDifferentFilesAsksForANewPath) {
-    std::filesystem::create_directories(Root.path() / "TEXT");
+    Root.MakeDir("TEXT");
     MakeFile("TEXT/T.TXT");
     MakeFile("TEXT/U.DOC");
     MakeFile("DOCS/A.TXT");

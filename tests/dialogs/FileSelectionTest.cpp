@@ -2,12 +2,11 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "AlertMessages.h"
+#include "ScratchDir.h"
 #include "TestMachine.h"
 #include "dialogs/FileSelection.h"
 #include "dos/DirScan.h"
@@ -40,10 +39,11 @@ TEST(SplitName, CutsDirectoryBaseAndExtension) {
         {"", "", "", ""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
         const NameParts parts = SplitName(c.Name);
-        EXPECT_EQ(std::string(parts.Dir.View()), c.Dir) << c.Name;
-        EXPECT_EQ(std::string(parts.Base.View()), c.Base) << c.Name;
-        EXPECT_EQ(std::string(parts.Ext.View()), c.Ext) << c.Name;
+        EXPECT_EQ(std::string(parts.Dir.View()), c.Dir);
+        EXPECT_EQ(std::string(parts.Base.View()), c.Base);
+        EXPECT_EQ(std::string(parts.Ext.View()), c.Ext);
     }
     // The directory part is kept whole, however long.
     EXPECT_EQ(SplitName("C:\\" + std::string(70, 'D') + "\\X.TXT").Dir.Length(), 74);
@@ -53,8 +53,8 @@ TEST(SplitName, CutsDirectoryBaseAndExtension) {
 class SelectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        fs::create_directories(Root.path() / "DOCS");
-        MakeFile("DOCS/NOTES.TXT", "the input\r\n");
+        Root.MakeDir("DOCS");
+        Root.Write("DOCS/NOTES.TXT", "the input\r\n");
     }
     void TearDown() override {
         CloseFile(InFile);
@@ -63,25 +63,14 @@ protected:
         ResetFileSelection();
     }
 
-    void MakeFile(const std::string& name, const std::string& bytes) {
-        std::ofstream(Root.path() / name, std::ios::binary) << bytes;
-    }
-    std::string Bytes(const std::string& name) const {
-        std::ifstream in(Root.path() / name, std::ios::binary);
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
-    bool Exists(const std::string& name) const { return fs::exists(Root.path() / name); }
-
     void Start(const std::string& keys, std::vector<std::string> params = {},
                const std::string& currentDir = "", uint32_t heapBytes = 512 * 1024) {
         ResetFileSelection();
         FreshMachine({.Keys = keys,
                       .HeapSizeBytes = heapBytes,
                       .Params = std::move(params),
-                      .HostRoot = Root.path().string(),
-                      .HostCurrentDir = currentDir.empty() ? "" : (Root.path() / currentDir).string()});
+                      .HostRoot = Root.Path(),
+                      .HostCurrentDir = currentDir.empty() ? "" : Root.Host(currentDir)});
         SetupDisplay();
         InitDirSort();
         ClearNames(Names);
@@ -99,7 +88,7 @@ protected:
         return rows;
     }
 
-    TempDir Root;
+    ScratchDir Root;
     FileNames Names;
 };
 
@@ -118,13 +107,13 @@ TEST_F(SelectionTest, ParameterOneReadsAndWritesTheDefaultWithoutAsking) {
     EXPECT_EQ(RowOf("Writing C:\\DOCS\\NOTES.OUT"), 5);
     EXPECT_EQ(RowsShowing("Please enter"), 0);
     // A created file takes its name when it is closed.
-    EXPECT_FALSE(Exists("DOCS/notes.out"));
+    EXPECT_FALSE(Root.Exists("DOCS/notes.out"));
 
     CloseFiles();
     EXPECT_EQ(Status, 0);
     EXPECT_FALSE(InFile.Open);
     EXPECT_FALSE(OutFile.Open);
-    EXPECT_TRUE(Exists("DOCS/notes.out"));
+    EXPECT_TRUE(Root.Exists("DOCS/notes.out"));
 }
 
 TEST_F(SelectionTest, ParameterTwoIsExpanded) {
@@ -135,7 +124,7 @@ TEST_F(SelectionTest, ParameterTwoIsExpanded) {
     EXPECT_EQ(Names.OutName, "C:\\RESULT.TXT");
     EXPECT_EQ(RowOf("Writing C:\\RESULT.TXT"), 5);
     CloseFiles();
-    EXPECT_TRUE(Exists("result.txt"));
+    EXPECT_TRUE(Root.Exists("result.txt"));
 }
 
 TEST_F(SelectionTest, NoParametersAskForBothNames) {
@@ -158,7 +147,7 @@ TEST_F(SelectionTest, NoParametersAskForBothNames) {
 }
 
 TEST_F(SelectionTest, DefaultOutputNameComesFromTheFullInputPath) {
-    MakeFile("DOCS/README", "r");
+    Root.Write("DOCS/README", "r");
     const struct {
         const char* Input;
         const char* CurrentDir;
@@ -170,19 +159,20 @@ TEST_F(SelectionTest, DefaultOutputNameComesFromTheFullInputPath) {
         {"C:\\DOCS\\README", "", "C:\\DOCS\\README.OUT"},  // looked for as README.$$$
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.Input);
         Start("", {c.Input}, c.CurrentDir);
         SelectInput(Names);
         SelectOutput(Names);
-        EXPECT_FALSE(EscPressed) << c.Input;
-        EXPECT_EQ(std::string(Names.OutName.View()), c.Default) << c.Input;
+        EXPECT_FALSE(EscPressed);
+        EXPECT_EQ(std::string(Names.OutName.View()), c.Default);
         CloseFiles();
-        fs::remove(Root.path() / "DOCS" / "notes.out");
-        fs::remove(Root.path() / "DOCS" / "readme.out");
+        fs::remove(Root.Host("DOCS/notes.out"));
+        fs::remove(Root.Host("DOCS/readme.out"));
     }
 }
 
 TEST_F(SelectionTest, InputNamedLikeTheDefaultIsAskedAgain) {
-    MakeFile("DOCS/NOTES.OUT", "input");
+    Root.Write("DOCS/NOTES.OUT", "input");
     // The default is refused at once and at every Enter, until another name is typed.
     Start("\r\rother.txt\r", {"C:\\DOCS\\NOTES.OUT"});
     SelectInput(Names);
@@ -191,8 +181,8 @@ TEST_F(SelectionTest, InputNamedLikeTheDefaultIsAskedAgain) {
     EXPECT_GE(RowsShowing(OutputRefused), 1);
     EXPECT_EQ(Names.OutName, "OTHER.TXT");
     CloseFiles();
-    EXPECT_TRUE(Exists("other.txt"));
-    EXPECT_EQ(Bytes("DOCS/NOTES.OUT"), "input");
+    EXPECT_TRUE(Root.Exists("other.txt"));
+    EXPECT_EQ(Root.Read("DOCS/NOTES.OUT"), "input");
 
     Start(Esc, {"C:\\DOCS\\NOTES.OUT"});
     SelectInput(Names);
@@ -203,7 +193,7 @@ TEST_F(SelectionTest, InputNamedLikeTheDefaultIsAskedAgain) {
 }
 
 TEST_F(SelectionTest, OutputLookingLikeTheInputIsRefused) {
-    MakeFile("DOCS/A.TXT", "a");
+    Root.Write("DOCS/A.TXT", "a");
     const struct {
         const char* Input;
         const char* Typed;
@@ -213,23 +203,24 @@ TEST_F(SelectionTest, OutputLookingLikeTheInputIsRefused) {
         {"C:\\DOCS\\A.TXT", "data.txt"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
         Start(std::string(c.Typed) + "\r" + Esc);
         Names.InName = c.Input;
         SelectOutput(Names);
-        EXPECT_TRUE(EscPressed) << c.Typed;
-        EXPECT_EQ(RowsShowing(OutputRefused), 1) << c.Typed;
-        EXPECT_FALSE(OutFile.Assigned) << c.Typed;
+        EXPECT_TRUE(EscPressed);
+        EXPECT_EQ(RowsShowing(OutputRefused), 1);
+        EXPECT_FALSE(OutFile.Assigned);
     }
-    EXPECT_FALSE(Exists("data.txt"));
+    EXPECT_FALSE(Root.Exists("data.txt"));
 }
 
 // One host file answers to several names; none of them may be the output.
 TEST_F(SelectionTest, NoOtherNameOfTheInputIsTheOutput) {
-    MakeFile("Long Report.text", "keep me\r\n");
-    MakeFile("Twin.txt", "twin one");
-    MakeFile("twin.txt", "twin two");
-    fs::create_symlink(Root.path() / "Long Report.text", Root.path() / "soft.txt");
-    fs::create_hard_link(Root.path() / "Long Report.text", Root.path() / "hard.txt");
+    Root.Write("Long Report.text", "keep me\r\n");
+    Root.Write("Twin.txt", "twin one");
+    Root.Write("twin.txt", "twin two");
+    fs::create_symlink(Root.Host("Long Report.text"), Root.Host("soft.txt"));
+    fs::create_hard_link(Root.Host("Long Report.text"), Root.Host("hard.txt"));
 
     // The names DOS shows for the long name and the case twins.
     std::vector<std::string> shortNames;
@@ -262,15 +253,16 @@ TEST_F(SelectionTest, NoOtherNameOfTheInputIsTheOutput) {
         {"Twin.txt", twinAlias, "Twin.txt"},                      // a case twin's alias
     };
     for (const auto& c : cases) {
-        const std::string before = Bytes(c.HostFile);
+        SCOPED_TRACE(c.Input + " -> " + c.Typed);
+        const auto before = Root.Read(c.HostFile);
         Start(c.Typed + "\r" + Esc);
         Names.InName = c.Input;
         SelectOutput(Names);
-        EXPECT_TRUE(EscPressed) << c.Typed;
-        EXPECT_EQ(RowsShowing(OutputRefused), 1) << c.Input << " -> " << c.Typed;
-        EXPECT_EQ(RowsShowing(AlreadyExists), 0) << c.Typed;
+        EXPECT_TRUE(EscPressed);
+        EXPECT_EQ(RowsShowing(OutputRefused), 1);
+        EXPECT_EQ(RowsShowing(AlreadyExists), 0);
         EXPECT_FALSE(OutFile.Assigned);
-        EXPECT_EQ(Bytes(c.HostFile), before) << c.Typed;
+        EXPECT_EQ(Root.Read(c.HostFile), before);
     }
     // The other twin is another file: the overwrite question is asked for it.
     const std::string otherTwin = shortNames[0] == twinAlias ? shortNames[1] : shortNames[0];
@@ -279,7 +271,7 @@ TEST_F(SelectionTest, NoOtherNameOfTheInputIsTheOutput) {
     SelectOutput(Names);
     EXPECT_EQ(RowsShowing(OutputRefused), 0);
     EXPECT_EQ(RowsShowing(AlreadyExists), 1);
-    EXPECT_EQ(Bytes("twin.txt"), "twin two");
+    EXPECT_EQ(Root.Read("twin.txt"), "twin two");
 }
 
 TEST_F(SelectionTest, ExistingOutputIsReplacedOnlyOnYes) {
@@ -295,21 +287,22 @@ TEST_F(SelectionTest, ExistingOutputIsReplacedOnlyOnYes) {
         {"old.txt\r\x1b[17;2~" + Esc, false},  // Shift-F6 has scan code 89, "Y"
     };
     for (const auto& c : cases) {
-        MakeFile("old.txt", "old bytes");
+        SCOPED_TRACE(c.Keys);
+        Root.Write("old.txt", "old bytes");
         Start(c.Keys);
         Names.InName = "C:\\DOCS\\NOTES.TXT";
         SelectOutput(Names);
         // The answer is written below the edit field, so a second question takes the
         // rows of the first.
-        EXPECT_EQ(RowsShowing(AlreadyExists), 1) << c.Keys;
-        EXPECT_EQ(!EscPressed, c.Replaced) << c.Keys;
-        EXPECT_EQ(OutFile.Open, c.Replaced) << c.Keys;
+        EXPECT_EQ(RowsShowing(AlreadyExists), 1);
+        EXPECT_EQ(!EscPressed, c.Replaced);
+        EXPECT_EQ(OutFile.Open, c.Replaced);
         if (c.Replaced) {
             EXPECT_EQ(Names.OutName, "OLD.TXT");  // typed names are used as typed
         }
         CloseFile(OutFile);
         IoResult();
-        EXPECT_EQ(Bytes("old.txt"), c.Replaced ? "" : "old bytes") << c.Keys;
+        EXPECT_EQ(Root.Read("old.txt"), c.Replaced ? "" : "old bytes");
     }
 }
 
@@ -331,15 +324,16 @@ TEST_F(SelectionTest, TheReplaceQuestionNamesTheHostFileWhereItsNameDiffers) {
         {"evil\x1b[2J\x07\xff.txt", "c:\\evil~3iu.txt", "C:\\EVIL~3IU.TXT (evil?[2J??.txt)"},
     };
     for (const auto& c : cases) {
-        MakeFile(c.Host, "old bytes");
+        SCOPED_TRACE(c.Typed);
+        Root.Write(c.Host, "old bytes");
         Start(c.Typed + "\ry");
         Names.InName = "C:\\DOCS\\NOTES.TXT";
         SelectOutput(Names);
-        EXPECT_NE(RowOf(c.Named + AlreadyExists), 0) << c.Typed;
-        ASSERT_TRUE(OutFile.Open) << c.Typed;
+        EXPECT_NE(RowOf(c.Named + AlreadyExists), 0);
+        ASSERT_TRUE(OutFile.Open);
         CloseFile(OutFile);
         IoResult();
-        EXPECT_EQ(Bytes(c.Host), "") << c.Typed;
+        EXPECT_EQ(Root.Read(c.Host), "");
     }
 }
 
@@ -358,8 +352,8 @@ TEST_F(SelectionTest, MissingOrLockedInputIsAskedForAgainInPlace) {
 // The input is only read, so a file the user may only read is taken; the output after it
 // is still opened to be written.
 TEST_F(SelectionTest, AnInputThatMayOnlyBeReadIsTaken) {
-    MakeFile("locked.txt", "l");
-    fs::permissions(Root.path() / "locked.txt", fs::perms::owner_read | fs::perms::group_read);
+    Root.Write("locked.txt", "l");
+    fs::permissions(Root.Host("locked.txt"), fs::perms::owner_read | fs::perms::group_read);
     Start("locked.txt\r");
     SelectInput(Names);
     EXPECT_FALSE(EscPressed);
@@ -377,7 +371,7 @@ TEST_F(SelectionTest, AlertLeftWithEscEndsTheSelection) {
 }
 
 TEST_F(SelectionTest, EnterOnTheEmptyFieldOpensThePicker) {
-    MakeFile("ZED.TXT", "z");
+    Root.Write("ZED.TXT", "z");
     // Down to the second row: DOCS, then ZED.TXT; the picker's blanks are dropped.
     Start("\r\x1b[B\r");
     SelectInput(Names);
@@ -411,12 +405,12 @@ TEST_F(SelectionTest, EscAtEitherPromptQuits) {
     EXPECT_TRUE(EscPressed);
     EXPECT_FALSE(OutFile.Assigned);
     EXPECT_EQ(Names.OutName, "C:\\DOCS\\NOTES.OUT");
-    EXPECT_EQ(std::distance(fs::directory_iterator(Root.path() / "DOCS"), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Root.Host("DOCS")), fs::directory_iterator()), 1);
 }
 
 TEST_F(SelectionTest, FileExistsReportsAsAsked) {
-    MakeFile("locked.txt", "l");
-    fs::permissions(Root.path() / "locked.txt", fs::perms::owner_read);
+    Root.Write("locked.txt", "l");
+    fs::permissions(Root.Host("locked.txt"), fs::perms::owner_read);
     const struct {
         const char* Name;
         bool Quiet;
@@ -432,10 +426,11 @@ TEST_F(SelectionTest, FileExistsReportsAsAsked) {
         {"nodir\\x.txt", true, false, StatusFileError},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
         Start(" ");  // the key that dismisses an alert
-        EXPECT_EQ(FileExists(c.Name, c.Quiet), c.Exists) << c.Name;
-        EXPECT_EQ(Status, c.Status) << c.Name << (c.Quiet ? " quiet" : "");
-        EXPECT_EQ(IoResult(), 0) << c.Name;
+        EXPECT_EQ(FileExists(c.Name, c.Quiet), c.Exists);
+        EXPECT_EQ(Status, c.Status) << (c.Quiet ? " quiet" : "");
+        EXPECT_EQ(IoResult(), 0);
     }
 }
 
@@ -451,12 +446,12 @@ protected:
     }
     void SetUp() override {
         SelectionTest::SetUp();
-        fs::create_directories(Root.path() / Levels(9, "/"));
-        fs::create_directories(Root.path() / (Levels(7, "/") + "d12"));
-        MakeFile(Levels(8, "/") + "ABCDEFGH.TXT", "deep");
-        MakeFile(Levels(8, "/") + "ABCD", "a shorter name");
-        MakeFile(Levels(8, "/") + "in", "deep input");
-        MakeFile(Levels(7, "/") + "d12/a.txt", "deep input");
+        Root.MakeDir(Levels(9, "/"));
+        Root.MakeDir(Levels(7, "/") + "d12");
+        Root.Write(Levels(8, "/") + "ABCDEFGH.TXT", "deep");
+        Root.Write(Levels(8, "/") + "ABCD", "a shorter name");
+        Root.Write(Levels(8, "/") + "in", "deep input");
+        Root.Write(Levels(7, "/") + "d12/a.txt", "deep input");
     }
     // Keys and parameters, with every screen kept so that the alerts can be read back.
     void StartLogged(const std::string& keys, std::vector<std::string> params,
@@ -465,8 +460,8 @@ protected:
         Record = MachineRecord{};
         FreshMachine({.Keys = keys,
                       .Params = std::move(params),
-                      .HostRoot = Root.path().string(),
-                      .HostCurrentDir = currentDir.empty() ? "" : (Root.path() / currentDir).string(),
+                      .HostRoot = Root.Path(),
+                      .HostCurrentDir = currentDir.empty() ? "" : Root.Host(currentDir),
                       .Record = &Record});
         SetupDisplay();
         InitDirSort();
@@ -515,21 +510,22 @@ TEST_F(WholeNamesTest, LongNamesAreRefusedAndAskedForAgain) {
          "docs/notes.txt", "X.OUT", {notFound}, "x.out"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
         StartLogged(c.Keys, c.Params);
         SelectInput(Names);
-        ASSERT_FALSE(EscPressed) << c.Name << ": " << ::testing::PrintToString(Alerts());
+        ASSERT_FALSE(EscPressed) << ::testing::PrintToString(Alerts());
         SelectOutput(Names);
-        ASSERT_FALSE(EscPressed) << c.Name << ": " << ::testing::PrintToString(Alerts());
-        EXPECT_EQ(std::string(Names.InName.View()), c.InName) << c.Name;
-        EXPECT_EQ(std::string(Names.OutName.View()), c.OutName) << c.Name;
-        EXPECT_EQ(Alerts(), c.Alerts) << c.Name;
+        ASSERT_FALSE(EscPressed) << ::testing::PrintToString(Alerts());
+        EXPECT_EQ(std::string(Names.InName.View()), c.InName);
+        EXPECT_EQ(std::string(Names.OutName.View()), c.OutName);
+        EXPECT_EQ(Alerts(), c.Alerts);
         CloseFiles();
-        EXPECT_TRUE(Exists(c.Created)) << c.Name;
-        fs::remove(Root.path() / c.Created);
+        EXPECT_TRUE(Root.Exists(c.Created));
+        fs::remove(Root.Host(c.Created));
     }
     // No name was ever cut short and used.
-    EXPECT_EQ(Bytes(Levels(8, "/") + "ABCD"), "a shorter name");
-    EXPECT_FALSE(Exists(Levels(8, "/") + "d1234567/o"));
+    EXPECT_EQ(Root.Read(Levels(8, "/") + "ABCD"), "a shorter name");
+    EXPECT_FALSE(Root.Exists(Levels(8, "/") + "d1234567/o"));
 }
 
 // The creation is tested at once: a name that passes the existence test but cannot be
@@ -543,24 +539,25 @@ TEST_F(WholeNamesTest, FailedCreationIsReportedOnceAndAskedAgain) {
     // DOS refuses to create a name with "<" in it, though no such file exists.
     std::vector<Case> cases{{"bad<.out", "Writing C:\\BAD<.OUT", "DISK ERROR: Path not found"}};
     // A directory the user may not write; root writes every directory whatever its mode.
-    fs::create_directory(Root.path() / "rodir");
-    fs::permissions(Root.path() / "rodir", fs::perms::owner_read | fs::perms::owner_exec);
+    fs::create_directory(Root.Host("rodir"));
+    fs::permissions(Root.Host("rodir"), fs::perms::owner_read | fs::perms::owner_exec);
     if (::geteuid() != 0) cases.push_back({"rodir/o.out", "Writing C:\\RODIR\\O.OUT", "DISK ERROR: Access denied"});
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Out);
         StartLogged("\rgood.out\r", {"docs/notes.txt", c.Out});
         SelectInput(Names);
         SelectOutput(Names);
-        ASSERT_FALSE(EscPressed) << c.Out;
-        EXPECT_EQ(std::string(Names.OutName.View()), "GOOD.OUT") << c.Out;
-        EXPECT_EQ(Alerts(), std::vector<std::string>{c.Alert}) << c.Out;
-        EXPECT_EQ(RowsShowing(c.Writing), 1) << c.Out;
-        EXPECT_EQ(RowsShowing("Please enter Output file"), 1) << c.Out;
+        ASSERT_FALSE(EscPressed);
+        EXPECT_EQ(std::string(Names.OutName.View()), "GOOD.OUT");
+        EXPECT_EQ(Alerts(), std::vector<std::string>{c.Alert});
+        EXPECT_EQ(RowsShowing(c.Writing), 1);
+        EXPECT_EQ(RowsShowing("Please enter Output file"), 1);
         CloseFiles();
-        EXPECT_EQ(Alerts().size(), 1U) << c.Out << ": nothing more at the close";
-        EXPECT_TRUE(Exists("good.out")) << c.Out;
-        fs::remove(Root.path() / "good.out");
+        EXPECT_EQ(Alerts().size(), 1U) << "nothing more at the close";
+        EXPECT_TRUE(Root.Exists("good.out"));
+        fs::remove(Root.Host("good.out"));
     }
-    fs::permissions(Root.path() / "rodir", fs::perms::owner_all);
+    fs::permissions(Root.Host("rodir"), fs::perms::owner_all);
 
     StartLogged("\x1b", {});
     SelectInput(Names);
@@ -577,13 +574,13 @@ protected:
     void SetUp() override {
         WholeNamesTest::SetUp();
         // Eight levels: the current directory's DOS form passes 63 characters.
-        MakeFile(Levels(7, "/") + "up.txt", "one up");
-        MakeFile(Levels(7, "/") + "par.txt", "one up");
-        MakeFile(Levels(8, "/") + "up.txt", "here");
-        MakeFile(Levels(8, "/") + "x.txt", "here");
-        fs::create_directories(Root.path() / (Levels(8, "/") + "real/inner"));
-        MakeFile(Levels(8, "/") + "real/x.txt", "beside the link's target");
-        fs::create_directory_symlink("real/inner", Root.path() / (Levels(8, "/") + "lnk"));
+        Root.Write(Levels(7, "/") + "up.txt", "one up");
+        Root.Write(Levels(7, "/") + "par.txt", "one up");
+        Root.Write(Levels(8, "/") + "up.txt", "here");
+        Root.Write(Levels(8, "/") + "x.txt", "here");
+        Root.MakeDir(Levels(8, "/") + "real/inner");
+        Root.Write(Levels(8, "/") + "real/x.txt", "beside the link's target");
+        fs::create_directory_symlink("real/inner", Root.Host(Levels(8, "/") + "lnk"));
     }
     // The bytes of the input as the selection opened it.
     static std::string InputRead() {
@@ -612,22 +609,22 @@ TEST_F(HostPathsTest, CommandLineNamesAreWhatTheHostOpensTypedNamesKeepDosRules)
          "o.res"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
         StartLogged(c.Keys, c.Params, Levels(8, "/"));
         SelectInput(Names);
-        ASSERT_FALSE(EscPressed) << c.Name << ": " << ::testing::PrintToString(Alerts());
-        EXPECT_EQ(InputRead(), c.Read) << c.Name;
+        ASSERT_FALSE(EscPressed) << ::testing::PrintToString(Alerts());
+        EXPECT_EQ(InputRead(), c.Read);
         // The screen names the file that was read (a long name runs on into the next row).
         std::string screen;
         for (int row = 1; row <= 25; ++row) screen += ScreenText(row);
-        EXPECT_NE(screen.find("Reading " + std::string(Names.InName.View())), std::string::npos)
-            << c.Name;
+        EXPECT_NE(screen.find("Reading " + std::string(Names.InName.View())), std::string::npos);
         SelectOutput(Names);
-        ASSERT_FALSE(EscPressed) << c.Name << ": " << ::testing::PrintToString(Alerts());
-        EXPECT_EQ(Alerts(), std::vector<std::string>{}) << c.Name;
+        ASSERT_FALSE(EscPressed) << ::testing::PrintToString(Alerts());
+        EXPECT_EQ(Alerts(), std::vector<std::string>{});
         CloseFiles();
         const std::string created = Levels(8, "/") + c.Created;
-        EXPECT_TRUE(Exists(created)) << c.Name;
-        fs::remove(Root.path() / created);
+        EXPECT_TRUE(Root.Exists(created));
+        fs::remove(Root.Host(created));
     }
 }
 

@@ -61,10 +61,11 @@ TEST(ConvertFigureTest, Table) {
         {"$100000000", false, 0},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << '"' << c.Text << '"');
         const FigureValue figure = ConvertFigure(c.Text);
-        EXPECT_EQ(figure.IsNumber, c.IsNumber) << '"' << c.Text << '"';
-        EXPECT_EQ(figure.Value, c.Value) << '"' << c.Text << '"';
-        EXPECT_EQ(figure.OutOfRange, c.OutOfRange) << '"' << c.Text << '"';
+        EXPECT_EQ(figure.IsNumber, c.IsNumber);
+        EXPECT_EQ(figure.Value, c.Value);
+        EXPECT_EQ(figure.OutOfRange, c.OutOfRange);
     }
     EXPECT_EQ(ConvertFigure("$000000010").Value, 16) << "leading zeros do not count as bits";
     EXPECT_EQ(ConvertFigure(" -$10").Value, 65520);
@@ -168,6 +169,7 @@ TEST(AskNumberTest, Attempts) {
         {"-65531 is refused", Del(1) + "-65531\r\r" + Del(6) + "3\r", true, 3, false, {Upper10}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
         MachineRecord record;
         StartPrompt(c.Keys, &record);
         TextWindow window = OpenInputWindow();
@@ -175,9 +177,9 @@ TEST(AskNumberTest, Attempts) {
         const uint16_t value =
             c.IndentPrompt ? window.AskNumber("Please enter size of indent (1-10): ", "5", 10, 0)
                            : window.AskNumber("Please enter desired line length: ", "75", 255, 11);
-        EXPECT_EQ(value, c.Value) << c.Name;
-        EXPECT_EQ(EscPressed, c.Esc) << c.Name;
-        EXPECT_EQ(AlertMessages(record), c.Alerts) << c.Name;
+        EXPECT_EQ(value, c.Value);
+        EXPECT_EQ(EscPressed, c.Esc);
+        EXPECT_EQ(AlertMessages(record), c.Alerts);
         window.CloseText();
     }
 }

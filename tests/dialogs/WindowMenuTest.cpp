@@ -105,15 +105,16 @@ TEST(MenuWindowTest, ReadPickAnswers) {
         {"\x1b[B\x1b[B\x1b[B\x1b[B\x1b[B\x1b[B\r", std::string(13, ' '), false, false, 4},
     }};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.Keys);
         StartMachine(c.Keys);
         MenuWindow menu;
         menu.OpenMenu(5, 12, 33, 18, 23, 1);
         Write("README.TXT");
         const TitleStr pick = menu.ReadPick(13);
-        EXPECT_EQ(std::string(pick.View()), c.Result) << c.Keys;
-        EXPECT_EQ(ExtendedKey, c.Extended) << c.Keys;
-        EXPECT_EQ(EscPressed, c.Esc) << c.Keys;
-        EXPECT_EQ(menu.BarRow, c.BarRow) << c.Keys;
+        EXPECT_EQ(std::string(pick.View()), c.Result);
+        EXPECT_EQ(ExtendedKey, c.Extended);
+        EXPECT_EQ(EscPressed, c.Esc);
+        EXPECT_EQ(menu.BarRow, c.BarRow);
         EXPECT_EQ(AttrAt(6, 12 + c.BarRow), 113) << "the bar stays painted";
         menu.CloseMenu();
     }
@@ -148,15 +149,16 @@ TEST(MenuWindowTest, ReadChoiceAnswers) {
         {"\x1b", 0, true},
     }};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.Keys);
         StartMachine(c.Keys);
         MenuWindow menu;
         menu.OpenMenu(5, 12, 33, 18, 23, 1);
         WriteLn(" A. Sort by Name");
         WriteLn(" B. Sort by Date");
         Write(" C. Sort by Size");
-        EXPECT_EQ(menu.ReadChoice(2), c.Choice) << c.Keys;
-        EXPECT_EQ(EscPressed, c.Esc) << c.Keys;
-        EXPECT_FALSE(ExtendedKey) << c.Keys;
+        EXPECT_EQ(menu.ReadChoice(2), c.Choice);
+        EXPECT_EQ(EscPressed, c.Esc);
+        EXPECT_FALSE(ExtendedKey);
         menu.CloseMenu();
     }
 }

@@ -156,14 +156,14 @@ TEST(WindowTest, TitleStartsOneColumnLeftOfCentreAndIsCutToTheWidth) {
         {60, 28, 73},   // cut to the width
     }};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.Length);
         StartMachine();
         Window window;
         window.Open(28, 5, 74, 20, 31);
         window.ShowDouble();
         window.SetTitle(std::string(static_cast<std::size_t>(c.Length), 'T'));
         EXPECT_EQ(TextSpan(5, 'T'),
-                  (std::pair<int, int>{c.FirstColumn, c.LastColumn}))
-            << c.Length;
+                  (std::pair<int, int>{c.FirstColumn, c.LastColumn}));
         EXPECT_EQ(AttrAt(c.FirstColumn, 5), 31);
         EXPECT_EQ(CharAt(28, 19), DoubleBottomLeft) << "a title never scrolls the window";
         Write("n");
@@ -180,17 +180,17 @@ TEST(WindowTest, FooterIsCentredOnTheBottomLineAndKeptBetweenTheCorners) {
         {80, 29, 72},
     }};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.Length);
         StartMachine();
         Window window;
         window.Open(28, 5, 74, 20, 31);
         window.ShowDouble();
         window.SetFooter(std::string(static_cast<std::size_t>(c.Length), 'F'));
         EXPECT_EQ(TextSpan(19, 'F'),
-                  (std::pair<int, int>{c.FirstColumn, c.LastColumn}))
-            << c.Length;
-        EXPECT_EQ(CharAt(73, 19), DoubleBottomRight) << c.Length;
+                  (std::pair<int, int>{c.FirstColumn, c.LastColumn}));
+        EXPECT_EQ(CharAt(73, 19), DoubleBottomRight);
         // Had the console scrolled the rectangle, the top frame line would have moved up.
-        EXPECT_EQ(CharAt(28, 5), DoubleTopLeft) << c.Length;
+        EXPECT_EQ(CharAt(28, 5), DoubleTopLeft);
         Write("n");
         EXPECT_EQ(CharAt(29, 6), 'n');
         window.Close();

@@ -34,11 +34,13 @@ TEST(AttrLetter, TakesTheFirstBitThatApplies) {
     const Case cases[] = {{0x11, '\\'}, {0x10, '\\'}, {0x06, 's'}, {0x04, 's'}, {0x02, 'h'},
                           {0x03, 'h'}, {0x21, 'r'},  {0x20, ' '},  {0x00, ' '}, {0x08, ' '}};
     for (const Case& c : cases) {
-        EXPECT_EQ(AttrLetter(c.Attr), c.Letter) << "attr " << int(c.Attr);
+        SCOPED_TRACE(::testing::Message() << "attr " << int(c.Attr));
+        EXPECT_EQ(AttrLetter(c.Attr), c.Letter);
     }
 }
 
-// The list window's inside, as the picker shows it: columns 29..72, rows 6..18.
+// The list window's inside, as the picker shows it: columns 29..72, rows 6..18; the list
+// empty and no search error until a test adds entries or sets one.
 class ListingTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -86,9 +88,10 @@ TEST_F(ListingTest, LevelsAddFieldsFromTheName) {
         {3, "NOTES.TXT       03/07/94  14:05      42"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "level " << int(c.Level));
         ListDirectory(1, 13, c.Level);
         const std::string text = c.Text;
-        EXPECT_EQ(Row(1), text + std::string(44 - text.size(), ' ')) << "level " << int(c.Level);
+        EXPECT_EQ(Row(1), text + std::string(44 - text.size(), ' '));
     }
 }
 
@@ -122,6 +125,7 @@ TEST_F(ListingTest, EmptyListSaysWhy) {
     } cases[] = {{3, "*** Path not found ***"}, {2, "*** File not found ***"},
                  {18, "*** File not found ***"}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.Error);
         SearchError = c.Error;
         ListDirectory(1, 13, 3);
         EXPECT_EQ(Row(1, 22), c.Text);

@@ -1,19 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
-#include <ctime>
-#include <filesystem>
 
 #include <algorithm>
-#include <fstream>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "LocalTime.h"
+#include "ScratchDir.h"
 #include "TestMachine.h"
 #include "common/AsciiCase.h"
 #include "dos/DirScan.h"
@@ -132,20 +127,15 @@ TEST(SortDirList, OrdersEveryKeyOnAFullList) {
 class DirectoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Make("TEXT/ONE.TXT");
-        Make("TEXT/TWO.TXT");
-        Make("TEXT/NOTES.DOC");
-        std::filesystem::create_directories(Root.path() / "TEXT" / "INNER");
-        std::filesystem::create_directories(Root.path() / "DEEP" / "ER");
+        Root.Write("TEXT/ONE.TXT", "x");
+        Root.Write("TEXT/TWO.TXT", "x");
+        Root.Write("TEXT/NOTES.DOC", "x");
+        Root.MakeDir("TEXT/INNER");
+        Root.MakeDir("DEEP/ER");
         Start("");
     }
     void Start(const std::string& currentDir) {
-        FreshMachine({.HostRoot = Root.path().string(),
-                      .HostCurrentDir = currentDir.empty() ? "" : (Root.path() / currentDir).string()});
-    }
-    void Make(const std::string& name) {
-        std::filesystem::create_directories((Root.path() / name).parent_path());
-        std::ofstream(Root.path() / name) << "x";
+        FreshMachine({.HostRoot = Root.Path(), .HostCurrentDir = currentDir.empty() ? "" : Root.Host(currentDir)});
     }
     static std::set<std::string> ScannedNames() {
         std::set<std::string> names;
@@ -153,7 +143,7 @@ protected:
         return names;
     }
 
-    TempDir Root;
+    ScratchDir Root;
 };
 
 TEST_F(DirectoryTest, NormalizePathMakesASearchPattern) {
@@ -180,16 +170,17 @@ TEST_F(DirectoryTest, NormalizePathMakesASearchPattern) {
         {"", "text\\one.txt", "C:\\TEXT\\ONE.TXT"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.CurrentDir << " | " << c.Path);
         Start(c.CurrentDir);
         NormalizePath(c.Path);
-        EXPECT_EQ(std::string(ListPath.View()), c.Expected) << c.CurrentDir << " | " << c.Path;
+        EXPECT_EQ(std::string(ListPath.View()), c.Expected);
     }
 }
 
 TEST_F(DirectoryTest, RootsAreListedAlsoOnTheSubstitutedDrive) {
     std::string deep = "DEEP";
     for (int level = 0; level < 8; ++level) deep += "/DIRECTRY";  // past 63 DOS characters
-    Make(deep + "/HERE.TXT");
+    Root.Write(deep + "/HERE.TXT", "x");
     Start(deep);
     for (const char* path : {"d:", "D:\\", "c:"}) {
         NormalizePath(path);
@@ -228,10 +219,8 @@ TEST_F(DirectoryTest, DatesSortOldestFirstAcrossTheWholeRangeShown) {
     const std::pair<const char*, int> files[] = {{"Y2050", 2050}, {"Y1975", 1975}, {"Y2110", 2110},
                                                  {"Y1994", 1994}};
     for (const auto& [name, year] : files) {
-        Make(std::string("DATES/") + name);
-        const std::time_t seconds = LocalSeconds(LocalTime(year, 6, 15, 12));
-        const timespec stamps[2] = {{seconds, 0}, {seconds, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, (Root.path() / "DATES" / name).c_str(), stamps, 0), 0);
+        Root.Write(std::string("DATES/") + name, "x");
+        Root.Touch(std::string("DATES/") + name, LocalTime(year, 6, 15, 12));
     }
     NormalizePath("dates");
     ScanDirectory();
@@ -267,10 +256,7 @@ TEST_F(DirectoryTest, FailedSearchLeavesEmptyListAndReason) {
 }
 
 TEST_F(DirectoryTest, ScanStopsAtTheListsCapacity) {
-    std::filesystem::create_directories(Root.path() / "MANY");
-    for (int i = 0; i < DirListCapacity + 5; ++i) {
-        std::ofstream(Root.path() / "MANY" / ("F" + std::to_string(i) + ".TXT"));
-    }
+    for (int i = 0; i < DirListCapacity + 5; ++i) Root.Write("MANY/F" + std::to_string(i) + ".TXT");
     NormalizePath("many");
     ScanDirectory();
     EXPECT_EQ(DirCount, DirListCapacity);

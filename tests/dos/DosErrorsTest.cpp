@@ -15,6 +15,7 @@
 
 namespace {
 
+// A fresh machine that keeps the screen in Shots at each key it waits for, and answers Enter.
 class DosErrorsTest : public ::testing::Test {
 protected:
     void SetUp() override { FreshMachine({.Input = std::make_unique<ScreenAtKey>(Shots)}); }

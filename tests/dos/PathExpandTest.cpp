@@ -2,16 +2,16 @@
 
 #include <string>
 
+#include "ScratchDir.h"
 #include "TestMachine.h"
 #include "dos/PathExpand.h"
 
 namespace {
 
 TEST(ExpandPath, ResolvesAgainstTheCurrentDriveAndDirectory) {
-    TempDir root;
-    std::filesystem::create_directories(root.path() / "DOCS" / "SUB");
-    FreshMachine({.HostRoot = root.path().string(),
-                  .HostCurrentDir = (root.path() / "DOCS" / "SUB").string()});
+    ScratchDir root;
+    root.MakeDir("DOCS/SUB");
+    FreshMachine({.HostRoot = root.Path(), .HostCurrentDir = root.Host("DOCS/SUB")});
     struct Case {
         const char* Name;
         const char* Full;
@@ -34,14 +34,15 @@ TEST(ExpandPath, ResolvesAgainstTheCurrentDriveAndDirectory) {
         {"a\xe9z", "C:\\DOCS\\SUB\\A\xe9Z"},        // only a..z change case
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(std::string(ExpandPath(c.Name).View()), c.Full) << c.Name;
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(std::string(ExpandPath(c.Name).View()), c.Full);
     }
     EXPECT_EQ(std::string(CurrentDirectoryPath().View()), "C:\\DOCS\\SUB");
 }
 
 TEST(ExpandPath, KeepsTheWholeExpansion) {
-    TempDir root;
-    FreshMachine({.HostRoot = root.path().string()});
+    ScratchDir root;
+    FreshMachine({.HostRoot = root.Path()});
     const std::string longName = "\\" + std::string(40, 'a') + "\\..\\" + std::string(100, 'b');
     const LongStr full = ExpandPath(longName);
     EXPECT_EQ(std::string(full.View()), "C:\\" + std::string(100, 'B'));
@@ -49,11 +50,11 @@ TEST(ExpandPath, KeepsTheWholeExpansion) {
 }
 
 TEST(ExpandPath, AHostPathStartsAtDriveCAlsoWhileDStandsForADeepDirectory) {
-    TempDir root;
-    auto deep = root.path();
-    for (int level = 0; level < 8; ++level) deep /= "DIRECTRY";  // 72 DOS characters
-    std::filesystem::create_directories(deep);
-    FreshMachine({.HostRoot = root.path().string(), .HostCurrentDir = deep.string()});
+    ScratchDir root;
+    std::string deep = "DIRECTRY";
+    for (int level = 1; level < 8; ++level) deep += "/DIRECTRY";  // 72 DOS characters
+    root.MakeDir(deep);
+    FreshMachine({.HostRoot = root.Path(), .HostCurrentDir = root.Host(deep)});
     EXPECT_EQ(std::string(ExpandPath("notes.txt").View()), "D:\\NOTES.TXT");
     EXPECT_EQ(std::string(ExpandPath("/tmp/b.out").View()), "C:\\TMP\\B.OUT");
     EXPECT_EQ(std::string(ExpandPath("\\x").View()), "D:\\X");

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Cases.h"
 #include "Harness.h"
 
 namespace {
@@ -234,6 +235,7 @@ struct UnwritableCase {
     bool ReaderGone;       // else /dev/full
     bool SigpipeIgnored;
     std::string_view Why;  // the failed write's reason; empty: ended by SIGPIPE
+    friend void PrintTo(const UnwritableCase& c, std::ostream* out) { *out << c.Name; }
 };
 
 class UnwritableFinalScreen : public ::testing::TestWithParam<UnwritableCase> {};
@@ -285,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UnwritableCase{"ScriptedReaderGoneSigpipeIgnored", false, true, true, "Broken pipe"},
                       UnwritableCase{"OnTheTerminalFull", true, false, false, Full},
                       UnwritableCase{"OnTheTerminalReaderGone", true, true, false, ""}),
-    [](const auto& testInfo) { return std::string(testInfo.param.Name); });
+    CaseName());
 
 }  // namespace
 

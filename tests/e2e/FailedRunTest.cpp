@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Cases.h"
 #include "Harness.h"
 
 namespace {
@@ -38,7 +39,7 @@ std::string BigInput() {
 class SmallDisk {
 public:
     SmallDisk(const ScratchDir& dir, const std::string& name, const std::string& options)
-        : Path(dir.Path() + "/" + name) {
+        : Path(dir.Host(name)) {
         dir.MakeDir(name);
         static const bool ownNamespace =
             ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
@@ -88,6 +89,7 @@ struct FailedWriteCase {
     std::optional<unsigned long> FileSizeLimit;  // a file-size limit on the program
     bool OutputExists;
     bool NoRoomForAnyFile;  // no inode left: not even the temporary file is made
+    friend void PrintTo(const FailedWriteCase& c, std::ostream* out) { *out << c.Name; }
 };
 
 class FailedWrite : public ::testing::TestWithParam<FailedWriteCase> {};
@@ -106,7 +108,7 @@ TEST_P(FailedWrite, KeepsTheOldOutputAndSaysWhereTheNewOneIs) {
         if (!disk->Ready()) GTEST_SKIP() << "mounting a small file system needs root";
         below = "disk/";
     }
-    const std::string folder = dir.Path() + "/" + below;
+    const std::string folder = dir.Host(below);
     const std::string outPath = folder + "old.txt";
     if (c.OutputExists) dir.Write(below + "old.txt", OldOutput);
 
@@ -160,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedWriteCase{"FileSizeLimitNewName", "", 100 * 1024, false, false},
                       // The root folder and old.txt take both inodes.
                       FailedWriteCase{"NoInodeLeft", "size=1m,nr_inodes=2", std::nullopt, true, true}),
-    [](const auto& testInfo) { return std::string(testInfo.param.Name); });
+    CaseName());
 
 // A read that fails (the memory of a process, at an address nothing is mapped at) keeps
 // the output the run was to replace.

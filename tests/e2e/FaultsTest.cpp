@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "Cases.h"
 #include "DialogSteps.h"
 #include "Harness.h"
 
@@ -50,7 +51,7 @@ std::string ReflowedLines(std::size_t count) {
 
 std::size_t FileBytes(const ScratchDir& dir, const std::string& name) {
     std::error_code ignored;
-    const auto size = std::filesystem::file_size(std::filesystem::path(dir.Path()) / name, ignored);
+    const auto size = std::filesystem::file_size(dir.Host(name), ignored);
     return ignored ? 0 : static_cast<std::size_t>(size);
 }
 
@@ -63,6 +64,7 @@ struct FullDiskCase {
     const char* Name;
     bool IgnoredBeforeStart;
     bool OneProcessor;
+    friend void PrintTo(const FullDiskCase& c, std::ostream* out) { *out << c.Name; }
 };
 
 class FullDisk : public ::testing::TestWithParam<FullDiskCase> {};
@@ -106,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Xfsz, FullDisk,
                          ::testing::Values(FullDiskCase{"DefaultAtStart", false, false},
                                            FullDiskCase{"DefaultAtStartOnOneProcessor", false, true},
                                            FullDiskCase{"IgnoredBeforeStart", true, false}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
+                         CaseName());
 
 // As under nohup: a signal ignored when the program starts stays ignored, and the program
 // goes on.
@@ -128,6 +130,7 @@ struct HangUpCase {
     const char* Name;
     bool JobControl;          // SIGHUP goes to the job parent: the reads alone tell
     bool IgnoredBeforeStart;  // as nohup leaves it
+    friend void PrintTo(const HangUpCase& c, std::ostream* out) { *out << c.Name; }
 };
 
 class TerminalGoesAway : public ::testing::TestWithParam<HangUpCase> {};
@@ -163,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(HangUp, TerminalGoesAway,
                          ::testing::Values(HangUpCase{"SessionLeader", false, false},
                                            HangUpCase{"ReadsAloneTell", true, false},
                                            HangUpCase{"IgnoredBeforeStart", false, true}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
+                         CaseName());
 
 // Bytes the process has taken with read(2) so far, as the kernel counts them.
 std::size_t BytesRead(pid_t pid) {
@@ -204,7 +207,7 @@ protected:
         Dir.Write("big.out", OldOutput);
         const std::string lines = Lines((1u << 20) / (Sentence.size() + 2) + 1);
         const std::string_view chunk = std::string_view(lines).substr(0, 1u << 20);
-        std::ofstream out(std::filesystem::path(Dir.Path()) / "big.txt", std::ios::binary);
+        std::ofstream out(Dir.Host("big.txt"), std::ios::binary);
         for (std::size_t written = 0; written < InputBytes; written += chunk.size()) {
             out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
         }

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "RepExpander.h"
+#include "ScratchDir.h"
 
 struct VTerm;
 struct VTermScreen;
@@ -150,35 +151,6 @@ inline std::string LfOnly(std::string_view text) {
     }
     return lf;
 }
-
-// A scratch folder for one test, removed with everything in it at the end.
-// A scratch folder named so that every component of its host path is already a valid 8.3
-// name (/tmp/kvAb12Cd is C:\TMP\KVAB12CD). The program hands full DOS paths around (the
-// picker's result, the default output name), which the tests then spell as the host does.
-class ScratchDir {
-public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::string& Path() const { return Root; }
-    // The folder as the program names it: C:\TMP\KVAB12CD, no backslash at the end.
-    const std::string& DosPath() const { return Dos; }
-    // name is relative to the folder, with "/" between folders; folders on the way are made.
-    void Write(const std::string& name, std::string_view bytes) const;
-    void MakeDir(const std::string& name) const;
-    // Sets the modification time of a file or folder to a local time.
-    void Touch(const std::string& name, const std::tm& local) const;
-    // The file's bytes, or nullopt when it does not exist.
-    std::optional<std::string> Read(const std::string& name) const;
-    bool Exists(const std::string& name) const;
-    // Every name in the folder itself, hidden ones too, sorted; a link as "name -> target".
-    std::vector<std::string> Names() const;
-
-private:
-    std::string Root;
-    std::string Dos;
-};
 
 // The program copied where another user can run it, for runs as that user: the build's
 // own binary may lie in a folder only its owner can enter (a home of mode 700). The copy

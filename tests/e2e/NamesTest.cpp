@@ -50,6 +50,7 @@ TEST(Names, ALongHostNamesDefaultOutputKeepsTheWholeName) {
         {"Notes.TXT", "notes.out"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.Input);
         dir.Write(c.Input, "Text.\r\n");
         const ScriptedResult run = RunScripted({.Args = {c.Input}, .WorkingDir = dir.Path()}, "n\r");
         ASSERT_TRUE(Completed(run));

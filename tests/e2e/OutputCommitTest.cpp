@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Cases.h"
 #include "Harness.h"
 
 namespace {
@@ -22,7 +23,7 @@ constexpr std::string_view OldOutput = "An earlier output.\r\n";
 
 mode_t ModeOf(const ScratchDir& dir, const std::string& name) {
     struct stat info {};
-    return ::stat((dir.Path() + "/" + name).c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+    return ::stat(dir.Host(name).c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
 // Runs that end before anything is processed leave every file as it was.
@@ -33,6 +34,7 @@ struct UntouchedCase {
     std::string InputText;
     std::string OutputName;
     bool OutputExists;
+    friend void PrintTo(const UntouchedCase& c, std::ostream* out) { *out << c.Name; }
 };
 
 class Untouched : public ::testing::TestWithParam<UntouchedCase> {};
@@ -65,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Nor descriptor 0, where the keys come from: its "y" would answer the question.
         UntouchedCase{"StdinClosed", {STDIN_FILENO}, "yin.txt", "y" + std::string(Input), "keep.res", true},
         UntouchedCase{"StderrClosed", {STDERR_FILENO}, "notes.txt", std::string(Input), "notes.out", true}),
-    [](const auto& testInfo) { return std::string(testInfo.param.Name); });
+    CaseName());
 
 // A complete run: the target is replaced in one step and keeps its permission bits; a link
 // as the output name replaces the file it points to.
@@ -75,20 +77,21 @@ TEST(OutputCommit, CompleteRunReplacesTheTargetKeepingItsMode) {
         std::string Replaced;  // the file that gets the new content
     };
     for (const Case& c : {Case{"notes.out", "notes.out"}, Case{"link.out", "real.out"}}) {
+        SCOPED_TRACE(c.OutputName);
         ScratchDir dir;
         dir.Write("notes.txt", Input);
         dir.Write(c.Replaced, OldOutput);
-        ASSERT_EQ(::chmod((dir.Path() + "/" + c.Replaced).c_str(), 0640), 0);
+        ASSERT_EQ(::chmod(dir.Host(c.Replaced).c_str(), 0640), 0);
         if (c.OutputName != c.Replaced) {
-            ASSERT_EQ(::symlink(c.Replaced.c_str(), (dir.Path() + "/" + c.OutputName).c_str()), 0);
+            ASSERT_EQ(::symlink(c.Replaced.c_str(), dir.Host(c.OutputName).c_str()), 0);
         }
         const std::vector<std::string> before = dir.Names();
         // y replaces, n keeps the figures, Enter ends the final pause.
         const ScriptedResult result = RunScripted({.Args = {"notes.txt", c.OutputName}, .WorkingDir = dir.Path()}, "yn\r");
         ASSERT_TRUE(result.Status.has_value());
         EXPECT_TRUE(result.Status->Exited && result.Status->Code == 0) << result.Output;
-        EXPECT_EQ(dir.Read(c.Replaced), Input) << c.OutputName;
-        EXPECT_EQ(ModeOf(dir, c.Replaced), 0640u) << c.OutputName;
+        EXPECT_EQ(dir.Read(c.Replaced), Input);
+        EXPECT_EQ(ModeOf(dir, c.Replaced), 0640u);
         EXPECT_EQ(dir.Names(), before) << "no temporary file, the link still a link";
     }
 }
@@ -116,7 +119,7 @@ TEST(OutputCommit, WithoutARenameTheOutputIsWrittenInPlace) {
         // Root owns all three; the user may write both files, and the folder's mode is the
         // case's.
         for (const char* name : {"notes.txt", "notes.out"}) {
-            ASSERT_EQ(::chmod((dir.Path() + "/" + name).c_str(), 0666), 0);
+            ASSERT_EQ(::chmod(dir.Host(name).c_str(), 0666), 0);
         }
         ASSERT_EQ(::chmod(dir.Path().c_str(), c.FolderMode), 0);
         struct stat before {};

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Cases.h"
 #include "DialogSteps.h"
 #include "Harness.h"
 
@@ -32,6 +33,7 @@ struct QuitCase {
     bool OutputExists;  // NOTES.OUT is there before the run, holding OldOutput
     std::vector<Step> Steps;
     OutputAfter Output;
+    friend void PrintTo(const QuitCase& c, std::ostream* out) { *out << c.Name; }
 };
 
 class QuitPath : public ::testing::TestWithParam<QuitCase> {};
@@ -118,6 +120,6 @@ INSTANTIATE_TEST_SUITE_P(
                   {"length:  75", "3\r"},
                   {"Sorry, 255 is the upper limit. Please try again.", Key::Esc}},
                  OutputAfter::Absent}),
-    [](const auto& testInfo) { return std::string(testInfo.param.Name); });
+    CaseName());
 
 }  // namespace

@@ -99,7 +99,7 @@ TEST(Scripted, CommandLineNamesAreTheFilesTheHostNames) {
     dir.Write(deep + "x.txt", "Here.\r\n");
     dir.Write(deep + "real/x.txt", "Beside the link's target.\r\n");
     dir.MakeDir(deep + "real/inner");
-    ASSERT_EQ(::symlink("real/inner", (dir.Path() + "/" + deep + "lnk").c_str()), 0);
+    ASSERT_EQ(::symlink("real/inner", dir.Host(deep + "lnk").c_str()), 0);
     struct Case {
         std::vector<std::string> Args;
         std::string Output;  // below the working directory
@@ -110,11 +110,12 @@ TEST(Scripted, CommandLineNamesAreTheFilesTheHostNames) {
         {{"lnk/../x.txt", "o.res"}, "o.res", "Beside the link's target.\r\n"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Args[0]);
         // n keeps the figures, Enter ends the final pause.
         const ScriptedResult run = RunScripted({.Args = c.Args, .WorkingDir = dir.Path() + "/" + deep}, "n\r");
         ASSERT_TRUE(run.Status.has_value()) << run.Output;
         EXPECT_EQ(run.Status->Code, 0) << run.Output << run.Errors;
-        EXPECT_EQ(run.Errors, "") << c.Args[0];
+        EXPECT_EQ(run.Errors, "");
         EXPECT_EQ(dir.Read(deep + c.Output), c.Text) << run.Output;
     }
 }
@@ -181,6 +182,7 @@ TEST(Scripted, AWorkingDirectoryTheHostCannotNameKeepsItsFiles) {
     const int back = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(back, 0);
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Args[2]);
         deep.Remove("o.res");
         ASSERT_EQ(::fchdir(deep.Fd()), 0);
         char cwd[PATH_MAX];
@@ -196,11 +198,11 @@ TEST(Scripted, AWorkingDirectoryTheHostCannotNameKeepsItsFiles) {
                                  "Path not found\n";
         EXPECT_EQ(run.Status->Code, c.Refused.empty() ? 0 : 1) << run.Output;
         if (c.Refused.empty()) {
-            EXPECT_EQ(run.Errors, "") << c.Args[2] << "\n" << run.Output;
+            EXPECT_EQ(run.Errors, "") << run.Output;
         } else {
             EXPECT_TRUE(run.Errors.starts_with("kelvo: ") && run.Errors.ends_with(tail)) << run.Errors;
         }
-        EXPECT_EQ(deep.Read("o.res"), c.Output) << c.Args[2] << "\n" << run.Output;
+        EXPECT_EQ(deep.Read("o.res"), c.Output) << run.Output;
     }
     ::close(back);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "Cases.h"
 #include "DialogSteps.h"
 #include "Harness.h"
 
@@ -17,6 +18,7 @@ struct EditingKeys {
     std::string_view CtrlLeft;
     std::string_view CtrlRight;
     std::string_view Del;
+    friend void PrintTo(const EditingKeys& c, std::ostream* out) { *out << c.Name; }
 };
 
 class EditorKeys : public ::testing::TestWithParam<EditingKeys> {};
@@ -41,11 +43,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EditingKeys{"Rxvt", "\x1bOd", "\x1bOc", "\x1b[3~"},
                       // The modifier as the only parameter.
                       EditingKeys{"OlderXtermAndPutty", "\x1b[5D", "\x1b[5C", "\x1b[3~"}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
+                         CaseName());
 
 struct FunctionKey {
     const char* Name;
     std::string_view F2;
+    friend void PrintTo(const FunctionKey& c, std::ostream* out) { *out << c.Name; }
 };
 
 class PickerF2 : public ::testing::TestWithParam<FunctionKey> {};
@@ -66,6 +69,6 @@ INSTANTIATE_TEST_SUITE_P(Terminals, PickerF2,
                          ::testing::Values(FunctionKey{"XtermAndVt100", "\x1bOQ"},
                                            FunctionKey{"LinuxConsole", "\x1b[[B"},
                                            FunctionKey{"RxvtPuttyVt220", "\x1b[12~"}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
+                         CaseName());
 
 }  // namespace

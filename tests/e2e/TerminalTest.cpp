@@ -5,6 +5,7 @@
 #include <csignal>
 #include <string>
 
+#include "Cases.h"
 #include "Harness.h"
 
 namespace {
@@ -70,6 +71,7 @@ struct EndingCase {
     const char* Name;
     int SignalSent;      // 0: Ctrl-C typed instead
     int SignalExpected;
+    friend void PrintTo(const EndingCase& c, std::ostream* out) { *out << c.Name; }
 };
 
 class TerminalEnding : public ::testing::TestWithParam<EndingCase> {};
@@ -102,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminalEnding,
                                            EndingCase{"Segv", SIGSEGV, SIGSEGV},
                                            EndingCase{"Abort", SIGABRT, SIGABRT},
                                            EndingCase{"Fpe", SIGFPE, SIGFPE}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
+                         CaseName());
 
 TEST(Terminal, NoColorGivesTheMonochromeAdapter) {
     KelvoTerminal term({.Env = {{"NO_COLOR", "1"}}});
@@ -334,6 +336,7 @@ struct UnusableCase {
     const char* Name;
     std::optional<std::string> Term;
     std::string_view Message;
+    friend void PrintTo(const UnusableCase& c, std::ostream* out) { *out << c.Name; }
 };
 
 class UnusableTerminal : public ::testing::TestWithParam<UnusableCase> {};
@@ -357,6 +360,6 @@ INSTANTIATE_TEST_SUITE_P(
         UnusableCase{"Unknown", "no-such-terminal-42",
                      "kelvo: the terminal type \"no-such-terminal-42\" (TERM) is not known"},
         UnusableCase{"Dumb", "dumb", "kelvo: the terminal \"dumb\" (TERM) cannot move the cursor"}),
-    [](const auto& testInfo) { return std::string(testInfo.param.Name); });
+    CaseName());
 
 }  // namespace

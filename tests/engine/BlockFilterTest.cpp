@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "FullDisk.h"
 #include "ReflowModel.h"
+#include "ScratchDir.h"
 #include "ScreenAtKey.h"
 #include "TestMachine.h"
 #include "dialogs/FileSelection.h"
@@ -38,19 +37,10 @@ class BlockFilterTest : public ::testing::Test {
 protected:
     void TearDown() override { ResetFileSelection(); }
 
-    void WriteHost(const std::string& name, const std::string& bytes) {
-        std::ofstream(Dir.path() / name, std::ios::binary) << bytes;
-    }
-    std::string ReadHost(const std::string& name) {
-        std::ifstream file(Dir.path() / name, std::ios::binary);
-        std::stringstream bytes;
-        bytes << file.rdbuf();
-        return bytes.str();
-    }
     // A machine with drive C: over the test's folder and the two files open as the file
     // selection leaves them.
     void StartMachine(std::unique_ptr<ByteSource> keys = nullptr) {
-        FreshMachine({.HostRoot = Dir.path().string(), .Input = std::move(keys)});
+        FreshMachine({.HostRoot = Dir.Path(), .Input = std::move(keys)});
         ResetFileSelection();
         AssignFile(InFile, "C:\\IN.TXT");
         ResetFile(InFile);
@@ -67,7 +57,7 @@ protected:
     }
     std::string RunThroughFiles(RecordingFilter& filter, const std::string& input, int16_t wrap,
                                 uint16_t indent, uint16_t bufSize) {
-        WriteHost("in.txt", input);
+        Dir.Write("in.txt", input);
         StartMachine();
         TakeBuffers(filter, bufSize);
         filter.SetupReflow(wrap, indent);
@@ -77,10 +67,10 @@ protected:
         EXPECT_EQ(Status, 0);
         EXPECT_FALSE(InFile.Open);
         EXPECT_FALSE(OutFile.Open);
-        return ReadHost("out.txt");
+        return Dir.Read("out.txt").value_or("");
     }
 
-    TempDir Dir;
+    ScratchDir Dir;
 };
 
 TEST_F(BlockFilterTest, EmptyFileIsOnePassAndAnEmptyOutput) {
@@ -155,10 +145,11 @@ TEST_F(BlockFilterTest, DiskFullStopsTheRunWithOneAlertAndReleasesFilesAndBuffer
     };
     constexpr uint16_t BufSizeBytes = 4096;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.LimitBytes);
         std::string input;
         for (int i = 0; i < c.Lines; ++i) input += "some words of a line\r\n";
-        WriteHost("in.txt", input);
-        std::filesystem::remove(Dir.path() / "out.txt");
+        Dir.Write("in.txt", input);
+        std::filesystem::remove(Dir.Host("out.txt"));
 
         const int code = ExitCodeOnFullDisk(c.LimitBytes, [&] {
             std::vector<std::string> shots;
@@ -179,9 +170,9 @@ TEST_F(BlockFilterTest, DiskFullStopsTheRunWithOneAlertAndReleasesFilesAndBuffer
             if (filter.InBuf != nullptr || filter.OutBuf != nullptr) failures |= 16;
             return failures;
         });
-        ASSERT_NE(code, -1) << c.LimitBytes;
-        EXPECT_EQ(code, 0) << c.LimitBytes << ": 1 status, 2 alert, 4 files, 8 heap, 16 buffers";
-        const std::string out = ReadHost("out.txt");
+        ASSERT_NE(code, -1);
+        EXPECT_EQ(code, 0) << "1 status, 2 alert, 4 files, 8 heap, 16 buffers";
+        const std::string out = Dir.Read("out.txt").value_or("");
         const std::string expected = ReflowModel(input, 75, 5);
         EXPECT_EQ(out.size(), c.LimitBytes);
         EXPECT_EQ(Difference(out, expected.substr(0, out.size())), "");
@@ -201,19 +192,20 @@ TEST_F(BlockFilterTest, BufferSizeFromTheLargestFreeBlock) {
         {400, 200, false},       // too small to move a line: taken as refused
     };
     for (const HeapCase& c : cases) {
-        FreshMachine({.Keys = "", .HeapSizeBytes = c.HeapBytes, .HostRoot = Dir.path().string()});
+        SCOPED_TRACE(c.HeapBytes);
+        FreshMachine({.Keys = "", .HeapSizeBytes = c.HeapBytes, .HostRoot = Dir.Path()});
         ResetFileSelection();
         Reformatter filter;
         filter.Init();
-        EXPECT_EQ(filter.BufSize, c.BufSize) << c.HeapBytes;
-        EXPECT_EQ(filter.HasBuffers(), c.Granted) << c.HeapBytes;
+        EXPECT_EQ(filter.BufSize, c.BufSize);
+        EXPECT_EQ(filter.HasBuffers(), c.Granted);
         if (c.Granted) {
             // Both buffers held; the file selection ran (and met the end of the keys).
             EXPECT_EQ(HeapMemAvail(), static_cast<int32_t>(c.HeapBytes) - 2 * 65536);
             filter.Done();
             EXPECT_EQ(HeapMemAvail(), static_cast<int32_t>(c.HeapBytes));
         } else {
-            EXPECT_EQ(Status, StatusOutOfMemory) << c.HeapBytes;
+            EXPECT_EQ(Status, StatusOutOfMemory);
             EXPECT_EQ(filter.InBuf, nullptr);
             EXPECT_EQ(HeapMemAvail(), static_cast<int32_t>(c.HeapBytes)) << "nothing kept";
             EXPECT_EQ(ScreenText(1) + ScreenText(2), std::string(160, ' ')) << "nothing asked";

@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ReflowModel.h"
+#include "ScratchDir.h"
 #include "TestMachine.h"
 #include "dialogs/FileSelection.h"
 #include "platform/machine/Machine.h"
@@ -55,13 +54,7 @@ TEST(ShowBannerTest, LongTitleIsCutToTheRow) {
 class ProgramRunTest : public ::testing::Test {
 protected:
     void TearDown() override { ResetFileSelection(); }
-    std::string ReadHost(const std::string& name) {
-        std::ifstream file(Dir.path() / name, std::ios::binary);
-        std::stringstream bytes;
-        bytes << file.rdbuf();
-        return bytes.str();
-    }
-    TempDir Dir;
+    ScratchDir Dir;
 };
 
 TEST_F(ProgramRunTest, WholeRunWithTheInputOnTheCommandLine) {
@@ -69,12 +62,12 @@ TEST_F(ProgramRunTest, WholeRunWithTheInputOnTheCommandLine) {
     for (int i = 0; i < 400; ++i) {
         input += "A paragraph with enough words in it to need a break somewhere along it.\r\n";
     }
-    std::ofstream(Dir.path() / "notes.txt", std::ios::binary) << input;
+    Dir.Write("notes.txt", input);
     // n keeps the figures 75 and 5; Enter answers the final pause.
-    FreshMachine({.Keys = "n\r", .Params = {"notes.txt"}, .HostRoot = Dir.path().string()});
+    FreshMachine({.Keys = "n\r", .Params = {"notes.txt"}, .HostRoot = Dir.Path()});
     ResetFileSelection();
     EXPECT_EQ(RunProgram(), 0);
-    EXPECT_EQ(Difference(ReadHost("notes.out"), ReflowModel(input, 75, 5)), "");
+    EXPECT_EQ(Difference(Dir.Read("notes.out").value_or(""), ReflowModel(input, 75, 5)), "");
     EXPECT_EQ(ScreenText(21, 36, 44), "Finished!") << AllRows();
     EXPECT_EQ(AttrAt(36, 21), 7 | 8);
     EXPECT_EQ(ScreenText(23, 1, 21), "Press Enter to go on.");
@@ -82,7 +75,7 @@ TEST_F(ProgramRunTest, WholeRunWithTheInputOnTheCommandLine) {
 }
 
 TEST_F(ProgramRunTest, EscAtTheInputPromptSkipsTheRun) {
-    FreshMachine({.Keys = "\x1b\r", .HostRoot = Dir.path().string()});
+    FreshMachine({.Keys = "\x1b\r", .HostRoot = Dir.Path()});
     ResetFileSelection();
     EXPECT_EQ(RunProgram(), 0);
     const std::string screen = AllRows();
@@ -94,7 +87,7 @@ TEST_F(ProgramRunTest, EscAtTheInputPromptSkipsTheRun) {
 
 TEST_F(ProgramRunTest, EscAfterTheInputWasChosenSkipsTheRunToo) {
     const std::string input = "Some text that would be reflowed.\r\n";
-    std::ofstream(Dir.path() / "notes.txt", std::ios::binary) << input;
+    Dir.Write("notes.txt", input);
     const struct {
         const char* Keys;
         std::vector<std::string> Params;
@@ -104,8 +97,9 @@ TEST_F(ProgramRunTest, EscAfterTheInputWasChosenSkipsTheRunToo) {
         {"\x1b\r", {"notes.txt"}, true},      // Esc at the settings question
     };
     for (const auto& c : cases) {
-        std::filesystem::remove(Dir.path() / "notes.out");
-        FreshMachine({.Keys = c.Keys, .Params = c.Params, .HostRoot = Dir.path().string()});
+        SCOPED_TRACE(c.Keys);
+        std::filesystem::remove(Dir.Host("notes.out"));
+        FreshMachine({.Keys = c.Keys, .Params = c.Params, .HostRoot = Dir.Path()});
         ResetFileSelection();
         EXPECT_EQ(RunProgram(), 0);
         const std::string screen = AllRows();
@@ -113,33 +107,33 @@ TEST_F(ProgramRunTest, EscAfterTheInputWasChosenSkipsTheRunToo) {
         EXPECT_NE(screen.find("Press Enter to go on."), std::string::npos) << screen;
         // What the selection created takes its name only when the run closes it, so it is
         // not there, and goes with the machine; nothing was read or written.
-        EXPECT_FALSE(std::filesystem::exists(Dir.path() / "notes.out")) << c.Keys;
-        const auto entries = [&] { return std::distance(std::filesystem::directory_iterator(Dir.path()), {}); };
-        EXPECT_EQ(entries(), c.OutputCreated ? 2 : 1) << c.Keys;
+        EXPECT_FALSE(Dir.Exists("notes.out"));
+        const auto entries = [&] { return std::distance(std::filesystem::directory_iterator(Dir.Path()), {}); };
+        EXPECT_EQ(entries(), c.OutputCreated ? 2 : 1);
         ResetMachine();
-        EXPECT_EQ(entries(), 1) << c.Keys;
-        EXPECT_EQ(ReadHost("notes.txt"), input);
+        EXPECT_EQ(entries(), 1);
+        EXPECT_EQ(Dir.Read("notes.txt"), input);
     }
 }
 
 TEST_F(ProgramRunTest, GivenFiguresTakeTheDialogsPlace) {
     std::string input;
     for (int i = 0; i < 40; ++i) input += "Words that the given figures break at another place than 75.\r\n";
-    std::ofstream(Dir.path() / "notes.txt", std::ios::binary) << input;
+    Dir.Write("notes.txt", input);
     const struct {
         std::optional<int16_t> Length;
         std::optional<uint16_t> Indent;
         std::size_t WantLength, WantIndent;
     } cases[] = {{60, 2, 60, 2}, {30, {}, 30, 5}, {{}, 0, 75, 0}, {11, 10, 11, 10}};
     for (const auto& c : cases) {
-        std::filesystem::remove(Dir.path() / "notes.out");
+        SCOPED_TRACE(::testing::Message() << c.WantLength << "/" << c.WantIndent);
+        std::filesystem::remove(Dir.Host("notes.out"));
         // Only the final pause's Enter: a settings window would have taken it.
-        FreshMachine({.Keys = "\r", .Params = {"notes.txt"}, .HostRoot = Dir.path().string(),
+        FreshMachine({.Keys = "\r", .Params = {"notes.txt"}, .HostRoot = Dir.Path(),
                       .Settings = {.LineLength = c.Length, .IndentSize = c.Indent}});
         ResetFileSelection();
         EXPECT_EQ(RunProgram(), 0);
-        EXPECT_EQ(Difference(ReadHost("notes.out"), ReflowModel(input, c.WantLength, c.WantIndent)), "")
-            << c.WantLength << "/" << c.WantIndent;
+        EXPECT_EQ(Difference(Dir.Read("notes.out").value_or(""), ReflowModel(input, c.WantLength, c.WantIndent)), "");
     }
 }
 
@@ -157,30 +151,30 @@ TEST_F(ProgramRunTest, UnixTextReflowsAsItsDosFormWithLfLineEnds) {
     }
     std::string dosText;
     for (const char c : unixText) dosText += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    std::ofstream(Dir.path() / "unix.txt", std::ios::binary) << unixText;
-    std::ofstream(Dir.path() / "dos.txt", std::ios::binary) << dosText;
+    Dir.Write("unix.txt", unixText);
+    Dir.Write("dos.txt", dosText);
 
-    FreshMachine({.Keys = "\r", .Params = {"dos.txt", "dos.out"}, .HostRoot = Dir.path().string(),
+    FreshMachine({.Keys = "\r", .Params = {"dos.txt", "dos.out"}, .HostRoot = Dir.Path(),
                   .Settings = {.LineLength = 60}});
     ResetFileSelection();
     ASSERT_EQ(RunProgram(), 0);
-    FreshMachine({.Keys = "\r", .Params = {"unix.txt", "unix.out"}, .HostRoot = Dir.path().string(),
+    FreshMachine({.Keys = "\r", .Params = {"unix.txt", "unix.out"}, .HostRoot = Dir.Path(),
                   .Settings = {.Form = TextForm::Unix, .LineLength = 60}});
     ResetFileSelection();
     ASSERT_EQ(RunProgram(), 0);
 
-    const std::string dosOut = ReadHost("dos.out");
+    const std::string dosOut = Dir.Read("dos.out").value_or("");
     ASSERT_EQ(Difference(dosOut, ReflowModel(dosText, 60, 5)), "");
     std::string expected;
     for (std::size_t i = 0; i < dosOut.size(); ++i) {
         if (!(dosOut[i] == '\r' && i + 1 < dosOut.size() && dosOut[i + 1] == '\n')) expected += dosOut[i];
     }
-    EXPECT_EQ(Difference(ReadHost("unix.out"), expected), "");
-    EXPECT_EQ(ReadHost("unix.txt"), unixText);
+    EXPECT_EQ(Difference(Dir.Read("unix.out").value_or(""), expected), "");
+    EXPECT_EQ(Dir.Read("unix.txt"), unixText);
 }
 
 TEST_F(ProgramRunTest, WithoutMemoryForTheBuffersNothingIsAsked) {
-    FreshMachine({.Keys = "\r", .HeapSizeBytes = 400, .HostRoot = Dir.path().string()});
+    FreshMachine({.Keys = "\r", .HeapSizeBytes = 400, .HostRoot = Dir.Path()});
     ResetFileSelection();
     // The start attribute is read from the cell under the cursor, without its blink bit.
     TheMachine().Video.Poke(1, 0x9E);

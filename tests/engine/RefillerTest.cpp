@@ -120,10 +120,10 @@ const std::vector<RefillCase>& RefillCases() {
 
 TEST(RefillerTest, EachRuleInBothTextFormsWithEveryByteAtABlockBoundary) {
     for (const RefillCase& c : RefillCases()) {
+        SCOPED_TRACE(c.Rule);
         const std::string input = FromLfText(c.Input);
         for (const bool lfOnly : {false, true}) {
-            EXPECT_EQ(Difference(RefillModel(input, c.Width, c.Indent, c.Utf8, lfOnly), c.Output), "")
-                << "model: " << c.Rule;
+            EXPECT_EQ(Difference(RefillModel(input, c.Width, c.Indent, c.Utf8, lfOnly), c.Output), "") << "model";
             // Dropped bytes in front move every byte of the case across the boundary of
             // the smallest buffer in turn.
             for (std::size_t shift = 0; shift <= MinBufSizeBytes; ++shift) {
@@ -132,10 +132,9 @@ TEST(RefillerTest, EachRuleInBothTextFormsWithEveryByteAtABlockBoundary) {
                 const std::string out =
                     Refill(shifted, {.Width = c.Width, .Indent = c.Indent, .Utf8 = c.Utf8, .LfOnly = lfOnly},
                            &stats);
-                ASSERT_EQ(Difference(out, c.Output), "")
-                    << c.Rule << ", LF-only " << lfOnly << ", shift " << shift;
-                ASSERT_TRUE(stats.ContractKept) << c.Rule;
-                ASSERT_EQ(stats.BytesTaken, shifted.size()) << c.Rule;
+                ASSERT_EQ(Difference(out, c.Output), "") << "LF-only " << lfOnly << ", shift " << shift;
+                ASSERT_TRUE(stats.ContractKept);
+                ASSERT_EQ(stats.BytesTaken, shifted.size());
             }
         }
     }

@@ -81,12 +81,13 @@ TEST(ReformatterTest, ReflowCasesAtEveryBufferSize) {
     // block boundaries must not show in the output.
     for (const uint16_t bufSize : {MinBufSizeBytes, uint16_t{260}, uint16_t{333}, uint16_t{8192}}) {
         for (const ReflowCase& c : ReflowCases()) {
+            SCOPED_TRACE(::testing::Message() << c.Name << ", buffer " << bufSize);
             BlockRunStats stats;
             const std::string out = ReflowInBlocks(c.Input, 20, c.Indent, bufSize, &stats);
-            EXPECT_EQ(Shown(out), Shown(c.Output)) << c.Name << ", buffer " << bufSize;
-            EXPECT_EQ(stats.BytesTaken, c.Input.size()) << c.Name;
+            EXPECT_EQ(Shown(out), Shown(c.Output));
+            EXPECT_EQ(stats.BytesTaken, c.Input.size());
             // The model agrees with every case, so the random comparison stands on it.
-            EXPECT_EQ(Shown(ReflowModel(c.Input, 20, c.Indent)), Shown(c.Output)) << c.Name;
+            EXPECT_EQ(Shown(ReflowModel(c.Input, 20, c.Indent)), Shown(c.Output));
         }
     }
 }
@@ -179,12 +180,13 @@ TEST_F(ProcessBlockTest, SetupReflowStartsAFreshRunWhateverTheLastOneLeft) {
         {"the indent of a paragraph begun", {12, 3, "abc\r"}, {12, 3, "ab"}, "ab\r\n"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "the last run left " << c.LastLeft);
         Filter.SetupReflow(c.Last.Length, c.Last.Indent);
         Feed(c.Last.Input);
         Filter.SetupReflow(c.Next.Length, c.Next.Indent);
         Feed(c.Next.Input);
-        EXPECT_FALSE(Filter.FlushPending()) << c.LastLeft;
-        EXPECT_EQ(Shown(Produced()), Shown(c.Output)) << "the last run left " << c.LastLeft;
+        EXPECT_FALSE(Filter.FlushPending());
+        EXPECT_EQ(Shown(Produced()), Shown(c.Output));
     }
 }
 

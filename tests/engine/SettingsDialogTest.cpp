@@ -66,6 +66,7 @@ TEST(LineSettingsDialogTest, Answers) {
         {"Esc in the indent prompt", "Y\r\x1b", 75, 5, true, true, true},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
         MachineRecord log;
         StartDialogMachine(log, c.Keys);
         const ScreenCells before = VisibleCells();
@@ -74,14 +75,14 @@ TEST(LineSettingsDialogTest, Answers) {
         uint16_t indentSize = 5;
         LineSettingsDialog(lineLength, indentSize);
 
-        EXPECT_EQ(lineLength, c.LineLength) << c.Name;
-        EXPECT_EQ(indentSize, c.IndentSize) << c.Name;
-        EXPECT_EQ(EscPressed, c.Esc) << c.Name;
-        EXPECT_EQ(log.FirstShowing("\xC9", 30, 10) != nullptr, c.InputWindowShown) << c.Name;
-        EXPECT_EQ(log.FirstShowing("(1-10):", 33, 15) != nullptr, c.IndentPromptShown) << c.Name;
-        EXPECT_EQ(VisibleCells(), before) << c.Name;
-        EXPECT_EQ(TheMachine().Cursor.Shape, startShape) << c.Name;
-        EXPECT_EQ(CurrentAttr, 7) << c.Name;
+        EXPECT_EQ(lineLength, c.LineLength);
+        EXPECT_EQ(indentSize, c.IndentSize);
+        EXPECT_EQ(EscPressed, c.Esc);
+        EXPECT_EQ(log.FirstShowing("\xC9", 30, 10) != nullptr, c.InputWindowShown);
+        EXPECT_EQ(log.FirstShowing("(1-10):", 33, 15) != nullptr, c.IndentPromptShown);
+        EXPECT_EQ(VisibleCells(), before);
+        EXPECT_EQ(TheMachine().Cursor.Shape, startShape);
+        EXPECT_EQ(CurrentAttr, 7);
     }
 }
 

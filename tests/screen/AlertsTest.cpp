@@ -155,6 +155,7 @@ TEST(ErrorBox, FlagsAreLeftAsTheKeySetThem) {
     };
     for (const Case& c :
          {Case{"\x1b", true, false}, Case{"\x1b[B", false, true}, Case{"\r", false, false}}) {
+        SCOPED_TRACE(::testing::PrintToString(c.key));
         MachineRecord record;
         RecordingMachine(record, c.key + "q");
         ErrorBox("Disk full while writing the output");

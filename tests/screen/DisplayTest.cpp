@@ -24,12 +24,13 @@ TEST(SetupDisplay, ChoosesAdapterAndSchemeFromEquipmentBits) {
     for (const Case& c :
          {Case{0x0030, 0xB000, 7, 7}, Case{0x0000, 0xB800, 31, 71}, Case{0x0010, 0xB800, 31, 71},
           Case{0x0020, 0xB800, 31, 71}, Case{0x00FF, 0xB000, 7, 7}}) {
+        SCOPED_TRACE(c.equipment);
         FreshMachine();
         Status = 5;
         TheMachine().EquipmentWord = c.equipment;
         BiosSetCursorShape(0x0B, 0x0C);
         SetupDisplay();
-        EXPECT_EQ(VideoSegment, c.segment) << c.equipment;
+        EXPECT_EQ(VideoSegment, c.segment);
         EXPECT_EQ(ListColor, c.listColor);
         EXPECT_EQ(EditColor, c.editColor);
         EXPECT_EQ(SavedCursorShape, 0x0B0C);

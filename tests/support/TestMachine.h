@@ -1,12 +1,10 @@
 #pragma once
 // A fresh stand-in machine for one test case: scripted keys, no terminal (or one that
-// records what it is shown), a heap of any size and drive C: over a temporary folder of
-// its own.
+// records what it is shown), a heap of any size and drive C: over any host folder, such
+// as a test's ScratchDir.
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,26 +14,6 @@
 #include "common/Globals.h"
 #include "platform/machine/MemoryByteSource.h"
 #include "platform/machine/Machine.h"
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kelvo-XXXXXX").string();
-        Path = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::permissions(Path, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
-        std::filesystem::remove_all(Path, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return Path; }
-
-private:
-    std::filesystem::path Path;
-};
 
 struct TestMachineOptions {
     std::string Keys;                 // the bytes a user would type

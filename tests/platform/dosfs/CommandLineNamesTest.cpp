@@ -20,10 +20,10 @@ std::string Expanded(std::string_view name) {
 }
 
 TEST_F(DosFilesTest, CommandLineNamesReachDosInItsLettersAndAreCreatedAsWritten) {
-    MakeFile("notes.txt", "old");
-    MakeFile("r\xC3\xA9sum\xC3\xA9.txt", "cv");
-    MakeFile(".profile", "settings");
-    MakeDir("Sub Dir");
+    Root.Write("notes.txt", "old");
+    Root.Write("r\xC3\xA9sum\xC3\xA9.txt", "cv");
+    Root.Write(".profile", "settings");
+    Root.MakeDir("Sub Dir");
     struct Case {
         std::string Param;
         std::string DosName;  // as ParamStr gives it
@@ -40,23 +40,24 @@ TEST_F(DosFilesTest, CommandLineNamesReachDosInItsLettersAndAreCreatedAsWritten)
         {".profile", "PROF~ZRH", ".profile"},                    // hidden: by its alias
     };
     for (const Case& c : cases) {
-        FreshMachine({.Params = {c.Param}, .HostRoot = Root.path().string()});
-        EXPECT_EQ(ParamStr(1), c.DosName) << c.Param;
+        SCOPED_TRACE(c.Param);
+        FreshMachine({.Params = {c.Param}, .HostRoot = Root.Path()});
+        EXPECT_EQ(ParamStr(1), c.DosName);
         uint16_t handle = 0;
-        ASSERT_EQ(DosCreate(Expanded(ParamStr(1)), 0, handle), DosError::None) << c.Param;
+        ASSERT_EQ(DosCreate(Expanded(ParamStr(1)), 0, handle), DosError::None);
         ASSERT_EQ(DosClose(handle), DosError::None);
-        EXPECT_TRUE(HostExists(c.Host)) << c.Param;
+        EXPECT_TRUE(Root.Exists(c.Host));
     }
     // Nothing but those was made, and a name typed at a prompt, never on the command line,
     // is created in lower case.
-    FreshMachine({.Params = {"Summary.TXT"}, .HostRoot = Root.path().string()});
+    FreshMachine({.Params = {"Summary.TXT"}, .HostRoot = Root.Path()});
     uint16_t handle = 0;
     ASSERT_EQ(DosCreate("TYPED.TXT", 0, handle), DosError::None);
     DosClose(handle);
     // In the host names' byte order.
     EXPECT_EQ(Names("*.*"), (std::vector<std::string>{"PROF~ZRH", "CAF\x82.OUT", "SUBD~TAB", "SUMMARY.TXT", "UP.OUT",
                                                       "NOTES.TXT", "R\x82SUM\x82.TXT", "TYPED.TXT", "_~0KX.OUT"}));
-    EXPECT_TRUE(HostExists("typed.txt"));
+    EXPECT_TRUE(Root.Exists("typed.txt"));
 }
 
 }  // namespace

@@ -23,19 +23,19 @@ protected:
     // Every host name in the folder below the root, hidden ones too.
     std::vector<std::string> HostNames(const std::string& below) const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(Host(below))) {
+        for (const auto& entry : std::filesystem::directory_iterator(Root.Host(below))) {
             names.push_back(entry.path().filename().string());
         }
         std::sort(names.begin(), names.end());
         return names;
     }
     std::optional<std::string> Read(const std::string& below) const {
-        if (!HostExists(below)) return std::nullopt;
-        return Content(below);
+        if (!Root.Exists(below)) return std::nullopt;
+        return Root.Read(below).value_or("");
     }
     mode_t Mode(const std::string& below) const {
         struct stat info {};
-        return ::stat(Host(below).c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+        return ::stat(Root.Host(below).c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
     }
     void Write(uint16_t handle, const std::string& text) {
         uint16_t written = 0;
@@ -54,7 +54,7 @@ protected:
     // temporary name beside it does not: a folder where no new file can be made, without
     // taking a permission away (which root would not notice).
     std::string NoRoomFolder() const {
-        const std::size_t fill = PATH_MAX - 8 - std::string("/report.out").size() - Host("").size();
+        const std::size_t fill = PATH_MAX - 8 - std::string("/report.out").size() - Root.Host("").size();
         std::string deep;
         while (deep.size() < fill) {
             if (!deep.empty()) deep.push_back('/');
@@ -96,17 +96,17 @@ TEST_F(DosCommitTest, CloseCommitsAndAnythingElseLeavesTheOldFile) {
     ::umask(umaskBits);
     for (const CommitCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        std::filesystem::remove_all(Root.path());
+        std::filesystem::remove_all(Root.Path());
         const std::string folder = c.Room ? "" : NoRoomFolder();
         const std::string report = c.Room ? "report.out" : folder + "/report.out";
-        MakeDir(folder);
+        Root.MakeDir(folder);
         Boot(folder);
         if (c.Before) {
-            MakeFile(report, *c.Before);
-            ASSERT_EQ(::chmod(Host(report).c_str(), 0640), 0);
+            Root.Write(report, *c.Before);
+            ASSERT_EQ(::chmod(Root.Host(report).c_str(), 0640), 0);
         }
         if (c.ViaLink) {
-            ASSERT_EQ(::symlink("report.out", Host("link.out").c_str()), 0);
+            ASSERT_EQ(::symlink("report.out", Root.Host("link.out").c_str()), 0);
         }
         const std::vector<std::string> before = HostNames(folder);
         std::vector<std::string> withTheFile = before;
@@ -144,17 +144,17 @@ TEST_F(DosCommitTest, CloseCommitsAndAnythingElseLeavesTheOldFile) {
 // A rename refused at the close is the close's error; what was written stays in the
 // temporary file, which is kept.
 TEST_F(DosCommitTest, ARefusedCommitIsTheCloseErrorAndKeepsTheData) {
-    MakeFile("report.out", "old");
+    Root.Write("report.out", "old");
     uint16_t handle = 0;
     ASSERT_EQ(DosCreate("REPORT.OUT", 0, handle), DosError::None);
     Write(handle, "new");
-    std::filesystem::remove(Host("report.out"));
-    MakeDir("report.out/inside");  // a directory has taken the name meanwhile
+    std::filesystem::remove(Root.Host("report.out"));
+    Root.MakeDir("report.out/inside");  // a directory has taken the name meanwhile
     EXPECT_EQ(DosClose(handle), DosError::AccessDenied);
     std::vector<std::string> names = HostNames("");
     ASSERT_EQ(names.size(), 2u);
     EXPECT_EQ(names[0].substr(0, 12), ".report.out.");
-    EXPECT_EQ(Content(names[0]), "new");
+    EXPECT_EQ(Root.Read(names[0]), "new");
     Boot();
     EXPECT_EQ(HostNames(""), names) << "a kept file is not removed at the end";
 }
@@ -172,14 +172,14 @@ TEST_F(DosCommitTest, AFailedTransferKeepsTheFileItWasToReplace) {
     constexpr std::size_t DiskBytes = 100000;
     const std::string block(60000, 'n');
     // Any read of the memory of a process at address 0 fails.
-    ASSERT_EQ(::symlink("/proc/self/mem", Host("mem.txt").c_str()), 0);
+    ASSERT_EQ(::symlink("/proc/self/mem", Root.Host("mem.txt").c_str()), 0);
     for (const Case& c : {Case{"read fault, replaced", Failure::ReadFault, true},
                           Case{"read fault, new name", Failure::ReadFault, false},
                           Case{"full disk, replaced", Failure::FullDisk, true},
                           Case{"full disk, new name", Failure::FullDisk, false}}) {
         SCOPED_TRACE(c.Name);
-        std::filesystem::remove(Host("report.out"));
-        if (c.Replaces) MakeFile("report.out", "old");
+        std::filesystem::remove(Root.Host("report.out"));
+        if (c.Replaces) Root.Write("report.out", "old");
         const int code = ExitCodeOnFullDisk(c.Fails == Failure::FullDisk ? DiskBytes : 1 << 30, [&] {
             Boot();
             int failures = 0;
@@ -208,8 +208,8 @@ TEST_F(DosCommitTest, AFailedTransferKeepsTheFileItWasToReplace) {
             }
             const std::vector<KeptOutput>& kept = TheMachine().Dos.KeptOutputs();
             if (kept.size() != (c.Replaces ? 1u : 0u)) failures |= 4;
-            if (!kept.empty() && (kept[0].Refused || kept[0].FinalPath != Host("report.out") ||
-                                  kept[0].TempPath != Host(TempName("")))) {
+            if (!kept.empty() && (kept[0].Refused || kept[0].FinalPath != Root.Host("report.out") ||
+                                  kept[0].TempPath != Root.Host(TempName("")))) {
                 failures |= 8;
             }
             return failures;
@@ -219,12 +219,12 @@ TEST_F(DosCommitTest, AFailedTransferKeepsTheFileItWasToReplace) {
         if (c.Replaces) {
             EXPECT_EQ(Read("report.out"), "old");
             ASSERT_NE(TempName(""), "");
-            EXPECT_EQ(Content(TempName("")), expected);
+            EXPECT_EQ(Root.Read(TempName("")), expected);
         } else {
             EXPECT_EQ(Read("report.out"), expected);
             EXPECT_EQ(TempName(""), "");
         }
-        if (!TempName("").empty()) std::filesystem::remove(Host(TempName("")));
+        if (!TempName("").empty()) std::filesystem::remove(Root.Host(TempName("")));
     }
 }
 
@@ -234,16 +234,16 @@ TEST_F(DosCommitTest, ARefusedCommitNotesWhereTheDataIs) {
     uint16_t handle = 0;
     ASSERT_EQ(DosCreate("NEW.OUT", 0, handle), DosError::None);
     Write(handle, "mine");
-    MakeFile("new.out", "theirs");
+    Root.Write("new.out", "theirs");
     EXPECT_EQ(DosClose(handle), DosError::AccessDenied);
-    EXPECT_EQ(Content("new.out"), "theirs");
+    EXPECT_EQ(Root.Read("new.out"), "theirs");
     ASSERT_NE(TempName(""), "");
-    EXPECT_EQ(Content(TempName("")), "mine");
+    EXPECT_EQ(Root.Read(TempName("")), "mine");
     const std::vector<KeptOutput>& kept = TheMachine().Dos.KeptOutputs();
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_TRUE(kept[0].Refused);
-    EXPECT_EQ(kept[0].FinalPath, Host("new.out"));
-    EXPECT_EQ(kept[0].TempPath, Host(TempName("")));
+    EXPECT_EQ(kept[0].FinalPath, Root.Host("new.out"));
+    EXPECT_EQ(kept[0].TempPath, Root.Host(TempName("")));
 }
 
 // The temporary file lives in its folder, not at a path: a folder renamed during the run
@@ -253,21 +253,21 @@ TEST_F(DosCommitTest, TheTemporaryFileFollowsItsFolder) {
     enum class End { Close, SignalCleanUp, MachineGoes };
     for (const End end : {End::Close, End::SignalCleanUp, End::MachineGoes}) {
         SCOPED_TRACE(static_cast<int>(end));
-        std::filesystem::remove_all(Host("od"));
-        std::filesystem::remove_all(Host("od3"));
-        MakeFile("od/old.txt", "old");
+        std::filesystem::remove_all(Root.Host("od"));
+        std::filesystem::remove_all(Root.Host("od3"));
+        Root.Write("od/old.txt", "old");
         Boot();
         uint16_t handle = 0;
         ASSERT_EQ(DosCreate("OD\\OLD.TXT", 0, handle), DosError::None);
         Write(handle, "new");
-        ASSERT_EQ(std::rename(Host("od").c_str(), Host("od3").c_str()), 0);
+        ASSERT_EQ(std::rename(Root.Host("od").c_str(), Root.Host("od3").c_str()), 0);
         if (end == End::Close) {
             EXPECT_EQ(DosClose(handle), DosError::None);
-            EXPECT_EQ(Content("od3/old.txt"), "new");
+            EXPECT_EQ(Root.Read("od3/old.txt"), "new");
         } else {
             if (end == End::SignalCleanUp) RemoveUncommittedFiles();
             Boot();
-            EXPECT_EQ(Content("od3/old.txt"), "old");
+            EXPECT_EQ(Root.Read("od3/old.txt"), "old");
         }
         EXPECT_EQ(HostNames("od3"), std::vector<std::string>{"old.txt"});
     }
@@ -278,13 +278,13 @@ TEST_F(DosCommitTest, TheTemporaryFileFollowsItsFolder) {
 TEST_F(DosCommitTest, SetIdBitsDoNotPassToTheOutput) {
     for (const bool room : {true, false}) {
         SCOPED_TRACE(room ? "renamed" : "in place");
-        std::filesystem::remove_all(Root.path());
+        std::filesystem::remove_all(Root.Path());
         const std::string folder = room ? "" : NoRoomFolder();
         const std::string report = room ? "report.out" : folder + "/report.out";
-        MakeDir(folder);
+        Root.MakeDir(folder);
         Boot(folder);
-        MakeFile(report, "old");
-        ASSERT_EQ(::chmod(Host(report).c_str(), 06755), 0);
+        Root.Write(report, "old");
+        ASSERT_EQ(::chmod(Root.Host(report).c_str(), 06755), 0);
         uint16_t handle = 0;
         ASSERT_EQ(DosCreate("REPORT.OUT", 0, handle), DosError::None);
         Write(handle, "new");

@@ -55,7 +55,7 @@ TEST_F(DosFilesTest, TwoHandlesOnOneFileGiveWhatDirectTransfersWould) {
         std::mt19937 random(seed);
         FileModel model;
         model.Bytes = Pattern(random, 2 * Chunk + 777);
-        MakeFile("shared.dat", model.Bytes);
+        Root.Write("shared.dat", model.Bytes);
         uint16_t handles[2] = {};
         ASSERT_EQ(DosOpen("SHARED.DAT", 2, handles[0]), DosError::None);
         ASSERT_EQ(DosOpen("SHARED.DAT", 2, handles[1]), DosError::None);
@@ -104,12 +104,12 @@ TEST_F(DosFilesTest, TwoHandlesOnOneFileGiveWhatDirectTransfersWould) {
         }
         ASSERT_EQ(DosClose(handles[0]), DosError::None);
         ASSERT_EQ(DosClose(handles[1]), DosError::None);
-        ASSERT_TRUE(Content("shared.dat") == model.Bytes) << "seed " << seed;
+        ASSERT_TRUE(Root.Read("shared.dat") == model.Bytes) << "seed " << seed;
     }
 }
 
 TEST_F(DosFilesTest, SeekAnswersTheDosCodes) {
-    MakeFile("a.txt", "0123456789");
+    Root.Write("a.txt", "0123456789");
     uint16_t handle = 0;
     ASSERT_EQ(DosOpen("A.TXT", 0, handle), DosError::None);
     struct Case {
@@ -124,9 +124,10 @@ TEST_F(DosFilesTest, SeekAnswersTheDosCodes) {
         {3, 0, DosError::InvalidFunction, 0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << int(c.Origin) << " " << c.Distance);
         uint32_t position = 99;
-        EXPECT_EQ(Dos().Seek(handle, c.Origin, c.Distance, position), c.Error) << int(c.Origin) << " " << c.Distance;
-        EXPECT_EQ(position, c.Position) << int(c.Origin) << " " << c.Distance;
+        EXPECT_EQ(Dos().Seek(handle, c.Origin, c.Distance, position), c.Error);
+        EXPECT_EQ(position, c.Position);
     }
     uint32_t position = 0;
     EXPECT_EQ(Dos().Seek(99, 0, 0, position), DosError::InvalidHandle);
@@ -183,13 +184,14 @@ TEST_F(DosFilesTest, AFullDiskIsGivenOnceAtAWriteOrTheClose) {
     };
     std::mt19937 random(7);
     for (const FullDiskCase& c : cases) {
+        SCOPED_TRACE(c.What);
         const std::string data = Pattern(random, c.WrittenBytes);
-        std::filesystem::remove(Host("full.out"));
+        std::filesystem::remove(Root.Host("full.out"));
         const int code = ExitCodeOnFullDisk(c.LimitBytes, [&] { return WriteUntilFull(c.LimitBytes, data); });
-        ASSERT_NE(code, -1) << c.What;
-        EXPECT_EQ(code, 0) << c.What << ": 3 not given once, 4 given too late";
-        const std::string written = Content("full.out");
-        EXPECT_EQ(written.size(), c.LimitBytes) << c.What;
-        EXPECT_TRUE(written == data.substr(0, written.size())) << c.What;
+        ASSERT_NE(code, -1);
+        EXPECT_EQ(code, 0) << "3 not given once, 4 given too late";
+        const std::string written = Root.Read("full.out").value_or("");
+        EXPECT_EQ(written.size(), c.LimitBytes);
+        EXPECT_TRUE(written == data.substr(0, written.size()));
     }
 }

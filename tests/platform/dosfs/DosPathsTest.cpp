@@ -42,10 +42,11 @@ std::string Lower(std::string s) {
 
 }  // namespace
 
+// Drive C: holding one file for each of NameCases, each holding "content of" its host name.
 class DosNamesInDirectory : public DosFilesTest {
 protected:
     void SetUp() override {
-        for (const NameCase& c : NameCases) MakeFile(c.Host, "content of " + c.Host);
+        for (const NameCase& c : NameCases) Root.Write(c.Host, "content of " + c.Host);
         Boot();
     }
 };
@@ -62,10 +63,11 @@ TEST_F(DosNamesInDirectory, ListsShortNamesAndStableAliases) {
 
 TEST_F(DosNamesInDirectory, OpensByShortNameAliasOrWholeHostName) {
     for (const NameCase& c : NameCases) {
+        SCOPED_TRACE(c.Host);
         const std::string content = "content of " + c.Host;
         EXPECT_EQ(ReadDos(c.Dos), content) << c.Dos;
         EXPECT_EQ(ReadDos("C:\\" + Lower(c.Dos)), content) << c.Dos;
-        EXPECT_EQ(ReadDos(c.Host), content) << c.Host;
+        EXPECT_EQ(ReadDos(c.Host), content);
     }
     // A whole host name in another case, where no short name stands in its way.
     EXPECT_EQ(ReadDos("MY LONG FILE NAME.TEXT"), "content of my long file name.text");
@@ -75,8 +77,8 @@ TEST_F(DosNamesInDirectory, OpensByShortNameAliasOrWholeHostName) {
 }
 
 TEST_F(DosFilesTest, PathsResolveFromTheRightDirectory) {
-    MakeFile("Long Directory Name/inner/file.txt", "deep");
-    MakeFile("top.txt", "top");
+    Root.Write("Long Directory Name/inner/file.txt", "deep");
+    Root.Write("top.txt", "top");
     Boot("Long Directory Name/inner");
     const std::vector<std::string> names = {
         "C:\\LONG~BNX\\INNER\\FILE.TXT",
@@ -95,9 +97,9 @@ TEST_F(DosFilesTest, PathsResolveFromTheRightDirectory) {
 }
 
 TEST_F(DosFilesTest, MissingPathsAndBadDrivesGiveTheirCodes) {
-    MakeFile("notes.txt", "x");
-    MakeDir("sub");
-    ASSERT_EQ(::symlink("loop", Host("loop").c_str()), 0);
+    Root.Write("notes.txt", "x");
+    Root.MakeDir("sub");
+    ASSERT_EQ(::symlink("loop", Root.Host("loop").c_str()), 0);
     struct Case {
         const char* Name;
         DosError Error;
@@ -116,18 +118,19 @@ TEST_F(DosFilesTest, MissingPathsAndBadDrivesGiveTheirCodes) {
         {"C:\\NOTES.TX?", DosError::FileNotFound},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
         uint16_t handle = 0;
-        EXPECT_EQ(DosOpen(c.Name, 0, handle), c.Error) << c.Name;
+        EXPECT_EQ(DosOpen(c.Name, 0, handle), c.Error);
         uint8_t attr = 0;
-        EXPECT_EQ(DosGetAttributes(c.Name, attr), c.Error) << c.Name;
+        EXPECT_EQ(DosGetAttributes(c.Name, attr), c.Error);
     }
 }
 
 // A directory the lookup cannot read gives the host's reason, not "File not found".
 TEST_F(DosFilesTest, UnreadableDirectoriesOnTheWayKeepTheirCodes) {
-    MakeDir("sub");
-    MakeDir("locked");
-    ::chmod(Host("locked").c_str(), 0311);  // may be entered, not listed
+    Root.MakeDir("sub");
+    Root.MakeDir("locked");
+    ::chmod(Root.Host("locked").c_str(), 0311);  // may be entered, not listed
     struct Case {
         const char* Name;
         DosError Error;
@@ -140,6 +143,7 @@ TEST_F(DosFilesTest, UnreadableDirectoriesOnTheWayKeepTheirCodes) {
     // Root reads every directory whatever its mode.
     if (::geteuid() != 0) cases.push_back({"C:\\LOCKED\\MISSING.TXT", DosError::AccessDenied, false});
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
         std::vector<int> taken;
         rlimit saved{};
         ::getrlimit(RLIMIT_NOFILE, &saved);
@@ -155,14 +159,14 @@ TEST_F(DosFilesTest, UnreadableDirectoriesOnTheWayKeepTheirCodes) {
         const DosError queried = DosGetAttributes(c.Name, attr);
         for (int fd : taken) ::close(fd);
         ::setrlimit(RLIMIT_NOFILE, &saved);
-        EXPECT_EQ(opened, c.Error) << c.Name;
-        EXPECT_EQ(queried, c.Error) << c.Name;
+        EXPECT_EQ(opened, c.Error);
+        EXPECT_EQ(queried, c.Error);
     }
-    ::chmod(Host("locked").c_str(), 0755);
+    ::chmod(Root.Host("locked").c_str(), 0755);
 }
 
 TEST_F(DosFilesTest, CurrentDirectoryIsGivenInItsDosForm) {
-    MakeDir("Long Directory Name/inner");
+    Root.MakeDir("Long Directory Name/inner");
     Boot("Long Directory Name/inner");
     PString<64> path;
     EXPECT_EQ(DosCurrentDrive(), 2);
@@ -181,10 +185,10 @@ TEST_F(DosFilesTest, CurrentDirectoryIsGivenInItsDosForm) {
 // A folder's alias, in the current directory DOS gives and in the names that lead through
 // it, comes from its own name too: siblings that share its first letters do not move it.
 TEST_F(DosFilesTest, AFolderKeepsItsAliasWhateverSiblingsAppear) {
-    MakeFile("new folder b/x.txt", "x");
+    Root.Write("new folder b/x.txt", "x");
     PString<64> path;
     for (const char* sibling : {"", "new folder a", "new folder 0"}) {
-        if (*sibling != '\0') MakeDir(sibling);
+        if (*sibling != '\0') Root.MakeDir(sibling);
         Boot("new folder b");
         ASSERT_EQ(DosCurrentDirectory(0, path), DosError::None);
         EXPECT_EQ(path.View(), "NEWF~5BG") << sibling;
@@ -195,8 +199,8 @@ TEST_F(DosFilesTest, AFolderKeepsItsAliasWhateverSiblingsAppear) {
 TEST_F(DosFilesTest, DeepCurrentDirectoryBecomesDriveD) {
     // Six directories of eight letters and one of 8.3 make 63 characters: still C:.
     const std::string six = "abcdefgh/abcdefgh/abcdefgh/abcdefgh/abcdefgh/abcdefgh/";
-    MakeFile(six + "abcde.xyz/file.txt", "at 63");
-    MakeFile(six + "abcdef.xyz/file.txt", "at 64");
+    Root.Write(six + "abcde.xyz/file.txt", "at 63");
+    Root.Write(six + "abcdef.xyz/file.txt", "at 64");
     Boot(six + "abcde.xyz");
     PString<64> path;
     EXPECT_EQ(DosCurrentDrive(), 2);
@@ -232,13 +236,13 @@ TEST_F(DosFilesTest, CommandLineNamesAreTheFilesTheirHostPathsName) {
     for (int i = 0; i < 8; ++i) deep += "d1234567/";
     std::string parentDos = "C:";
     for (int i = 0; i < 7; ++i) parentDos += "\\D1234567";
-    MakeFile("top.txt", "at the root");
-    MakeFile(deep + "../up.txt", "one up");
-    MakeFile(deep + "up.txt", "here");
-    MakeFile(deep + "x.txt", "here");
-    MakeFile(deep + "real/x.txt", "beside the link's target");
-    MakeDir(deep + "real/inner");
-    ASSERT_EQ(::symlink("real/inner", Host(deep + "lnk").c_str()), 0);
+    Root.Write("top.txt", "at the root");
+    Root.Write(deep + "../up.txt", "one up");
+    Root.Write(deep + "up.txt", "here");
+    Root.Write(deep + "x.txt", "here");
+    Root.Write(deep + "real/x.txt", "beside the link's target");
+    Root.MakeDir(deep + "real/inner");
+    ASSERT_EQ(::symlink("real/inner", Root.Host(deep + "lnk").c_str()), 0);
     struct Case {
         const char* Param;
         std::string DosName;  // empty: the same as Param
@@ -259,19 +263,20 @@ TEST_F(DosFilesTest, CommandLineNamesAreTheFilesTheirHostPathsName) {
         {"D:../up.txt", "", "here", DosError::None},
     };
     for (const Case& c : cases) {
-        FreshMachine({.Params = {c.Param}, .HostRoot = Root.path().string(), .HostCurrentDir = Host(deep)});
+        SCOPED_TRACE(c.Param);
+        FreshMachine({.Params = {c.Param}, .HostRoot = Root.Path(), .HostCurrentDir = Root.Host(deep)});
         const std::string name(ParamStr(1));
-        EXPECT_EQ(name, c.DosName.empty() ? std::string(c.Param) : c.DosName) << c.Param;
+        EXPECT_EQ(name, c.DosName.empty() ? std::string(c.Param) : c.DosName);
         uint16_t handle = 0;
-        EXPECT_EQ(DosOpen(name, 0, handle), c.Error) << c.Param;
+        EXPECT_EQ(DosOpen(name, 0, handle), c.Error);
         if (c.Error == DosError::None) DosClose(handle);
-        EXPECT_EQ(ReadDos(name), c.Content) << c.Param;
+        EXPECT_EQ(ReadDos(name), c.Content);
     }
 }
 
 TEST_F(DosFilesTest, AttributesOfDirectoriesAndFiles) {
-    MakeFile("sub/notes.txt", "x");
-    MakeFile(".profile");
+    Root.Write("sub/notes.txt", "x");
+    Root.Write(".profile");
     uint8_t attr = 0;
     EXPECT_EQ(DosGetAttributes("C:\\SUB", attr), DosError::None);
     EXPECT_EQ(attr, DosAttr::Directory);

@@ -39,13 +39,13 @@ protected:
 };
 
 TEST_F(DosSearchTest, SearchAttributeChoosesTheKindsListed) {
-    MakeFile("dir/plain.txt", "p");
-    MakeFile("dir/locked.txt", "l");
-    ASSERT_EQ(::chmod(Host("dir/locked.txt").c_str(), 0444), 0);
-    MakeFile("dir/.hidden", "h");
-    MakeDir("dir/sub");
-    ASSERT_EQ(::mkfifo(Host("dir/pipe").c_str(), 0666), 0);
-    ASSERT_EQ(::symlink("plain.txt", Host("dir/same.txt").c_str()), 0);
+    Root.Write("dir/plain.txt", "p");
+    Root.Write("dir/locked.txt", "l");
+    ASSERT_EQ(::chmod(Root.Host("dir/locked.txt").c_str(), 0444), 0);
+    Root.Write("dir/.hidden", "h");
+    Root.MakeDir("dir/sub");
+    ASSERT_EQ(::mkfifo(Root.Host("dir/pipe").c_str(), 0666), 0);
+    ASSERT_EQ(::symlink("plain.txt", Root.Host("dir/same.txt").c_str()), 0);
 
     constexpr uint8_t archive = DosAttr::Archive;
     const Found dot{".", DosAttr::Directory};
@@ -79,8 +79,8 @@ TEST_F(DosSearchTest, SearchAttributeChoosesTheKindsListed) {
 }
 
 TEST_F(DosSearchTest, PatternsAndErrorCodes) {
-    for (const char* name : {"notes.txt", "test.txt", "text.doc", "readme", "abc.tat", "a.b"}) MakeFile(name);
-    MakeFile("notes.txt.bak");  // too many dots: an alias
+    for (const char* name : {"notes.txt", "test.txt", "text.doc", "readme", "abc.tat", "a.b"}) Root.Write(name);
+    Root.Write("notes.txt.bak");  // too many dots: an alias
     struct Case {
         const char* Pattern;
         std::vector<std::string> Expected;
@@ -108,9 +108,10 @@ TEST_F(DosSearchTest, PatternsAndErrorCodes) {
         {"A:\\*.*", DosError::InvalidDrive},
     };
     for (const ErrorCase& c : errors) {
+        SCOPED_TRACE(c.Pattern);
         DosError error = DosError::None;
-        EXPECT_TRUE(List(c.Pattern, 63, &error).empty()) << c.Pattern;
-        EXPECT_EQ(error, c.Error) << c.Pattern;
+        EXPECT_TRUE(List(c.Pattern, 63, &error).empty());
+        EXPECT_EQ(error, c.Error);
     }
     // Find-next after the last entry, and with no search at all.
     EXPECT_EQ(Names("README").size(), 1U);
@@ -122,7 +123,7 @@ TEST_F(DosSearchTest, PatternsAndErrorCodes) {
 TEST_F(DosSearchTest, EveryNameListedOpensByThatName) {
     for (const char* name : {"My Notes.txt", "MY NOTES.TXT", "x y", "caf\xC3\xA9.txt", "a.b.c.d", "NOTES~1.TXT",
                              "notes~1.txt", "\x01start"}) {
-        MakeFile(name, name);
+        Root.Write(name, name);
     }
     const std::vector<DosSearchRec> records = List("*.*");
     ASSERT_EQ(records.size(), 8U);
@@ -136,21 +137,21 @@ TEST_F(DosSearchTest, EveryNameListedOpensByThatName) {
 }
 
 TEST_F(DosSearchTest, DatesAreClampedAndSizesCapped) {
-    MakeFile("old.txt", "12345");
-    MakeFile("mid.txt");
-    MakeFile("future.txt");
-    SetModified(Host("old.txt"), 0);
-    SetModified(Host("future.txt"), static_cast<std::time_t>(7'000'000'000LL));
-    SetModified(Host("mid.txt"), LocalSeconds(LocalTime(1999, 12, 31, 23, 58, 30)));
+    Root.Write("old.txt", "12345");
+    Root.Write("mid.txt");
+    Root.Write("future.txt");
+    SetModified(Root.Host("old.txt"), 0);
+    SetModified(Root.Host("future.txt"), static_cast<std::time_t>(7'000'000'000LL));
+    SetModified(Root.Host("mid.txt"), LocalSeconds(LocalTime(1999, 12, 31, 23, 58, 30)));
     // Sparse files: nothing is written, only the length is set.
     for (const auto& [name, size] : {std::pair<const char*, off_t>{"big", 3LL << 30},
                                      std::pair<const char*, off_t>{"edge", 0x7FFFFFFF}}) {
-        const int fd = ::open(Host(name).c_str(), O_CREAT | O_WRONLY, 0644);
+        const int fd = ::open(Root.Host(name).c_str(), O_CREAT | O_WRONLY, 0644);
         ASSERT_GE(fd, 0);
         ASSERT_EQ(::ftruncate(fd, size), 0);
         ::close(fd);
     }
-    MakeDir("dir");
+    Root.MakeDir("dir");
 
     struct Expected {
         uint16_t Date;
@@ -175,11 +176,11 @@ TEST_F(DosSearchTest, DatesAreClampedAndSizesCapped) {
 }
 
 TEST_F(DosSearchTest, LinkLoopsAndUnreadableDirectoriesNeverHang) {
-    ASSERT_EQ(::symlink("loop", Host("loop").c_str()), 0);
-    ASSERT_EQ(::symlink("up", Host("up").c_str()), 0);
-    MakeDir("ring");
-    ASSERT_EQ(::symlink("..", Host("ring/back").c_str()), 0);
-    MakeFile("file.txt", "f");
+    ASSERT_EQ(::symlink("loop", Root.Host("loop").c_str()), 0);
+    ASSERT_EQ(::symlink("up", Root.Host("up").c_str()), 0);
+    Root.MakeDir("ring");
+    ASSERT_EQ(::symlink("..", Root.Host("ring/back").c_str()), 0);
+    Root.Write("file.txt", "f");
     // A loop is not listed, and searching inside it finds no path.
     EXPECT_EQ(Names("*.*"), (std::vector<std::string>{"FILE.TXT", "RING"}));
     DosError error = DosError::None;
@@ -190,9 +191,9 @@ TEST_F(DosSearchTest, LinkLoopsAndUnreadableDirectoriesNeverHang) {
 
     // A directory this user may not read gives an error at once. Root reads every
     // directory, so the search runs as another user in a child process.
-    MakeFile("closed/inside.txt", "x");
-    ASSERT_EQ(::chmod(Host("closed").c_str(), 0311), 0);
-    ASSERT_EQ(::chmod(Root.path().c_str(), 0755), 0);
+    Root.Write("closed/inside.txt", "x");
+    ASSERT_EQ(::chmod(Root.Host("closed").c_str(), 0311), 0);
+    ASSERT_EQ(::chmod(Root.Path().c_str(), 0755), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -203,16 +204,16 @@ TEST_F(DosSearchTest, LinkLoopsAndUnreadableDirectoriesNeverHang) {
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ::chmod(Host("closed").c_str(), 0755);
+    ::chmod(Root.Host("closed").c_str(), 0755);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(DosError::AccessDenied));
 }
 
 TEST_F(DosSearchTest, FilesThisUserMayNotWriteAreReadOnly) {
     // Write permission for the owner only: read-only to anyone else.
-    MakeFile("theirs.txt", "x");
-    ASSERT_EQ(::chmod(Host("theirs.txt").c_str(), 0644), 0);
-    ASSERT_EQ(::chmod(Root.path().c_str(), 0755), 0);
+    Root.Write("theirs.txt", "x");
+    ASSERT_EQ(::chmod(Root.Host("theirs.txt").c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(Root.Path().c_str(), 0755), 0);
     if (::geteuid() != 0) GTEST_SKIP() << "needs another user to own the file";
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -241,7 +242,7 @@ TEST_F(DosSearchTest, AHundredThousandEntriesListOnceEach) {
         } else {
             std::snprintf(name, sizeof name, "a long file name %06d.txt", i);
         }
-        const int fd = ::open(Host(name).c_str(), O_CREAT | O_WRONLY, 0644);
+        const int fd = ::open(Root.Host(name).c_str(), O_CREAT | O_WRONLY, 0644);
         ASSERT_GE(fd, 0);
         ::close(fd);
     }

@@ -48,9 +48,9 @@ TEST(HostNameText, ALongNameIsCutToSixtyFourCharactersEndingInDots) {
 }
 
 TEST_F(DosFilesTest, TheHostNameOfADosNameIsTheEntryItStandsFor) {
-    MakeFile("longfilenameB.txt");
-    MakeFile("sub/notes.txt");
-    MakeFile("sub/evil\x1b]0;title\x07");
+    Root.Write("longfilenameB.txt");
+    Root.Write("sub/notes.txt");
+    Root.Write("sub/evil\x1b]0;title\x07");
     struct Case {
         const char* Dos;
         const char* Shown;

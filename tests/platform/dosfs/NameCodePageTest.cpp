@@ -28,16 +28,17 @@ TEST(NameCodePage, HostNamesAndDosNamesSpellTheSameLetters) {
         {"\xE4\xB8\xAD.txt", ""},                                    // a letter it lacks
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Host);
         char out[64];
         const std::size_t length = DosSpellingOf(c.Host, out);
         if (c.Dos.empty()) {
-            EXPECT_EQ(length, NoDosSpelling) << c.Host;
+            EXPECT_EQ(length, NoDosSpelling);
             continue;
         }
-        ASSERT_NE(length, NoDosSpelling) << c.Host;
-        EXPECT_EQ(std::string(out, length), c.Dos) << c.Host;
+        ASSERT_NE(length, NoDosSpelling);
+        EXPECT_EQ(std::string(out, length), c.Dos);
         std::string back;
-        ASSERT_TRUE(HostSpellingOf(c.Dos, back)) << c.Host;
+        ASSERT_TRUE(HostSpellingOf(c.Dos, back));
         EXPECT_EQ(back, c.Host);
     }
     // A DOS name with a code page line or sign has no host spelling; one longer than the
@@ -50,9 +51,9 @@ TEST(NameCodePage, HostNamesAndDosNamesSpellTheSameLetters) {
 }
 
 TEST_F(DosFilesTest, LettersFrom128UpAreListedOpenedAndCreatedAsThemselves) {
-    MakeFile("r\xC3\xA9sum\xC3\xA9.txt", "cv");
-    MakeFile("\xC3\xA9t\xC3\xA9 \xE2\x80\x94 draft", "summer");
-    MakeFile("raw\x82", "not UTF-8");
+    Root.Write("r\xC3\xA9sum\xC3\xA9.txt", "cv");
+    Root.Write("\xC3\xA9t\xC3\xA9 \xE2\x80\x94 draft", "summer");
+    Root.Write("raw\x82", "not UTF-8");
     EXPECT_EQ(Names("*.*"), (std::vector<std::string>{"RAW_~LCM", "R\x82SUM\x82.TXT", "\x82T\x82_~9O2"}));
     EXPECT_EQ(ReadDos("R\x82SUM\x82.TXT"), "cv");
     EXPECT_EQ(ReadDos("c:\\r\x82sum\x82.txt"), "cv") << "a..z in any case";
@@ -63,7 +64,7 @@ TEST_F(DosFilesTest, LettersFrom128UpAreListedOpenedAndCreatedAsThemselves) {
     uint16_t handle = 0;
     ASSERT_EQ(DosCreate("C:\\NA\x8BVE.OUT", 0, handle), DosError::None);
     DosClose(handle);
-    EXPECT_TRUE(HostExists("na\xC3\xAFve.out")) << "the UTF-8 form, in lower case";
+    EXPECT_TRUE(Root.Exists("na\xC3\xAFve.out")) << "the UTF-8 form, in lower case";
     EXPECT_EQ(Names("*.OUT"), std::vector<std::string>{"NA\x8BVE.OUT"});
     // A byte that is a line or a sign in the code page would make a host name that is no
     // UTF-8: refused as DOS refuses the characters it cannot create.
@@ -90,7 +91,7 @@ TEST_F(DosFilesTest, AFilesWholeNameIsGivenWhereDosCanHoldIt) {
         {"tab\there.txt", ""},                   // a control byte
         {"\xE6\x97\xA5\xE8\xA8\x98 notes", ""},  // letters the code page lacks
     };
-    for (const Case& c : cases) MakeFile(c.Host);
+    for (const Case& c : cases) Root.Write(c.Host);
     const std::vector<std::string> listed = Names("*.*");
     ASSERT_EQ(listed.size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -110,16 +111,16 @@ TEST_F(DosFilesTest, AFilesWholeNameIsGivenWhereDosCanHoldIt) {
 // DOS has no name without a base: typed as ".OUT" it is refused, never made the hidden host
 // file ".out", and a hidden host entry is reached by its alias alone.
 TEST_F(DosFilesTest, ANameWithAnEmptyBaseIsRefused) {
-    MakeFile(".profile", "settings");
-    MakeFile(".config/app.txt", "inside");
+    Root.Write(".profile", "settings");
+    Root.Write(".config/app.txt", "inside");
     uint16_t handle = 0;
     for (const char* name : {".OUT", "..OUT", "...", "C:\\.OUT", ".PROFILE", ".CONFIG\\APP.TXT"}) {
         EXPECT_EQ(DosCreate(name, 0, handle), DosError::PathNotFound) << name;
         EXPECT_EQ(DosOpen(name, 0, handle), DosError::PathNotFound) << name;
     }
-    EXPECT_FALSE(HostExists(".out"));
-    EXPECT_FALSE(HostExists("..out"));
-    EXPECT_EQ(Content(".profile"), "settings");
+    EXPECT_FALSE(Root.Exists(".out"));
+    EXPECT_FALSE(Root.Exists("..out"));
+    EXPECT_EQ(Root.Read(".profile"), "settings");
     EXPECT_EQ(Names("*.*"), (std::vector<std::string>{"CONF~9HA", "PROF~ZRH"}));
     EXPECT_EQ(ReadDos("PROF~ZRH"), "settings");
     EXPECT_EQ(ReadDos("C:\\CONF~9HA\\APP.TXT"), "inside");

@@ -37,8 +37,9 @@ constexpr GlyphCase GlyphCases[] = {
 
 TEST(Cp437, GlyphsAndAsciiLookAlikes) {
     for (const GlyphCase& c : GlyphCases) {
-        EXPECT_EQ(Cp437ToUnicode(c.Code), c.Unicode) << "code " << int{c.Code};
-        EXPECT_EQ(Cp437ToAscii(c.Code), c.Ascii) << "code " << int{c.Code};
+        SCOPED_TRACE(::testing::Message() << "code " << int{c.Code});
+        EXPECT_EQ(Cp437ToUnicode(c.Code), c.Unicode);
+        EXPECT_EQ(Cp437ToAscii(c.Code), c.Ascii);
     }
 }
 

@@ -118,8 +118,9 @@ TEST(Options, FaultsGiveOneLinePointingToHelp) {
         {{"--", "a", "b", "c"}, "kelvo: at most two file names, the input and the output, not 3 (see kelvo --help)"},
     };
     for (const RefusedCase& c : cases) {
+        SCOPED_TRACE(c.Problem);
         const HostOptions options = Parse(c.Args);
-        EXPECT_EQ(options.Then, Action::Refuse) << c.Problem;
+        EXPECT_EQ(options.Then, Action::Refuse);
         EXPECT_EQ(options.Problem, c.Problem);
     }
 }

@@ -30,8 +30,9 @@ TEST(TooSmallNotice, FitsTheTerminalWithBothSizes) {
         {0, 0, {}},
     };
     for (const NoticeCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.Columns << " x " << c.Rows);
         const Lines lines = TooSmallNotice(80, 25, c.Columns, c.Rows);
-        EXPECT_EQ(lines, c.Expected) << c.Columns << " x " << c.Rows;
+        EXPECT_EQ(lines, c.Expected);
         EXPECT_LE(lines.size(), static_cast<std::size_t>(c.Rows));
         for (const std::string& line : lines) {
             EXPECT_LE(line.size(), static_cast<std::size_t>(c.Columns)) << line;

@@ -51,6 +51,9 @@ TEST(Console, ClearAndGotoAreRelativeToTheWindow) {
 struct LineInputCase {
     const char* Keys;
     const char* Line;
+    friend void PrintTo(const LineInputCase& c, std::ostream* out) {
+        *out << ::testing::PrintToString(std::string(c.Keys));
+    }
 };
 
 class ConsoleLineInput : public testing::TestWithParam<LineInputCase> {};

@@ -47,6 +47,8 @@ std::vector<uint16_t> AllKeys(Keyboard& keyboard) {
     return keys;
 }
 
+// A fresh machine and no ESCDELAY, so that a lone Esc waits the default delay unless a
+// test sets one.
 class TimedKeyboard : public testing::Test {
 protected:
     void SetUp() override {

@@ -35,7 +35,8 @@ TEST(LetterTally, CountsWellFormedSequencesAcrossBlocks) {
     };
     for (const Case& c : cases) {
         for (const std::size_t block : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{64}, c.Text.size()}) {
-            EXPECT_EQ(Tally(c.Text, block == 0 ? 1 : block), c.Letters) << c.Text.size() << " bytes, blocks of " << block;
+            SCOPED_TRACE(::testing::Message() << c.Text.size() << " bytes, blocks of " << block);
+            EXPECT_EQ(Tally(c.Text, block == 0 ? 1 : block), c.Letters);
         }
     }
 }

@@ -36,8 +36,8 @@ TEST_F(DosFilesTest, FileVariablesNeverAssignedOrNotOpenGiveTheirCodes) {
 // A name past the 79 characters of a DOS path is refused whole, as DOS refuses it: cut to
 // 79, this one would name A.TX, another file.
 TEST_F(DosFilesTest, NamesPastADosPathAreRefusedNotCut) {
-    MakeDir("d");
-    MakeFile("a.tx", "another file");
+    Root.MakeDir("d");
+    Root.Write("a.tx", "another file");
     std::string up;
     for (int i = 0; i < 15; ++i) up += "D\\..\\";
     const std::string past = up + "A.TXT";
@@ -49,8 +49,8 @@ TEST_F(DosFilesTest, NamesPastADosPathAreRefusedNotCut) {
     RewriteFile(file);
     EXPECT_EQ(IoResult(), static_cast<uint16_t>(DosError::PathNotFound));
     EXPECT_FALSE(file.Open);
-    EXPECT_EQ(Content("a.tx"), "another file");
-    EXPECT_FALSE(HostExists("a.txt"));
+    EXPECT_EQ(Root.Read("a.tx"), "another file");
+    EXPECT_FALSE(Root.Exists("a.txt"));
     // 79 characters are a DOS path still.
     AssignFile(file, past.substr(0, 79));
     ResetFile(file);
@@ -71,7 +71,7 @@ TEST_F(DosFilesTest, FilesAreWrittenAndReadInBlocks) {
     CloseFile(out);
     EXPECT_EQ(IoResult(), 0);
     EXPECT_FALSE(out.Open);
-    EXPECT_EQ(Content("result.out"), "first second");
+    EXPECT_EQ(Root.Read("result.out"), "first second");
 
     FileVar in;
     AssignFile(in, "RESULT.OUT");
@@ -92,9 +92,9 @@ TEST_F(DosFilesTest, FilesAreWrittenAndReadInBlocks) {
 }
 
 TEST_F(DosFilesTest, DosErrorsOfOpeningAreTheResultCodes) {
-    MakeFile("locked.txt", "x");
-    ASSERT_EQ(::chmod(Host("locked.txt").c_str(), 0444), 0);
-    MakeDir("sub");
+    Root.Write("locked.txt", "x");
+    ASSERT_EQ(::chmod(Root.Host("locked.txt").c_str(), 0444), 0);
+    Root.MakeDir("sub");
     struct Case {
         const char* Name;
         uint16_t Reset;
@@ -108,17 +108,18 @@ TEST_F(DosFilesTest, DosErrorsOfOpeningAreTheResultCodes) {
         {"Q:\\A.TXT", 15, 15},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
         FileVar file;
         AssignFile(file, c.Name);
         ResetFile(file);
-        EXPECT_EQ(IoResult(), c.Reset) << c.Name;
+        EXPECT_EQ(IoResult(), c.Reset);
         EXPECT_FALSE(file.Open && c.Reset != 0);
         if (file.Open) CloseFile(file);
         RewriteFile(file);
-        EXPECT_EQ(IoResult(), c.Rewrite) << c.Name;
+        EXPECT_EQ(IoResult(), c.Rewrite);
         if (file.Open) CloseFile(file);
     }
-    EXPECT_EQ(Content("locked.txt"), "x");
+    EXPECT_EQ(Root.Read("locked.txt"), "x");
 }
 
 TEST_F(DosFilesTest, APendingCodeStopsLaterOperationsUntilItIsTaken) {
@@ -129,7 +130,7 @@ TEST_F(DosFilesTest, APendingCodeStopsLaterOperationsUntilItIsTaken) {
     AssignFile(out, "NEW.OUT");
     RewriteFile(out);  // skipped: the failure of the open is still pending
     EXPECT_FALSE(out.Open);
-    EXPECT_FALSE(HostExists("new.out"));
+    EXPECT_FALSE(Root.Exists("new.out"));
     EXPECT_EQ(IoResult(), 2);
     RewriteFile(out);
     EXPECT_EQ(IoResult(), 0);
@@ -162,7 +163,7 @@ TEST_F(DosFilesTest, AShortWriteIsWriteFault) {
         return IoResult() == 0 ? 0 : 5;
     });
     ASSERT_EQ(exitCode, 0);
-    EXPECT_EQ(Content("full.out").size(), 100U);
+    EXPECT_EQ(Root.Read("full.out").value_or("").size(), 100U);
 }
 
 TEST(FileLayer, AFailingReadIsReadFault) {

@@ -11,6 +11,7 @@
 
 namespace {
 
+// The DOS tests' machine told neither text form, so that the form is found from the input.
 class FoundTextTest : public DosFilesTest {
 protected:
     void SetUp() override {
@@ -43,7 +44,7 @@ protected:
         BlockWriteFile(out, dos.data(), static_cast<uint16_t>(dos.size()));
         CloseFile(out);
         EXPECT_EQ(IoResult(), 0);
-        return Content("out.txt");
+        return Root.Read("out.txt").value_or("");
     }
 };
 
@@ -71,7 +72,7 @@ TEST_F(FoundTextTest, AnLfAndNoCrInTheFirstBytesIsUnixText) {
             SCOPED_TRACE(std::string(c.Name) + ", blocks of " + std::to_string(count));
             Boot();
             TheMachine().Settings.Form = TextForm::Found;
-            MakeFile("in.txt", c.Input);
+            Root.Write("in.txt", c.Input);
             EXPECT_TRUE(ReadInBlocks("IN.TXT", count) == c.Read);
             EXPECT_EQ(TheMachine().FoundForm, c.Found);
             // The output takes the input's form.
@@ -82,10 +83,10 @@ TEST_F(FoundTextTest, AnLfAndNoCrInTheFirstBytesIsUnixText) {
 
 // A form given by the host is never second-guessed.
 TEST_F(FoundTextTest, AGivenFormIsKept) {
-    MakeFile("in.txt", "one\ntwo\n");
+    Root.Write("in.txt", "one\ntwo\n");
     TheMachine().Settings.Form = TextForm::Dos;
     EXPECT_EQ(ReadInBlocks("IN.TXT", 100), "one\ntwo\n");
-    MakeFile("in.txt", "one\r\ntwo\n");
+    Root.Write("in.txt", "one\r\ntwo\n");
     TheMachine().Settings.Form = TextForm::Unix;
     EXPECT_EQ(ReadInBlocks("IN.TXT", 100), "one\r\ntwo\r\n");
 }

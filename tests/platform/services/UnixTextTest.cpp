@@ -10,6 +10,7 @@
 
 namespace {
 
+// The DOS tests' machine told that the run's files are in the LF-only (Unix) text form.
 class UnixTextTest : public DosFilesTest {
 protected:
     void SetUp() override {
@@ -82,10 +83,10 @@ TEST_F(UnixTextTest, ReadsAsTheDosFormWhateverTheBlockSize) {
     }
     for (const int count : {1, 2, 3, 4, 5, 7, 8, 64, 4096}) {
         for (const ReadCase& c : cases) {
-            MakeFile("case.txt", c.Unix);
+            Root.Write("case.txt", c.Unix);
             EXPECT_EQ(ReadInBlocks("CASE.TXT", static_cast<uint16_t>(count)), c.Dos) << "blocks of " << count;
         }
-        MakeFile("long.txt", longer);
+        Root.Write("long.txt", longer);
         EXPECT_EQ(ReadInBlocks("LONG.TXT", static_cast<uint16_t>(count)), longerDos) << "blocks of " << count;
     }
 }
@@ -111,7 +112,7 @@ TEST_F(UnixTextTest, FullBlocksLoseAndDoubleNothing) {
     };
     const std::vector<uint16_t> sizes[] = {{65535}, {65534}, {32768}, {65535, 100, 65000, 1, 4097}};
     for (const std::string& text : texts) {
-        MakeFile("big.txt", text);
+        Root.Write("big.txt", text);
         for (const std::vector<uint16_t>& counts : sizes) {
             EXPECT_EQ(ReadInBlocks("BIG.TXT", counts), DosForm(text))
                 << text.size() << " bytes, first block " << counts[0];
@@ -123,8 +124,8 @@ TEST_F(UnixTextTest, FullBlocksLoseAndDoubleNothing) {
 // beginning, and another file read meanwhile starts from its own.
 TEST_F(UnixTextTest, KeptBytesStayWithTheirFile) {
     const std::string lfs(1000, '\n');
-    MakeFile("a.txt", lfs);
-    MakeFile("b.txt", "b1\nb2\n");
+    Root.Write("a.txt", lfs);
+    Root.Write("b.txt", "b1\nb2\n");
     FileVar a;
     AssignFile(a, "A.TXT");
     ResetFile(a);
@@ -160,7 +161,7 @@ TEST_F(UnixTextTest, WritesCrLfAsLfAcrossBlocks) {
         // The last block's CR is written when the file is closed.
         CloseFile(out);
         EXPECT_EQ(IoResult(), 0);
-        EXPECT_EQ(Content("out.txt"), unix) << "blocks of " << count;
+        EXPECT_EQ(Root.Read("out.txt"), unix) << "blocks of " << count;
     }
 }
 
@@ -188,7 +189,7 @@ TEST_F(UnixTextTest, WritesFullBlocks) {
     for (std::size_t i = 0; i < dos.size(); ++i) {
         if (!(dos[i] == '\r' && i + 1 < dos.size() && dos[i + 1] == '\n')) unix += dos[i];
     }
-    EXPECT_EQ(Content("out.txt"), unix);
+    EXPECT_EQ(Root.Read("out.txt"), unix);
 }
 
 TEST_F(UnixTextTest, AFullDiskIsStillWriteFault) {
