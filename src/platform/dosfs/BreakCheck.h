@@ -9,7 +9,8 @@ public:
     using Handler = void (*)();
 
     BreakCheck() = default;
-    explicit BreakCheck(Handler handler) : Installed(handler != nullptr ? handler : NoBreak) {}
+    // Not explicit: the host hands its check to the machine as a plain function.
+    BreakCheck(Handler handler) : Installed(handler != nullptr ? handler : NoBreak) {}
 
     // Does not return when the installed check ends the program.
     void Check() const { Installed(); }

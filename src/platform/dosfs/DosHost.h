@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dosfs/DosTypes.h"
+#include "platform/services/DosTypes.h"
 
 // dir + "/" + name, with the host root "/" kept single.
 std::string JoinHostPath(std::string_view dir, std::string_view name);

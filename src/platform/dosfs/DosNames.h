@@ -10,7 +10,7 @@
 
 #include "common/AsciiCase.h"
 #include "common/PString.h"
-#include "platform/dosfs/DosTypes.h"
+#include "platform/services/DosTypes.h"
 
 // DOS takes "README." as README: a trailing dot after a name without an extension only
 // says that there is none.

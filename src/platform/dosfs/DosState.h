@@ -11,18 +11,8 @@
 
 #include "common/PString.h"
 #include "platform/dosfs/BreakCheck.h"
-#include "platform/dosfs/DosTypes.h"
 #include "platform/dosfs/HostNameText.h"
-
-// A created file whose bytes did not take its name at the close, left under its temporary
-// name for the user to find.
-struct KeptOutput {
-    std::string FinalPath;  // the host path the file was to take
-    std::string TempPath;   // where its bytes are
-    // The rename was refused (someone took the name, or took the right away); otherwise
-    // a read or write failed during the run, and the file it was to replace stays as it was.
-    bool Refused = false;
-};
+#include "platform/services/DosTypes.h"
 
 class DosState {
 public:

@@ -20,9 +20,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/dosfs/DosTypes.h"
 #include "platform/dosfs/IoWorker.h"
 #include "platform/dosfs/LfText.h"
+#include "platform/services/DosTypes.h"
 
 class HostFile {
 public:

@@ -5,10 +5,7 @@
 
 #include <string_view>
 
-#include "common/PString.h"
-
-// Room for the names people give files; a longer name ends in "..." at this length.
-using HostNameText = PString<64>;
+#include "platform/services/DosTypes.h"
 
 // Printable ASCII as it is, a letter code page 437 has (e acute, sharp s, omega) as that
 // letter, and anything else (control bytes, ESC, bytes that are no UTF-8, letters code page

@@ -20,8 +20,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dosfs/DosTypes.h"
 #include "platform/dosfs/UniqueFd.h"
+#include "platform/services/DosTypes.h"
 
 class UncommittedFile {
 public:

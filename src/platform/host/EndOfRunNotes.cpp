@@ -5,6 +5,7 @@
 #include "platform/host/Cp437.h"
 #include "platform/host/ScreenQuestion.h"
 #include "platform/machine/Machine.h"
+#include "platform/services/RunOutputs.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ void WriteLines(const std::string& lines) {
 
 std::string KeptOutputLines() {
     std::string lines;
-    for (const KeptOutput& kept : TheMachine().Dos.KeptOutputs()) lines += KeptOutputLine(kept) + "\n";
+    for (const KeptOutput& kept : DosKeptOutputs()) lines += KeptOutputLine(kept) + "\n";
     return lines;
 }
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/dosfs/DosState.h"
+#include "platform/services/DosTypes.h"
 
 // The line for one kept output, without its line end. Bytes below 32 and 127 in a host
 // path are shown as '?', so that no name can send the terminal a sequence.

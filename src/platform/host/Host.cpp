@@ -21,6 +21,7 @@
 #include "platform/host/TerminalRenderer.h"
 #include "platform/host/TerminalSession.h"
 #include "platform/machine/Machine.h"
+#include "platform/services/RunOutputs.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ MachineConfig BaseConfig(const HostOptions& options) {
     config.Settings.Utf8 = options.Utf8;
     config.HostRoot = "/";
     // A signal that asks the program to end is served wherever DOS would look for a break.
-    config.Break = BreakCheck(ServicePendingSignal);
+    config.Break = ServicePendingSignal;
     // A working directory deeper than a host path holds, or one removed since the shell
     // entered it, has no name: it is still where the user's relative names lead, never
     // the root.
@@ -259,6 +260,8 @@ int HostMain(int argc, char** argv, int (*program)(), int (*filter)()) {
     if (!OccupyStandardDescriptors()) return 2;
     const HostOptions options = ParseOptions(argc, argv);
     if (options.Then != HostOptions::Action::Run) return AnswerWithoutRun(options);
+    // Before any handler is installed: whatever ends the process leaves no file half made.
+    SetUncommittedRemoval(DosRemoveUncommitted);
     MachineConfig config = BaseConfig(options);
     if (NamesAStream(options.Params)) {
         if (StreamClosed(options.Params)) return 1;

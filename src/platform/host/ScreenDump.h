@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/machine/Video.h"
+#include "platform/services/VideoTypes.h"
 
 // The visible screen as UTF-8 text through the CP437 glyphs, one line a row, each ended by
 // a line feed; trailing blanks are cut and trailing empty rows dropped, so a blank screen

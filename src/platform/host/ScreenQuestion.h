@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/machine/Video.h"
+#include "platform/services/VideoTypes.h"
 
 // An alert box's message while one is shown. Otherwise, where the cursor is shown, the
 // nearest row at or above it that holds words; where it is hidden (a window waits for a

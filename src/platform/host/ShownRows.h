@@ -6,7 +6,7 @@
 // A larger terminal shows the screen in its middle, where the eye looks first, not in a
 // corner with the rest of the terminal empty beside and below it.
 
-#include "platform/machine/Video.h"
+#include "platform/services/VideoTypes.h"
 
 struct ShownRows {
     int First = 0;  // 0-based row of video memory on the terminal's top row

@@ -8,8 +8,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "platform/dosfs/UncommittedFile.h"
-
 namespace {
 
 volatile sig_atomic_t PendingSignal = 0;
@@ -24,6 +22,7 @@ bool TerminalWithShell = false;
 int WakePipe[2] = {-1, -1};
 void (*Restore)() = nullptr;
 void (*LastWords)() = nullptr;
+void (*RemoveFiles)() = nullptr;
 void (*LeaveForStop)() = nullptr;
 void (*BackFromStop)() = nullptr;
 
@@ -43,6 +42,11 @@ std::size_t ResetLength = 0;
 int ResetFd = -1;
 termios SavedModes{};
 bool HaveSavedModes = false;
+
+// Only async-signal-safe calls, as the hook given promises.
+void RemoveUncommitted() {
+    if (RemoveFiles != nullptr) RemoveFiles();
+}
 
 void Wake() {
     if (WakePipe[1] >= 0) {
@@ -87,7 +91,7 @@ void RaiseWithDefaultAction(int signalNumber) {
 }
 
 void OnCrash(int signalNumber) {
-    RemoveUncommittedFiles();
+    RemoveUncommitted();
     if (ResetFd >= 0 && ResetLength > 0) {
         [[maybe_unused]] const ssize_t ignored = ::write(ResetFd, ResetBytes, ResetLength);
     }
@@ -243,12 +247,14 @@ void SetTerminalRestore(void (*restore)()) { Restore = restore; }
 
 void SetLastWords(void (*words)()) { LastWords = words; }
 
+void SetUncommittedRemoval(void (*remove)()) { RemoveFiles = remove; }
+
 void ServicePendingSignal() {
     ServicePendingStop();
     const int signalNumber = PendingSignal;
     if (signalNumber == 0) return;
     if (Restore != nullptr && !TerminalWithShell) Restore();
-    RemoveUncommittedFiles();
+    RemoveUncommitted();
     if (LastWords != nullptr) LastWords();
     if (!EndByExit) RaiseWithDefaultAction(signalNumber);
     // The default action of each of these signals ends the process; where it is not raised,

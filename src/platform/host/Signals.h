@@ -61,6 +61,9 @@ void SetTerminalRestore(void (*restore)());
 // bytes were kept), run by ServicePendingSignal once the terminal is given back. Null:
 // nothing.
 void SetLastWords(void (*words)());
+// What removes the files not yet committed, run by ServicePendingSignal and the crash
+// handlers just before the process ends; only async-signal-safe calls. Null: nothing.
+void SetUncommittedRemoval(void (*remove)());
 
 // Crash signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS): the handler
 // can only call async-signal-safe functions, so the bytes that reset the terminal are

@@ -10,7 +10,7 @@
 #include "common/PString.h"
 #include "platform/machine/Keyboard.h"
 #include "platform/machine/Seams.h"
-#include "platform/machine/Video.h"
+#include "platform/services/VideoTypes.h"
 
 class Console {
 public:

@@ -17,7 +17,7 @@
 #include "platform/machine/LetterTally.h"
 #include "platform/machine/RunSettings.h"
 #include "platform/machine/Seams.h"
-#include "platform/machine/Video.h"
+#include "platform/services/VideoTypes.h"
 
 struct MachineConfig {
     uint32_t HeapSizeBytes = 512 * 1024;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/machine/Video.h"
+#include "platform/services/VideoTypes.h"
 
 // Shows video memory and the cursor somewhere (a real terminal, or nowhere).
 class Renderer {

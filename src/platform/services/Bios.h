@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/machine/Video.h"
+#include "platform/services/VideoTypes.h"
 
 // The equipment word at 0040:0010; bits 4-5 are the initial video mode (11: monochrome).
 uint16_t BiosEquipmentWord();

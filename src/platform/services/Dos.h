@@ -6,8 +6,7 @@
 #include <string_view>
 
 #include "common/PString.h"
-#include "platform/dosfs/DosTypes.h"
-#include "platform/dosfs/HostNameText.h"
+#include "platform/services/DosTypes.h"
 
 // 3Dh: open an existing file; accessMode 0 read, 1 write, 2 read and write.
 DosError DosOpen(std::string_view name, uint8_t accessMode, uint16_t& handle);

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/dosfs/DosTypes.h"
+#include "platform/services/DosTypes.h"
 #include "platform/services/FileLayer.h"
 
 // True when the bytes are LF-only text: an LF among them and no CR.

@@ -1,7 +1,8 @@
 #pragma once
 // Text-mode video memory: 32 KiB of cells at the active segment, of which offsets 0..3999
 // are the visible 80 x 25 screen. Writes past the visible screen land in memory that is
-// not shown; nothing is ever written outside the 32 KiB.
+// not shown; nothing is ever written outside the 32 KiB. The services hand it to the
+// program and the machine holds it, so it includes nothing but the standard library.
 
 #include <array>
 #include <cstddef>

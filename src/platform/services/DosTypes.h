@@ -1,8 +1,14 @@
 #pragma once
 // The codes and layouts DOS defines for its file services: error codes, attribute bits
-// and the search record of find-first and find-next.
+// and the search record of find-first and find-next; and the records this machine's own
+// calls give: a host name for the screen, a created file a run kept under its temporary
+// name. The services hand these to the program and the host, and the DOS state beneath
+// them fills them, so they include nothing but the standard library and common/.
 
 #include <cstdint>
+#include <string>
+
+#include "common/PString.h"
 
 enum class DosError : uint8_t {
     None = 0,
@@ -58,3 +64,16 @@ constexpr uint16_t PackDosTime(int hour, int minute, int second) {
 static_assert(PackDosDate(1980, 1, 1) == 0x0021);
 static_assert(PackDosDate(2107, 12, 31) == 0xFF9F);
 static_assert(PackDosTime(23, 59, 58) == 0xBF7D);
+
+// Room for the names people give files; a longer name ends in "..." at this length.
+using HostNameText = PString<64>;
+
+// A created file whose bytes did not take its name at the close, left under its temporary
+// name for the user to find.
+struct KeptOutput {
+    std::string FinalPath;  // the host path the file was to take
+    std::string TempPath;   // where its bytes are
+    // The rename was refused (someone took the name, or took the right away); otherwise
+    // a read or write failed during the run, and the file it was to replace stays as it was.
+    bool Refused = false;
+};

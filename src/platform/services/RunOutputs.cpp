@@ -1,0 +1,8 @@
+#include "platform/services/RunOutputs.h"
+
+#include "platform/dosfs/UncommittedFile.h"
+#include "platform/machine/Machine.h"
+
+const std::vector<KeptOutput>& DosKeptOutputs() { return TheMachine().Dos.KeptOutputs(); }
+
+void DosRemoveUncommitted() { RemoveUncommittedFiles(); }
