@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <string>
 
+#include "ScratchDir.h"
 #include "TestMachine.h"
 #include "dos/DirScan.h"
 
@@ -27,7 +28,7 @@ public:
         for (int i = 0; i < files; ++i) {
             char name[64];
             std::snprintf(name, sizeof name, longNames ? "chapter %05d draft.text" : "f%05d.txt", i);
-            const int fd = ::open((Dir.path() / name).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            const int fd = ::open(Dir.Host(name).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
             if (fd >= 0) {
                 // A few bytes, so that sizes differ as in a real folder.
                 const std::string body(static_cast<std::size_t>(i % 97), 'x');
@@ -36,10 +37,10 @@ public:
             }
         }
     }
-    std::string Path() const { return Dir.path().string(); }
+    std::string Path() const { return Dir.Path(); }
 
 private:
-    TempDir Dir;
+    ScratchDir Dir;
 };
 
 const FileFolder& FolderFor(int files, bool longNames) {
