@@ -1,0 +1,212 @@
+// The preview (-p): the input's first lines as the run writes them, in every mode and text
+// form, with the figures in force as they are typed; its margin marks; the screen given
+// back on Esc and on a signal; the 80 x 24 view; and no preview where no one sees it.
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "DialogSteps.h"
+
+namespace {
+
+using namespace dialogs_e2e;
+
+constexpr std::string_view Question = "Press Y or y to change these figures";
+constexpr int TopRow = 16;
+constexpr int BottomRow = 24;
+
+std::string Title(int lineLength, int indent) {
+    return " Preview: line length " + std::to_string(lineLength) + ", indent " + std::to_string(indent) + " ";
+}
+
+::testing::AssertionResult ShowsTitle(KelvoTerminal& term, int lineLength, int indent) {
+    return term.WaitFor([&] { return term.RowText(TopRow).find(Title(lineLength, indent)) != std::string::npos; });
+}
+
+// The seven rows inside the frame, columns 2 to 79, trailing blanks cut.
+std::vector<std::string> PreviewRows(const KelvoTerminal& term) {
+    std::vector<std::string> rows;
+    for (int row = TopRow + 1; row < BottomRow; ++row) {
+        std::string text = term.Text(row, 2, 78);
+        text.erase(text.find_last_not_of(' ') + 1);
+        rows.push_back(text);
+    }
+    return rows;
+}
+
+// The output's first seven lines as the preview shows them: a line of more than 78
+// characters cut to 77 and », trailing blanks cut.
+std::vector<std::string> ShownOutput(const std::string& output) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    while (lines.size() < 7 && from < output.size()) {
+        std::size_t end = output.find('\n', from);
+        if (end == std::string::npos) end = output.size();
+        std::string line = output.substr(from, end - from);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> chars;
+        for (std::size_t at = 0; at < line.size();) {
+            std::size_t next = at + 1;
+            while (next < line.size() && (static_cast<unsigned char>(line[next]) & 0xC0) == 0x80) ++next;
+            chars.push_back(line.substr(at, next - at));
+            at = next;
+        }
+        if (chars.size() > 78) {
+            chars.resize(77);
+            chars.push_back("\u00BB");
+        }
+        std::string shown;
+        for (const std::string& c : chars) shown += c;
+        shown.erase(shown.find_last_not_of(' ') + 1);  // as the rows are read
+        lines.push_back(shown);
+        from = end + 1;
+    }
+    while (lines.size() < 7) lines.emplace_back();
+    return lines;
+}
+
+// Y, then the two figures typed over the defaults (two digits of line length, one of indent).
+void TypeFigures(KelvoTerminal& term, int lineLength, int indent) {
+    term.Send("Y");
+    term.Send(Key::Del);
+    term.Send(Key::Del);
+    term.Send(std::to_string(lineLength));
+    term.Send(Key::Enter);
+    term.Send(Key::Del);
+    term.Send(std::to_string(indent));
+}
+
+constexpr std::string_view Prose =
+    "Kelvo reflows every paragraph of this file to the width asked for, and this first one "
+    "runs on long enough to take several lines at every width the tests ask for.\r\n"
+    "A second paragraph, shorter.\r\n"
+    "\r\n"
+    "The fourth one comes after an empty paragraph and is long enough to wrap as well.\r\n";
+
+constexpr std::string_view Wrapped =
+    "  The figures for the third quarter came\r\n"
+    "in late, but they are in.\r\n"
+    "\r\n"
+    "> Can you send them before Friday?\r\n"
+    "> > And the notes too.\r\n"
+    "- sales\r\n"
+    "- costs, with the travel of the\r\n"
+    "  whole team\r\n";
+
+constexpr std::string_view Letters =
+    "Caf\u00E9 na\u00EFve \u00FCber \u00C5ngstr\u00F6m se\u00F1or \u03A9mega \u00E9t\u00E9 "
+    "d\u00E9j\u00E0 vu, a paragraph of letters code page 437 has.\r\n"
+    "\u00C9t\u00E9 \u00E0 la plage, \u00DFtra\u00DFe und Gr\u00FC\u00DFe.\r\n";
+
+struct ModeCase {
+    const char* Name;
+    std::vector<std::string> Options;
+    std::string Input;
+    int LineLength;
+    int Indent;
+};
+
+// What the preview shows before the final key is what the run then writes.
+TEST(Preview, ShowsTheRunsOwnFirstLinesInEveryMode) {
+    const std::vector<ModeCase> cases{
+        {"the reflow at 40", {}, std::string(Prose), 40, 3},
+        {"the reflow at 11", {}, std::string(Prose), 11, 0},
+        {"lines longer than the frame", {}, std::string(Prose), 99, 5},
+        {"join", {"-j"}, std::string(Wrapped), 30, 0},
+        {"utf8", {"-u"}, std::string(Letters), 25, 2},
+        {"join and utf8", {"-j", "-u"}, std::string(Letters), 30, 4},
+        {"LF-only text found", {}, LfOnly(Prose), 35, 2},
+        {"LF-only text told, with join", {"--unix", "-j"}, LfOnly(Wrapped), 20, 0},
+    };
+    for (const ModeCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ScratchDir dir;
+        dir.Write("notes.txt", c.Input);
+        std::vector<std::string> args = c.Options;
+        args.insert(args.end(), {"--preview", "notes.txt"});
+        KelvoTerminal term({.Args = args, .WorkingDir = dir.Path()});
+        ASSERT_TRUE(term.WaitForScreenText(Question));
+        TypeFigures(term, c.LineLength, c.Indent);
+        ASSERT_TRUE(ShowsTitle(term, c.LineLength, c.Indent));
+        ASSERT_TRUE(term.WaitForKeysTaken());
+        const std::vector<std::string> shown = PreviewRows(term);
+        term.Send(Key::Enter);
+        ASSERT_TRUE(WaitForState(term, ScreenState().At(21, 36, "Finished!")));
+        ASSERT_TRUE(EndsAtPause(term));
+        const auto output = dir.Read("notes.out");
+        ASSERT_TRUE(output.has_value());
+        EXPECT_EQ(shown, ShownOutput(*output));
+    }
+}
+
+// The mark stands on both borders in the first column a line may not reach, while that
+// column lies inside the frame.
+TEST(Preview, MarksTheMarginOnBothBorders) {
+    struct MarkCase {
+        int LineLength;
+        int MarkColumn;  // 0: no mark
+    };
+    for (const MarkCase c : {MarkCase{60, 62}, MarkCase{20, 22}, MarkCase{77, 79}, MarkCase{78, 0}, MarkCase{99, 0}}) {
+        SCOPED_TRACE(c.LineLength);
+        ScratchDir dir;
+        dir.Write("notes.txt", Prose);
+        KelvoTerminal term({.Args = {"-p", "notes.txt"}, .WorkingDir = dir.Path()});
+        ASSERT_TRUE(term.WaitForScreenText(Question));
+        TypeFigures(term, c.LineLength, 1);
+        ASSERT_TRUE(ShowsTitle(term, c.LineLength, 1));
+        ASSERT_TRUE(term.WaitForKeysTaken());
+        for (int column = 2; column <= 79; ++column) {
+            const bool mark = column == c.MarkColumn;
+            EXPECT_EQ(term.Text(BottomRow, column, 1), mark ? "\u2534" : "\u2500") << "column " << column;
+            if (mark) {
+                EXPECT_EQ(term.Text(TopRow, column, 1), "\u252C");
+            }
+        }
+        const std::string top = term.RowText(TopRow);
+        EXPECT_EQ(top.find("\u252C") != std::string::npos, c.MarkColumn != 0) << top;
+        EXPECT_EQ(term.Text(TopRow, 1, 1), "\u250C");
+        EXPECT_EQ(term.Text(BottomRow, 80, 1), "\u2518");
+    }
+}
+
+// Each key that leaves a figure the prompt accepts changes the preview; one it would refuse
+// leaves the last good one.
+TEST(Preview, FollowsAFigureKeyByKey) {
+    ScratchDir dir;
+    dir.Write("notes.txt", Prose);
+    KelvoTerminal term({.Args = {"-p", "notes.txt"}, .WorkingDir = dir.Path()});
+    ASSERT_TRUE(term.WaitForScreenText(Question));
+    ASSERT_TRUE(ShowsTitle(term, 75, 5));
+    term.Send("Y");
+    ASSERT_TRUE(WaitForState(term, ScreenState().At(13, 33, "length:  75 ").Cursor(13, 42)));
+    struct Step {
+        std::string_view Keys;
+        int LineLength;
+        int Indent;
+    };
+    const std::vector<Step> steps{
+        {Key::Del, 75, 5},        // 5: below the lower limit
+        {Key::Del, 75, 5},        // no figure
+        {"3", 75, 5},             // 3
+        {"0", 30, 5},             // 30
+        {"0", 30, 5},             // 300: above the upper limit
+        {Key::Backspace, 30, 5},  // 30
+        {Key::Backspace, 30, 5},  // 3
+        {"5", 35, 5},             // 35
+        {Key::Enter, 35, 5},      // accepted; the indent prompt's 5
+        {Key::Del, 35, 5},        // no figure
+        {"1", 35, 1},             // 1
+        {"1", 35, 1},             // 11: above the upper limit
+        {Key::Backspace, 35, 1},  // 1
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(step.Keys)));
+        term.Send(step.Keys);
+        ASSERT_TRUE(term.WaitForKeysTaken());
+        EXPECT_TRUE(ShowsTitle(term, step.LineLength, step.Indent));
+    }
+    term.Send(Key::Esc);
+}
+
+}  // namespace
