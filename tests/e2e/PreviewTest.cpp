@@ -3,6 +3,7 @@
 // back on Esc and on a signal; the 80 x 24 view; and no preview where no one sees it.
 
 #include <csignal>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,112 @@ TEST(Preview, FollowsAFigureKeyByKey) {
         EXPECT_TRUE(ShowsTitle(term, step.LineLength, step.Indent));
     }
     term.Send(Key::Esc);
+}
+
+}  // namespace
+
+namespace {
+
+// The screen of a run in dir that waits at its final pause after keys, with the options given.
+std::string ScreenAfter(const ScratchDir& dir, const std::vector<std::string>& options, std::string_view keys) {
+    std::vector<std::string> args = options;
+    args.emplace_back("notes.txt");
+    KelvoTerminal term({.Args = args, .WorkingDir = dir.Path()});
+    EXPECT_TRUE(term.WaitForScreenText(Question));
+    term.Send(keys);
+    EXPECT_TRUE(term.WaitForScreenText(FinalPause));
+    EXPECT_TRUE(term.WaitForKeysTaken());
+    return term.ScreenText();
+}
+
+// Esc at the question and in either prompt: the screen is then that of a run without it.
+TEST(Preview, EscGivesBackWhatItCovered) {
+    ScratchDir dir;
+    dir.Write("notes.txt", Prose);
+    // The last: 175 typed, shown, then Esc.
+    for (const std::string keys : {"\x1b", "Y\x1b", "Y\r\x1b", "y1\x1b"}) {
+        SCOPED_TRACE(::testing::PrintToString(keys));
+        EXPECT_EQ(ScreenAfter(dir, {"--preview"}, keys), ScreenAfter(dir, {}, keys));
+    }
+}
+
+TEST(Preview, ASignalGivesTheTerminalBack) {
+    ScratchDir dir;
+    dir.Write("notes.txt", Prose);
+    KelvoTerminal term({.Args = {"-p", "notes.txt"}, .WorkingDir = dir.Path()});
+    ASSERT_TRUE(term.WaitForScreenText(Question));
+    term.Send("Y");
+    ASSERT_TRUE(ShowsTitle(term, 75, 5));
+    term.Signal(SIGTERM);
+    const auto status = term.WaitForExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(status->Signal, SIGTERM);
+    EXPECT_FALSE(term.AltScreen());
+    EXPECT_TRUE(term.Cursor().Visible);
+    EXPECT_TRUE(term.LineModes());
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"notes.txt"});
+}
+
+// A terminal of 24 rows shows the top 24 while the dialog is up: the preview whole, in the
+// prompts too. Narrower, the notice stands in its place, and the preview comes back.
+TEST(Preview, FitsTheViewOf24Rows) {
+    ScratchDir dir;
+    dir.Write("notes.txt", Prose);
+    KelvoTerminal term({.Args = {"-p", "notes.txt"}, .Rows = 24, .WorkingDir = dir.Path()});
+    const ScreenState whole = ScreenState()
+                                  .At(1, 1, "****")
+                                  .At(TopRow, 1, "\u250C")
+                                  .At(TopRow, 80, "\u2510")
+                                  .At(BottomRow, 1, "\u2514")
+                                  .At(BottomRow, 80, "\u2518")
+                                  .At(TopRow + 1, 2, "Kelvo reflows every paragraph of this file");
+    ASSERT_TRUE(WaitForState(term, ScreenState(whole).At(9, 18, "The present line length is   75.")));
+    term.Send("Y");
+    ASSERT_TRUE(WaitForState(term, ScreenState(whole).At(13, 33, "length:  75 ").Cursor(13, 42)));
+    term.Resize(24, 79);
+    ASSERT_TRUE(term.WaitForText(1, 1, "Kelvo needs a terminal of 80 x 24; this one is 79 x 24."));
+    term.Resize(24, 80);
+    ASSERT_TRUE(WaitForState(term, ScreenState(whole).At(13, 33, "length:  75 ")));
+}
+
+TEST(Preview, AnEmptyInputShowsEmpty) {
+    ScratchDir dir;
+    dir.Write("empty.txt", "");
+    KelvoTerminal term({.Args = {"-p", "empty.txt"}, .WorkingDir = dir.Path()});
+    ASSERT_TRUE(WaitForState(term, ScreenState().Row(TopRow + 1, "\u2502(empty)" + std::string(71, ' ') + "\u2502")));
+    EXPECT_TRUE(ShowsTitle(term, 75, 5));
+}
+
+// No one sees a script's screen until its end, and a filter run draws nothing: the option
+// changes neither.
+TEST(Preview, ScriptedAndFilterRunsAreAsWithout) {
+    struct RunCase {
+        std::vector<std::string> Args;
+        std::string Keys;
+    };
+    for (const RunCase& c : {RunCase{{"notes.txt"}, "Y\x1b[3~\x1b[3~" "40\r\r\r"}, RunCase{{"-", "-"}, ""},
+                             RunCase{{"-w", "30", "notes.txt", "-"}, ""}}) {
+        SCOPED_TRACE(::testing::PrintToString(c.Args));
+        ScratchDir dir;
+        dir.Write("notes.txt", Prose);
+        std::vector<ScriptedResult> results;
+        std::vector<std::optional<std::string>> outputs;
+        for (const bool preview : {false, true}) {
+            std::remove((dir.Path() + "/notes.out").c_str());
+            std::vector<std::string> args = c.Args;
+            if (preview) args.insert(args.begin(), "--preview");
+            const bool filter = c.Args.back() == "-";
+            results.push_back(RunScripted({.Args = args, .WorkingDir = dir.Path()},
+                                          filter && c.Args.front() == "-" ? std::string(Prose) : c.Keys));
+            outputs.push_back(dir.Read("notes.out"));
+        }
+        EXPECT_EQ(results[1].Output, results[0].Output);
+        EXPECT_EQ(results[1].Errors, results[0].Errors);
+        EXPECT_EQ(outputs[1], outputs[0]);
+        ASSERT_TRUE(results[1].Status.has_value());
+        EXPECT_EQ(results[1].Status->Exited, true);
+        EXPECT_EQ(results[1].Status->Code, 0);
+    }
 }
 
 }  // namespace
