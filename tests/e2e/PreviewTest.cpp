@@ -85,15 +85,16 @@ constexpr std::string_view Prose =
     "\r\n"
     "The fourth one comes after an empty paragraph and is long enough to wrap as well.\r\n";
 
+// Mail wrapped by hand at 44 columns: an indented first line, a quote, a list.
 constexpr std::string_view Wrapped =
-    "  The figures for the third quarter came\r\n"
-    "in late, but they are in.\r\n"
+    "  Thanks for the notes from Tuesday; the\r\n"
+    "plan holds, with one change.\r\n"
     "\r\n"
-    "> Can you send them before Friday?\r\n"
-    "> > And the notes too.\r\n"
-    "- sales\r\n"
-    "- costs, with the travel of the\r\n"
-    "  whole team\r\n";
+    "> Will the room be free all afternoon?\r\n"
+    "> > And the projector?\r\n"
+    "* the room is ours until six\r\n"
+    "* the projector comes from the second\r\n"
+    "  floor\r\n";
 
 constexpr std::string_view Letters =
     "Caf\u00E9 na\u00EFve \u00FCber \u00C5ngstr\u00F6m se\u00F1or \u03A9mega \u00E9t\u00E9 "

@@ -12,22 +12,9 @@
 
 namespace {
 
-class FirstBlockTest : public DosFilesTest {
-protected:
-    std::string ReadAll(FileVar& in) {
-        std::string all;
-        std::vector<char> buffer(MaxCount);
-        uint16_t got = 0;
-        do {
-            BlockReadFile(in, buffer.data(), MaxCount, got);
-            EXPECT_EQ(IoResult(), 0);
-            all.append(buffer.data(), got);
-        } while (got == MaxCount);
-        return all;
-    }
+using FirstBlockTest = DosFilesTest;
 
-    static constexpr uint16_t MaxCount = 65535;
-};
+constexpr uint16_t MaxCount = 65535;
 
 TEST_F(FirstBlockTest, IsTheRunsFirstReadAndLeavesTheRunsReadsAlone) {
     const std::string x65535(65535, 'x');
@@ -66,8 +53,12 @@ TEST_F(FirstBlockTest, IsTheRunsFirstReadAndLeavesTheRunsReadsAlone) {
         EXPECT_EQ(TheMachine().FoundForm, TextForm::Found) << "the run finds the form itself";
         EXPECT_EQ(TheMachine().DroppedLetters.Letters(), 0u);
 
-        const std::string all = ReadAll(in);
-        EXPECT_EQ(all.substr(0, c.Block.size()), c.Block);
+        // The run's own first read gives the same block, and finds the same form.
+        std::vector<uint8_t> first(MaxCount);
+        uint16_t got = 0;
+        BlockReadFile(in, first.data(), MaxCount, got);
+        EXPECT_EQ(IoResult(), 0);
+        EXPECT_EQ(std::string(first.begin(), first.begin() + got), c.Block);
         EXPECT_EQ(LfOnlyText(), c.LfOnly);
         CloseFile(in);
         EXPECT_EQ(IoResult(), 0);
