@@ -125,12 +125,14 @@ PreviewLine ShownLine(std::string_view bytes, bool utf8) {
             const Utf8Sequence sequence = ReadUtf8(at, static_cast<std::size_t>(end - at));
             const Utf8::Char ch = Utf8::NextChar(at, static_cast<std::size_t>(end - at));
             at += std::max<std::size_t>(sequence.Bytes, 1);
-            code = sequence.Bytes != 0 ? Cp437CodeOf(sequence.Code) : 0;
+            const uint8_t glyph = sequence.Bytes != 0 ? Cp437CodeOf(sequence.Code) : 0;
+            code = glyph != 0 ? glyph : Unknown;
             columns = ch.Kept ? ch.Columns : 1;
         } else {
+            // A control byte the filter passed (a CR of LF-only text's own) is no glyph.
+            if (code < 0x20) code = Unknown;
             ++at;
         }
-        if (code < 0x20) code = Unknown;
         for (std::size_t column = 0; column < columns && count < cells.size(); ++column) {
             cells[count++] = column == 0 ? code : Unknown;
         }

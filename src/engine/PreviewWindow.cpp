@@ -45,7 +45,7 @@ void PreviewWindow::Open(int16_t lineLength, uint16_t indentSize) {
 
 void PreviewWindow::Show(int16_t lineLength, uint16_t indentSize) {
     if (!Shown) return;
-    if (lineLength != LineLength || indentSize != IndentSize || Lines.Count == 0) {
+    if (lineLength != LineLength || indentSize != IndentSize) {
         LineLength = lineLength;
         IndentSize = indentSize;
         Lines = ReflowForPreview(Input, lineLength, indentSize);

@@ -29,7 +29,8 @@ private:
 
     bool Shown = false;
     uint8_t Attr = 0;
-    int16_t LineLength = 0;
+    // None yet: the first Show reflows.
+    int16_t LineLength = -1;
     uint16_t IndentSize = 0;
     bool Empty = false;
     PreviewLines Lines;

@@ -140,6 +140,7 @@ TEST(PreviewText, ShownLineCells) {
         {"a wide character it lacks: one ? a column", "a\u4E2Db", true, "a??b"},
         {"a zero-width mark takes no cell", "e\u0301x", true, "ex"},
         {"a line drawing character", "\u2500\u00BB", true, "\xC4\xAF"},
+        {"a picture of the low codes", "\u263A\u266A", true, "\x01\x0D"},
         {"wide characters counted to the cut", std::string(76, 'x') + "\u4E2Dz", true,
          std::string(76, 'x') + "?\xAF"},
     };
