@@ -55,6 +55,14 @@ uint8_t Cp437LetterOf(char32_t character) {
     return 0;
 }
 
+uint8_t Cp437CodeOf(char32_t character) {
+    if (character >= 0x20 && character < 0x7F) return static_cast<uint8_t>(character);
+    for (int code = 1; code < 256; ++code) {
+        if (Cp437ToUnicode(static_cast<uint8_t>(code)) == character) return static_cast<uint8_t>(code);
+    }
+    return 0;
+}
+
 std::size_t EncodeUtf8(char32_t character, char* out) {
     const auto c = static_cast<uint32_t>(character);
     if (c < 0x80) {

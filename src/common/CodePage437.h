@@ -23,6 +23,10 @@ constexpr bool IsCp437Letter(uint8_t code) {
 // such letter.
 uint8_t Cp437LetterOf(char32_t character);
 
+// The code whose glyph draws character, from the pictures of 1..31 up; 0 when code page
+// 437 has no glyph for it.
+uint8_t Cp437CodeOf(char32_t character);
+
 // Writes the UTF-8 form of a character into out (room for 4 bytes); returns the count.
 std::size_t EncodeUtf8(char32_t character, char* out);
 // The character UTF-8 encodes at the start of bytes, and how many bytes it takes; 0 for

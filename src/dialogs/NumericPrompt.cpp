@@ -43,10 +43,25 @@ FigureField LayOutField(const TextWindow& window, uint8_t figureLength, bool pro
     return field;
 }
 
+// The figure watch behind the editor's: the text of each key tested as Enter would test it.
+struct FieldWatch {
+    const FigureWatch& Figures;
+    uint16_t Upper;
+    uint16_t Lower;
+
+    static void AfterKey(void* context, std::string_view text) {
+        const auto& watch = *static_cast<const FieldWatch*>(context);
+        const FigureValue value = ConvertFigure(text);
+        if (value.IsNumber && !value.OutOfRange && value.Value <= watch.Upper && value.Value >= watch.Lower) {
+            watch.Figures.Acceptable(watch.Figures.Context, value.Value);
+        }
+    }
+};
+
 }  // namespace
 
 uint16_t TextWindow::AskNumber(std::string_view prompt, std::string_view defaultText,
-                               uint16_t upper, uint16_t lower) {
+                               uint16_t upper, uint16_t lower, const FigureWatch& watch) {
     const LongStr promptText(prompt);
     // The working figure: the editor changes it in place, and each new attempt offers the
     // user's last text again.
@@ -61,6 +76,9 @@ uint16_t TextWindow::AskNumber(std::string_view prompt, std::string_view default
     FigureField field;
     FigureValue result;
     bool failed = false;
+    FieldWatch fieldWatch{watch, upper, lower};
+    EditWatch keys;
+    if (watch.Acceptable != nullptr) keys = {FieldWatch::AfterKey, &fieldWatch};
     do {
         if (!promptText.Empty()) {
             LongStr line(promptText);
@@ -74,7 +92,7 @@ uint16_t TextWindow::AskNumber(std::string_view prompt, std::string_view default
             fieldKnown = true;
         }
         EditLine(figure.Ref(), field.Column, field.Row, Attr, field.Room, EditFromFirstChar,
-                 KeyChar::Esc, ExitKeyIsChar, ForceUpperCase);
+                 KeyChar::Esc, ExitKeyIsChar, ForceUpperCase, keys);
         EscPressed = Status == StatusEditExitKey;
         result = ConvertFigure(figure.View());
         // The line end goes from the field's row, where the editor leaves the cursor, also

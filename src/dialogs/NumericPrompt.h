@@ -7,6 +7,13 @@
 
 #include "common/SixteenBits.h"
 
+// Told, after each key typed in the prompt, of the figure the field then holds, when it is
+// one the prompt would accept.
+struct FigureWatch {
+    void (*Acceptable)(void* context, uint16_t value) = nullptr;
+    void* Context = nullptr;
+};
+
 struct FigureValue {
     bool IsNumber = false;
     // A number that 16 bits cannot hold: its low 16 bits would be a figure the user never

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/PString.h"
+#include "dialogs/NumericPrompt.h"
 
 uint8_t HighAttrOf(uint8_t attr);
 
@@ -57,7 +58,7 @@ struct TextWindow : Window {
     void WriteText(std::string_view text, bool noWait);
     void NewLine(uint8_t count);
     void CloseText();
-    // The numeric prompt.
+    // The numeric prompt; watch is told of each acceptable figure as it is typed.
     uint16_t AskNumber(std::string_view prompt, std::string_view defaultText, uint16_t upper,
-                       uint16_t lower);
+                       uint16_t lower, const FigureWatch& watch = {});
 };

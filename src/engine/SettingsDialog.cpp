@@ -5,6 +5,7 @@
 #include "common/Globals.h"
 #include "common/PString.h"
 #include "dialogs/Window.h"
+#include "engine/PreviewWindow.h"
 #include "platform/services/CommandLine.h"
 #include "screen/Display.h"
 #include "screen/Keys.h"
@@ -18,6 +19,23 @@ void AppendRightAligned(LongStr& text, int32_t value, int fieldWidth) {
     for (int pad = digits.Count; pad < fieldWidth; ++pad) text.Append(' ');
     text.Append(digits.View());
 }
+
+// The preview follows the figure being typed, the other figure as it stands.
+struct TypedFigure {
+    PreviewWindow& Preview;
+    int16_t LineLength;
+    uint16_t IndentSize;
+    bool TypingLength;
+
+    static void Seen(void* context, uint16_t value) {
+        auto& typed = *static_cast<TypedFigure*>(context);
+        if (typed.TypingLength) {
+            typed.Preview.Show(static_cast<int16_t>(value), typed.IndentSize);
+        } else {
+            typed.Preview.Show(typed.LineLength, value);
+        }
+    }
+};
 
 }  // namespace
 
@@ -39,20 +57,30 @@ void LineSettingsDialog(int16_t& lineLength, uint16_t& indentSize, std::string_v
     settings.NewLine(1);
     settings.WriteText("Press Y or y to change these figures, or any other key to accept them.", true);
     settings.NewLine(2);
+    PreviewWindow preview;
+    preview.Open(lineLength, indentSize);
 
     // An extended key is judged by its scan code, as the key reader hands it back.
     if (UpperAscii(static_cast<char>(GetKey())) == 'Y') {
         RestoreCursorShape();
         TextWindow input;
         input.OpenText(30, 10, 62, 19, 2, EditColor);
-        lineLength = static_cast<int16_t>(input.AskNumber("Please enter desired line length: ", "75", 255, 11));
+        // The preview stays in front of the input window's lower rows, below its prompts.
+        preview.Show(lineLength, indentSize);
+        TypedFigure typed{preview, lineLength, indentSize, true};
+        const FigureWatch watch{TypedFigure::Seen, &typed};
+        lineLength = static_cast<int16_t>(input.AskNumber("Please enter desired line length: ", "75", 255, 11, watch));
         input.NewLine(1);
         if (!EscPressed) {
-            indentSize = input.AskNumber("Please enter size of indent (1-10): ", indentOffered, 10, 0);
+            preview.Show(lineLength, indentSize);
+            typed.LineLength = lineLength;
+            typed.TypingLength = false;
+            indentSize = input.AskNumber("Please enter size of indent (1-10): ", indentOffered, 10, 0, watch);
             input.NewLine(2);
         }
         input.CloseText();
     }
+    preview.Close();
     settings.CloseText();
     RestoreCursorShape();
 }

@@ -185,7 +185,8 @@ uint8_t GetKey() {
 }
 
 void EditLine(StrRef text, uint8_t column, uint8_t row, uint8_t attr, uint8_t maxLen,
-              uint8_t startPos, uint8_t exitKey, uint8_t exitKeyIsChar, char caseMode) {
+              uint8_t startPos, uint8_t exitKey, uint8_t exitKeyIsChar, char caseMode,
+              const EditWatch& watch) {
     Status = 0;
     const uint8_t charExit = exitKeyIsChar != 0 ? exitKey : 0;
     const uint8_t scanExit = exitKeyIsChar != 0 ? 0 : exitKey;
@@ -212,6 +213,7 @@ void EditLine(StrRef text, uint8_t column, uint8_t row, uint8_t attr, uint8_t ma
                 return;
             }
             edit.OnExtendedKey(scan);
+            if (watch.AfterKey != nullptr) watch.AfterKey(watch.Context, text.View());
             continue;
         }
         // The character exit key is tested before case forcing.
@@ -225,5 +227,6 @@ void EditLine(StrRef text, uint8_t column, uint8_t row, uint8_t attr, uint8_t ma
             return;
         }
         edit.OnCharacter(c);
+        if (watch.AfterKey != nullptr) watch.AfterKey(watch.Context, text.View());
     }
 }

@@ -2,6 +2,7 @@
 // Key reading and the one-line editor.
 
 #include <cstdint>
+#include <string_view>
 
 #include "common/KeyCodes.h"
 #include "common/PString.h"
@@ -16,7 +17,15 @@ inline constexpr char ForceUpperCase = 'U';
 inline constexpr char ForceLowerCase = 'L';
 inline constexpr char KeepCase = ' ';
 
+// Told after each key the editor takes, but the keys that end it, with the text as the key
+// left it; the text must be left as it is.
+struct EditWatch {
+    void (*AfterKey)(void* context, std::string_view text) = nullptr;
+    void* Context = nullptr;
+};
+
 // Status is 0 after Enter, StatusEditExitKey after the exit key, StatusTextTooLong when the
 // starting text does not fit the field.
 void EditLine(StrRef text, uint8_t column, uint8_t row, uint8_t attr, uint8_t maxLen,
-              uint8_t startPos, uint8_t exitKey, uint8_t exitKeyIsChar, char caseMode);
+              uint8_t startPos, uint8_t exitKey, uint8_t exitKeyIsChar, char caseMode,
+              const EditWatch& watch = {});

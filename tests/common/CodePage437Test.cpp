@@ -41,3 +41,16 @@ TEST(CodePage437, Utf8RoundTripsAndRefusesWhatIsNoUtf8) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CodePage437, EachGlyphIsFoundAgainFromItsCharacter) {
+    for (int code = 1; code < 256; ++code) {
+        EXPECT_EQ(Cp437CodeOf(Cp437ToUnicode(static_cast<uint8_t>(code))), code) << code;
+    }
+    EXPECT_EQ(Cp437CodeOf(U' '), ' ');
+    EXPECT_EQ(Cp437CodeOf(U'\u20AC'), 0) << "the euro sign came after the code page";
+    EXPECT_EQ(Cp437CodeOf(U'\u4E2D'), 0);
+}
+
+}  // namespace

@@ -251,3 +251,25 @@ TEST(AskNumberTest, FigureEndingInTheLastColumnIsEditedWhereItStands) {
 }
 
 }  // namespace
+
+namespace {
+
+// The watch hears of each figure as it is typed, only those the prompt would accept, also
+// in an attempt after an alert; the keys that end the prompt bring nothing.
+TEST(AskNumberTest, TheWatchHearsEachAcceptableFigureAsItIsTyped) {
+    const std::string del = "\x1b[3~";
+    StartPrompt(del + del + "30\x1b[C0\r\r" + del + del + "4\r");
+    TextWindow window = OpenInputWindow();
+    std::vector<uint16_t> heard;
+    const FigureWatch watch{[](void* context, uint16_t value) {
+                                static_cast<std::vector<uint16_t>*>(context)->push_back(value);
+                            },
+                            &heard};
+    // 5, nothing and 3 (refused), 30, 30 again after Right, 300 (refused); the alert; the
+    // new attempt's 00 and 0 (refused), then 40.
+    EXPECT_EQ(window.AskNumber("Please enter desired line length: ", "75", 255, 11, watch), 40);
+    EXPECT_EQ(heard, (std::vector<uint16_t>{30, 30, 40}));
+    window.CloseText();
+}
+
+}  // namespace

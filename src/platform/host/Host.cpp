@@ -101,6 +101,7 @@ MachineConfig BaseConfig(const HostOptions& options) {
     config.Settings.ReplaceWithoutAsking = options.Yes;
     config.Settings.Join = options.Join;
     config.Settings.Utf8 = options.Utf8;
+    config.Settings.Preview = options.Preview;
     config.HostRoot = "/";
     // A signal that asks the program to end is served wherever DOS would look for a break.
     config.Break = ServicePendingSignal;
@@ -157,6 +158,8 @@ int RunScripted(MachineConfig config, int (*program)()) {
     InstallCrashHandlers("", 0, -1, nullptr);
     config.Input = std::make_unique<FdByteSource>(STDIN_FILENO);
     config.Settings.AlertEcho = AlertToStandardError;
+    // No one sees the screen of a script's run until its end, when the preview has gone.
+    config.Settings.Preview = false;
     ResetMachine(std::move(config));
     SetLastWords(ReportKeptOutputs);
     std::atexit(DumpAtExit);

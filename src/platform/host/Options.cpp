@@ -43,6 +43,9 @@ constexpr std::string_view Usage =
     "  -u, --utf8       UTF-8 text: characters from 128 up are kept, and every\n"
     "                   length is counted in display columns (East Asian wide\n"
     "                   characters take two, combining marks none)\n"
+    "  -p, --preview    while the settings window is up, show the input's first\n"
+    "                   lines as the run will write them with the figures in\n"
+    "                   force, and a mark at the line length; a terminal run only\n"
     "      --dos        DOS text: each CR ends a paragraph, and LF is dropped\n"
     "                   (without either, an input whose first 65,535 bytes hold\n"
     "                   an LF and no CR is LF-only text, any other DOS text)\n"
@@ -170,6 +173,8 @@ HostOptions Reader::Read() {
             Result.Join = true;
         } else if (arg == "-u" || arg == "--utf8") {
             Result.Utf8 = true;
+        } else if (arg == "-p" || arg == "--preview") {
+            Result.Preview = true;
         } else if (!TakeFigure(arg, Width, Result.LineLength) && !TakeFigure(arg, Indent, Result.IndentSize)) {
             Refuse("unknown option '" + EscapedForMessage(arg) + "'");
         }

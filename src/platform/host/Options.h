@@ -18,6 +18,7 @@ struct HostOptions {
     bool Yes = false;               // -y, --yes: Y to the replace question
     bool Join = false;              // -j, --join: refill hard-wrapped text
     bool Utf8 = false;              // -u, --utf8: UTF-8 text in display columns
+    bool Preview = false;           // -p, --preview: the reflow shown in the settings window
     TextForm Form = TextForm::Found;  // --unix, --dos; otherwise found from the input
     std::vector<std::string> Params;
     std::string Problem;  // with Refuse: the one line for standard error, no line end

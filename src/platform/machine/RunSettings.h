@@ -23,5 +23,6 @@ struct RunSettings {
     bool FilterRun = false;             // standard input and output carry the text
     bool Join = false;                  // refill: hard-wrapped lines joined into paragraphs
     bool Utf8 = false;                  // UTF-8 text, every length counted in display columns
+    bool Preview = false;               // the reflowed text shown while the figures are chosen
     std::function<void(std::string_view)> AlertEcho;  // empty: alerts are only shown
 };

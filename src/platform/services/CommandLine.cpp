@@ -23,3 +23,5 @@ ReflowModes GivenReflowModes() {
 }
 
 bool ReplaceAnsweredYes() { return TheMachine().Settings.ReplaceWithoutAsking; }
+
+bool PreviewWanted() { return TheMachine().Settings.Preview; }

@@ -21,5 +21,9 @@ struct ReflowModes {
 };
 ReflowModes GivenReflowModes();
 
+// True when the host was told to show the input's first lines reflowed while the settings
+// window is up, in a run with someone at the terminal to see them.
+bool PreviewWanted();
+
 // True when the host was told to answer Y to the question before a file is replaced.
 bool ReplaceAnsweredYes();

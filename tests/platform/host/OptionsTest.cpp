@@ -65,16 +65,18 @@ TEST(Options, YesAnswersTheReplaceQuestion) {
     EXPECT_EQ(Parse({"--", "-y"}).Params, std::vector<std::string>{"-y"});
 }
 
-TEST(Options, TheReflowModesAreOptIn) {
+TEST(Options, TheReflowModesAndThePreviewAreOptIn) {
     const HostOptions neither = Parse({"in.txt"});
     EXPECT_FALSE(neither.Join);
     EXPECT_FALSE(neither.Utf8);
-    for (const auto& args : std::vector<std::vector<std::string>>{{"-j", "-u", "in.txt"}, {"in.txt", "--utf8", "--join"}}) {
-        const HostOptions both = Parse(args);
-        EXPECT_TRUE(both.Join && both.Utf8) << args.front();
-        EXPECT_EQ(both.Params, std::vector<std::string>{"in.txt"}) << args.front();
+    EXPECT_FALSE(neither.Preview);
+    for (const auto& args : std::vector<std::vector<std::string>>{{"-j", "-u", "-p", "in.txt"},
+                                                                  {"in.txt", "--utf8", "--preview", "--join"}}) {
+        const HostOptions all = Parse(args);
+        EXPECT_TRUE(all.Join && all.Utf8 && all.Preview) << args.front();
+        EXPECT_EQ(all.Params, std::vector<std::string>{"in.txt"}) << args.front();
     }
-    EXPECT_EQ(Parse({"--", "-j", "-u"}).Params, (std::vector<std::string>{"-j", "-u"}));
+    EXPECT_EQ(Parse({"--", "-j", "-u", "-p"}).Params, (std::vector<std::string>{"-j", "-u", "-p"}));
     EXPECT_EQ(Parse({"-ju"}).Then, Action::Refuse);  // short options are not bundled
 }
 

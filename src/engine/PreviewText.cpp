@@ -1,0 +1,148 @@
+#include "engine/PreviewText.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/CodePage437.h"
+#include "common/LineEnds.h"
+#include "engine/Refiller.h"
+#include "engine/Reformatter.h"
+#include "engine/Utf8Chars.h"
+
+namespace {
+
+constexpr uint8_t Unknown = '?';
+
+// Apart from the run's objects, which the run sets up afresh after the dialog: the
+// preview leaves them as they are. Their storage is static, as the run's is.
+Reformatter PreviewReformatter;
+Refiller PreviewRefiller;
+// The block the filter works in (the run's loop moves a block's tail to its front) and
+// its output, each of the run's largest block size.
+std::array<uint8_t, MaxBufSizeBytes> WorkBlock;
+std::array<uint8_t, MaxBufSizeBytes> OutBlock;
+
+bool LfOnlyText() { return true; }
+bool DosText() { return false; }
+
+BlockFilter& PreparedFilter(const PreviewInput& input, int16_t lineLength, uint16_t indentSize) {
+    if (input.Join) {
+        PreviewRefiller.SetupRefill(lineLength, indentSize, input.Utf8);
+        PreviewRefiller.TextFormIsLfOnly = input.LfOnly ? LfOnlyText : DosText;
+        return PreviewRefiller;
+    }
+    PreviewReformatter.SetupReflow(lineLength, indentSize, input.Utf8);
+    return PreviewReformatter;
+}
+
+// The written lines, gathered from each step's output until the last one shown is known.
+class LineGather {
+public:
+    explicit LineGather(bool utf8) : Utf8(utf8) {}
+
+    void Take(const uint8_t* bytes, uint16_t count) {
+        for (uint16_t at = 0; at < count && !Done(); ++at) {
+            const uint8_t c = bytes[at];
+            if (c == Lf) {
+                EndLine();
+            } else if (Length < Line.size()) {
+                Line[Length++] = c;
+            }
+        }
+    }
+    bool Done() const { return Shown.Count == PreviewLineCount; }
+    PreviewLines Finish() {
+        // A last line without its line end: written so by a filter that holds nothing back.
+        if (Length > 0 && !Done()) EndLine();
+        return Shown;
+    }
+
+private:
+    void EndLine() {
+        const std::size_t length = Length > 0 && Line[Length - 1] == Cr ? Length - 1 : Length;
+        Shown.Lines[Shown.Count++] = ShownLine({reinterpret_cast<const char*>(Line.data()), length}, Utf8);
+        Length = 0;
+    }
+
+    bool Utf8;
+    PreviewLines Shown;
+    // The longest line the filters write, zero-width characters and all.
+    std::array<uint8_t, PendingLine::Utf8Capacity + LineEndBytes> Line{};
+    std::size_t Length = 0;
+};
+
+// The run's loop over the block as its reads would give it: each step's output taken, a
+// tail the filter left moved to the front; past the block only what the filter still holds
+// at the input's end, when the block is all of it.
+void RunOverBlock(BlockFilter& filter, const PreviewInput& input, LineGather& lines) {
+    std::memcpy(WorkBlock.data(), input.Block, input.Bytes);
+    std::memset(WorkBlock.data() + input.Bytes, 0, WorkBlock.size() - input.Bytes);
+    filter.InBuf = WorkBlock.data();
+    filter.OutBuf = OutBlock.data();
+    filter.BufSize = MaxBufSizeBytes;
+    filter.InPos = 0;
+    filter.BytesRead = input.Bytes;
+    for (;;) {
+        filter.OutCount = 0;
+        filter.ProcessBlock();
+        lines.Take(filter.OutBuf, filter.OutCount);
+        if (lines.Done() || filter.InPos >= filter.BytesRead) break;
+        // What follows the tail is the input's next block, which the preview never reads.
+        if (!input.WholeInput) return;
+        const auto tailBytes = static_cast<uint16_t>(filter.BytesRead - filter.InPos);
+        std::memmove(filter.InBuf, filter.InBuf + filter.InPos, tailBytes);
+        std::memset(filter.InBuf + tailBytes, 0, filter.BufSize - tailBytes);
+        filter.InPos = 0;
+        filter.BytesRead = tailBytes;
+    }
+    if (!input.WholeInput) return;
+    while (!lines.Done()) {
+        filter.OutCount = 0;
+        const bool more = filter.FlushPending();
+        lines.Take(filter.OutBuf, filter.OutCount);
+        if (!more || filter.OutCount == 0) break;
+    }
+}
+
+}  // namespace
+
+PreviewLines ReflowForPreview(const PreviewInput& input, int16_t lineLength, uint16_t indentSize) {
+    LineGather lines(input.Utf8);
+    RunOverBlock(PreparedFilter(input, lineLength, indentSize), input, lines);
+    return lines.Finish();
+}
+
+PreviewLine ShownLine(std::string_view bytes, bool utf8) {
+    // One cell past the width tells that the line goes on behind the cut.
+    std::array<uint8_t, PreviewWidth + 1> cells{};
+    std::size_t count = 0;
+    const auto* at = reinterpret_cast<const uint8_t*>(bytes.data());
+    const auto* const end = at + bytes.size();
+    while (at < end && count < cells.size()) {
+        uint8_t code = *at;
+        std::size_t columns = 1;
+        if (code >= 0x80 && utf8) {
+            const Utf8Sequence sequence = ReadUtf8(at, static_cast<std::size_t>(end - at));
+            const Utf8::Char ch = Utf8::NextChar(at, static_cast<std::size_t>(end - at));
+            at += std::max<std::size_t>(sequence.Bytes, 1);
+            const uint8_t glyph = sequence.Bytes != 0 ? Cp437CodeOf(sequence.Code) : 0;
+            code = glyph != 0 ? glyph : Unknown;
+            columns = ch.Kept ? ch.Columns : 1;
+        } else {
+            // A control byte the filter passed (a CR of LF-only text's own) is no glyph.
+            if (code < 0x20) code = Unknown;
+            ++at;
+        }
+        for (std::size_t column = 0; column < columns && count < cells.size(); ++column) {
+            cells[count++] = column == 0 ? code : Unknown;
+        }
+    }
+    PreviewLine line;
+    if (count > PreviewWidth) {
+        count = PreviewWidth;
+        cells[PreviewWidth - 1] = CutMark;
+    }
+    std::copy_n(cells.begin(), count, line.Cells.begin());
+    line.Count = static_cast<uint8_t>(count);
+    return line;
+}

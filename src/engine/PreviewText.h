@@ -1,0 +1,45 @@
+#pragma once
+// The preview's text: the input's first block run through the run's own filter, an object
+// of the same type set up as the run's, apart from the run's own, with the block and its
+// output in memory; the first lines it writes turned into the cells that show them.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "engine/BlockFilter.h"
+
+inline constexpr uint8_t PreviewLineCount = 7;
+// The inside of a frame over the whole width: a line of up to 78 columns shows whole.
+inline constexpr uint8_t PreviewWidth = 78;
+// », in the last column a line reaches, where a longer line goes on past it.
+inline constexpr uint8_t CutMark = 0xAF;
+
+struct PreviewLine {
+    std::array<uint8_t, PreviewWidth> Cells{};  // code page 437 codes
+    uint8_t Count = 0;
+};
+
+struct PreviewLines {
+    std::array<PreviewLine, PreviewLineCount> Lines{};
+    uint8_t Count = 0;
+};
+
+// The input's first block as the run's first read gives it, with the run's modes.
+struct PreviewInput {
+    const uint8_t* Block = nullptr;
+    uint16_t Bytes = 0;
+    // The block holds all of the input: what the filter holds at its end is written too.
+    bool WholeInput = true;
+    bool LfOnly = false;
+    bool Join = false;
+    bool Utf8 = false;
+};
+
+// The first lines the run writes with these figures, as far as the block tells them.
+PreviewLines ReflowForPreview(const PreviewInput& input, int16_t lineLength, uint16_t indentSize);
+
+// One written line, without its line end, in the cells that show it: in UTF-8 text each
+// character as its code page 437 glyph, one cell for each display column it takes; a
+// character the code page lacks, and a control byte, as "?".
+PreviewLine ShownLine(std::string_view bytes, bool utf8);

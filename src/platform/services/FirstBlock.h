@@ -1,0 +1,19 @@
+#pragma once
+// The input's first block as the run's first read will give it, for a look at the text
+// before the run: read through a handle of its own, so that the run's handle, its
+// position, the form it is yet to find and the letters it counts are left as they are.
+
+#include <cstdint>
+#include <string_view>
+
+struct FirstBlock {
+    uint16_t Bytes = 0;
+    // The bytes are in the LF-only form's reading (each LF read as CR LF): the host was told
+    // that form, or it was found from the file's first count bytes as the run finds it.
+    bool LfOnly = false;
+    // The file could not be opened or read; Bytes is then 0.
+    bool Failed = false;
+};
+
+// Reads up to count bytes of the file name names into block.
+FirstBlock ReadFirstBlock(std::string_view name, uint8_t* block, uint16_t count);
