@@ -69,7 +69,6 @@ void OpenPicker(benchmark::State& state) {
         TestMachineOptions options;
         options.HostRoot = folder.Path();
         FreshMachine(std::move(options));
-        InitDirSort();
         state.ResumeTiming();
 
         NormalizePath("*.*");

@@ -33,8 +33,8 @@ inline constexpr uint8_t StatusFrameWidth = 3;
 // row 25 gets nothing.
 inline constexpr uint8_t StatusFrameHeight = 4;
 
-// All program-wide variables hold zero before the first start-up step; tests call this
-// to start each case from that state.
+// The shared globals as the program is loaded, before its first start-up step; the first
+// share of ResetRunState (RunState.h).
 inline void ResetGlobals() {
     Status = 0;
     EscPressed = false;

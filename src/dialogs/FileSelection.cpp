@@ -4,6 +4,7 @@
 
 #include "common/AsciiCase.h"
 #include "common/Globals.h"
+#include "common/RunState.h"
 #include "dialogs/FilePicker.h"
 #include "dos/DosErrors.h"
 #include "dos/PathExpand.h"
@@ -16,6 +17,14 @@ FileVar InFile;
 FileVar OutFile;
 
 namespace {
+
+// Both file variables as the program is loaded: never assigned. A run that ended with a
+// file still open left a handle of its machine, which the next machine knows nothing of.
+void ResetFileVars() {
+    InFile = FileVar{};
+    OutFile = FileVar{};
+}
+const RunStateReset FileVarsReset(ResetFileVars);
 
 constexpr uint8_t FieldChars = 77;  // from column 4 after the prompt mark to column 80
 constexpr auto DosFileNotFound = static_cast<uint16_t>(DosError::FileNotFound);
@@ -309,9 +318,4 @@ void CloseFiles() {
         CloseFile(InFile);
         IoCheck();
     }
-}
-
-void ResetFileSelection() {
-    InFile = FileVar{};
-    OutFile = FileVar{};
 }

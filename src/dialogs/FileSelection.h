@@ -29,5 +29,3 @@ bool FileExists(std::string_view name, bool quiet);
 void SelectInput(FileNames& names);
 void SelectOutput(FileNames& names);
 void CloseFiles();
-// Both file variables back to never assigned, for a fresh start.
-void ResetFileSelection();

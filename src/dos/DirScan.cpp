@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "common/RunState.h"
 #include "dos/PathExpand.h"
 #include "platform/services/Dos.h"
 
@@ -13,6 +14,16 @@ char SortKey = 'N';
 uint16_t SearchError = 0;
 
 namespace {
+
+// The list as the program is loaded: empty, sorted by name.
+void ResetDirList() {
+    DirList.fill(DirEntry{});
+    DirCount = 0;
+    ListPath = LongStr();
+    InitDirSort();
+    SearchError = 0;
+}
+const RunStateReset DirListReset(ResetDirList);
 
 // Every kind of entry: normal, read-only, hidden, system, volume label, directory, archive.
 constexpr uint8_t SearchAllEntries = 0x3F;
@@ -73,7 +84,8 @@ void NormalizePath(std::string_view path) {
 void ScanDirectory() {
     DirCount = 0;
     // DOS keeps the transfer area's address after the search, so the record must outlive
-    // it: one static record, as the list itself is one static table.
+    // it: one static record, as the list itself is one static table. Cleared for every
+    // scan, it is no state a run leaves to the next.
     static DosSearchRec found;
     found = DosSearchRec{};
     // DOS holds a path in 79 characters; a longer one is a path it cannot find.

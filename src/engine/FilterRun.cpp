@@ -4,6 +4,7 @@
 
 #include "common/Globals.h"
 #include "common/PString.h"
+#include "common/RunState.h"
 #include "dialogs/FileSelection.h"
 #include "dos/DosErrors.h"
 #include "dos/PathExpand.h"
@@ -24,6 +25,12 @@ constexpr std::string_view SameFile = "Output file must not be the same as input
 // program's own is.
 Reformatter TheFilter;
 Refiller TheRefillFilter;
+
+void ResetFilterRunFilters() {
+    TheFilter = Reformatter();
+    TheRefillFilter = Refiller();
+}
+const RunStateReset FilterRunFiltersReset(ResetFilterRunFilters);
 
 // A failure is reported as the program reports every one, by an alert: in a filter run no
 // one sees the screen, and the alert's line on standard error is what tells.
@@ -93,9 +100,9 @@ bool OpenOutput(std::string_view name, std::string_view inName) {
 }  // namespace
 
 int RunFilter() {
-    ResetFileSelection();
+    // A run in this process before this one left its state behind.
+    ResetRunState();
     const ReflowModes modes = GivenReflowModes();
-    if (!modes.Join) TheFilter = Reformatter();
     BlockFilter& filter = modes.Join ? static_cast<BlockFilter&>(TheRefillFilter) : TheFilter;
     if (!filter.TakeBuffers()) {
         ErrorBox("Not enough memory to run.");

@@ -4,6 +4,7 @@
 
 #include "common/Globals.h"
 #include "common/PString.h"
+#include "common/RunState.h"
 #include "dos/DirScan.h"
 #include "engine/Reformatter.h"
 #include "engine/Refiller.h"
@@ -32,20 +33,22 @@ uint8_t StartAttribute() {
 }
 
 // The program's one object, the reflow's or, in join mode, the refill's. Their storage is
-// static, never the heap's.
+// static, never the heap's, and holds zero before the first step, as Init relies on.
 Reformatter TheReformatter;
 Refiller TheRefiller;
+
+void ResetProgramFilters() {
+    TheReformatter = Reformatter();
+    TheRefiller = Refiller();
+}
+const RunStateReset ProgramFiltersReset(ResetProgramFilters);
 
 // The run's filter with its buffers, names and figures.
 BlockFilter& PreparedFilter() {
     if (GivenReflowModes().Join) {
-        // SetupRefill, at the end of Init, starts every field of its own afresh.
         TheRefiller.Init();
         return TheRefiller;
     }
-    // Program-wide storage holds zero before the first step; a fresh value gives a run in
-    // the same process (a test's) that same start.
-    TheReformatter = Reformatter();
     TheReformatter.Init();
     return TheReformatter;
 }
@@ -65,6 +68,8 @@ void ShowBanner(std::string_view title) {
 }
 
 int RunProgram() {
+    // A run in this process before this one left its state behind.
+    ResetRunState();
     // The stand-in machine is always in an 80 x 25 text mode, so no mode switch is needed.
     const auto startAttr = static_cast<uint8_t>(StartAttribute() & ~BlinkBit);
     CurrentAttr = startAttr;

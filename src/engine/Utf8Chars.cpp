@@ -11,7 +11,8 @@ namespace {
 // The library's widths of the Basic Multilingual Plane, asked once per character and kept
 // (plus one, so that zero, as static storage starts, means not asked yet): running text
 // asks for the same few hundred characters again and again, and only the pages of the
-// scripts a text uses are ever touched.
+// scripts a text uses are ever touched. A cache of the library's answers, the same for
+// every run, it is no state a run leaves to the next.
 std::array<uint8_t, 0x10000> PlaneWidthsPlusOne;
 
 uint8_t LibraryWidth(uint32_t code) {

@@ -88,7 +88,6 @@ protected:
                       .HostCurrentDir = currentDir.empty() ? "" : Root.Host(currentDir),
                       .Input = std::make_unique<SnapshotScript>(Keys, Marks)});
         SetupDisplay();
-        InitDirSort();
         CurrentAttr = attr;
         return PickFile();
     }

@@ -60,19 +60,16 @@ protected:
         CloseFile(InFile);
         CloseFile(OutFile);
         IoResult();
-        ResetFileSelection();
     }
 
     void Start(const std::string& keys, std::vector<std::string> params = {},
                const std::string& currentDir = "", uint32_t heapBytes = 512 * 1024) {
-        ResetFileSelection();
         FreshMachine({.Keys = keys,
                       .HeapSizeBytes = heapBytes,
                       .Params = std::move(params),
                       .HostRoot = Root.Path(),
                       .HostCurrentDir = currentDir.empty() ? "" : Root.Host(currentDir)});
         SetupDisplay();
-        InitDirSort();
         ClearNames(Names);
     }
     // Row of the screen that shows text from column 1, 0 when none does.
@@ -456,7 +453,6 @@ protected:
     // Keys and parameters, with every screen kept so that the alerts can be read back.
     void StartLogged(const std::string& keys, std::vector<std::string> params,
                      const std::string& currentDir = "") {
-        ResetFileSelection();
         Record = MachineRecord{};
         FreshMachine({.Keys = keys,
                       .Params = std::move(params),
@@ -464,7 +460,6 @@ protected:
                       .HostCurrentDir = currentDir.empty() ? "" : Root.Host(currentDir),
                       .Record = &Record});
         SetupDisplay();
-        InitDirSort();
         ClearNames(Names);
     }
     std::vector<std::string> Alerts() const { return AlertMessages(Record); }

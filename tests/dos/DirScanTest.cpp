@@ -226,7 +226,6 @@ TEST_F(DirectoryTest, DatesSortOldestFirstAcrossTheWholeRangeShown) {
     ScanDirectory();
     SetSortKey('D');
     SortDirList(DirList.data(), 1, DirCount);
-    InitDirSort();
     ASSERT_EQ(DirCount, 4);
     std::vector<std::string> order;
     std::vector<int> years;  // as the packed date holds them, and so as the listing shows them

@@ -35,13 +35,10 @@ public:
 
 class BlockFilterTest : public ::testing::Test {
 protected:
-    void TearDown() override { ResetFileSelection(); }
-
     // A machine with drive C: over the test's folder and the two files open as the file
     // selection leaves them.
     void StartMachine(std::unique_ptr<ByteSource> keys = nullptr) {
         FreshMachine({.HostRoot = Dir.Path(), .Input = std::move(keys)});
-        ResetFileSelection();
         AssignFile(InFile, "C:\\IN.TXT");
         ResetFile(InFile);
         AssignFile(OutFile, "C:\\OUT.TXT");
@@ -194,7 +191,6 @@ TEST_F(BlockFilterTest, BufferSizeFromTheLargestFreeBlock) {
     for (const HeapCase& c : cases) {
         SCOPED_TRACE(c.HeapBytes);
         FreshMachine({.Keys = "", .HeapSizeBytes = c.HeapBytes, .HostRoot = Dir.Path()});
-        ResetFileSelection();
         Reformatter filter;
         filter.Init();
         EXPECT_EQ(filter.BufSize, c.BufSize);

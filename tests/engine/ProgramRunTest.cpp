@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "ScratchDir.h"
 #include "TestMachine.h"
 #include "dialogs/FileSelection.h"
+#include "dos/DirScan.h"
+#include "engine/FilterRun.h"
 #include "platform/machine/Machine.h"
 
 namespace {
@@ -53,7 +56,6 @@ TEST(ShowBannerTest, LongTitleIsCutToTheRow) {
 
 class ProgramRunTest : public ::testing::Test {
 protected:
-    void TearDown() override { ResetFileSelection(); }
     ScratchDir Dir;
 };
 
@@ -65,7 +67,6 @@ TEST_F(ProgramRunTest, WholeRunWithTheInputOnTheCommandLine) {
     Dir.Write("notes.txt", input);
     // n keeps the figures 75 and 5; Enter answers the final pause.
     FreshMachine({.Keys = "n\r", .Params = {"notes.txt"}, .HostRoot = Dir.Path()});
-    ResetFileSelection();
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_EQ(Difference(Dir.Read("notes.out").value_or(""), ReflowModel(input, 75, 5)), "");
     EXPECT_EQ(ScreenText(21, 36, 44), "Finished!") << AllRows();
@@ -76,7 +77,6 @@ TEST_F(ProgramRunTest, WholeRunWithTheInputOnTheCommandLine) {
 
 TEST_F(ProgramRunTest, EscAtTheInputPromptSkipsTheRun) {
     FreshMachine({.Keys = "\x1b\r", .HostRoot = Dir.Path()});
-    ResetFileSelection();
     EXPECT_EQ(RunProgram(), 0);
     const std::string screen = AllRows();
     EXPECT_NE(screen.find("Please enter Input file"), std::string::npos) << screen;
@@ -100,7 +100,6 @@ TEST_F(ProgramRunTest, EscAfterTheInputWasChosenSkipsTheRunToo) {
         SCOPED_TRACE(c.Keys);
         std::filesystem::remove(Dir.Host("notes.out"));
         FreshMachine({.Keys = c.Keys, .Params = c.Params, .HostRoot = Dir.Path()});
-        ResetFileSelection();
         EXPECT_EQ(RunProgram(), 0);
         const std::string screen = AllRows();
         EXPECT_EQ(screen.find("Finished!"), std::string::npos) << screen;
@@ -110,7 +109,7 @@ TEST_F(ProgramRunTest, EscAfterTheInputWasChosenSkipsTheRunToo) {
         EXPECT_FALSE(Dir.Exists("notes.out"));
         const auto entries = [&] { return std::distance(std::filesystem::directory_iterator(Dir.Path()), {}); };
         EXPECT_EQ(entries(), c.OutputCreated ? 2 : 1);
-        ResetMachine();
+        RemoveMachine();
         EXPECT_EQ(entries(), 1);
         EXPECT_EQ(Dir.Read("notes.txt"), input);
     }
@@ -131,7 +130,6 @@ TEST_F(ProgramRunTest, GivenFiguresTakeTheDialogsPlace) {
         // Only the final pause's Enter: a settings window would have taken it.
         FreshMachine({.Keys = "\r", .Params = {"notes.txt"}, .HostRoot = Dir.Path(),
                       .Settings = {.LineLength = c.Length, .IndentSize = c.Indent}});
-        ResetFileSelection();
         EXPECT_EQ(RunProgram(), 0);
         EXPECT_EQ(Difference(Dir.Read("notes.out").value_or(""), ReflowModel(input, c.WantLength, c.WantIndent)), "");
     }
@@ -156,11 +154,9 @@ TEST_F(ProgramRunTest, UnixTextReflowsAsItsDosFormWithLfLineEnds) {
 
     FreshMachine({.Keys = "\r", .Params = {"dos.txt", "dos.out"}, .HostRoot = Dir.Path(),
                   .Settings = {.LineLength = 60}});
-    ResetFileSelection();
     ASSERT_EQ(RunProgram(), 0);
     FreshMachine({.Keys = "\r", .Params = {"unix.txt", "unix.out"}, .HostRoot = Dir.Path(),
                   .Settings = {.Form = TextForm::Unix, .LineLength = 60}});
-    ResetFileSelection();
     ASSERT_EQ(RunProgram(), 0);
 
     const std::string dosOut = Dir.Read("dos.out").value_or("");
@@ -173,9 +169,73 @@ TEST_F(ProgramRunTest, UnixTextReflowsAsItsDosFormWithLfLineEnds) {
     EXPECT_EQ(Dir.Read("unix.txt"), unixText);
 }
 
+// Two runs in one process, as the host starts them: a machine installed for each and nothing
+// else reset, so the second run starts from whatever the first one left but its own start.
+TEST_F(ProgramRunTest, ASecondRunInTheProcessStartsFromScratch) {
+    std::string input;
+    for (int i = 0; i < 300; ++i) input += "Words of a paragraph that the run breaks into lines of 75.\r\n";
+    Dir.Write("notes.txt", input);
+    Dir.Write("unix.txt", "Hard-wrapped\nlines to join.\n\nAnother.\n");
+    const std::string root = Dir.Path();
+    // The run that is checked, with the output named by default and the figures kept with
+    // n: what it shows, what it writes and the program-wide state it ends with, of which it
+    // sets some (the globals, the files) and leaves the rest as it found it (the list).
+    struct Outcome {
+        ScreenCells Screen;
+        std::string Output;
+        std::string State;
+    };
+    const auto checkedRun = [&] {
+        std::filesystem::remove(Dir.Host("notes.out"));
+        InstallMachine(TestMachineConfig({.Keys = "n\r", .Params = {"notes.txt"}, .HostRoot = root}));
+        EXPECT_EQ(RunProgram(), 0);
+        std::ostringstream state;
+        state << "Status " << int{Status} << ", Esc " << EscPressed << ", extended " << ExtendedKey
+              << ", attribute " << int{CurrentAttr} << ", colours " << int{ListColor} << "/" << int{EditColor}
+              << "; list " << DirCount << " " << ListPath.View() << " " << SortKey << " " << SearchError
+              << " " << DirList[1].Name.View() << "; files " << InFile.Name.View() << " " << InFile.Open
+              << " " << OutFile.Name.View() << " " << OutFile.Open;
+        return Outcome{VisibleCells(), Dir.Read("notes.out").value_or(""), state.str()};
+    };
+    FreshMachine();
+    const Outcome fresh = checkedRun();
+    ASSERT_EQ(Difference(fresh.Output, ReflowModel(input, 75, 5)), "");
+
+    const std::string F2 = "\x1bOQ";
+    struct {
+        const char* Name;  // what the first run leaves
+        int (*Program)();
+        TestMachineOptions Options;
+    } firstRuns[] = {
+        {"a file picked from the list sorted by size, then Esc at the output prompt", RunProgram,
+         {.Keys = "\r" + F2 + "c\r\x1b\r", .HostRoot = root}},
+        {"Esc at the settings question, the output under its temporary name", RunProgram,
+         {.Keys = "\x1b\r", .Params = {"notes.txt"}, .HostRoot = root}},
+        {"no memory for the buffers", RunProgram, {.Keys = "\r", .HeapSizeBytes = 400, .HostRoot = root}},
+        {"a join run of LF-only text with its own figures", RunProgram,
+         {.Keys = "\r", .Params = {"unix.txt", "unix.out"}, .HostRoot = root,
+          .Settings = {.Form = TextForm::Unix, .LineLength = 20, .IndentSize = 0, .Join = true}}},
+        {"a filter run of LF-only text found in the input", RunFilter,
+         {.Params = {"unix.txt", "filter.out"}, .HostRoot = root,
+          .Settings = {.Form = TextForm::Found, .LineLength = 30, .FilterRun = true}}},
+    };
+    for (auto& first : firstRuns) {
+        SCOPED_TRACE(first.Name);
+        InstallMachine(TestMachineConfig(std::move(first.Options)));
+        first.Program();
+        const Outcome second = checkedRun();
+        EXPECT_EQ(second.Screen, fresh.Screen) << AllRows();
+        EXPECT_EQ(Difference(second.Output, fresh.Output), "");
+        EXPECT_EQ(second.State, fresh.State);
+        // The first run's temporary output went with its machine.
+        for (const auto& entry : std::filesystem::directory_iterator(Dir.Path())) {
+            EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+        }
+    }
+}
+
 TEST_F(ProgramRunTest, WithoutMemoryForTheBuffersNothingIsAsked) {
     FreshMachine({.Keys = "\r", .HeapSizeBytes = 400, .HostRoot = Dir.Path()});
-    ResetFileSelection();
     // The start attribute is read from the cell under the cursor, without its blink bit.
     TheMachine().Video.Poke(1, 0x9E);
     EXPECT_EQ(RunProgram(), 0);

@@ -17,6 +17,7 @@
 
 #include "FuzzSupport.h"
 #include "common/Globals.h"
+#include "common/RunState.h"
 #include "common/PString.h"
 #include "dos/PathExpand.h"
 #include "platform/machine/MemoryByteSource.h"
@@ -296,7 +297,7 @@ void UseMachine(bool deep) {
     config.HostRoot = TreeRoot().string();
     if (deep) config.HostCurrentDir = (TreeRoot() / TreeDirs[4]).string();
     config.Input = std::make_unique<MemoryByteSource>("");
-    ResetMachine(std::move(config));
+    InstallMachine(std::move(config));
     // The deep chain's DOS form passes 63 characters: D: stands for it.
     FUZZ_CHECK(DosCurrentDrive() == (deep ? 3 : 2), "current drive %u", unsigned{DosCurrentDrive()});
 }
@@ -397,7 +398,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     default: {
         // Names as long as a string of the program can be.
         const std::string_view name = rest.substr(0, 255);
-        ResetGlobals();
+        ResetRunState();
         UseMachine((mode & 4) != 0);
         CheckResolve(name);
         CheckExpand(name);

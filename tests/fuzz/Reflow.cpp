@@ -17,6 +17,7 @@
 #include "ReflowModel.h"
 #include "Utf8ReflowModel.h"
 #include "common/Globals.h"
+#include "common/RunState.h"
 #include "dialogs/FileSelection.h"
 #include "engine/BlockFilter.h"
 #include "engine/Reformatter.h"
@@ -71,7 +72,7 @@ void StartMachine() {
         config.HeapSizeBytes = HeapSizeBytes;
         config.HostRoot = Folder().path().string();
         config.Input = std::make_unique<MemoryByteSource>("");
-        ResetMachine(std::move(config));
+        InstallMachine(std::move(config));
         return true;
     }();
     (void)started;
@@ -105,8 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                                       : ReflowModel(input, static_cast<std::size_t>(lineLength), indent);
     // Every scan the fast path can take on this processor, each against the model.
     for (const ScanPath path : RunnableScanPaths()) {
-        ResetGlobals();
-        ResetFileSelection();
+        ResetRunState();
         AssignFile(InFile, "C:\\IN.TXT");
         ResetFile(InFile);
         AssignFile(OutFile, "C:\\OUT.TXT");

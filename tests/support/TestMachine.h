@@ -12,6 +12,7 @@
 
 #include "MachineRecord.h"
 #include "common/Globals.h"
+#include "common/RunState.h"
 #include "platform/machine/MemoryByteSource.h"
 #include "platform/machine/Machine.h"
 
@@ -27,9 +28,8 @@ struct TestMachineOptions {
     RunSettings Settings;             // what the host's options would have set
 };
 
-// Builds a fresh machine and resets the shared globals.
-inline Machine& FreshMachine(TestMachineOptions options = {}) {
-    ResetGlobals();
+// The machine's config as the host would build it for these options.
+inline MachineConfig TestMachineConfig(TestMachineOptions options) {
     MachineConfig config;
     config.HeapSizeBytes = options.HeapSizeBytes;
     config.Monochrome = options.Monochrome;
@@ -43,7 +43,14 @@ inline Machine& FreshMachine(TestMachineOptions options = {}) {
         config.Screen = std::make_unique<RecordingRenderer>(*options.Record);
         config.Time = std::make_unique<RecordingClock>(*options.Record);
     }
-    return ResetMachine(std::move(config));
+    return config;
+}
+
+// Installs a fresh machine and puts all of the program's own state back to how a run
+// starts, as a fresh process finds both.
+inline Machine& FreshMachine(TestMachineOptions options = {}) {
+    ResetRunState();
+    return InstallMachine(TestMachineConfig(std::move(options)));
 }
 
 // The characters of a screen row (1-based), columns from..to inclusive.

@@ -27,7 +27,8 @@ bool RegularFileOf(int fd, struct stat& info) { return ::fstat(fd, &info) == 0 &
 // A pipe of the host's usual 64 KiB hands the text over in about as many pieces as blocks,
 // each a switch between the two processes on it; one of 1 MiB, the most an unprivileged
 // process may ask for, takes far fewer, and runs a fifth faster here. Asked once, for
-// both handles; anything that is no pipe refuses, and keeps what it is.
+// both handles; anything that is no pipe refuses, and keeps what it is. The pipes are the
+// process's, so once a process, not once a run.
 void GrowPipes() {
     static bool asked = false;
     if (asked) return;

@@ -27,6 +27,8 @@ constexpr std::size_t MaxBaseBytes = MaxNameBytes - 1 - Marker.size() - RandomLe
 
 // The temporary files waiting for their commit, where a signal handler can find them:
 // fixed storage, and a flag set only once the entry is complete. DOS has 15 file handles.
+// Each entry is an UncommittedFile's of the machine, which takes it out as it goes, so the
+// table is empty again once the host's machine for a run has gone with its files.
 struct Waiting {
     int DirFd;
     char Name[NAME_MAX + 1];

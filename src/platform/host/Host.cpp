@@ -25,6 +25,7 @@
 
 namespace {
 
+// The host's own state below is the process's, not a run's: HostMain runs once a process.
 bool ScreenDumpDone = false;
 int ScreenDumpError = 0;  // errno of the write, flush or close that failed; 0: none did
 
@@ -41,7 +42,10 @@ bool StandardOutputCloses() {
 void DumpFinalScreen() {
     if (ScreenDumpDone) return;
     ScreenDumpDone = true;
-    const std::string text = ScreenDumpText(TheMachine().Video);
+    // No machine: the terminal could not be used before one was built, or the machine has
+    // gone at exit. The display showed nothing, and a blank screen says so.
+    const std::string text =
+        MachineInstalled() ? ScreenDumpText(TheMachine().Video) : ScreenDumpText(VideoMemory());
     std::clearerr(stdout);
     errno = 0;
     const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
@@ -160,7 +164,7 @@ int RunScripted(MachineConfig config, int (*program)()) {
     config.Settings.AlertEcho = AlertToStandardError;
     // No one sees the screen of a script's run until its end, when the preview has gone.
     config.Settings.Preview = false;
-    ResetMachine(std::move(config));
+    InstallMachine(std::move(config));
     SetLastWords(ReportKeptOutputs);
     std::atexit(DumpAtExit);
     const int code = ExitCode(program());
@@ -177,7 +181,7 @@ int RunFilterOnStandardHandles(MachineConfig config, int (*filter)()) {
     InstallCrashHandlers("", 0, -1, nullptr);
     config.Settings.AlertEcho = AlertToStandardError;
     config.Settings.FilterRun = true;
-    ResetMachine(std::move(config));
+    InstallMachine(std::move(config));
     SetLastWords(ReportKeptOutputs);
     const int code = ExitCode(filter());
     ReportEndOfRun();
@@ -223,7 +227,7 @@ int RunInteractive(MachineConfig config, int (*program)()) {
     config.Input = std::make_unique<TerminalByteSource>(STDIN_FILENO, Shown);
     config.Time = std::make_unique<TerminalClock>(Shown);
     config.Screen = std::move(screen);
-    Machine& machine = ResetMachine(std::move(config));
+    Machine& machine = InstallMachine(std::move(config));
     SetLastWords(ReportKeptOutputs);
     machine.Present();
 

@@ -1,5 +1,7 @@
 #include "platform/machine/Machine.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "common/EquipmentWord.h"
@@ -68,13 +70,21 @@ void Machine::DelayMs(uint32_t delayMs) {
 
 Machine& TheMachine() {
     auto& machine = Current();
-    if (!machine) machine = std::make_unique<Machine>(MachineConfig{});
+    if (!machine) {
+        std::fputs("kelvo: the program reached the machine before the host installed one\n", stderr);
+        std::abort();
+    }
     return *machine;
 }
 
-Machine& ResetMachine(MachineConfig config) {
+bool MachineInstalled() { return Current() != nullptr; }
+
+Machine& InstallMachine(MachineConfig config) {
     auto& machine = Current();
+    // The old machine's files go before the new machine opens any.
     machine.reset();
     machine = std::make_unique<Machine>(std::move(config));
     return *machine;
 }
+
+void RemoveMachine() { Current().reset(); }

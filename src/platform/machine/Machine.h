@@ -1,8 +1,9 @@
 #pragma once
 // The stand-in machine: every piece of state that a DOS PC would hold for the program
 // (video memory, ports, cursor, keyboard, heap, DOS, console, clock) in one object. The
-// program reaches it through TheMachine(), by way of the services; a test builds a fresh
-// one for each case. The machine hands each of its parts the references that part needs.
+// host builds it for the run and installs it once; the program reaches it through
+// TheMachine(), by way of the services; a test installs a fresh one for each case. The
+// machine hands each of its parts the references that part needs.
 
 #include <cstdint>
 #include <memory>
@@ -92,6 +93,13 @@ public:
     Console Con;
 };
 
+// The installed machine. Reached with none installed, it names the cause on standard error
+// and aborts: a machine made up on the spot would run the program over a drive and a
+// screen that nobody chose.
 Machine& TheMachine();
-// Replaces the machine with a fresh one built from config and returns it.
-Machine& ResetMachine(MachineConfig config = {});
+bool MachineInstalled();
+// Builds the machine from config and installs it, once the one installed before has gone
+// with its files; returns it.
+Machine& InstallMachine(MachineConfig config);
+// The installed machine goes, as it does at the process's end; none is installed after.
+void RemoveMachine();

@@ -18,7 +18,8 @@ DosError FindTextForm(FileVar& file, uint8_t* block, uint16_t count) {
     // The bytes are looked at in the block the read is about to fill, when it takes them
     // all, as it does in every run with the program's usual buffers; otherwise in one
     // buffer of its own for the one input a run reads. DOS reads give less than asked only
-    // at the end of the file, a pipe's included.
+    // at the end of the file, a pipe's included. Filled before it is read, the buffer
+    // carries nothing from one run to the next; what was found is the machine's.
     static std::array<uint8_t, MaxWord> first;
     uint8_t* const bytes = count == first.size() ? block : first.data();
     uint16_t got = 0;

@@ -114,7 +114,7 @@ TEST(ScriptKeyboard, EscWithoutSequenceIsEscAndTheNextByteItsOwnKey) {
 }
 
 TEST(ScriptKeyboard, MachineWithoutInputHasEndedBeforeItBegan) {
-    ResetMachine(MachineConfig{});
+    InstallMachine(MachineConfig{});
     Keyboard& keyboard = TheMachine().Keys;
     EXPECT_EQ(keyboard.ReadKey(), EscKeyWord);
     EXPECT_TRUE(keyboard.AtEnd());
