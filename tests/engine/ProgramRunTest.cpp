@@ -202,35 +202,52 @@ TEST_F(ProgramRunTest, ASecondRunInTheProcessStartsFromScratch) {
     ASSERT_EQ(Difference(fresh.Output, ReflowModel(input, 75, 5)), "");
 
     const std::string F2 = "\x1bOQ";
+    const std::string Del = "\x1b[3~";
     struct {
         const char* Name;  // what the first run leaves
         int (*Program)();
         TestMachineOptions Options;
+        const char* Written;  // the file the first run writes, if any
+        bool Temporary;       // it leaves a created output under its temporary name
     } firstRuns[] = {
         {"a file picked from the list sorted by size, then Esc at the output prompt", RunProgram,
-         {.Keys = "\r" + F2 + "c\r\x1b\r", .HostRoot = root}},
+         {.Keys = "\r" + F2 + "c\r\x1b\r", .HostRoot = root}, nullptr, false},
         {"Esc at the settings question, the output under its temporary name", RunProgram,
-         {.Keys = "\x1b\r", .Params = {"notes.txt"}, .HostRoot = root}},
-        {"no memory for the buffers", RunProgram, {.Keys = "\r", .HeapSizeBytes = 400, .HostRoot = root}},
+         {.Keys = "\x1b\r", .Params = {"notes.txt", "esc.out"}, .HostRoot = root}, nullptr, true},
+        {"figures typed in the settings window, 40 and no indent", RunProgram,
+         {.Keys = "y" + Del + Del + "40\r" + Del + "0\r\r", .Params = {"notes.txt", "typed.out"}, .HostRoot = root},
+         "typed.out", false},
+        {"no memory for the buffers", RunProgram, {.Keys = "\r", .HeapSizeBytes = 400, .HostRoot = root}, nullptr,
+         false},
         {"a join run of LF-only text with its own figures", RunProgram,
          {.Keys = "\r", .Params = {"unix.txt", "unix.out"}, .HostRoot = root,
-          .Settings = {.Form = TextForm::Unix, .LineLength = 20, .IndentSize = 0, .Join = true}}},
+          .Settings = {.Form = TextForm::Unix, .LineLength = 20, .IndentSize = 0, .Join = true}},
+         "unix.out", false},
         {"a filter run of LF-only text found in the input", RunFilter,
          {.Params = {"unix.txt", "filter.out"}, .HostRoot = root,
-          .Settings = {.Form = TextForm::Found, .LineLength = 30, .FilterRun = true}}},
+          .Settings = {.Form = TextForm::Found, .LineLength = 30, .FilterRun = true}},
+         "filter.out", false},
+    };
+    const auto temporaries = [&] {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(Dir.Path())) {
+            count += entry.path().filename().string().front() == '.' ? 1 : 0;
+        }
+        return count;
     };
     for (auto& first : firstRuns) {
         SCOPED_TRACE(first.Name);
         InstallMachine(TestMachineConfig(std::move(first.Options)));
         first.Program();
+        if (first.Written != nullptr) {
+            EXPECT_NE(Dir.Read(first.Written).value_or(""), "");
+        }
+        EXPECT_EQ(temporaries(), first.Temporary ? 1 : 0);
         const Outcome second = checkedRun();
         EXPECT_EQ(second.Screen, fresh.Screen) << AllRows();
         EXPECT_EQ(Difference(second.Output, fresh.Output), "");
         EXPECT_EQ(second.State, fresh.State);
-        // The first run's temporary output went with its machine.
-        for (const auto& entry : std::filesystem::directory_iterator(Dir.Path())) {
-            EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
-        }
+        EXPECT_EQ(temporaries(), 0) << "the first run's temporary output goes with its machine";
     }
 }
 
