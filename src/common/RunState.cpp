@@ -10,7 +10,7 @@
 namespace {
 
 // Both are initialized as constants, before any file's RunStateReset runs, in whatever
-// order the files are initialized. The program has four shares; the room is fixed.
+// order the files are initialized. The program has a few shares; the room is fixed.
 std::array<ShareReset, 8> Shares{};
 std::size_t ShareCount = 0;
 

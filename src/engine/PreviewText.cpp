@@ -5,6 +5,7 @@
 
 #include "common/CodePage437.h"
 #include "common/LineEnds.h"
+#include "common/RunState.h"
 #include "engine/Refiller.h"
 #include "engine/Reformatter.h"
 #include "engine/Utf8Chars.h"
@@ -17,8 +18,16 @@ constexpr uint8_t Unknown = '?';
 // preview leaves them as they are. Their storage is static, as the run's is.
 Reformatter PreviewReformatter;
 Refiller PreviewRefiller;
+
+void ResetPreviewFilters() {
+    PreviewReformatter = Reformatter();
+    PreviewRefiller = Refiller();
+}
+const RunStateReset PreviewFiltersReset(ResetPreviewFilters);
+
 // The block the filter works in (the run's loop moves a block's tail to its front) and
-// its output, each of the run's largest block size.
+// its output, each of the run's largest block size. Filled before each reflow reads them,
+// they carry nothing from one run to the next.
 std::array<uint8_t, MaxBufSizeBytes> WorkBlock;
 std::array<uint8_t, MaxBufSizeBytes> OutBlock;
 

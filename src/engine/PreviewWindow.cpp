@@ -5,6 +5,7 @@
 #include "common/Decimal.h"
 #include "common/Globals.h"
 #include "common/PString.h"
+#include "common/RunState.h"
 #include "dialogs/FileSelection.h"
 #include "platform/services/CommandLine.h"
 #include "platform/services/FirstBlock.h"
@@ -22,6 +23,10 @@ constexpr std::string_view EmptyText = "(empty)";
 // first opens, and reflowed again for each figure.
 std::array<uint8_t, MaxBufSizeBytes> FirstBytes;
 PreviewInput Input;
+
+// No block read: a run's window reads its own before it shows any.
+void ResetPreviewInput() { Input = PreviewInput{}; }
+const RunStateReset PreviewInputReset(ResetPreviewInput);
 
 void PutText(std::string_view text, uint8_t column, uint8_t row, uint8_t attr) {
     for (const char c : text) {
