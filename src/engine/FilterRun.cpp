@@ -8,8 +8,7 @@
 #include "dialogs/FileSelection.h"
 #include "dos/DosErrors.h"
 #include "dos/PathExpand.h"
-#include "engine/Reformatter.h"
-#include "engine/Refiller.h"
+#include "engine/FilterObjects.h"
 #include "engine/SettingsDialog.h"
 #include "platform/services/CommandLine.h"
 #include "platform/services/Dos.h"
@@ -20,17 +19,6 @@ namespace {
 
 constexpr std::string_view Stream = "-";
 constexpr std::string_view SameFile = "Output file must not be the same as input file";
-
-// The filter's one object, the reflow's or the refill's, in static storage as the
-// program's own is.
-Reformatter TheFilter;
-Refiller TheRefillFilter;
-
-void ResetFilterRunFilters() {
-    TheFilter = Reformatter();
-    TheRefillFilter = Refiller();
-}
-const RunStateReset FilterRunFiltersReset(ResetFilterRunFilters);
 
 // A failure is reported as the program reports every one, by an alert: in a filter run no
 // one sees the screen, and the alert's line on standard error is what tells.
@@ -103,7 +91,8 @@ int RunFilter() {
     // A run in this process before this one left its state behind.
     ResetRunState();
     const ReflowModes modes = GivenReflowModes();
-    BlockFilter& filter = modes.Join ? static_cast<BlockFilter&>(TheRefillFilter) : TheFilter;
+    FilterObjects& objects = RunFilters();
+    BlockFilter& filter = modes.Join ? static_cast<BlockFilter&>(objects.Refill) : objects.Reflow;
     if (!filter.TakeBuffers()) {
         ErrorBox("Not enough memory to run.");
         return 1;
@@ -115,9 +104,9 @@ int RunFilter() {
         // No one is asked: the figures are the mode's or the command line's.
         const LineFigures figures = RunFigures(modes.Join, false);
         if (modes.Join) {
-            TheRefillFilter.SetupRefill(figures.LineLength, figures.IndentSize, modes.Utf8);
+            objects.Refill.SetupRefill(figures.LineLength, figures.IndentSize, modes.Utf8);
         } else {
-            TheFilter.SetupReflow(figures.LineLength, figures.IndentSize, modes.Utf8);
+            objects.Reflow.SetupReflow(figures.LineLength, figures.IndentSize, modes.Utf8);
         }
         filter.Run();
     }

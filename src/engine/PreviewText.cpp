@@ -5,25 +5,12 @@
 
 #include "common/CodePage437.h"
 #include "common/LineEnds.h"
-#include "common/RunState.h"
-#include "engine/Refiller.h"
-#include "engine/Reformatter.h"
+#include "engine/FilterObjects.h"
 #include "engine/Utf8Chars.h"
 
 namespace {
 
 constexpr uint8_t Unknown = '?';
-
-// Apart from the run's objects, which the run sets up afresh after the dialog: the
-// preview leaves them as they are. Their storage is static, as the run's is.
-Reformatter PreviewReformatter;
-Refiller PreviewRefiller;
-
-void ResetPreviewFilters() {
-    PreviewReformatter = Reformatter();
-    PreviewRefiller = Refiller();
-}
-const RunStateReset PreviewFiltersReset(ResetPreviewFilters);
 
 // The block the filter works in (the run's loop moves a block's tail to its front) and
 // its output, each of the run's largest block size. Filled before each reflow reads them,
@@ -36,12 +23,14 @@ bool DosText() { return false; }
 
 BlockFilter& PreparedFilter(const PreviewInput& input, int16_t lineLength, uint16_t indentSize) {
     if (input.Join) {
-        PreviewRefiller.SetupRefill(lineLength, indentSize, input.Utf8);
-        PreviewRefiller.TextFormIsLfOnly = input.LfOnly ? LfOnlyText : DosText;
-        return PreviewRefiller;
+        Refiller& refill = PreviewFilters().Refill;
+        refill.SetupRefill(lineLength, indentSize, input.Utf8);
+        refill.TextFormIsLfOnly = input.LfOnly ? LfOnlyText : DosText;
+        return refill;
     }
-    PreviewReformatter.SetupReflow(lineLength, indentSize, input.Utf8);
-    return PreviewReformatter;
+    Reformatter& reflow = PreviewFilters().Reflow;
+    reflow.SetupReflow(lineLength, indentSize, input.Utf8);
+    return reflow;
 }
 
 // The written lines, gathered from each step's output until the last one shown is known.

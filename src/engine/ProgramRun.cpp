@@ -6,8 +6,7 @@
 #include "common/PString.h"
 #include "common/RunState.h"
 #include "dos/DirScan.h"
-#include "engine/Reformatter.h"
-#include "engine/Refiller.h"
+#include "engine/FilterObjects.h"
 #include "platform/services/Bios.h"
 #include "platform/services/CommandLine.h"
 #include "screen/Alerts.h"
@@ -32,25 +31,14 @@ uint8_t StartAttribute() {
     return Video().AttrAt(cursor.Column + 1, cursor.Row + 1);
 }
 
-// The program's one object, the reflow's or, in join mode, the refill's. Their storage is
-// static, never the heap's, and holds zero before the first step, as Init relies on.
-Reformatter TheReformatter;
-Refiller TheRefiller;
-
-void ResetProgramFilters() {
-    TheReformatter = Reformatter();
-    TheRefiller = Refiller();
-}
-const RunStateReset ProgramFiltersReset(ResetProgramFilters);
-
 // The run's filter with its buffers, names and figures.
 BlockFilter& PreparedFilter() {
     if (GivenReflowModes().Join) {
-        TheRefiller.Init();
-        return TheRefiller;
+        RunFilters().Refill.Init();
+        return RunFilters().Refill;
     }
-    TheReformatter.Init();
-    return TheReformatter;
+    RunFilters().Reflow.Init();
+    return RunFilters().Reflow;
 }
 
 }  // namespace
