@@ -290,19 +290,23 @@ TEST(Preview, FitsTheViewOf24Rows) {
 TEST(Preview, ShowsEmptyForAnEmptyInputAlone) {
     struct EmptyCase {
         const char* Name;
+        std::vector<std::string> Args;
         std::string Input;
         std::string FirstRow;
     };
     const std::vector<EmptyCase> cases{
-        {"empty", "", "(empty)"},
-        {"a first line past the first block", FullBlock("a line that goes on ") + "past it", ""},
+        {"empty", {"-p", "notes.txt"}, "", "(empty)"},
+        {"a first line past the first block", {"-p", "notes.txt"}, FullBlock("a line that goes on ") + "past it", ""},
+        // A paragraph's first line waits for its second, which tells the later lines' lead.
+        {"join, a first line longer than the block", {"-p", "-j", "notes.txt"},
+         std::string(70000, 'x') + "\r\nsecond\r\n", ""},
     };
     for (const EmptyCase& c : cases) {
         SCOPED_TRACE(c.Name);
         ScratchDir dir;
         dir.Write("notes.txt", c.Input);
-        KelvoTerminal term({.Args = {"-p", "notes.txt"}, .WorkingDir = dir.Path()});
-        ASSERT_TRUE(ShowsTitle(term, 75, 5));
+        KelvoTerminal term({.Args = c.Args, .WorkingDir = dir.Path()});
+        ASSERT_TRUE(ShowsTitle(term, 75, c.Args[1] == "-j" ? 0 : 5));
         ASSERT_TRUE(term.WaitForKeysTaken());
         EXPECT_EQ(term.RowText(TopRow + 1), "\u2502" + c.FirstRow + std::string(78 - c.FirstRow.size(), ' ') + "\u2502");
     }
