@@ -11,6 +11,7 @@
 namespace {
 
 constexpr uint8_t Unknown = '?';
+constexpr uint8_t Del = 0x7F;
 
 // The block the filter works in (the run's loop moves a block's tail to its front) and
 // its output, each of the run's largest block size. Filled before each reflow reads them,
@@ -127,8 +128,9 @@ PreviewLine ShownLine(std::string_view bytes, bool utf8) {
             code = glyph != 0 ? glyph : Unknown;
             columns = ch.Kept ? ch.Columns : 1;
         } else {
-            // A control byte the filter passed (a CR of LF-only text's own) is no glyph.
-            if (code < 0x20) code = Unknown;
+            // A control byte the filter passed (a CR of LF-only text's own) is no glyph; nor
+            // is DEL in UTF-8 text, where code page 437's picture of it stands for U+2302.
+            if (code < 0x20 || (utf8 && code == Del)) code = Unknown;
             ++at;
         }
         for (std::size_t column = 0; column < columns && count < cells.size(); ++column) {

@@ -40,8 +40,7 @@ void PreviewWindow::Open(int16_t lineLength, uint16_t indentSize) {
     if (!PreviewWanted() || Shown) return;
     const FirstBlock read = ReadFirstBlock(InFile.Name.View(), FirstBytes.data(), MaxBufSizeBytes);
     const ReflowModes modes = GivenReflowModes();
-    Input = {FirstBytes.data(), read.Bytes, read.Bytes < MaxBufSizeBytes, read.LfOnly, modes.Join, modes.Utf8};
-    Empty = read.Bytes == 0;
+    Input = {FirstBytes.data(), read.Bytes, read.WholeInput, read.LfOnly, modes.Join, modes.Utf8};
     Attr = CurrentAttr;
     SaveRect(Saved.data(), Left, Top, Width, Height);
     Shown = true;
@@ -80,7 +79,9 @@ void PreviewWindow::Draw() const {
         PutCell(CellOffset(static_cast<uint8_t>(markColumn), bottom), MarkUp, Attr, false);
     }
     DrawTitle();
-    if (Empty || Lines.Count == 0) PutText(EmptyText, Left + 1, Top + 1, Attr);
+    // Nothing written from a block that is not all of the input tells nothing yet: the
+    // first line may end past it.
+    if (Lines.Count == 0 && Input.WholeInput) PutText(EmptyText, Left + 1, Top + 1, Attr);
     for (uint8_t i = 0; i < Lines.Count; ++i) {
         const PreviewLine& line = Lines.Lines[i];
         for (uint8_t at = 0; at < line.Count; ++at) {

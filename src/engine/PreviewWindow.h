@@ -32,7 +32,6 @@ private:
     // None yet: the first Show reflows.
     int16_t LineLength = -1;
     uint16_t IndentSize = 0;
-    bool Empty = false;
     PreviewLines Lines;
     std::array<uint16_t, Width * Height> Saved{};
 };

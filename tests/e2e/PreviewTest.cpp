@@ -101,6 +101,13 @@ constexpr std::string_view Letters =
     "d\u00E9j\u00E0 vu, a paragraph of letters code page 437 has.\r\n"
     "\u00C9t\u00E9 \u00E0 la plage, \u00DFtra\u00DFe und Gr\u00FC\u00DFe.\r\n";
 
+// Exactly one first block, dropped NULs ahead of a paragraph with no line end: the run
+// writes what it holds at the input's end only once a read past the block gives nothing.
+std::string FullBlock(std::string_view ending) {
+    std::string text(65535 - ending.size(), '\0');
+    return text.append(ending);
+}
+
 struct ModeCase {
     const char* Name;
     std::vector<std::string> Options;
@@ -120,6 +127,8 @@ TEST(Preview, ShowsTheRunsOwnFirstLinesInEveryMode) {
         {"join and utf8", {"-j", "-u"}, std::string(Letters), 30, 4},
         {"LF-only text found", {}, LfOnly(Prose), 35, 2},
         {"LF-only text told, with join", {"--unix", "-j"}, LfOnly(Wrapped), 20, 0},
+        {"exactly one block", {}, FullBlock("The last paragraph, held to the end"), 20, 1},
+        {"exactly one block, join", {"-j"}, FullBlock("The last line\r\nheld to the end"), 30, 0},
     };
     for (const ModeCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -277,12 +286,30 @@ TEST(Preview, FitsTheViewOf24Rows) {
     ASSERT_TRUE(WaitForState(term, ScreenState(whole).At(13, 33, "length:  75 ")));
 }
 
-TEST(Preview, AnEmptyInputShowsEmpty) {
-    ScratchDir dir;
-    dir.Write("empty.txt", "");
-    KelvoTerminal term({.Args = {"-p", "empty.txt"}, .WorkingDir = dir.Path()});
-    ASSERT_TRUE(WaitForState(term, ScreenState().Row(TopRow + 1, "\u2502(empty)" + std::string(71, ' ') + "\u2502")));
-    EXPECT_TRUE(ShowsTitle(term, 75, 5));
+// "(empty)" only where the run writes nothing: not where the first line ends past the block.
+TEST(Preview, ShowsEmptyForAnEmptyInputAlone) {
+    struct EmptyCase {
+        const char* Name;
+        std::vector<std::string> Args;
+        std::string Input;
+        std::string FirstRow;
+    };
+    const std::vector<EmptyCase> cases{
+        {"empty", {"-p", "notes.txt"}, "", "(empty)"},
+        {"a first line past the first block", {"-p", "notes.txt"}, FullBlock("a line that goes on ") + "past it", ""},
+        // A paragraph's first line waits for its second, which tells the later lines' lead.
+        {"join, a first line longer than the block", {"-p", "-j", "notes.txt"},
+         std::string(70000, 'x') + "\r\nsecond\r\n", ""},
+    };
+    for (const EmptyCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ScratchDir dir;
+        dir.Write("notes.txt", c.Input);
+        KelvoTerminal term({.Args = c.Args, .WorkingDir = dir.Path()});
+        ASSERT_TRUE(ShowsTitle(term, 75, c.Args[1] == "-j" ? 0 : 5));
+        ASSERT_TRUE(term.WaitForKeysTaken());
+        EXPECT_EQ(term.RowText(TopRow + 1), "\u2502" + c.FirstRow + std::string(78 - c.FirstRow.size(), ' ') + "\u2502");
+    }
 }
 
 // No one sees a script's screen until its end, and a filter run draws nothing: the option

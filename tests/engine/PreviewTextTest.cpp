@@ -136,6 +136,7 @@ TEST(PreviewText, ShownLineCells) {
         {"78 columns show whole", x78, false, x78},
         {"79 show 77 and the mark", x78 + "y", false, std::string(77, 'x') + "\xAF"},
         {"a control byte", "a\rb\x7F", false, "a?b\x7F"},
+        {"DEL in UTF-8 text is a control byte, U+2302 its picture", "a\x7F\u2302", true, "a?\x7F"},
         {"a letter code page 437 has", "caf\u00E9 \u03A9", true, "caf\x82 \xEA"},
         {"a wide character it lacks: one ? a column", "a\u4E2Db", true, "a??b"},
         {"a zero-width mark takes no cell", "e\u0301x", true, "ex"},

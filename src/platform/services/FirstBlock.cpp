@@ -28,8 +28,19 @@ FirstBlock ReadFirstBlock(std::string_view name, uint8_t* block, uint16_t count)
         if (read.LfOnly) DosSetLfText(handle);
         readOk = DosRead(handle, block, count, read.Bytes) == DosError::None;
     }
+    read.WholeInput = read.Bytes < count;
+    if (readOk && !read.WholeInput) {
+        // A full block may be all there is: one byte more, and none comes, tells so.
+        uint8_t next = 0;
+        uint16_t nextBytes = 0;
+        readOk = DosRead(handle, &next, 1, nextBytes) == DosError::None;
+        read.WholeInput = nextBytes == 0;
+    }
     DosClose(handle);
     read.Failed = !readOk;
-    if (!readOk) read.Bytes = 0;
+    if (!readOk) {
+        read.Bytes = 0;
+        read.WholeInput = false;
+    }
     return read;
 }

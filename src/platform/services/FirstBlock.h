@@ -11,7 +11,9 @@ struct FirstBlock {
     // The bytes are in the LF-only form's reading (each LF read as CR LF): the host was told
     // that form, or it was found from the file's first count bytes as the run finds it.
     bool LfOnly = false;
-    // The file could not be opened or read; Bytes is then 0.
+    // The block holds all of the input, also when the input is exactly count bytes long.
+    bool WholeInput = false;
+    // The file could not be opened or read; Bytes is then 0, and nothing is known of it.
     bool Failed = false;
 };
 

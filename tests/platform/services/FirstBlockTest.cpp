@@ -24,15 +24,21 @@ TEST_F(FirstBlockTest, IsTheRunsFirstReadAndLeavesTheRunsReadsAlone) {
         std::string Input;
         std::string Block;
         bool LfOnly;
+        bool WholeInput;
     };
     const std::vector<Case> cases{
-        {"DOS text", TextForm::Dos, "one\ntwo\r\n", "one\ntwo\r\n", false},
-        {"LF-only text told", TextForm::Unix, "one\ntwo\n", "one\r\ntwo\r\n", true},
-        {"LF-only text found", TextForm::Found, "one\ntwo\n\xC3\xA9", "one\r\ntwo\r\n\xC3\xA9", true},
-        {"a CR found", TextForm::Found, "one\ntwo\r\n", "one\ntwo\r\n", false},
-        {"empty", TextForm::Found, "", "", false},
-        {"longer than a block", TextForm::Found, x65535 + "\r\nmore", x65535, false},
-        {"converted past a block", TextForm::Found, "a\n" + x65535, "a\r\n" + x65535.substr(3), true},
+        {"DOS text", TextForm::Dos, "one\ntwo\r\n", "one\ntwo\r\n", false, true},
+        {"LF-only text told", TextForm::Unix, "one\ntwo\n", "one\r\ntwo\r\n", true, true},
+        {"LF-only text found", TextForm::Found, "one\ntwo\n\xC3\xA9", "one\r\ntwo\r\n\xC3\xA9", true, true},
+        {"a CR found", TextForm::Found, "one\ntwo\r\n", "one\ntwo\r\n", false, true},
+        {"empty", TextForm::Found, "", "", false, true},
+        {"exactly a block", TextForm::Found, x65535, x65535, false, true},
+        {"exactly a block told DOS text", TextForm::Dos, x65535, x65535, false, true},
+        {"one byte past a block", TextForm::Found, x65535 + "\r", x65535, false, false},
+        {"longer than a block", TextForm::Found, x65535 + "\r\nmore", x65535, false, false},
+        {"converted past a block", TextForm::Found, "a\n" + x65535, "a\r\n" + x65535.substr(3), true, false},
+        {"converted to exactly a block", TextForm::Unix, "a\n" + x65535.substr(3), "a\r\n" + x65535.substr(3), true,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -50,6 +56,7 @@ TEST_F(FirstBlockTest, IsTheRunsFirstReadAndLeavesTheRunsReadsAlone) {
         EXPECT_FALSE(read.Failed);
         EXPECT_EQ(std::string(block.begin(), block.begin() + read.Bytes), c.Block);
         EXPECT_EQ(read.LfOnly, c.LfOnly);
+        EXPECT_EQ(read.WholeInput, c.WholeInput);
         EXPECT_EQ(TheMachine().FoundForm, TextForm::Found) << "the run finds the form itself";
         EXPECT_EQ(TheMachine().DroppedLetters.Letters(), 0u);
 
@@ -70,6 +77,7 @@ TEST_F(FirstBlockTest, AFileThatCannotBeReadGivesNothing) {
     const FirstBlock read = ReadFirstBlock("NONE.TXT", block.data(), 16);
     EXPECT_TRUE(read.Failed);
     EXPECT_EQ(read.Bytes, 0);
+    EXPECT_FALSE(read.WholeInput);
 }
 
 }  // namespace
