@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "common/Blank.h"
 #include "common/Decimal.h"
 #include "common/Globals.h"
 #include "common/PString.h"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr uint8_t MarkDown = 0xC2;  // ┬
 constexpr uint8_t MarkUp = 0xC1;    // ┴
-constexpr uint8_t Blank = ' ';
 constexpr std::string_view EmptyText = "(empty)";
 
 // The input's first block as the run's first read gives it: read once, when the window
