@@ -43,54 +43,70 @@ bool BlockFilter::TakeBuffers() {
     return true;
 }
 
+namespace {
+
+// The run's input and output files; a failure is reported as it happens and stops the loop.
+class FileStream final : public BlockStream {
+public:
+    bool Read(uint8_t* block, uint16_t count, uint16_t& bytesRead) override {
+        BlockReadFile(InFile, block, count, bytesRead);
+        IoCheck();
+        return Status == 0;
+    }
+    bool Write(const uint8_t* bytes, uint16_t count) override {
+        BlockWriteFile(OutFile, bytes, count);
+        IoCheck();
+        return Status == 0;
+    }
+};
+
+}  // namespace
+
 void BlockFilter::Run() {
     if (!HasBuffers()) return;
+    FileStream files;
+    Stream(files);
+}
+
+void BlockFilter::Stream(BlockStream& stream) {
     InPos = 0;
     ReadSize = BufSize;
     bool lastPass = false;
     do {
         OutCount = 0;
         BytesRead = 0;
-        BlockReadFile(InFile, InBuf + InPos, ReadSize, BytesRead);
+        const bool read = stream.Read(InBuf + InPos, ReadSize, BytesRead);
         // Zero bytes behind the data, so that a ProcessBlock scanning to BufSize meets only
         // bytes it drops. Only what the read left unfilled is cleared: the rest it has just
         // overwritten, and a failed read delivers nothing that is processed.
         std::memset(InBuf + InPos + BytesRead, 0, ReadSize - BytesRead);
-        // A short read is DOS's end of file; a failed read delivers nothing and ends too.
+        // A short read is the input's end.
         lastPass = BytesRead < ReadSize;
-        IoCheck();
         if (InPos != 0) {
             BytesRead = static_cast<uint16_t>(BytesRead + InPos);
             InPos = 0;
         }
-        if (Status == 0) {
-            ProcessBlock();
-            BlockWriteFile(OutFile, OutBuf, OutCount);
-            IoCheck();
+        if (!read) return;
+        ProcessBlock();
+        if (!stream.Write(OutBuf, OutCount)) return;
+        if (InPos < BytesRead) {
+            const auto tailBytes = static_cast<uint16_t>(BytesRead - InPos);
+            std::memmove(InBuf, InBuf + InPos, tailBytes);
+            InPos = tailBytes;
+            ReadSize = static_cast<uint16_t>(BufSize - InPos);
+            lastPass = false;
+        } else {
+            ReadSize = BufSize;
+            InPos = 0;
         }
-        if (Status == 0) {
-            if (InPos < BytesRead) {
-                const auto tailBytes = static_cast<uint16_t>(BytesRead - InPos);
-                std::memmove(InBuf, InBuf + InPos, tailBytes);
-                InPos = tailBytes;
-                ReadSize = static_cast<uint16_t>(BufSize - InPos);
-                lastPass = false;
-            } else {
-                ReadSize = BufSize;
-                InPos = 0;
-            }
-        }
-    } while (!lastPass && Status == 0);
+    } while (!lastPass);
 
     // The input is used up; what the filter still holds goes out behind the last block.
-    while (Status == 0) {
+    for (;;) {
         OutCount = 0;
         const bool more = FlushPending();
         // A write of 0 bytes would make DOS cut the file at its position: skip it.
-        if (OutCount > 0) {
-            BlockWriteFile(OutFile, OutBuf, OutCount);
-            IoCheck();
-        }
+        if (OutCount > 0 && !stream.Write(OutBuf, OutCount)) return;
         if (!more || OutCount == 0) break;
     }
 }

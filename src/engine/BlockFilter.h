@@ -13,6 +13,20 @@
 inline constexpr uint16_t MinBufSizeBytes = 259;
 inline constexpr uint16_t MaxBufSizeBytes = MaxWord;
 
+// Where the streaming loop's blocks come from and where what it writes goes: the run's two
+// files, or memory.
+class BlockStream {
+public:
+    virtual ~BlockStream() = default;
+    // Up to count bytes into block, their number in bytesRead; fewer than count is the
+    // input's end. False stops the loop before the block is processed (a failed read, or
+    // input the stream will not give).
+    virtual bool Read(uint8_t* block, uint16_t count, uint16_t& bytesRead) = 0;
+    // What one step wrote, possibly nothing; false stops the loop (a failed write, or all
+    // that is wanted seen).
+    virtual bool Write(const uint8_t* bytes, uint16_t count) = 0;
+};
+
 class BlockFilter {
 public:
     virtual ~BlockFilter() = default;
@@ -22,9 +36,13 @@ public:
     // Only the two buffers, half the largest free block each; false, with Status set, when
     // the heap cannot give them.
     bool TakeBuffers();
+    // The loop over the run's files.
     void Run();
+    // The loop over any stream: each block handed to ProcessBlock behind the tail the last
+    // step left, and once the input is used up, FlushPending until it is done.
+    void Stream(BlockStream& stream);
     virtual void ProcessBlock() = 0;
-    // Called by Run once the input is used up, with OutCount 0: places in OutBuf what the
+    // Called by the loop once the input is used up, with OutCount 0: places in OutBuf what the
     // filter still holds, never past BufSize, and returns true while something is left
     // for a further call. A filter that holds nothing between blocks keeps this default.
     virtual bool FlushPending() { return false; }

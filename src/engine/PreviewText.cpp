@@ -13,9 +13,9 @@ namespace {
 constexpr uint8_t Unknown = '?';
 constexpr uint8_t Del = 0x7F;
 
-// The block the filter works in (the run's loop moves a block's tail to its front) and
-// its output, each of the run's largest block size. Filled before each reflow reads them,
-// they carry nothing from one run to the next.
+// The block the filter works in (the loop moves a block's tail to its front) and its
+// output, each of the run's largest block size. Filled before each reflow reads them, they
+// carry nothing from one run to the next.
 std::array<uint8_t, MaxBufSizeBytes> WorkBlock;
 std::array<uint8_t, MaxBufSizeBytes> OutBlock;
 
@@ -70,37 +70,40 @@ private:
     std::size_t Length = 0;
 };
 
-// The run's loop over the block as its reads would give it: each step's output taken, a
-// tail the filter left moved to the front; past the block only what the filter still holds
-// at the input's end, when the block is all of it.
+// The input as the run's reads would give it, as far as the first block tells: that block,
+// then the input's end when the block is all of it; past a block that is not, nothing is
+// known, and the loop stops there. What each step writes goes to the lines.
+class FirstBlockStream final : public BlockStream {
+public:
+    FirstBlockStream(const PreviewInput& input, LineGather& lines) : Input(input), Lines(lines) {}
+
+    bool Read(uint8_t* block, uint16_t count, uint16_t& bytesRead) override {
+        if (Given) {
+            bytesRead = 0;
+            return Input.WholeInput;
+        }
+        Given = true;
+        bytesRead = std::min(Input.Bytes, count);
+        std::memcpy(block, Input.Block, bytesRead);
+        return true;
+    }
+    bool Write(const uint8_t* bytes, uint16_t count) override {
+        Lines.Take(bytes, count);
+        return !Lines.Done();
+    }
+
+private:
+    const PreviewInput& Input;
+    LineGather& Lines;
+    bool Given = false;
+};
+
 void RunOverBlock(BlockFilter& filter, const PreviewInput& input, LineGather& lines) {
-    std::memcpy(WorkBlock.data(), input.Block, input.Bytes);
-    std::memset(WorkBlock.data() + input.Bytes, 0, WorkBlock.size() - input.Bytes);
     filter.InBuf = WorkBlock.data();
     filter.OutBuf = OutBlock.data();
     filter.BufSize = MaxBufSizeBytes;
-    filter.InPos = 0;
-    filter.BytesRead = input.Bytes;
-    for (;;) {
-        filter.OutCount = 0;
-        filter.ProcessBlock();
-        lines.Take(filter.OutBuf, filter.OutCount);
-        if (lines.Done() || filter.InPos >= filter.BytesRead) break;
-        // What follows the tail is the input's next block, which the preview never reads.
-        if (!input.WholeInput) return;
-        const auto tailBytes = static_cast<uint16_t>(filter.BytesRead - filter.InPos);
-        std::memmove(filter.InBuf, filter.InBuf + filter.InPos, tailBytes);
-        std::memset(filter.InBuf + tailBytes, 0, filter.BufSize - tailBytes);
-        filter.InPos = 0;
-        filter.BytesRead = tailBytes;
-    }
-    if (!input.WholeInput) return;
-    while (!lines.Done()) {
-        filter.OutCount = 0;
-        const bool more = filter.FlushPending();
-        lines.Take(filter.OutBuf, filter.OutCount);
-        if (!more || filter.OutCount == 0) break;
-    }
+    FirstBlockStream stream(input, lines);
+    filter.Stream(stream);
 }
 
 }  // namespace
