@@ -1,7 +1,7 @@
 #pragma once
 // One UTF-8 sequence at a time, as the Unicode standard's table of well-formed byte
 // sequences has it: no overlong forms, no surrogates, nothing past U+10FFFF. The reflow of
-// UTF-8 text and the host names read it the same way.
+// UTF-8 text, the host names and the tally of dropped letters read it the same way.
 
 #include <cstddef>
 #include <cstdint>

@@ -37,7 +37,7 @@ void MenuWindow::BarUp() {
 }
 
 void MenuWindow::BarDown() {
-    if (BarRow == Height - 2 || BarRow >= PickRows) return;
+    if (BarRow >= PickRows) return;
     ClearBar();
     ++BarRow;
     DrawBar();

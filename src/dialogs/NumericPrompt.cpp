@@ -52,7 +52,7 @@ struct FieldWatch {
     static void AfterKey(void* context, std::string_view text) {
         const auto& watch = *static_cast<const FieldWatch*>(context);
         const FigureValue value = ConvertFigure(text);
-        if (value.IsNumber && !value.OutOfRange && value.Value <= watch.Upper && value.Value >= watch.Lower) {
+        if (FigureAccepted(value, watch.Upper, watch.Lower)) {
             watch.Figures.Acceptable(watch.Figures.Context, value.Value);
         }
     }
@@ -101,15 +101,13 @@ uint16_t TextWindow::AskNumber(std::string_view prompt, std::string_view default
         GotoXY(static_cast<uint8_t>(field.Column - Left), static_cast<uint8_t>(field.Row - Top));
         WriteLn();
 
-        failed = !result.IsNumber;
+        failed = !FigureAccepted(result, upper, lower);
         if (!result.IsNumber && !EscPressed) {
             ErrorBox("Sorry, you must type numbers. Please try again.");
         } else if (result.OutOfRange || result.Value > upper) {
             LimitAlert(upper, " is the upper limit. Please try again.");
-            failed = true;
         } else if (result.Value < lower) {
             LimitAlert(lower, " is the lower limit. Please try again.");
-            failed = true;
         }
         if (failed) {
             TextColumn = startColumn;

@@ -62,3 +62,8 @@ constexpr FigureValue ConvertFigure(std::string_view text) {
     if (value < -32768 || value > MaxWord) return {true, true, MaxWord};
     return {true, false, static_cast<uint16_t>(static_cast<uint32_t>(value) & MaxWord)};
 }
+
+// A figure the prompt takes: a number within its limits.
+constexpr bool FigureAccepted(const FigureValue& value, uint16_t upper, uint16_t lower) {
+    return value.IsNumber && !value.OutOfRange && value.Value <= upper && value.Value >= lower;
+}

@@ -1,5 +1,6 @@
 #include "screen/ConsoleText.h"
 
+#include "common/Blank.h"
 #include "common/Globals.h"
 #include "platform/services/Bios.h"
 #include "platform/services/ConsoleServices.h"
@@ -18,7 +19,7 @@ void ClearConsole() { ConsoleClear(CurrentAttr); }
 void ClearToRowEnd() {
     const BiosCursor cursor = BiosReadCursor();
     if (cursor.Column >= ScreenColumns) return;
-    BiosWriteCharAttr(' ', CurrentAttr, static_cast<uint16_t>(ScreenColumns - cursor.Column));
+    BiosWriteCharAttr(Blank, CurrentAttr, static_cast<uint16_t>(ScreenColumns - cursor.Column));
 }
 
 void WriteFreshLn(std::string_view text) {

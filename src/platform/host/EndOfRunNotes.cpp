@@ -60,8 +60,7 @@ std::string KeptOutputLines() {
 void ReportEndOfRun() {
     const Machine& machine = TheMachine();
     std::string lines = KeptOutputLines();
-    // A filter run reads no keys: a failure's own line has said what stopped it.
-    if (machine.KeysRanOutEarly && machine.StoppedScreen && !machine.Settings.FilterRun) {
+    if (machine.KeysRanOutEarly()) {
         lines += KeysRanOutLine(QuestionOnScreen(*machine.StoppedScreen, machine.StoppedCursor)) + "\n";
     }
     const std::string dropped = DroppedLettersLine(machine.DroppedLetters.Letters());

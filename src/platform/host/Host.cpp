@@ -152,7 +152,7 @@ bool StreamClosed(const std::vector<std::string>& params) {
 // script's keys ran out before an output was complete. An Esc the user sent is a choice.
 int ExitCode(int programCode) {
     const Machine& machine = TheMachine();
-    return programCode == 0 && (machine.TransferFaultTaken || machine.KeysRanOutEarly) ? 1 : programCode;
+    return programCode == 0 && (machine.TransferFaultTaken || machine.KeysRanOutEarly()) ? 1 : programCode;
 }
 
 // Keys from a script: nothing is drawn, and the final screen goes to standard output,

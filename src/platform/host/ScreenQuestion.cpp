@@ -8,8 +8,6 @@ namespace {
 constexpr std::string_view AlertFooter = "(Press any key)";
 // How the program's questions ask for a key.
 constexpr std::string_view KeyRequest = "Press ";
-// The cursor's start scan line with this bit set hides it, as the BIOS takes it.
-constexpr int CursorHiddenBit = 0x20;
 // A question runs over a few rows at the most.
 constexpr int MostRows = 4;
 
@@ -111,8 +109,7 @@ std::string QuestionOnScreen(const VideoMemory& video, const CursorState& cursor
         }
     }
     // A prompt shows the cursor where the answer goes, below or beside the question.
-    const bool hidden = ((cursor.Shape >> 8) & CursorHiddenBit) != 0;
-    if (!hidden) {
+    if (!cursor.Hidden()) {
         for (int row = cursor.Row + 1; row >= 1; --row) {
             const Stretch found = WordsOf(video, row);
             if (found.Row != 0) return Question(video, found);

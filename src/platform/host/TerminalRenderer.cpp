@@ -14,9 +14,6 @@
 
 namespace {
 
-// Bit 5 of the BIOS cursor start line turns the cursor off (INT 10h function 1).
-constexpr uint16_t CursorHiddenBit = 0x2000;
-
 // The picture of a code on a terminal whose locale cannot show Unicode: the terminal's own
 // line-drawing character where its terminfo entry has one, else the ASCII look-alike.
 void NarrowGlyph(uint8_t code, wchar_t& glyph, attr_t& look) {
@@ -129,7 +126,7 @@ void TerminalRenderer::Draw() {
         mvadd_wchnstr(place.Top + y, place.Left, row.data(), ScreenColumns);
     }
     // A cursor put below or beside the visible screen is the DOS way of hiding it.
-    const bool visible = (cursor.Shape & CursorHiddenBit) == 0 && cursor.Row >= top &&
+    const bool visible = !cursor.Hidden() && cursor.Row >= top &&
                          cursor.Row < top + shown.Count && cursor.Column < ScreenColumns;
     if (visible) move(place.Top + cursor.Row - top, place.Left + cursor.Column);
     Refresh(visible);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "common/Utf8.h"
+
 namespace {
 
 constexpr uint64_t HighBits = 0x8080808080808080ULL;
@@ -25,29 +27,19 @@ std::size_t NextHighByte(const uint8_t* bytes, std::size_t at, std::size_t size)
 
 void LetterTally::Take(uint8_t byte) {
     if (Owed > 0) {
-        if (byte >= Low && byte <= High) {
-            Low = 0x80;
-            High = 0xBF;
+        const bool second = Owed == Utf8SequenceBytes(Lead) - 1;
+        if (second ? Utf8SecondFits(Lead, byte) : (byte & 0xC0) == 0x80) {
             if (--Owed == 0) ++Count;
             return;
         }
         // A sequence cut short is no letter; the byte may begin the next one.
         Owed = 0;
-        Low = 0x80;
-        High = 0xBF;
     }
-    if (byte < 0xC2 || byte > 0xF4) return;
-    if (byte <= 0xDF) {
-        Owed = 1;
-    } else if (byte <= 0xEF) {
-        Owed = 2;
-        if (byte == 0xE0) Low = 0xA0;
-        if (byte == 0xED) High = 0x9F;
-    } else {
-        Owed = 3;
-        if (byte == 0xF0) Low = 0x90;
-        if (byte == 0xF4) High = 0x8F;
-    }
+    // ASCII, and a byte that begins no well-formed sequence, is no letter's start.
+    const uint8_t bytes = Utf8SequenceBytes(byte);
+    if (bytes == 1) return;
+    Lead = byte;
+    Owed = static_cast<uint8_t>(bytes - 1);
 }
 
 void LetterTally::Add(const uint8_t* bytes, std::size_t size) {

@@ -16,7 +16,6 @@ private:
     void Take(uint8_t byte);
 
     uint64_t Count = 0;
-    uint8_t Owed = 0;   // continuation bytes still to come for the sequence begun
-    uint8_t Low = 0x80;  // the range the next continuation byte must lie in: one lead byte
-    uint8_t High = 0xBF; // narrows it, against overlong forms, surrogates and past U+10FFFF
+    uint8_t Lead = 0;  // the lead byte of the sequence begun, which tells what its second may be
+    uint8_t Owed = 0;  // continuation bytes still to come for it
 };

@@ -56,9 +56,10 @@ void Machine::BeforeWait() {
 void Machine::Bell() { Screen->Bell(); }
 
 void Machine::KeysRanOut() {
-    // Running out is no failure once the output is whole, or once the user quit.
-    if (Dos.OutputCompleted() || Keys.EscTaken()) return;
-    KeysRanOutEarly = true;
+    // Running out is no failure once the output is whole, or once the user quit; nor in a
+    // filter run, which reads no keys: an alert's wait there asks no one, and the failure's
+    // own line has said what stopped it.
+    if (Dos.OutputCompleted() || Keys.EscTaken() || Settings.FilterRun) return;
     StoppedScreen = std::make_unique<VideoMemory>(Video);
     StoppedCursor = Cursor;
 }

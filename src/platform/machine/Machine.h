@@ -79,8 +79,9 @@ public:
     // The UTF-8 letters among the bytes the program read in blocks, all of them dropped.
     LetterTally DroppedLetters;
     // The keys ran out (a script's end) before an output was complete: the run did not do
-    // what it was asked. The screen and cursor as they stood then, to tell where.
-    bool KeysRanOutEarly = false;
+    // what it was asked. The screen and cursor as they stood then, to tell where; no
+    // screen while the keys have not run out early.
+    bool KeysRanOutEarly() const { return StoppedScreen != nullptr; }
     std::unique_ptr<VideoMemory> StoppedScreen;
     CursorState StoppedCursor;
     std::vector<std::string> Params;

@@ -54,4 +54,8 @@ struct CursorState {
     uint8_t Row = 0;     // 0-based, as the BIOS keeps it
     uint8_t Column = 0;  // 0-based
     uint16_t Shape = 0x0607;
+
+    // Bit 5 of the start scan line (the shape's high byte) turns the cursor off, as the
+    // BIOS takes it (INT 10h function 1).
+    bool Hidden() const { return (Shape & 0x2000) != 0; }
 };
