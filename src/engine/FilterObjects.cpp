@@ -1,5 +1,8 @@
 #include "engine/FilterObjects.h"
 
+#include <memory>
+#include <new>
+
 #include "common/RunState.h"
 
 namespace {
@@ -7,11 +10,19 @@ namespace {
 FilterObjects Run;
 FilterObjects Preview;
 
+// Made again in place, default-initialised rather than value-initialised: the refill's
+// buffers, never read before written, are left as they are, so that their pages are not
+// written at every run's start but only taken by a run in join mode.
+void Renew(Refiller& refill) {
+    std::destroy_at(&refill);
+    ::new (static_cast<void*>(&refill)) Refiller;
+}
+
 void ResetFilterObjects() {
     Run.Reflow = Reformatter();
-    Run.Refill = Refiller();
+    Renew(Run.Refill);
     Preview.Reflow = Reformatter();
-    Preview.Refill = Refiller();
+    Renew(Preview.Refill);
 }
 const RunStateReset FilterObjectsReset(ResetFilterObjects);
 
