@@ -45,22 +45,20 @@ char32_t Cp437ToUnicode(uint8_t code) {
     return HighGlyphs[code - 128];
 }
 
-uint8_t Cp437LetterOf(char32_t character) {
-    // Every letter of the upper half draws a character from U+00AA up.
-    if (character < 0xAA) return 0;
-    for (std::size_t i = 0; i < HighGlyphs.size(); ++i) {
-        const auto code = static_cast<uint8_t>(0x80 + i);
-        if (HighGlyphs[i] == character && IsCp437Letter(code)) return code;
-    }
-    return 0;
-}
-
 uint8_t Cp437CodeOf(char32_t character) {
     if (character >= 0x20 && character < 0x7F) return static_cast<uint8_t>(character);
     for (int code = 1; code < 256; ++code) {
         if (Cp437ToUnicode(static_cast<uint8_t>(code)) == character) return static_cast<uint8_t>(code);
     }
     return 0;
+}
+
+uint8_t Cp437LetterOf(char32_t character) {
+    // Every letter of the upper half draws a character from U+00AA up; each character has
+    // one code at the most.
+    if (character < 0xAA) return 0;
+    const uint8_t code = Cp437CodeOf(character);
+    return IsCp437Letter(code) ? code : 0;
 }
 
 std::size_t EncodeUtf8(char32_t character, char* out) {

@@ -171,7 +171,7 @@ bool OutputNameTaken(std::string_view out, const OutputDefault& byDefault, std::
     Write("Checking ");
     WriteFreshLn(out);
     if (NamesTheInput(out, byDefault, inName)) {
-        WriteFreshLn("Output file must not be the same as input file");
+        WriteFreshLn(SameFileMessage);
         return false;
     }
     if (FileExists(out, true)) return AgreesToReplace(out);

@@ -7,6 +7,9 @@
 #include "common/PString.h"
 #include "platform/services/FileLayer.h"
 
+// The same-file rule's refusal, on the screen and in a filter run's alert alike.
+inline constexpr std::string_view SameFileMessage = "Output file must not be the same as input file";
+
 struct FileNames {
     PathStr InName;
     PathStr OutName;

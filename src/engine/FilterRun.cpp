@@ -18,16 +18,12 @@
 namespace {
 
 constexpr std::string_view Stream = "-";
-constexpr std::string_view SameFile = "Output file must not be the same as input file";
 
 // A failure is reported as the program reports every one, by an alert: in a filter run no
 // one sees the screen, and the alert's line on standard error is what tells.
 bool Opened() {
-    const uint16_t code = IoResult();
-    if (code == 0) return true;
-    DosErrorReport(static_cast<uint8_t>(code));
-    Status = StatusFileError;
-    return false;
+    IoCheck();
+    return Status == 0;
 }
 
 bool OpenInput(std::string_view name) {
@@ -53,7 +49,7 @@ bool Refuse(std::string_view message) {
 bool RefuseTheInput(std::string_view inName) {
     LongStr message(inName);
     message.Append(": ");
-    message.Append(SameFile);
+    message.Append(SameFileMessage);
     return Refuse(message.View());
 }
 

@@ -8,12 +8,13 @@
 #include <cstdint>
 
 #include "common/Blank.h"
+#include "engine/LineLimits.h"
 
 // The longest lead a line can begin with: a quote prefix of up to 255 bytes, the indent
 // of up to 10 blanks and up to 255 blanks of the paragraph's own.
 inline constexpr uint32_t MaxPrefixBytes = 255;
 inline constexpr uint32_t MaxLeadBlanks = 255;
-inline constexpr uint32_t MaxLeadBytes = MaxPrefixBytes + 10 + MaxLeadBlanks;
+inline constexpr uint32_t MaxLeadBytes = MaxPrefixBytes + MaxIndentSize + MaxLeadBlanks;
 
 class LineFill {
 public:

@@ -17,10 +17,9 @@ void Refiller::Init() {
 }
 
 void Refiller::SetupRefill(int16_t lineLength, uint16_t indentSize, bool utf8) {
-    IndentSize = std::min<uint16_t>(indentSize, 10);
-    LineLength = std::clamp<int16_t>(lineLength, static_cast<int16_t>(IndentSize + 1), 255);
+    IndentSize = std::min(indentSize, MaxIndentSize);
     Utf8Text = utf8;
-    Fill.Setup(LineLength, utf8);
+    Fill.Setup(std::clamp<int16_t>(lineLength, static_cast<int16_t>(IndentSize + 1), MaxWrapLength), utf8);
     Reading = Phase::Head;
     ResetHead();
     HeadTextPos = LineBlanks = 0;

@@ -87,7 +87,6 @@ private:
     void EndOfInput();
     void ResetHead();
 
-    int16_t LineLength = 75;
     uint16_t IndentSize = 0;
     bool Utf8Text = false;
     bool LfOnly = false;

@@ -11,6 +11,7 @@
 #include "common/LineEnds.h"
 #include "common/PString.h"
 #include "engine/BlockFilter.h"
+#include "engine/LineLimits.h"
 #include "engine/RunningText.h"
 
 // The pending text of the output line being built. A length byte cannot count it: at a
@@ -35,10 +36,6 @@ struct PendingLine {
         return {reinterpret_cast<const char*>(Chars.data()), Length};
     }
 };
-
-// The longest line the reflow builds: the settings dialog accepts up to 255.
-inline constexpr int16_t MaxWrapLength = 255;
-inline constexpr uint16_t MaxIndentSize = 10;
 
 class Reformatter : public BlockFilter {
 public:

@@ -151,11 +151,7 @@ private:
                 // UTF-8 text looks past the bytes behind it.
                 length += taken;
                 At += taken;
-                std::memcpy(Chars, line, length);
-                Carry = Chars;
-                CarryLength = length;
-                CarryBreak = breakPos;
-                return false;
+                break;
             }
             const uint8_t stop = In[At + taken];
             length += taken;

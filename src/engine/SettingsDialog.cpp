@@ -5,6 +5,7 @@
 #include "common/Globals.h"
 #include "common/PString.h"
 #include "dialogs/Window.h"
+#include "engine/LineLimits.h"
 #include "engine/PreviewWindow.h"
 #include "platform/services/CommandLine.h"
 #include "screen/Display.h"
@@ -69,13 +70,13 @@ void LineSettingsDialog(int16_t& lineLength, uint16_t& indentSize, std::string_v
         preview.Show(lineLength, indentSize);
         TypedFigure typed{preview, lineLength, indentSize, true};
         const FigureWatch watch{TypedFigure::Seen, &typed};
-        lineLength = static_cast<int16_t>(input.AskNumber("Please enter desired line length: ", "75", 255, 11, watch));
+        lineLength = static_cast<int16_t>(input.AskNumber("Please enter desired line length: ", "75", MaxWrapLength, MinWrapLength, watch));
         input.NewLine(1);
         if (!EscPressed) {
             preview.Show(lineLength, indentSize);
             typed.LineLength = lineLength;
             typed.TypingLength = false;
-            indentSize = input.AskNumber("Please enter size of indent (1-10): ", indentOffered, 10, 0, watch);
+            indentSize = input.AskNumber("Please enter size of indent (1-10): ", indentOffered, MaxIndentSize, 0, watch);
             input.NewLine(2);
         }
         input.CloseText();
