@@ -66,29 +66,14 @@ DosError HostFile::ReportFailure() {
     return FailedFull ? DosError::None : DosError::WriteFault;
 }
 
-// The copy of a write, from the program's block into the chunk gathered. The LF-only form
-// is packed four pages at a time into a buffer of this thread's own and copied on from
-// there: the chunk was last read by the writer's thread, and stores that land on its
-// lines one by one wait for each line to come back from that processor's cache, where a
-// plain copy of whole lines does not. Measured, the pack straight into the chunk took
-// three times as long as the copy of the same bytes.
+// The copy of a write, from the program's block into the chunk gathered: the LF-only form
+// packed on the way. Its chunks never go to the writer's thread, so the pack goes straight
+// into the chunk.
 LfCopy HostFile::CopyIn(const char* from, std::size_t size, char* to, std::size_t room) {
-    if (!LfText) {
-        const std::size_t n = std::min(size, room);
-        std::memcpy(to, from, n);
-        return {n, n};
-    }
-    LfCopy done;
-    char packed[16384];
-    while (done.Given < room) {
-        const LfCopy part = PackLfText(from + done.Taken, size - done.Taken, packed,
-                                       std::min(sizeof packed, room - done.Given), Writing);
-        std::memcpy(to + done.Given, packed, part.Given);
-        done.Taken += part.Taken;
-        done.Given += part.Given;
-        if (done.Taken == size || part.Given == 0) break;
-    }
-    return done;
+    if (LfText) return PackLfText(from, size, to, room, Writing);
+    const std::size_t n = std::min(size, room);
+    std::memcpy(to, from, n);
+    return {n, n};
 }
 
 DosError HostFile::Write(int fd, const char* bytes, uint16_t count, uint16_t& bytesWritten) {

@@ -12,16 +12,11 @@ namespace {
 // The thread only copies between a buffer and the page cache: a small stack will do, and
 // every page of it that is touched counts in the process's memory.
 constexpr std::size_t WorkerStackBytes = 64 * 1024;
-// How long a side spins for the other before it sleeps. The caller waits for a write
-// under way, about the program's time on one block; on a busy host going to sleep and
-// being woken costs more than that, and spinning longer only burns a processor another
-// process could have. The thread waits for the program's next chunk, which comes up to
-// twice as late when the program converts the LF-only form as it copies: measured, going
-// to sleep after 30 us of that wait cost more processor time (the sleep, and the caller's
-// call to wake it) and more time in all than spinning up to 60 us, and 100 us won nothing
-// more.
-constexpr long CallerSpinNs = 30'000;
-constexpr long WorkerSpinNs = 60'000;
+// How long a side spins for the other before it sleeps: the caller for a write under way,
+// the thread for the program's next chunk, each about the program's time on one block. On
+// a busy host going to sleep and being woken costs more than that, and spinning longer
+// only burns a processor another process could have.
+constexpr long SpinNs = 30'000;
 
 long long NowNs() {
     timespec now;
@@ -37,8 +32,8 @@ void Relax() {
 
 // Spins until ready() or the spin time is up; true when ready.
 template <typename Ready>
-bool SpinFor(Ready ready, long spinNs) {
-    const long long until = NowNs() + spinNs;
+bool SpinFor(Ready ready) {
+    const long long until = NowNs() + SpinNs;
     for (unsigned round = 0;; ++round) {
         if (ready()) return true;
         Relax();
@@ -128,7 +123,7 @@ HostOutcome IoWorker::Wait() {
         return Result;
     }
     const auto done = [&] { return DoneCount.load(std::memory_order_seq_cst) == started; };
-    if (!SpinFor(done, CallerSpinNs)) {
+    if (!SpinFor(done)) {
         ::pthread_mutex_lock(&Lock);
         CallerSleeps.store(true, std::memory_order_seq_cst);
         while (!done()) ::pthread_cond_wait(&Done, &Lock);
@@ -157,7 +152,7 @@ unsigned IoWorker::NextJob(unsigned done) {
     const auto ready = [&] {
         return Started.load(std::memory_order_seq_cst) != done || Quit.load(std::memory_order_seq_cst);
     };
-    if (!SpinFor(ready, WorkerSpinNs)) {
+    if (!SpinFor(ready)) {
         ::pthread_mutex_lock(&Lock);
         WorkerSleeps.store(true, std::memory_order_seq_cst);
         while (!ready()) ::pthread_cond_wait(&Wake, &Lock);

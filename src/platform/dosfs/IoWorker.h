@@ -1,6 +1,6 @@
 #pragma once
 // One host transfer at a time, run on a thread of its own, so that the kernel's copy of a
-// large block to or from the page cache overlaps the program's work on the block before.
+// large block into the page cache overlaps the program's work on the block after it.
 // The thread starts at the first transfer handed over and ends with the object, so a file
 // that is opened and closed without streaming never has one; where the process may run on
 // one processor only, none starts at all and every transfer is the caller's own.
