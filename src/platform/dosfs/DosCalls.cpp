@@ -11,9 +11,9 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/dosfs/DosHost.h"
 #include "platform/dosfs/DosPaths.h"
 #include "platform/dosfs/DosStateImpl.h"
-#include "platform/dosfs/IoWorker.h"
 #include "platform/dosfs/NameCodePage.h"
 
 namespace {

@@ -36,6 +36,8 @@ bool DosAttributesAt(int dirFd, const char* name, uint8_t& attr, struct stat& in
     return true;
 }
 
+bool DiskFull(int error) { return error == ENOSPC || error == EFBIG || error == EDQUOT; }
+
 DosError DosErrorOfErrno(int error, bool onTheWay) {
     switch (error) {
         case ENOENT:

@@ -26,3 +26,6 @@ bool WriteRefusedAt(int dirFd, const char* name, const struct stat& info);
 
 // The DOS code for a host failure met on the way to a name (onTheWay) or at the name itself.
 DosError DosErrorOfErrno(int error, bool onTheWay);
+
+// A host failure that means no room is left: ENOSPC, EFBIG past the file-size limit, EDQUOT.
+bool DiskFull(int error);

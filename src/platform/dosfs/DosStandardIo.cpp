@@ -12,9 +12,9 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/dosfs/DosHost.h"
 #include "platform/dosfs/DosState.h"
 #include "platform/dosfs/DosStateImpl.h"
-#include "platform/dosfs/IoWorker.h"
 
 namespace {
 

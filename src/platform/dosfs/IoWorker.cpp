@@ -1,5 +1,7 @@
 #include "platform/dosfs/IoWorker.h"
 
+#include "platform/dosfs/DosHost.h"
+
 #include <sched.h>
 #include <signal.h>
 #include <time.h>
@@ -43,7 +45,6 @@ bool SpinFor(Ready ready) {
 
 }  // namespace
 
-bool DiskFull(int error) { return error == ENOSPC || error == EFBIG || error == EDQUOT; }
 
 HostOutcome RunTransfer(const HostTransfer& transfer) {
     HostOutcome outcome;

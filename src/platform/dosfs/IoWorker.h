@@ -26,9 +26,6 @@ struct HostOutcome {
     int Error = 0;
 };
 
-// A host failure that means no room is left: ENOSPC, EFBIG past the file-size limit, EDQUOT.
-bool DiskFull(int error);
-
 // The transfer on the calling thread. A full disk is not an error: DOS places what fits
 // and gives the shorter count.
 HostOutcome RunTransfer(const HostTransfer& transfer);

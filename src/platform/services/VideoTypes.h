@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/Blank.h"
+
 inline constexpr int ScreenColumns = 80;
 inline constexpr int ScreenRows = 25;
 inline constexpr uint32_t VisibleBytes = ScreenColumns * ScreenRows * 2;
@@ -39,7 +41,7 @@ public:
     // Every cell a blank in attr, as the screen is when the program starts.
     void Clear(uint8_t attr) {
         for (std::size_t i = 0; i < SizeBytes; i += 2) {
-            Bytes[i] = ' ';
+            Bytes[i] = Blank;
             Bytes[i + 1] = attr;
         }
     }
