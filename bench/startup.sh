@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Whole-process times of the short runs: start-up and quit (kelvo </dev/null: the banner,
+# Whole-process times of the short runs: start-up and quit (kelvo --keys </dev/null: the banner,
 # the input prompt meets the end of input, the final pause likewise), and a scripted run
 # that opens the file picker on a folder of 2000 and of 20,000 files and quits it with Esc;
 # and the same start-up and quit through ./kelvo when its build/ is up to date (the launcher's
@@ -31,10 +31,10 @@ done
 run_case() {
     case $1 in
         true)   /bin/true </dev/null ;;
-        start)  "$KELVO" </dev/null >/dev/null ;;
-        pick2k) (cd "$WORK/d2000" && printf '\r\033' | "$KELVO" >/dev/null) ;;
-        pick20k) (cd "$WORK/d20000" && printf '\r\033' | "$KELVO" >/dev/null) ;;
-        launch) "$ROOT/kelvo" </dev/null >/dev/null ;;
+        start)  "$KELVO" --keys </dev/null >/dev/null ;;
+        pick2k) (cd "$WORK/d2000" && printf '\r\033' | "$KELVO" --keys >/dev/null) ;;
+        pick20k) (cd "$WORK/d20000" && printf '\r\033' | "$KELVO" --keys >/dev/null) ;;
+        launch) "$ROOT/kelvo" --keys </dev/null >/dev/null ;;
     esac
 }
 

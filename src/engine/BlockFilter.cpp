@@ -65,7 +65,9 @@ public:
 void BlockFilter::Run() {
     if (!HasBuffers()) return;
     FileStream files;
+    NotUtf8Bytes = 0;
     Stream(files);
+    NoteNotUtf8Dropped(NotUtf8Bytes);
 }
 
 void BlockFilter::Stream(BlockStream& stream) {

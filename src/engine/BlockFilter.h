@@ -59,5 +59,9 @@ public:
     uint16_t BufSize = 0;
     uint16_t ReadSize = 0;
     uint16_t BytesRead = 0;
+    // The bytes that are not UTF-8 the reflow of UTF-8 text dropped (each on its own, so
+    // that the next may begin a character), which the run tells at its end; a C1 control is
+    // UTF-8, dropped as the other controls are.
+    uint64_t NotUtf8Bytes = 0;
     FileNames Names;
 };

@@ -100,6 +100,7 @@ bool Refiller::Scan(uint32_t& pos) {
             const Utf8::Char ch = Utf8::NextChar(InBuf + pos, BufSize - pos);
             if (ch.Bytes == 0) return false;  // the character's end comes with the next block
             if (ch.Kept && TextRun(InBuf + pos, ch.Bytes) == 0) return true;
+            NotUtf8Bytes += ch.NotUtf8();
             pos += ch.Bytes;
         } else {
             ++pos;  // dropped: the other bytes below 32, and from 128 up unless UTF-8
@@ -138,6 +139,7 @@ Refiller::HeadResult Refiller::HeadStep(uint32_t& pos) {
         const Utf8::Char ch = Utf8::NextChar(InBuf + pos, BufSize - pos);
         if (ch.Bytes == 0) return HeadResult::Wait;
         if (ch.Kept) return HeadResult::Complete;
+        NotUtf8Bytes += ch.NotUtf8();
         pos += ch.Bytes;
         return HeadResult::Taken;
     }

@@ -20,6 +20,9 @@ struct Char {
     // False for a byte outside a well-formed sequence (it is passed over alone, so that
     // the next byte may begin a character) and for a C1 control (U+0080 to U+009F).
     bool Kept = false;
+
+    // A byte outside a well-formed sequence: dropped alone. Every C1 control takes two.
+    bool NotUtf8() const { return !Kept && Bytes == 1; }
 };
 
 // The display columns of a character from U+00A0 up, as the library gives them.

@@ -98,6 +98,7 @@ void Reformatter::GatherUtf8Line(uint32_t& pos, const ByteKinds& kinds) {
         const Utf8::Char next = Utf8::NextChar(in + pos, end - pos);
         if (next.Bytes == 0) break;  // cut by the block's end: the next block holds the rest
         if (!next.Kept) {
+            NotUtf8Bytes += next.NotUtf8();
             pos += next.Bytes;
             continue;
         }

@@ -24,7 +24,7 @@ bool Scrubbed(std::string_view entry) {
     const std::string_view name = entry.substr(0, entry.find('='));
     return name == "TERM" || name == "NO_COLOR" || name == "COLUMNS" || name == "LINES" ||
            name == "ESCDELAY" || name == "LANG" || name == "LANGUAGE" || name.starts_with("LC_") ||
-           name == "TERMINFO" || name == "TERMINFO_DIRS";
+           name == "TERMINFO" || name == "TERMINFO_DIRS" || name == "KELVO_OPTIONS";
 }
 
 std::vector<std::string> ChildEnvironment(const KelvoRun& run) {

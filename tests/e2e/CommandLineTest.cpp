@@ -333,24 +333,26 @@ TEST(CommandLine, AnInputThatMayOnlyBeReadIsReformatted) {
     EXPECT_EQ(dir.Read("ro.txt"), "Read only.\r\n");
 }
 
-// The letters the output lacks are counted once the run is over: on standard error in a
-// scripted run, and in a terminal once the shell has its screen back. None, no line.
+// The letters the reflow of bytes drops are counted once the run is over: on standard
+// error in a scripted run, and in a terminal once the shell has its screen back. None, no
+// line.
 TEST(CommandLine, DroppedLettersAreToldAfterTheRun) {
     constexpr std::string_view Told = "kelvo: 3 UTF-8 letters were dropped";
     ScratchDir dir;
     dir.Write("letters.txt", "Caf\xc3\xa9 na\xc3\xafve \xe2\x82\xac.\r\n");
     dir.Write("plain.txt", "Plain text.\r\n");
     const ScriptedResult letters =
-        RunScripted({.Args = {"-w", "60", "letters.txt", "a.out"}, .WorkingDir = dir.Path()}, "");
+        RunScripted({.Args = {"--ascii", "-w", "60", "letters.txt", "a.out"}, .WorkingDir = dir.Path()}, "");
     ASSERT_TRUE(letters.Status.has_value());
     EXPECT_EQ(letters.Status->Code, 0);
     EXPECT_EQ(dir.Read("a.out"), "Caf nave .\r\n");
     EXPECT_TRUE(letters.Errors.starts_with(Told)) << letters.Errors;
-    const ScriptedResult plain = RunScripted({.Args = {"-w", "60", "plain.txt", "b.out"}, .WorkingDir = dir.Path()}, "");
+    const ScriptedResult plain =
+        RunScripted({.Args = {"--ascii", "-w", "60", "plain.txt", "b.out"}, .WorkingDir = dir.Path()}, "");
     ASSERT_TRUE(plain.Status.has_value());
     EXPECT_EQ(plain.Errors, "");
 
-    KelvoTerminal term({.Args = {"-w", "60", "letters.txt", "c.out"}, .WorkingDir = dir.Path()});
+    KelvoTerminal term({.Args = {"--ascii", "-w", "60", "letters.txt", "c.out"}, .WorkingDir = dir.Path()});
     ASSERT_TRUE(term.WaitForScreenText(FinalPause));
     EXPECT_EQ(term.Output().find(Told), std::string::npos) << "not while the program has the screen";
     ASSERT_TRUE(EnterEndsTheProgram(term));

@@ -182,7 +182,7 @@ std::size_t BytesRead(pid_t pid) {
 // Keys that never stop coming (a device of endless bytes as standard input) never make a
 // key read wait; a signal still ends the program.
 TEST(Faults, KeysThatNeverStopStillLetASignalEndTheProgram) {
-    KelvoTerminal term({.StdinFrom = "/dev/zero"});
+    KelvoTerminal term({.Args = {"--keys"}, .StdinFrom = "/dev/zero"});
     // The program writes nothing meanwhile, so the wait looks at what it has read.
     const auto deadline = std::chrono::steady_clock::now() + DefaultWait;
     while (BytesRead(term.Pid()) < (1u << 20) && std::chrono::steady_clock::now() < deadline) {

@@ -50,7 +50,7 @@ struct KelvoRun {
     std::optional<std::string> Term = "xterm-256color";  // nullopt: TERM unset
     std::optional<std::string> Locale = "C.UTF-8";       // LC_ALL; nullopt: unset
     // More environment; a value of nullopt removes the variable. NO_COLOR, COLUMNS, LINES,
-    // ESCDELAY and the LC_ and LANG variables are removed unless given here.
+    // ESCDELAY, KELVO_OPTIONS and the LC_ and LANG variables are removed unless given here.
     std::vector<std::pair<std::string, std::optional<std::string>>> Env;
     int Rows = 25;
     int Columns = 80;

@@ -97,7 +97,7 @@ TEST(Names, ANameWithAnEmptyBaseIsRefusedAndAskedForAgain) {
         dir.Write("in.txt", "Some text.\r\n");
         // The input, the name with no base, a key for the alert, a name that is one, N to
         // keep the figures and Enter for the final pause.
-        const ScriptedResult run = RunScripted({.WorkingDir = dir.Path()}, "in.txt\r" + typed + "\r o.out\rn\r");
+        const ScriptedResult run = RunScripted({.Args = {"--keys"}, .WorkingDir = dir.Path()}, "in.txt\r" + typed + "\r o.out\rn\r");
         ASSERT_TRUE(Completed(run));
         EXPECT_EQ(run.Errors, "kelvo: " + std::string(typed == ".out" ? ".OUT" : "..OUT") +
                                   ": DISK ERROR: Path not found\n");
@@ -128,7 +128,7 @@ TEST(Names, LettersFrom128UpAreReadShownAndWrittenAsThemselves) {
     for (const std::string typed : {"na\x8Bve.out", "na\xC3\xAFve.out"}) {
         ScratchDir other;
         other.Write("in.txt", "Some text.\r\n");
-        const ScriptedResult prompt = RunScripted({.WorkingDir = other.Path()}, "in.txt\r" + typed + "\rn\r");
+        const ScriptedResult prompt = RunScripted({.Args = {"--keys"}, .WorkingDir = other.Path()}, "in.txt\r" + typed + "\rn\r");
         ASSERT_TRUE(Completed(prompt));
         EXPECT_NE(prompt.Output.find("Writing NA\xC3\xAFVE.OUT\n"), std::string::npos) << prompt.Output;
         EXPECT_EQ(other.Names(), (std::vector<std::string>{"in.txt", "na\xC3\xAFve.out"}));

@@ -16,7 +16,7 @@ namespace {
 TEST(Scripted, FinalScreenPrintedAsTrimmedText) {
     // Esc at the input prompt, then the input ends: the final pause reads an empty line.
     // No terminal is needed at all, so TERM may be missing.
-    const ScriptedResult run = RunScripted({.Term = std::nullopt}, "\x1b");
+    const ScriptedResult run = RunScripted({.Args = {"--keys"}, .Term = std::nullopt}, "\x1b");
     ASSERT_TRUE(run.Status.has_value()) << run.Output;
     EXPECT_TRUE(run.Status->Exited);
     EXPECT_EQ(run.Status->Code, 0);
@@ -32,7 +32,7 @@ TEST(Scripted, FinalScreenPrintedAsTrimmedText) {
 TEST(Scripted, InputThatEndsEarlyNeverConfirms) {
     // Nothing at all on standard input: every key is Esc, every line empty. No one chose to
     // quit, so the run is no success, and standard error says where it stopped.
-    const ScriptedResult run = RunScripted({}, "");
+    const ScriptedResult run = RunScripted({.Args = {"--keys"}}, "");
     ASSERT_TRUE(run.Status.has_value()) << run.Output;
     EXPECT_EQ(run.Status->Code, 1);
     EXPECT_NE(run.Output.find("Press Enter to go on."), std::string::npos) << run.Output;

@@ -1,7 +1,8 @@
-// UTF-8 text with --utf8: its letters kept, every length counted in display columns, in a
-// terminal run, a scripted run and a filter run, in either text form.
+// UTF-8 text, the default reading: its letters kept, every length counted in display
+// columns, in a terminal run, a scripted run and a filter run, in either text form.
 
 #include <string>
+#include <vector>
 
 #include "Harness.h"
 
@@ -33,17 +34,21 @@ TEST(Utf8Text, ATerminalRunCountsColumns) {
     EXPECT_EQ(dir.Read("notes.out"), std::string(Output));
 }
 
-TEST(Utf8Text, ScriptedRunsKeepTheLettersOnlyWithTheOption) {
+TEST(Utf8Text, ScriptedRunsKeepTheLettersUnlessAskedForBytes) {
     ScratchDir dir;
     dir.Write("notes.txt", LfOnly(Input));
-    // Found to be LF-only text, and written so.
-    const ScriptedResult kept = RunScripted({.Args = {"--utf8", "-w20", "-i2", "notes.txt"}, .WorkingDir = dir.Path()}, "\r");
-    ASSERT_TRUE(kept.Status && kept.Status->Exited) << kept.Output;
-    EXPECT_EQ(kept.Status->Code, 0) << kept.Errors;
-    EXPECT_EQ(kept.Errors, "");
-    EXPECT_EQ(dir.Read("notes.out"), LfOnly(Output));
+    // Found to be LF-only text, and written so; -u is still taken, and changes nothing.
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"-w20", "-i2", "notes.txt"},
+                                                 {"--utf8", "-y", "-w20", "-i2", "notes.txt"}}) {
+        const ScriptedResult kept = RunScripted({.Args = args, .WorkingDir = dir.Path()}, "\r");
+        ASSERT_TRUE(kept.Status && kept.Status->Exited) << kept.Output;
+        EXPECT_EQ(kept.Status->Code, 0) << kept.Errors;
+        EXPECT_EQ(kept.Errors, "");
+        EXPECT_EQ(dir.Read("notes.out"), LfOnly(Output));
+    }
 
-    const ScriptedResult dropped = RunScripted({.Args = {"-y", "-w20", "-i2", "notes.txt"}, .WorkingDir = dir.Path()}, "\r");
+    const ScriptedResult dropped =
+        RunScripted({.Args = {"--ascii", "-y", "-w20", "-i2", "notes.txt"}, .WorkingDir = dir.Path()}, "\r");
     ASSERT_TRUE(dropped.Status && dropped.Status->Exited) << dropped.Output;
     EXPECT_EQ(dropped.Errors,
               "kelvo: 16 UTF-8 letters were dropped: bytes from 128 up do not pass, so the output holds ASCII only; "

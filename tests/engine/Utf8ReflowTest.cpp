@@ -1,12 +1,15 @@
 // The reflow of UTF-8 text: the lines of the reflow of bytes, counted in display columns.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "ReflowModel.h"
 #include "Utf8ReflowModel.h"
+#include "common/Utf8.h"
+#include "engine/Refiller.h"
 #include "engine/Reformatter.h"
 
 namespace {
@@ -95,6 +98,50 @@ TEST(Utf8Reflow, MatchesTheWholeTextModelInEveryBlockSize) {
             << "round " << round << ", line length " << wrap << ", indent " << indent << ", buffer " << bufSize
             << ", scan " << static_cast<int>(path);
     }
+}
+
+// The bytes outside a well-formed sequence, as the whole text shows them: each is dropped on
+// its own, a sequence cut short by the input's end too.
+uint64_t NotUtf8InWholeText(std::string_view text) {
+    uint64_t count = 0;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    for (std::size_t at = 0; at < text.size();) {
+        if (bytes[at] < 0x80) {
+            ++at;
+            continue;
+        }
+        const Utf8Sequence sequence = ReadUtf8(bytes + at, text.size() - at);
+        count += sequence.Bytes == 0;
+        at += sequence.Bytes == 0 ? 1 : sequence.Bytes;
+    }
+    return count;
+}
+
+// Both filters of UTF-8 text count the bytes they drop that are not UTF-8 (never a C1
+// control, never a character a block's end cuts), in the reflow and in join mode, where a
+// line's head meets them too.
+TEST(Utf8Reflow, BothFiltersCountTheBytesThatAreNotUtf8) {
+    std::mt19937 random(20270103);
+    for (int round = 0; round < 300; ++round) {
+        std::string input = RandomUtf8Text(random, std::uniform_int_distribution<std::size_t>(0, 4000)(random));
+        if (round % 3 == 0) input = "\xff> \xc2\x85\x80 quoted\n\xe2\x82\n  \xc0" + input + "\xf0\x9f\x98";
+        const auto bufSize = static_cast<uint16_t>(std::uniform_int_distribution<int>(MinBufSizeBytes, 1500)(random));
+        const int16_t wrap = RandomWrap(random);
+        Reformatter reflow;
+        reflow.SetupReflow(wrap, 3, true);
+        RunInBlocks(reflow, input, bufSize);
+        auto refill = std::make_unique<Refiller>();
+        refill->SetupRefill(wrap, 0, true);
+        refill->TextFormIsLfOnly = [] { return true; };
+        RunInBlocks(*refill, input, bufSize);
+        const uint64_t expected = NotUtf8InWholeText(input);
+        ASSERT_EQ(reflow.NotUtf8Bytes, expected) << "round " << round << ", buffer " << bufSize;
+        ASSERT_EQ(refill->NotUtf8Bytes, expected) << "round " << round << ", buffer " << bufSize << ", join";
+    }
+    Reformatter letters;
+    letters.SetupReflow(20, 0, true);
+    RunInBlocks(letters, "\xc3\xa9t\xc3\xa9 \xc2\x85 \xe6\xbc\xa2", MinBufSizeBytes);
+    EXPECT_EQ(letters.NotUtf8Bytes, 0u) << "letters and a C1 control are UTF-8";
 }
 
 TEST(Utf8Reflow, AsciiComesOutAsTheReflowOfBytesGivesIt) {

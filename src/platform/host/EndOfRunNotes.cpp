@@ -41,6 +41,14 @@ std::string DroppedLettersLine(uint64_t letters) {
            " dropped: bytes from 128 up do not pass, so the output holds ASCII only; --utf8 keeps them";
 }
 
+std::string NotUtf8Line(const std::string& fileName, uint64_t bytes) {
+    if (bytes == 0) return {};
+    std::string line = "kelvo: ";
+    AppendCp437AsUtf8(fileName, line);
+    return line + ": " + std::to_string(bytes) + (bytes == 1 ? " byte that is not UTF-8 was" : " bytes that are not UTF-8 were") +
+           " dropped";
+}
+
 namespace {
 
 void WriteLines(const std::string& lines) {
@@ -63,7 +71,9 @@ void ReportEndOfRun() {
     if (machine.KeysRanOutEarly()) {
         lines += KeysRanOutLine(QuestionOnScreen(*machine.StoppedScreen, machine.StoppedCursor)) + "\n";
     }
-    const std::string dropped = DroppedLettersLine(machine.DroppedLetters.Letters());
+    const std::string dropped = machine.Settings.Utf8
+                                    ? NotUtf8Line(machine.DroppedFrom, machine.NotUtf8Dropped)
+                                    : DroppedLettersLine(machine.DroppedLetters.Letters());
     if (!dropped.empty()) lines += dropped + "\n";
     WriteLines(lines);
 }

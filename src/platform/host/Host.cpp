@@ -265,8 +265,12 @@ int RunOnTerminalDevice(MachineConfig config, int (*program)()) {
 
 int HostMain(int argc, char** argv, int (*program)(), int (*filter)()) {
     if (!OccupyStandardDescriptors()) return 2;
-    const HostOptions options = ParseOptions(argc, argv);
+    const char* own = std::getenv(std::string(OptionsVariable).c_str());
+    HostOptions options = ParseOptions(argc, argv, own != nullptr ? own : "");
     if (options.Then != HostOptions::Action::Run) return AnswerWithoutRun(options);
+    // Text on standard input with no INPUT named is the text to reflow, as a filter takes
+    // it; keys come from there only when asked for.
+    if (options.Params.empty() && !options.Keys && isatty(STDIN_FILENO) == 0) options.Params.emplace_back("-");
     // Before any handler is installed: whatever ends the process leaves no file half made.
     SetUncommittedRemoval(DosRemoveUncommitted);
     MachineConfig config = BaseConfig(options);

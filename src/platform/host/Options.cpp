@@ -1,5 +1,6 @@
 #include "platform/host/Options.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -11,6 +12,8 @@ namespace {
 
 constexpr std::string_view Usage =
     "Usage: kelvo [OPTION]... [INPUT [OUTPUT]]\n"
+    "  or:  kelvo [OPTION]... < TEXT > RESULT\n"
+    "  or:  kelvo --keys [OPTION]... [INPUT [OUTPUT]] < KEYS\n"
     "Reformat the paragraphs of a plain text file into lines of a chosen length.\n"
     "\n"
     "Each line of INPUT is a paragraph (with -j, each run of lines that belong\n"
@@ -19,15 +22,20 @@ constexpr std::string_view Usage =
     "starts with the indent. The result goes to OUTPUT, by default INPUT's\n"
     "directory and name with .OUT (a name that is no 8.3 name keeps the whole\n"
     "name, with .out); INPUT is never changed.\n"
-    "Without INPUT, Kelvo asks for it; Enter on the empty field opens the picker.\n"
+    "Without INPUT, at a terminal, Kelvo asks for it; Enter on the empty field\n"
+    "opens the picker.\n"
     "\n"
-    "A - as INPUT is standard input, as OUTPUT standard output (the output too\n"
-    "when only INPUT - is given): a filter run, which draws nothing, reads no key\n"
-    "and asks nothing, for pipelines and editors (vim: :%!kelvo -w 72 -).\n"
-    "An OUTPUT file that exists is then replaced only with -y.\n"
+    "Without INPUT, when standard input is not a terminal, the text comes from\n"
+    "standard input and the result goes to standard output: a filter run, which\n"
+    "draws nothing, reads no key and asks nothing, for pipelines and editors\n"
+    "(cat notes.txt | kelvo -j -w 60; vim: :%!kelvo -j -w 72). A - as INPUT is\n"
+    "standard input, as OUTPUT standard output (the output too when only INPUT -\n"
+    "is given): a filter run too. An OUTPUT file that exists is then replaced\n"
+    "only with -y.\n"
     "\n"
     "Options (anywhere before --, which ends them):\n"
     "  -w, --width N    line length N, 11 to 255 (75 unless given)\n"
+    "  -NUMBER          the same as -w NUMBER: -60 is -w 60\n"
     "  -i, --indent N   paragraph indent N, 0 to 10 (5 unless given);\n"
     "                   either of the two skips the settings window;\n"
     "                   a value may also be attached: -w60, --width=60\n"
@@ -40,17 +48,26 @@ constexpr std::string_view Usage =
     "                   item (-, *, +, 1. or 1) and a blank), another quote depth\n"
     "                   (> marks, kept on each line) or another indent; no line\n"
     "                   ends with a blank; the indent is 0 unless given\n"
-    "  -u, --utf8       UTF-8 text: characters from 128 up are kept, and every\n"
-    "                   length is counted in display columns (East Asian wide\n"
-    "                   characters take two, combining marks none)\n"
+    "      --ascii      bytes, not UTF-8: every byte from 128 up is dropped and\n"
+    "                   every length counted in bytes (without it, the text is\n"
+    "                   read as UTF-8: its characters are kept, every length is\n"
+    "                   counted in display columns, East Asian wide characters\n"
+    "                   take two and combining marks none, and bytes that are\n"
+    "                   not UTF-8 are dropped and counted on standard error)\n"
+    "  -u, --utf8       UTF-8 text, as without --ascii\n"
     "  -p, --preview    while the settings window is up, show the input's first\n"
     "                   lines as the run will write them with the figures in\n"
     "                   force, and a mark at the line length; a terminal run only\n"
     "      --dos        DOS text: each CR ends a paragraph, and LF is dropped\n"
     "                   (without either, an input whose first 65,535 bytes hold\n"
-    "                   an LF and no CR is LF-only text, any other DOS text)\n"
+    "                   no CR is LF-only text, any other DOS text)\n"
+    "      --keys       keys come from standard input, also without INPUT: a\n"
+    "                   scripted run (see below) in place of a filter run\n"
     "  -h, --help       print this help and exit\n"
     "  -V, --version    print the version and exit\n"
+    "\n"
+    "KELVO_OPTIONS holds options of one's own, split at blanks and read before\n"
+    "the command line's, whose own win over them (KELVO_OPTIONS='-j -w 72').\n"
     "\n"
     "Keys:\n"
     "  file prompts     type to insert; Left, Right, Ctrl-Left, Ctrl-Right,\n"
@@ -62,14 +79,14 @@ constexpr std::string_view Usage =
     "  everywhere       Esc quits without processing; Ctrl-C ends the program;\n"
     "                   Ctrl-Z stops it, and fg brings it back where it was\n"
     "\n"
-    "Scripted mode: when standard input is not a terminal, nothing is drawn.\n"
-    "Keys come from standard input (CR or LF is Enter, ESC is Esc; once it ends,\n"
-    "every key is Esc), each alert's message is also written to standard error\n"
-    "with the name of its file, and the final screen is printed on standard\n"
-    "output. Keys that run out before the output is complete give status 1 and\n"
-    "a line that says where the run stopped. When only standard output is\n"
-    "redirected, the screen is drawn on /dev/tty and the final screen is printed\n"
-    "on standard output at the end.\n"
+    "Scripted mode: when standard input is not a terminal and INPUT is named, or\n"
+    "--keys is given, nothing is drawn. Keys come from standard input (CR or LF\n"
+    "is Enter, ESC is Esc; once it ends, every key is Esc), each alert's message\n"
+    "is also written to standard error with the name of its file, and the final\n"
+    "screen is printed on standard output. Keys that run out before the output\n"
+    "is complete give status 1 and a line that says where the run stopped. When\n"
+    "only standard output is redirected, the screen is drawn on /dev/tty and the\n"
+    "final screen is printed on standard output at the end.\n"
     "\n"
     "Exit status:\n"
     "  0        the output was written complete, or the user quit (Esc)\n"
@@ -92,26 +109,67 @@ struct Figure {
 constexpr Figure Width{"-w", "--width", "a line length", 11, 255};
 constexpr Figure Indent{"-i", "--indent", "a paragraph indent", 0, 10};
 
+// The words a list of options is read from: the command line's, or those of one's own.
+using Words = std::vector<std::string_view>;
+
+Words SplitAtBlanks(std::string_view text) {
+    Words words;
+    constexpr std::string_view blanks = " \t\n";
+    std::size_t at = text.find_first_not_of(blanks);
+    while (at != std::string_view::npos) {
+        const std::size_t end = std::min(text.find_first_of(blanks, at), text.size());
+        words.push_back(text.substr(at, end - at));
+        at = text.find_first_not_of(blanks, end);
+    }
+    return words;
+}
+
+// -NUMBER: a line length, the short form text tools on Unix take.
+bool IsWidthNumber(std::string_view arg) {
+    return arg.size() >= 2 && arg[0] == '-' &&
+           arg.find_first_not_of("0123456789", 1) == std::string_view::npos;
+}
+
 class Reader {
 public:
-    Reader(int argc, const char* const* argv) : Count(argc), Args(argv) {}
-    HostOptions Read();
+    // Reads the options of one's own, then the command line's, into one result.
+    HostOptions Read(const Words& own, const Words& commandLine);
 
 private:
+    // Reads one list; own is true for the options of one's own, where names, "--", help
+    // and version have no place.
+    void ReadList(const Words& words, bool own);
     // True when the argument at Next is an option of a figure, which is then taken with
     // its value (attached or the next argument).
     bool TakeFigure(std::string_view arg, const Figure& figure, std::optional<int>& value);
+    // Takes a figure's value text for the option name, or refuses it.
+    void TakeValue(std::string_view name, std::string_view text, const Figure& figure, std::optional<int>& value);
     void Refuse(const std::string& text);
 
-    int Count;
-    const char* const* Args;
-    int Next = 1;
+    const Words* List = nullptr;
+    std::size_t Next = 0;
+    bool Own = false;
     HostOptions Result;
 };
 
 void Reader::Refuse(const std::string& text) {
     Result.Then = HostOptions::Action::Refuse;
-    Result.Problem = "kelvo: " + text + std::string(HelpPointer);
+    Result.Problem = "kelvo: " + (Own ? std::string(OptionsVariable) + ": " : std::string()) + text +
+                     std::string(HelpPointer);
+}
+
+void Reader::TakeValue(std::string_view name, std::string_view text, const Figure& figure,
+                       std::optional<int>& value) {
+    int number = 0;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    const auto [end, error] = std::from_chars(first, last, number);
+    if (text.empty() || error != std::errc() || end != last || number < figure.Lowest || number > figure.Highest) {
+        Refuse(std::string(name) + " takes " + std::string(figure.What) + " of " + std::to_string(figure.Lowest) +
+               " to " + std::to_string(figure.Highest) + ", not '" + EscapedForMessage(text) + "'");
+        return;
+    }
+    value = number;
 }
 
 bool Reader::TakeFigure(std::string_view arg, const Figure& figure, std::optional<int>& value) {
@@ -130,31 +188,31 @@ bool Reader::TakeFigure(std::string_view arg, const Figure& figure, std::optiona
         return false;
     }
     if (!text) {
-        if (Next + 1 >= Count) {
+        if (Next + 1 >= List->size()) {
             Refuse("option " + std::string(name) + " needs a value");
             return true;
         }
-        text = Args[++Next];
+        text = (*List)[++Next];
     }
-    int number = 0;
-    const char* first = text->data();
-    const char* last = first + text->size();
-    const auto [end, error] = std::from_chars(first, last, number);
-    if (text->empty() || error != std::errc() || end != last || number < figure.Lowest ||
-        number > figure.Highest) {
-        Refuse(std::string(name) + " takes " + std::string(figure.What) + " of " + std::to_string(figure.Lowest) +
-               " to " + std::to_string(figure.Highest) + ", not '" + EscapedForMessage(*text) + "'");
-        return true;
-    }
-    value = number;
+    TakeValue(name, *text, figure, value);
     return true;
 }
 
-HostOptions Reader::Read() {
+void Reader::ReadList(const Words& words, bool own) {
+    List = &words;
+    Own = own;
     bool optionsEnded = false;
-    for (; Next < Count && Result.Then == HostOptions::Action::Run; ++Next) {
-        const std::string_view arg = Args[Next];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+    for (Next = 0; Next < words.size() && Result.Then == HostOptions::Action::Run; ++Next) {
+        const std::string_view arg = words[Next];
+        const bool option = !optionsEnded && arg.size() >= 2 && arg[0] == '-';
+        if (own && (!option || arg == "--" || arg == "-h" || arg == "--help" || arg == "-V" || arg == "--version" ||
+                    arg == "-y" || arg == "--yes")) {
+            // Defaults are options: a name, an end of options, help or the version there
+            // would change every run, and belong on the command line; so does Y to the
+            // replace question, which would replace files unasked in every run, long after
+            // the variable was set.
+            Refuse("'" + EscapedForMessage(arg) + "' belongs on the command line");
+        } else if (!option) {
             Result.Params.emplace_back(arg);
         } else if (arg == "-h" || arg == "--help") {
             // Also after the names: "kelvo notes.txt --help" asks for the usage.
@@ -173,21 +231,48 @@ HostOptions Reader::Read() {
             Result.Join = true;
         } else if (arg == "-u" || arg == "--utf8") {
             Result.Utf8 = true;
+        } else if (arg == "--ascii") {
+            Result.Utf8 = false;
+        } else if (arg == "--keys") {
+            Result.Keys = true;
         } else if (arg == "-p" || arg == "--preview") {
             Result.Preview = true;
+        } else if (IsWidthNumber(arg)) {
+            TakeValue("-NUMBER", arg.substr(1), Width, Result.LineLength);
         } else if (!TakeFigure(arg, Width, Result.LineLength) && !TakeFigure(arg, Indent, Result.IndentSize)) {
             Refuse("unknown option '" + EscapedForMessage(arg) + "'");
         }
     }
-    if (Result.Then == HostOptions::Action::Run && Result.Params.size() > 2) {
+}
+
+HostOptions Reader::Read(const Words& own, const Words& commandLine) {
+    ReadList(own, true);
+    if (Result.Then == HostOptions::Action::Refuse) {
+        // The help that the refusal points to is still given, and so is the version.
+        const HostOptions refused = Result;
+        Result = HostOptions();
+        ReadList(commandLine, false);
+        return Result.Then == HostOptions::Action::Help || Result.Then == HostOptions::Action::Version ? Result
+                                                                                                          : refused;
+    }
+    ReadList(commandLine, false);
+    if (Result.Then != HostOptions::Action::Run) return Result;
+    if (Result.Params.size() > 2) {
         Refuse("at most two file names, the input and the output, not " + std::to_string(Result.Params.size()));
+    } else if (Result.Keys && std::find(Result.Params.begin(), Result.Params.end(), "-") != Result.Params.end()) {
+        // A filter run reads no key, and a text from standard input leaves no keys there.
+        Refuse("--keys reads keys from standard input, and a - names a filter run, which reads none");
     }
     return Result;
 }
 
 }  // namespace
 
-HostOptions ParseOptions(int argc, const char* const* argv) { return Reader(argc, argv).Read(); }
+HostOptions ParseOptions(int argc, const char* const* argv, std::string_view given) {
+    Words commandLine;
+    for (int i = 1; i < argc; ++i) commandLine.emplace_back(argv[i]);
+    return Reader().Read(SplitAtBlanks(given), commandLine);
+}
 
 std::string_view UsageText() { return Usage; }
 

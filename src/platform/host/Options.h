@@ -1,7 +1,8 @@
 #pragma once
 // The host's own command-line options. They may stand anywhere, before the file names or
 // behind them, until "--" ends them; the names left are the program's command line,
-// parameters 1 and 2.
+// parameters 1 and 2. Options of one's own may stand in KELVO_OPTIONS, read first, so that
+// the command line's own win over them.
 
 #include <optional>
 #include <string>
@@ -17,16 +18,22 @@ struct HostOptions {
     std::optional<int> IndentSize;  // -i, --indent: 0..10
     bool Yes = false;               // -y, --yes: Y to the replace question
     bool Join = false;              // -j, --join: refill hard-wrapped text
-    bool Utf8 = false;              // -u, --utf8: UTF-8 text in display columns
+    bool Utf8 = true;               // UTF-8 text in display columns; --ascii: bytes, 128 up dropped
+    bool Keys = false;              // --keys: standard input holds keys, also without INPUT
     bool Preview = false;           // -p, --preview: the reflow shown in the settings window
     TextForm Form = TextForm::Found;  // --unix, --dos; otherwise found from the input
     std::vector<std::string> Params;
     std::string Problem;  // with Refuse: the one line for standard error, no line end
 };
 
-// Reads argv[1..argc-1]. Help and version win as soon as they are met (not behind "--");
-// the first fault ends the reading with Refuse.
-HostOptions ParseOptions(int argc, const char* const* argv);
+// The variable that holds options of one's own.
+inline constexpr std::string_view OptionsVariable = "KELVO_OPTIONS";
+
+// Reads the options of one's own (the words of given, split at blanks; no names, no "--",
+// no help, version or -y there), then argv[1..argc-1]. Help and version win as soon as they are
+// met on the command line (not behind "--"); the first fault ends the reading with Refuse,
+// and a fault in given names the variable.
+HostOptions ParseOptions(int argc, const char* const* argv, std::string_view given = {});
 
 // What -h and -V print, each ending with a line end.
 std::string_view UsageText();

@@ -76,8 +76,12 @@ public:
     // or for time ends that: whatever is reported after it is of something else.
     std::string IoResultFile;
     std::string AlertFileName;
-    // The UTF-8 letters among the bytes the program read in blocks, all of them dropped.
+    // The UTF-8 letters among the bytes the program read in blocks, all of them dropped by
+    // the reflow of bytes; the bytes that are not UTF-8, which the reflow of UTF-8 text
+    // dropped; and the file they came from, as the program named it.
     LetterTally DroppedLetters;
+    uint64_t NotUtf8Dropped = 0;
+    std::string DroppedFrom;
     // The keys ran out (a script's end) before an output was complete: the run did not do
     // what it was asked. The screen and cursor as they stood then, to tell where; no
     // screen while the keys have not run out early.

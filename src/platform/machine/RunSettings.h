@@ -12,7 +12,7 @@
 enum class TextForm : uint8_t {
     Dos,    // CR LF: each CR ends a paragraph and an LF is dropped, as the program knows it
     Unix,   // LF alone: read as CR LF, and each CR LF written as LF
-    Found,  // Unix when the input's first 65,535 bytes hold an LF and no CR, otherwise Dos
+    Found,  // Unix when the input's first 65,535 bytes hold no CR, otherwise Dos
 };
 
 struct RunSettings {

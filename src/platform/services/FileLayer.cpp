@@ -129,8 +129,11 @@ void BlockReadFile(FileVar& file, void* buffer, uint16_t count, uint16_t& bytesR
         UseTextForm(file);
         error = DosRead(file.Handle, buffer, count, bytesRead);
     }
-    // UTF-8 text keeps its letters; only the reflow of single bytes drops them.
-    if (!TheMachine().Settings.Utf8) TheMachine().DroppedLetters.Add(bytes, bytesRead);
+    // UTF-8 text keeps its letters; only the reflow of single bytes drops them. Either
+    // reflow's note of what it dropped names the file read.
+    Machine& machine = TheMachine();
+    if (!machine.Settings.Utf8) machine.DroppedLetters.Add(bytes, bytesRead);
+    if (machine.DroppedFrom.empty()) machine.DroppedFrom = file.Name.View();
     if (error != DosError::None) {
         Fail(file, CodeOf(error));
         TransferFailed();
@@ -168,6 +171,8 @@ void CloseFile(FileVar& file) {
 }
 
 bool LfOnlyText() { return UnixText(); }
+
+void NoteNotUtf8Dropped(uint64_t bytes) { TheMachine().NotUtf8Dropped += bytes; }
 
 uint16_t IoResult() {
     Machine& machine = TheMachine();

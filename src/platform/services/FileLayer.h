@@ -49,5 +49,8 @@ void CloseFile(FileVar& file);
 // CR LF and each CR of the file itself as a lone CR: told by the host, or found when the
 // input's first block was read (false before that).
 bool LfOnlyText();
+// The reflow of UTF-8 text dropped this many bytes of the run's input that are not UTF-8,
+// which the host tells once the run is over.
+void NoteNotUtf8Dropped(uint64_t bytes);
 // Takes the I/O result of the last file operation, and so clears it.
 uint16_t IoResult();

@@ -9,7 +9,7 @@
 #include "platform/services/Dos.h"
 
 bool LooksLikeUnixText(const uint8_t* bytes, std::size_t size) {
-    return size > 0 && std::memchr(bytes, Lf, size) != nullptr && std::memchr(bytes, Cr, size) == nullptr;
+    return std::memchr(bytes, Cr, size) == nullptr;
 }
 
 DosError FindTextForm(FileVar& file, uint8_t* block, uint16_t count) {

@@ -10,11 +10,12 @@ namespace {
 
 using Action = HostOptions::Action;
 
-HostOptions Parse(std::vector<std::string> args) {
+// own: what KELVO_OPTIONS holds.
+HostOptions Parse(std::vector<std::string> args, const std::string& own = {}) {
     args.insert(args.begin(), "kelvo");
     std::vector<const char*> argv;
     for (const auto& arg : args) argv.push_back(arg.c_str());
-    return ParseOptions(static_cast<int>(argv.size()), argv.data());
+    return ParseOptions(static_cast<int>(argv.size()), argv.data(), own);
 }
 
 struct RunCase {
@@ -65,11 +66,17 @@ TEST(Options, YesAnswersTheReplaceQuestion) {
     EXPECT_EQ(Parse({"--", "-y"}).Params, std::vector<std::string>{"-y"});
 }
 
-TEST(Options, TheReflowModesAndThePreviewAreOptIn) {
+TEST(Options, TheReflowModesAndThePreviewAreOptInAndUtf8IsTheDefaultReading) {
     const HostOptions neither = Parse({"in.txt"});
     EXPECT_FALSE(neither.Join);
-    EXPECT_FALSE(neither.Utf8);
+    EXPECT_TRUE(neither.Utf8);
     EXPECT_FALSE(neither.Preview);
+    EXPECT_FALSE(neither.Keys);
+    // --ascii reads bytes; -u, --utf8 are still taken, and the last of them counts.
+    EXPECT_FALSE(Parse({"--ascii", "in.txt"}).Utf8);
+    EXPECT_TRUE(Parse({"--ascii", "-u"}).Utf8);
+    EXPECT_FALSE(Parse({"--utf8", "--ascii"}).Utf8);
+    EXPECT_TRUE(Parse({"--keys"}).Keys);
     for (const auto& args : std::vector<std::vector<std::string>>{{"-j", "-u", "-p", "in.txt"},
                                                                   {"in.txt", "--utf8", "--preview", "--join"}}) {
         const HostOptions all = Parse(args);
@@ -118,6 +125,14 @@ TEST(Options, FaultsGiveOneLinePointingToHelp) {
          "kelvo: unknown option '-x\\r\\t\\\\\\x7F\\xC2\\x9B\\xFF\xC3\xA9' (see kelvo --help)"},
         {{"a", "b", "c"}, "kelvo: at most two file names, the input and the output, not 3 (see kelvo --help)"},
         {{"--", "a", "b", "c"}, "kelvo: at most two file names, the input and the output, not 3 (see kelvo --help)"},
+        {{"-5"}, "kelvo: -NUMBER takes a line length of 11 to 255, not '5' (see kelvo --help)"},
+        {{"-0300"}, "kelvo: -NUMBER takes a line length of 11 to 255, not '0300' (see kelvo --help)"},
+        {{"-6x"}, "kelvo: unknown option '-6x' (see kelvo --help)"},
+        // A filter run reads no keys, and its text on standard input leaves none there.
+        {{"--keys", "-"}, "kelvo: --keys reads keys from standard input, and a - names a filter run, which reads none "
+                          "(see kelvo --help)"},
+        {{"--keys", "in.txt", "-"}, "kelvo: --keys reads keys from standard input, and a - names a filter run, which "
+                                    "reads none (see kelvo --help)"},
     };
     for (const RefusedCase& c : cases) {
         SCOPED_TRACE(c.Problem);
@@ -127,9 +142,61 @@ TEST(Options, FaultsGiveOneLinePointingToHelp) {
     }
 }
 
+// -NUMBER is -w NUMBER, as text tools on Unix take it; a name that looks like one goes after "--".
+TEST(Options, ANumberIsTheLineLength) {
+    EXPECT_EQ(Parse({"-60", "-"}).LineLength, 60);
+    EXPECT_EQ(Parse({"-w", "50", "-60"}).LineLength, 60);
+    EXPECT_EQ(Parse({"-60", "--width=50"}).LineLength, 50);
+    EXPECT_EQ(Parse({"--", "-60"}).Params, std::vector<std::string>{"-60"});
+}
+
+// Options of one's own are read first, split at blanks, and the command line's win.
+TEST(Options, OnesOwnOptionsComeFirst) {
+    const HostOptions own = Parse({"notes.txt"}, "  -j\t-w 72\n--ascii ");
+    EXPECT_EQ(own.Then, Action::Run) << own.Problem;
+    EXPECT_TRUE(own.Join);
+    EXPECT_EQ(own.LineLength, 72);
+    EXPECT_FALSE(own.Utf8);
+    EXPECT_EQ(own.Params, std::vector<std::string>{"notes.txt"});
+
+    const HostOptions overridden = Parse({"-w", "40", "-u", "--dos"}, "-w72 --ascii --unix -i 3");
+    EXPECT_EQ(overridden.LineLength, 40);
+    EXPECT_EQ(overridden.IndentSize, 3);
+    EXPECT_TRUE(overridden.Utf8);
+    EXPECT_EQ(overridden.Form, TextForm::Dos);
+    EXPECT_EQ(Parse({}, "   ").Then, Action::Run);
+
+    struct OwnFault {
+        std::string Own;
+        std::string Problem;
+    };
+    const OwnFault faults[] = {
+        {"-j -x", "kelvo: KELVO_OPTIONS: unknown option '-x' (see kelvo --help)"},
+        {"-w", "kelvo: KELVO_OPTIONS: option -w needs a value (see kelvo --help)"},
+        {"-i 20", "kelvo: KELVO_OPTIONS: -i takes a paragraph indent of 0 to 10, not '20' (see kelvo --help)"},
+        {"-j notes.txt", "kelvo: KELVO_OPTIONS: 'notes.txt' belongs on the command line (see kelvo --help)"},
+        {"-- -j", "kelvo: KELVO_OPTIONS: '--' belongs on the command line (see kelvo --help)"},
+        {"--help", "kelvo: KELVO_OPTIONS: '--help' belongs on the command line (see kelvo --help)"},
+        // Y to every replace question, long after it was set, would replace files unasked.
+        {"-j -y", "kelvo: KELVO_OPTIONS: '-y' belongs on the command line (see kelvo --help)"},
+        {"--yes", "kelvo: KELVO_OPTIONS: '--yes' belongs on the command line (see kelvo --help)"},
+    };
+    for (const OwnFault& fault : faults) {
+        SCOPED_TRACE(fault.Own);
+        const HostOptions options = Parse({"in.txt", "-w", "60"}, fault.Own);
+        EXPECT_EQ(options.Then, Action::Refuse);
+        EXPECT_EQ(options.Problem, fault.Problem);
+        // The help it points to is still given, and so is the version.
+        EXPECT_EQ(Parse({"--help"}, fault.Own).Then, Action::Help);
+        EXPECT_EQ(Parse({"in.txt", "-V"}, fault.Own).Then, Action::Version);
+        EXPECT_EQ(Parse({"-x", "-h"}, fault.Own).Problem, fault.Problem) << "the first fault is told";
+    }
+}
+
 TEST(Options, UsageNamesEveryOptionAndFitsTheTerminal) {
     const std::string_view usage = UsageText();
-    for (const char* part : {"-w, --width N", "-i, --indent N", "--unix", "--dos", "-y, --yes", "-h, --help",
+    for (const char* part : {"-w, --width N", "-NUMBER", "-i, --indent N", "--unix", "--dos", "--ascii", "--keys",
+                             "KELVO_OPTIONS", "< TEXT", "-y, --yes", "-h, --help",
                              "-V, --version", "A - as INPUT", "Keys:", "Exit status:", "Scripted mode:", "/dev/tty",
                              "F2", "Esc"}) {
         EXPECT_NE(usage.find(part), std::string_view::npos) << part;

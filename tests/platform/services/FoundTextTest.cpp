@@ -1,5 +1,5 @@
-// The text form found from the input: an LF and no CR in its first 65,535 bytes make it
-// LF-only text, and the output follows; any other input reads as it always did, byte for
+// The text form found from the input: no CR in its first 65,535 bytes makes it LF-only
+// text, and the output follows; any other input reads as it always did, byte for
 // byte, whatever the block sizes.
 
 #include <string>
@@ -48,7 +48,7 @@ protected:
     }
 };
 
-TEST_F(FoundTextTest, AnLfAndNoCrInTheFirstBytesIsUnixText) {
+TEST_F(FoundTextTest, NoCrInTheFirstBytesIsUnixText) {
     const std::string x65535(65535, 'x');
     struct Case {
         const char* Name;
@@ -60,10 +60,12 @@ TEST_F(FoundTextTest, AnLfAndNoCrInTheFirstBytesIsUnixText) {
         {"LF only", "one\ntwo\n", TextForm::Unix, "one\r\ntwo\r\n"},
         {"CR LF", "one\r\ntwo\r\n", TextForm::Dos, "one\r\ntwo\r\n"},
         {"an LF with a CR", "one\ntwo\r", TextForm::Dos, "one\ntwo\r"},
-        {"no line end", "one two", TextForm::Dos, "one two"},
-        {"empty", "", TextForm::Dos, ""},
+        // A single line with no line end, as a commit message typed on one line, is no DOS
+        // text: what the run writes ends its lines with LF alone.
+        {"no line end", "one two", TextForm::Unix, "one two"},
+        {"empty", "", TextForm::Unix, ""},
         // Only the first 65,535 bytes count.
-        {"the first LF too late", x65535 + "\none\n", TextForm::Dos, x65535 + "\none\n"},
+        {"the first LF late", x65535 + "\none\n", TextForm::Unix, x65535 + "\r\none\r\n"},
         {"a CR too late", "a\n" + x65535 + "\r\nb\n", TextForm::Unix, "a\r\n" + x65535 + "\r\nb\r\n"},
         {"a CR just in time", x65535.substr(1) + "\r\nb\n", TextForm::Dos, x65535.substr(1) + "\r\nb\n"},
     };
@@ -97,8 +99,8 @@ TEST(FoundText, LooksLikeUnixText) {
     };
     EXPECT_TRUE(looks("a\n"));
     EXPECT_TRUE(looks("\n"));
-    EXPECT_FALSE(looks(""));
-    EXPECT_FALSE(looks("a"));
+    EXPECT_TRUE(looks(""));
+    EXPECT_TRUE(looks("a"));
     EXPECT_FALSE(looks("a\r\n"));
     EXPECT_FALSE(looks("a\n\r"));
 }
