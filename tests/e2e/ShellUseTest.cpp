@@ -95,11 +95,30 @@ TEST(ShellUse, KeysComeFromStandardInputWithKeysOrAnInput) {
         EXPECT_NE(named.Output.find("Finished!"), std::string::npos) << named.Output;
         EXPECT_EQ(dir.Read("notes.out"), "Some text.\n");
     }
+    // "$FILE" with FILE unset names no file, and never makes the text keys.
+    const ScriptedResult empty = RunScripted({.Args = {""}, .WorkingDir = dir.Path()}, "notes.txt\nnew.txt\n\r");
+    ASSERT_TRUE(empty.Status && empty.Status->Exited);
+    EXPECT_EQ(empty.Status->Code, 2);
+    EXPECT_EQ(empty.Errors, "kelvo: an empty file name names no file (see kelvo --help)\n");
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"notes.out", "notes.txt"}));
     // A filter run reads no keys: --keys with a "-" is a mistake in the command line.
     const ScriptedResult both = RunScripted({.Args = {"--keys", "-"}, .WorkingDir = dir.Path()}, "text\n");
     ASSERT_TRUE(both.Status && both.Status->Exited);
     EXPECT_EQ(both.Status->Code, 2);
     EXPECT_EQ(both.Output, "");
+}
+
+// Text typed at the terminal into a filter run ends at the first Ctrl-D, as the end of the
+// input: the look at its first block for the text form has met that end already.
+TEST(ShellUse, TextTypedAtTheTerminalEndsAtOneCtrlD) {
+    KelvoTerminal term({.Args = {"-j", "-"}});
+    term.Send("typed at the\rterminal\r");
+    ASSERT_TRUE(term.WaitForScreenText("terminal"));
+    term.Send("\x04");
+    const auto status = term.WaitForExit();
+    ASSERT_TRUE(status && status->Exited) << "still reading after one Ctrl-D";
+    EXPECT_EQ(status->Code, 0);
+    EXPECT_TRUE(term.WaitForScreenText("typed at the terminal"));
 }
 
 // UTF-8 is the reading: letters kept, bytes that are not UTF-8 dropped and counted on

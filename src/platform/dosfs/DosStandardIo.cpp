@@ -45,12 +45,17 @@ bool IsStandardHandle(uint16_t handle) {
 
 namespace {
 
-// One host read of at most count bytes; got is 0 only at the end of the input.
+// One host read of at most count bytes; got is 0 only at the end of the input. The end is
+// the end once met: a terminal's Ctrl-D, which the text form's look at the first block may
+// have met, would otherwise have to be typed again.
 DosError ReadSome(DosState::Impl& dos, const BreakCheck& breakCheck, char* bytes, std::size_t count, std::size_t& got) {
+    got = 0;
+    if (dos.Streams.InputEnded) return DosError::None;
     for (;;) {
         const ssize_t n = ::read(STDIN_FILENO, bytes, count);
         if (n >= 0) {
             got = static_cast<std::size_t>(n);
+            dos.Streams.InputEnded = n == 0 && count > 0;
             return DosError::None;
         }
         if (errno != EINTR) break;

@@ -86,6 +86,7 @@ struct StandardStreams {
     static constexpr std::size_t HeldBytes = MaxWord;
     bool InputLfText = false;
     bool OutputLfText = false;
+    bool InputEnded = false;  // a read met the end of the input
     LfReading Reading;
     LfWriting Writing;
     std::unique_ptr<char[]> Held;  // the input's bytes read and not yet given

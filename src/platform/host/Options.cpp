@@ -67,7 +67,8 @@ constexpr std::string_view Usage =
     "  -V, --version    print the version and exit\n"
     "\n"
     "KELVO_OPTIONS holds options of one's own, split at blanks and read before\n"
-    "the command line's, whose own win over them (KELVO_OPTIONS='-j -w 72').\n"
+    "the command line's, whose own win over them (KELVO_OPTIONS='-j -w 72');\n"
+    "names, --, -h, -V, -y and --keys belong on the command line.\n"
     "\n"
     "Keys:\n"
     "  file prompts     type to insert; Left, Right, Ctrl-Left, Ctrl-Right,\n"
@@ -79,7 +80,7 @@ constexpr std::string_view Usage =
     "  everywhere       Esc quits without processing; Ctrl-C ends the program;\n"
     "                   Ctrl-Z stops it, and fg brings it back where it was\n"
     "\n"
-    "Scripted mode: when standard input is not a terminal and INPUT is named, or\n"
+    "Scripted mode: when standard input is not a terminal, and INPUT is named or\n"
     "--keys is given, nothing is drawn. Keys come from standard input (CR or LF\n"
     "is Enter, ESC is Esc; once it ends, every key is Esc), each alert's message\n"
     "is also written to standard error with the name of its file, and the final\n"
@@ -206,10 +207,11 @@ void Reader::ReadList(const Words& words, bool own) {
         const std::string_view arg = words[Next];
         const bool option = !optionsEnded && arg.size() >= 2 && arg[0] == '-';
         if (own && (!option || arg == "--" || arg == "-h" || arg == "--help" || arg == "-V" || arg == "--version" ||
-                    arg == "-y" || arg == "--yes")) {
+                    arg == "-y" || arg == "--yes" || arg == "--keys")) {
             // Defaults are options: a name, an end of options, help or the version there
-            // would change every run, and belong on the command line; so does Y to the
-            // replace question, which would replace files unasked in every run, long after
+            // would change every run, and belong on the command line; so do Y to the
+            // replace question, which would replace files unasked in every run, and keys
+            // on standard input, which would read every pipe's text as answers, long after
             // the variable was set.
             Refuse("'" + EscapedForMessage(arg) + "' belongs on the command line");
         } else if (!option) {
@@ -259,6 +261,9 @@ HostOptions Reader::Read(const Words& own, const Words& commandLine) {
     if (Result.Then != HostOptions::Action::Run) return Result;
     if (Result.Params.size() > 2) {
         Refuse("at most two file names, the input and the output, not " + std::to_string(Result.Params.size()));
+    } else if (std::find(Result.Params.begin(), Result.Params.end(), "") != Result.Params.end()) {
+        // An unset variable in a script ("$FILE"): no name, and no leave to read keys.
+        Refuse("an empty file name names no file");
     } else if (Result.Keys && std::find(Result.Params.begin(), Result.Params.end(), "-") != Result.Params.end()) {
         // A filter run reads no key, and a text from standard input leaves no keys there.
         Refuse("--keys reads keys from standard input, and a - names a filter run, which reads none");

@@ -30,7 +30,7 @@ struct HostOptions {
 inline constexpr std::string_view OptionsVariable = "KELVO_OPTIONS";
 
 // Reads the options of one's own (the words of given, split at blanks; no names, no "--",
-// no help, version or -y there), then argv[1..argc-1]. Help and version win as soon as they are
+// no help, version, -y or --keys there), then argv[1..argc-1]. Help and version win as soon as they are
 // met on the command line (not behind "--"); the first fault ends the reading with Refuse,
 // and a fault in given names the variable.
 HostOptions ParseOptions(int argc, const char* const* argv, std::string_view given = {});

@@ -7,6 +7,8 @@
 namespace {
 
 constexpr uint64_t HighBits = 0x8080808080808080ULL;
+constexpr uint8_t C1Lead = 0xC2;
+constexpr uint8_t C1LastSecond = 0x9F;
 
 // Plain ASCII, the common case, is passed over 64 bytes at a time: one test of eight words
 // taken together, which the compiler turns into vector loads.
@@ -29,6 +31,11 @@ void LetterTally::Take(uint8_t byte) {
     if (Owed > 0) {
         const bool second = Owed == Utf8SequenceBytes(Lead) - 1;
         if (second ? Utf8SecondFits(Lead, byte) : (byte & 0xC0) == 0x80) {
+            // C2 80 to C2 9F are the C1 controls, which no reading keeps: no letter.
+            if (second && Lead == C1Lead && byte <= C1LastSecond) {
+                Owed = 0;
+                return;
+            }
             if (--Owed == 0) ++Count;
             return;
         }

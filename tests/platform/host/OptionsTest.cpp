@@ -133,6 +133,9 @@ TEST(Options, FaultsGiveOneLinePointingToHelp) {
                           "(see kelvo --help)"},
         {{"--keys", "in.txt", "-"}, "kelvo: --keys reads keys from standard input, and a - names a filter run, which "
                                     "reads none (see kelvo --help)"},
+        // "$FILE" with FILE unset: no name at all, never a leave to read keys.
+        {{""}, "kelvo: an empty file name names no file (see kelvo --help)"},
+        {{"in.txt", ""}, "kelvo: an empty file name names no file (see kelvo --help)"},
     };
     for (const RefusedCase& c : cases) {
         SCOPED_TRACE(c.Problem);
@@ -180,6 +183,8 @@ TEST(Options, OnesOwnOptionsComeFirst) {
         // Y to every replace question, long after it was set, would replace files unasked.
         {"-j -y", "kelvo: KELVO_OPTIONS: '-y' belongs on the command line (see kelvo --help)"},
         {"--yes", "kelvo: KELVO_OPTIONS: '--yes' belongs on the command line (see kelvo --help)"},
+        // Keys on standard input in every run would read each pipe's text as answers.
+        {"--keys", "kelvo: KELVO_OPTIONS: '--keys' belongs on the command line (see kelvo --help)"},
     };
     for (const OwnFault& fault : faults) {
         SCOPED_TRACE(fault.Own);

@@ -32,6 +32,7 @@ TEST(LetterTally, CountsWellFormedSequencesAcrossBlocks) {
         {"\xc0\xaf \xe0\x80\xaf \xed\xa0\x80 \xf4\x90\x80\x80", 0},  // overlong, surrogate, too high
         {"\xc3\xc3\xa9", 1},                               // a lead that cuts the one before
         {"\xe0\xa0\x80 \xed\x9f\xbf \xf4\x8f\xbf\xbf", 3},  // the edges of what is allowed
+        {"\xc2\x80 \xc2\x9f \xc2\xa0", 1},                    // C1 controls are no letters; U+00A0 is one
     };
     for (const Case& c : cases) {
         for (const std::size_t block : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{64}, c.Text.size()}) {
