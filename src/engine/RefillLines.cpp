@@ -39,10 +39,10 @@ void LineFill::Setup(int16_t lineLength, bool utf8) {
     Utf8Text = utf8;
     Bytes = Cols = LeadBytes = 0;
     WordEnd = WordEndCols = WordStart = WordStartCols = 0;
-    InWord = false;
+    InWord = PrevWide = PartOut = false;
+    LastCharBytes = 1;
     ContLeadBytes = 0;
     SpillBytes = SpillPos = 0;
-    CarryBytes = CarryPos = 0;
 }
 
 void LineFill::Bind(uint8_t* out, uint16_t* outCount, uint16_t outSize) {
@@ -62,34 +62,49 @@ bool LineFill::DrainSpill() {
     return true;
 }
 
-void LineFill::Emit(const uint8_t* bytes, uint32_t count) {
-    // Straight into the output when the whole line has room there; otherwise the line
-    // waits in the spill, of which the output takes what it can now. Nothing is emitted
-    // while the spill holds a line: the callers stop at Blocked().
+void LineFill::Put(const uint8_t* bytes, uint32_t count, bool lineEnd) {
+    // Straight into the output when it all has room there and nothing waits before it;
+    // otherwise behind what the spill holds, of which the output takes what it can now.
+    // One step puts out at most a line and a moved word before the callers stop at
+    // Blocked(), which the spill has room for.
+    const uint32_t total = count + (lineEnd ? LineEndBytes : 0);
     const uint32_t room = static_cast<uint32_t>(OutSize - *OutCount);
-    if (SpillPos == SpillBytes && count + LineEndBytes <= room) {
-        uint8_t* const to = Out + *OutCount;
-        std::memcpy(to, bytes, count);
+    uint8_t* to = Out + *OutCount;
+    if (SpillPos == SpillBytes && total <= room) {
+        *OutCount = static_cast<uint16_t>(*OutCount + total);
+    } else {
+        if (SpillPos == SpillBytes) SpillBytes = SpillPos = 0;
+        to = Spill.data() + SpillBytes;
+        SpillBytes += total;
+    }
+    std::memcpy(to, bytes, count);
+    if (lineEnd) {
         to[count] = Cr;
         to[count + 1] = Lf;
-        *OutCount = static_cast<uint16_t>(*OutCount + count + LineEndBytes);
-        return;
     }
-    std::memcpy(Spill.data(), bytes, count);
-    Spill[count] = Cr;
-    Spill[count + 1] = Lf;
-    SpillBytes = count + LineEndBytes;
-    SpillPos = 0;
-    DrainSpill();
+    if (SpillPos < SpillBytes) DrainSpill();
 }
 
-void LineFill::EmitLine(const uint8_t* bytes, uint32_t count) { Emit(bytes, count); }
+void LineFill::EmitLine(const uint8_t* bytes, uint32_t count) { Put(bytes, count, true); }
+
+uint32_t LineFill::EmitRun(const uint8_t* bytes, uint32_t count) {
+    if (Blocked()) return 0;
+    const uint32_t room = static_cast<uint32_t>(OutSize - *OutCount);
+    const uint32_t direct = std::min(count, room);
+    std::memcpy(Out + *OutCount, bytes, direct);
+    *OutCount = static_cast<uint16_t>(*OutCount + direct);
+    const auto spilled = std::min<uint32_t>(count - direct, static_cast<uint32_t>(Spill.size()));
+    std::memcpy(Spill.data(), bytes + direct, spilled);
+    SpillBytes = spilled;
+    SpillPos = 0;
+    return direct + spilled;
+}
 
 void LineFill::StartLine(const uint8_t* lead, uint32_t leadBytes) {
     std::memcpy(Pend.data(), lead, leadBytes);
     Bytes = Cols = LeadBytes = leadBytes;
     WordEnd = WordEndCols = 0;
-    InWord = false;
+    InWord = PartOut = false;
 }
 
 // The blanks of a lead are at most the indent and 255 of the line's own.
@@ -103,7 +118,7 @@ uint32_t LineFill::WriteLead(uint8_t* to, const uint8_t* prefix, uint32_t prefix
 void LineFill::StartParagraph(const uint8_t* prefix, uint32_t prefixBytes, uint32_t blanks) {
     Bytes = Cols = LeadBytes = WriteLead(Pend.data(), prefix, prefixBytes, blanks);
     WordEnd = WordEndCols = 0;
-    InWord = false;
+    InWord = PrevWide = PartOut = false;
 }
 
 void LineFill::SetContinuation(const uint8_t* prefix, uint32_t prefixBytes, uint32_t blanks) {
@@ -113,20 +128,6 @@ void LineFill::SetContinuation(const uint8_t* prefix, uint32_t prefixBytes, uint
 uint32_t LineFill::Feed(const uint8_t* text, uint32_t count) {
     if (Blocked()) return 0;
     return Utf8Text ? FeedUtf8(text, count) : FeedAsciiRun(text, count);
-}
-
-bool LineFill::FeedCarry() {
-    // The carried word begins a line that holds no word, where it can only be cut: its
-    // feeding never carries again.
-    const uint32_t from = CarryPos;
-    const uint32_t end = CarryBytes;
-    CarryBytes = CarryPos = 0;
-    const uint32_t taken =
-        Utf8Text ? FeedUtf8(Carry.data() + from, end - from) : FeedAsciiRun(Carry.data() + from, end - from);
-    if (from + taken == end) return true;
-    CarryPos = from + taken;
-    CarryBytes = end;
-    return false;
 }
 
 void LineFill::AppendRun(const uint8_t* text, uint32_t count) {
@@ -157,6 +158,8 @@ void LineFill::AppendRun(const uint8_t* text, uint32_t count) {
     }
     Bytes += count;
     Cols += count;
+    PrevWide = false;
+    LastCharBytes = 1;
 }
 
 void LineFill::AppendChar(const uint8_t* bytes, uint32_t count, uint32_t columns) {
@@ -168,6 +171,42 @@ void LineFill::AppendChar(const uint8_t* bytes, uint32_t count, uint32_t columns
     std::memcpy(Pend.data() + Bytes, bytes, count);
     Bytes += count;
     Cols += columns;
+    // A zero-width character belongs to the one before it.
+    if (columns != 0) PrevWide = columns == 2;
+    LastCharBytes = count;
+}
+
+uint32_t LineFill::AppendPastTheLine(const uint8_t* text, uint32_t count) {
+    const auto* const blank = static_cast<const uint8_t*>(std::memchr(text, Blank, count));
+    const uint32_t run = blank != nullptr ? static_cast<uint32_t>(blank - text) : count;
+    if (!InWord) {
+        WordStart = Bytes;
+        WordStartCols = Cols;
+        InWord = true;
+    }
+    uint32_t taken = 0;
+    while (taken < run) {
+        if (Bytes >= PendLimit) {
+            SpillPart();
+            if (Blocked()) break;
+        }
+        const uint32_t piece = std::min(run - taken, PendLimit - Bytes);
+        std::memcpy(Pend.data() + Bytes, text + taken, piece);
+        Bytes += piece;
+        Cols += piece;
+        taken += piece;
+        PrevWide = false;
+        LastCharBytes = 1;
+    }
+    return taken;
+}
+
+void LineFill::SpillPart() {
+    Put(Pend.data(), Bytes - LastCharBytes, false);
+    std::memmove(Pend.data(), Pend.data() + Bytes - LastCharBytes, LastCharBytes);
+    Bytes = LastCharBytes;
+    LeadBytes = WordStart = 0;
+    PartOut = true;
 }
 
 void LineFill::BlankPastTheLine() {
@@ -177,6 +216,7 @@ void LineFill::BlankPastTheLine() {
         WordEndCols = Cols;
         InWord = false;
     }
+    PrevWide = false;
     Cols = std::max(Cols, LineLength + 1);
 }
 
@@ -240,12 +280,12 @@ uint32_t LineFill::FeedAsciiRun(const uint8_t* text, uint32_t count) {
         } else if (text[pos] == Blank) {
             BlankPastTheLine();
             ++pos;
-        } else if (!LineHasText()) {
-            // A lead as wide as the line still leaves one character on it.
-            AppendChar(text + pos, 1, 1);
-            ++pos;
-        } else if (!Overflow()) {
-            break;
+        } else if (WordEnd != 0) {
+            Overflow();
+        } else {
+            // The line holds no place to break (a lead as wide as the line too): the word
+            // stays whole.
+            pos += AppendPastTheLine(text + pos, count - pos);
         }
     }
     return pos;
@@ -263,55 +303,62 @@ uint32_t LineFill::FeedUtf8(const uint8_t* text, uint32_t count) {
         }
         const Utf8::Char ch = Utf8::NextChar(text + pos, count - pos);
         const uint32_t charBytes = std::max<uint32_t>(ch.Bytes, 1);
-        // A zero-width character stays with the one before it; any other, and one that
-        // begins a word, must fit in the columns left.
+        if (ch.Columns == 2 && PrevWide && InWord) MarkBreak();
+        if (Bytes + charBytes > PendLimit) {
+            // The line's bytes are used up: it ends where it may, or its one word goes out
+            // in part.
+            if (WordEnd != 0) {
+                Overflow();
+            } else {
+                SpillPart();
+            }
+            continue;
+        }
+        // A zero-width character stays with the one before it; any other must fit in the
+        // columns left, unless the line holds no place to break.
         const bool fits = (InWord && ch.Columns == 0) || Cols + ch.Columns <= LineLength;
-        if ((fits && Bytes + charBytes <= PendLimit) || !LineHasText()) {
+        if (fits || WordEnd == 0) {
             AppendChar(text + pos, charBytes, ch.Columns);
             pos += charBytes;
-        } else if (!Overflow()) {
-            break;
+        } else {
+            Overflow();
         }
     }
     return pos;
 }
 
-bool LineFill::Overflow() {
-    if (WordEnd == 0) {
-        // The line's first word passes its end: it is cut there and goes on behind the
-        // next line's lead.
-        Emit(Pend.data(), Bytes);
-        StartLine(ContLead.data(), ContLeadBytes);
-        return true;
-    }
-    // The line ends behind its last whole word; the word begun moves to the next line.
+void LineFill::Overflow() {
     const uint32_t from = InWord ? WordStart : Bytes;
     const uint32_t wordBytes = Bytes - from;
     const uint32_t wordCols = InWord ? Cols - WordStartCols : 0;
-    Emit(Pend.data(), WordEnd);
-    if (wordBytes == 0 ||
-        (ContLeadBytes + wordCols <= LineLength && ContLeadBytes + wordBytes <= PendLimit)) {
-        std::memmove(Pend.data() + ContLeadBytes, Pend.data() + from, wordBytes);
-        std::memcpy(Pend.data(), ContLead.data(), ContLeadBytes);
-        LeadBytes = ContLeadBytes;
-        Bytes = ContLeadBytes + wordBytes;
-        Cols = ContLeadBytes + wordCols;
-        WordEnd = WordEndCols = 0;
-        WordStart = WordStartCols = ContLeadBytes;
-        return true;
-    }
-    // Behind the longer lead the word does not fit either: it is laid out again, to be cut.
-    std::memcpy(Carry.data(), Pend.data() + from, wordBytes);
-    CarryBytes = wordBytes;
-    CarryPos = 0;
+    std::memcpy(Move.data(), Pend.data() + from, wordBytes);
+    Put(Pend.data(), WordEnd, true);
     StartLine(ContLead.data(), ContLeadBytes);
-    return false;
+    if (wordBytes == 0) return;
+    WordStart = Bytes;
+    WordStartCols = Cols;
+    InWord = true;
+    if (Bytes + wordBytes <= PendLimit) {
+        std::memcpy(Pend.data() + Bytes, Move.data(), wordBytes);
+        Bytes += wordBytes;
+        Cols += wordCols;
+        return;
+    }
+    // Behind the lead the word passes the line's bytes: the lead and all of it but its last
+    // character go out now.
+    Put(Pend.data(), Bytes, false);
+    Put(Move.data(), wordBytes - LastCharBytes, false);
+    std::memcpy(Pend.data(), Move.data() + wordBytes - LastCharBytes, LastCharBytes);
+    Bytes = LastCharBytes;
+    Cols += wordCols;
+    LeadBytes = WordStart = 0;
+    PartOut = true;
 }
 
 void LineFill::FinishLine() {
     EndInputLine();
-    if (LineHasText()) Emit(Pend.data(), Bytes);
+    if (LineHasText()) Put(Pend.data(), Bytes, true);
     Bytes = Cols = LeadBytes = 0;
     WordEnd = WordEndCols = 0;
-    InWord = false;
+    InWord = PrevWide = PartOut = false;
 }

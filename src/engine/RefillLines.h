@@ -1,7 +1,10 @@
 #pragma once
 // The refill's output lines: text fed a run at a time is laid out greedily in display
 // columns behind each line's lead, and every finished line is written to the block's output
-// as far as it has room, the rest held until the next call.
+// as far as it has room, the rest held until the next call. A word is never cut: one wider
+// than the room left on an empty line stands alone on its line, past the line length (a
+// URL stays whole). The one break inside a run without blanks falls between two characters
+// of two columns each, as East Asian text without blanks has them.
 
 #include <algorithm>
 #include <array>
@@ -22,8 +25,9 @@ public:
     // characters add to them.
     static constexpr uint32_t PendCapacity = 4096;
     // A character goes on the line only while its bytes stay below this, so that a whole
-    // line of ASCII text always has room behind them; past it even a zero-width character
-    // ends the line.
+    // line of ASCII text always has room behind them. Past it a line with a place to break
+    // ends there, even before a zero-width character; a word alone on its line goes out in
+    // part, its last character kept.
     static constexpr uint32_t PendLimit = PendCapacity - 260;
 
     void Setup(int16_t lineLength, bool utf8);
@@ -31,12 +35,9 @@ public:
     void Bind(uint8_t* out, uint16_t* outCount, uint16_t outSize);
     // Moves what a line left over into the output; true when nothing is left.
     bool Drain() { return SpillPos == SpillBytes || DrainSpill(); }
-    // A line waits for room in the output, or a word waits to be laid out again: no more
-    // text may be fed until the caller has drained and fed the carried word.
-    bool Blocked() const { return SpillPos < SpillBytes || CarryPos < CarryBytes; }
-    bool HoldsCarry() const { return CarryPos < CarryBytes; }
-    // Feeds the carried word; false while it waits for room.
-    bool FeedCarry();
+    // Bytes wait for room in the output: no more may be fed or written until the caller
+    // has drained them.
+    bool Blocked() const { return SpillPos < SpillBytes; }
 
     // A paragraph's first line begins with its lead: the prefix (quote marks and blanks,
     // one column a byte), then blanks.
@@ -63,25 +64,32 @@ public:
             Bytes = Cols = LeadBytes;
         }
     }
-    // The one blank that joins the next line's text to the word before it. A blank past
-    // the line's end is not kept.
-    void JoinBlank() {
+    // The blanks (one, or two behind a sentence's end) that join the next line's text to
+    // the word before it. A blank past the line's end is not kept.
+    void JoinBlanks(uint32_t count) {
         if (InWord) {
             WordEnd = Bytes;
             WordEndCols = Cols;
             InWord = false;
         }
-        if (Cols < LineLength) {
-            Pend[Bytes++] = Blank;
-            ++Cols;
-        } else {
-            Cols = std::max(Cols, LineLength + 1);
+        PrevWide = false;
+        for (uint32_t i = 0; i < count; ++i) {
+            if (Cols < LineLength) {
+                Pend[Bytes++] = Blank;
+                ++Cols;
+            } else {
+                Cols = std::max(Cols, LineLength + 1);
+            }
         }
     }
     // The paragraph ended: its last line goes out.
     void FinishLine();
     // A line of its own (an empty line's prefix), ended by CR LF.
     void EmitLine(const uint8_t* bytes, uint32_t count);
+    // Bytes of a line kept as it is, written as they come, as far as the output and the
+    // spill take them; the line's end is an EmitLine of nothing. Returns how many were
+    // taken; none while Blocked().
+    uint32_t EmitRun(const uint8_t* bytes, uint32_t count);
 
 private:
     bool DrainSpill();
@@ -92,12 +100,23 @@ private:
     uint32_t FeedUtf8(const uint8_t* text, uint32_t count);
     void AppendRun(const uint8_t* text, uint32_t count);
     void AppendChar(const uint8_t* bytes, uint32_t count, uint32_t columns);
+    // The line's one word past the line's end: its bytes up to the next blank.
+    uint32_t AppendPastTheLine(const uint8_t* text, uint32_t count);
     void BlankPastTheLine();
-    // The next character does not fit: ends the line. False when the word begun on it has
-    // to be laid out again from the carry, the character still waiting.
-    bool Overflow();
-    bool LineHasText() const { return Bytes > LeadBytes; }
-    void Emit(const uint8_t* bytes, uint32_t count);
+    // A place to break inside a word: between two wide characters.
+    void MarkBreak() {
+        WordEnd = WordStart = Bytes;
+        WordEndCols = WordStartCols = Cols;
+    }
+    // The next character does not fit on a line that has a place to break: the line ends
+    // there, and the word begun moves to the next line, whatever its width.
+    void Overflow();
+    // The line's one word fills the line's bytes: all but its last character go out.
+    void SpillPart();
+    bool LineHasText() const { return Bytes > LeadBytes || PartOut; }
+    // To the output, behind what the spill holds; the rest of what it has no room for
+    // waits in the spill.
+    void Put(const uint8_t* bytes, uint32_t count, bool lineEnd);
 
     uint32_t LineLength = 75;
     bool Utf8Text = false;
@@ -111,21 +130,27 @@ private:
     uint32_t Bytes = 0;
     uint32_t Cols = 0;
     uint32_t LeadBytes = 0;
-    // Where the last whole word on the line ends (0: none yet), and where the word being
-    // built begins.
+    // Where the line may break, behind its last whole word or piece (0: nowhere yet), and
+    // where the word or piece being built begins.
     uint32_t WordEnd = 0;
     uint32_t WordEndCols = 0;
     uint32_t WordStart = 0;
     uint32_t WordStartCols = 0;
     bool InWord = false;
+    // The last character that takes columns took two: a wide one may break from it.
+    bool PrevWide = false;
+    uint32_t LastCharBytes = 1;
+    // The line's start went out already, and Pend holds its rest.
+    bool PartOut = false;
 
     std::array<uint8_t, MaxLeadBytes> ContLead{};
     uint32_t ContLeadBytes = 0;
 
-    std::array<uint8_t, PendCapacity + 2> Spill;
+    // Room for what one step may put out before the caller drains: a line, then the lead
+    // and the word moved behind it.
+    std::array<uint8_t, 3 * PendCapacity> Spill;
     uint32_t SpillBytes = 0;
     uint32_t SpillPos = 0;
-    std::array<uint8_t, PendCapacity> Carry;
-    uint32_t CarryBytes = 0;
-    uint32_t CarryPos = 0;
+    // A word on its way to the next line.
+    std::array<uint8_t, PendCapacity> Move;
 };

@@ -3,8 +3,10 @@
 // and what may be a list mark) read byte by byte.
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
+#include <string_view>
 
 #include "common/Blank.h"
 #include "common/LineEnds.h"
@@ -14,8 +16,6 @@
 
 namespace {
 
-constexpr uint8_t Tab = 9;
-constexpr uint8_t Quote = '>';
 constexpr uint8_t BlankText[1] = {Blank};
 
 #if defined(KELVO_X86_SCANS)
@@ -23,6 +23,18 @@ using Scan = TextChunks::Sse2;
 #else
 using Scan = TextChunks::Portable;
 #endif
+
+// The printable bytes that begin nothing a line's head reads (a prefix, a blank run, a list
+// mark, a comment mark) nor a line kept as it is: a line that begins with one is text from
+// its first byte, as most lines of prose are.
+constexpr std::array<bool, 128> PlainStarts = [] {
+    std::array<bool, 128> plain{};
+    for (int c = Blank + 1; c < 127; ++c) plain[static_cast<std::size_t>(c)] = true;
+    for (const char c : std::string_view(">-*+#/;%`~|=_0123456789")) plain[static_cast<std::size_t>(c)] = false;
+    return plain;
+}();
+
+bool PlainStart(uint8_t c) { return c < 128 && PlainStarts[c]; }
 
 }  // namespace
 
@@ -55,6 +67,40 @@ uint32_t Refiller::CleanRun(uint32_t pos, uint32_t end) const {
 bool Refiller::Scan(uint32_t& pos) {
     const uint32_t end = BytesRead;
     while (pos < end) {
+        // Most lines begin with a letter, and an empty line with its end: neither is kept as
+        // it is outside a fence, a block comment or a signature. In DOS text the LF of the
+        // line end before comes first, and is dropped.
+        if (Reading == Phase::Head && AtLineStart && !InFence && !InSignature && !InBlockComment) {
+            const uint32_t at = InBuf[pos] == Lf && !LfOnly && pos + 1 < end ? pos + 1 : pos;
+            if (PlainStart(InBuf[at]) || (InBuf[at] == Cr && LineEndAt(at) > 0)) AtLineStart = false;
+        }
+        if (Reading == Phase::Head && AtLineStart) {
+            if (!PassDropped(pos)) return false;
+            switch (ClassifyLine(pos)) {
+                case LineClass::Wait:
+                    return false;
+                case LineClass::Kept:
+                    // A line kept as it is ends the paragraph before it.
+                    AtLineStart = false;
+                    KeptAny = false;
+                    CloseParagraph();
+                    Reading = Phase::Kept;
+                    return true;
+                case LineClass::Refilled:
+                    AtLineStart = false;
+                    break;
+            }
+        }
+        if (Reading == Phase::Kept) {
+            switch (KeptStep(pos)) {
+                case HeadResult::Wait:
+                    return false;
+                case HeadResult::Complete:
+                    return true;
+                default:
+                    continue;
+            }
+        }
         if (Reading == Phase::Head) {
             switch (HeadStep(pos)) {
                 case HeadResult::Taken:
@@ -72,6 +118,7 @@ bool Refiller::Scan(uint32_t& pos) {
         const uint32_t run = CleanRun(pos, end);
         if (run > 0) {
             const uint32_t taken = BlockTextRun(pos, run);
+            if (SentenceSpacing) TrackSentence(InBuf + pos, taken);
             pos += taken;
             if (taken < run) return true;
             continue;
@@ -86,20 +133,27 @@ bool Refiller::Scan(uint32_t& pos) {
             }
             pos += static_cast<uint32_t>(endBytes);
             InputLineEnds();
+            // DOS text's LF behind the CR is dropped.
+            if (pos < end && InBuf[pos] == Lf && !LfOnly) ++pos;
             if (pos < end && RunsOnPlainly(InBuf[pos])) {
-                // The next line joins as the one before did: no quote, no leading
-                // blanks, no mark, only the blank between the two.
+                // The next line joins as the one before did: no prefix, no leading
+                // blanks, no mark, only the blanks between the two.
                 Reading = Phase::Text;
+                AtLineStart = false;
                 LineBlanks = 0;
-                Fill.JoinBlank();
+                LastWordEnds = false;
+                AfterBlank = true;
+                Fill.JoinBlanks(JoinBlanks);
             }
         } else if (c == Tab) {
             if (TextRun(BlankText, 1) == 0) return true;
+            if (SentenceSpacing) TrackSentence(BlankText, 1);
             ++pos;
         } else if (c >= 128 && Utf8Text) {
             const Utf8::Char ch = Utf8::NextChar(InBuf + pos, BufSize - pos);
             if (ch.Bytes == 0) return false;  // the character's end comes with the next block
             if (ch.Kept && TextRun(InBuf + pos, ch.Bytes) == 0) return true;
+            if (ch.Kept && SentenceSpacing) TrackSentenceChar(InBuf + pos, ch.Bytes);
             NotUtf8Bytes += ch.NotUtf8();
             pos += ch.Bytes;
         } else {
@@ -111,10 +165,10 @@ bool Refiller::Scan(uint32_t& pos) {
 
 bool Refiller::RunsOnPlainly(uint8_t first) const {
     // Only the third line of a paragraph on: the second tells the lead first. A character
-    // that can begin no prefix, blank run or list mark leaves the head empty.
-    const bool plain = first > Blank && first < 128 && first != Quote && first != '-' && first != '*' &&
-                       first != '+' && (first < '0' || first > '9');
-    return plain && ParaOpen && ParaLines == 2 && ParaDepth == 0 && PrevBlanks == 0;
+    // that can begin no prefix, blank run, list mark, comment mark or line kept as it is
+    // leaves the head empty.
+    return PlainStart(first) && ParaOpen && ParaLines == 2 && ParaDepth == 0 && !ParaComment && PrevBlanks == 0 &&
+           !InBlockComment;
 }
 
 Refiller::HeadResult Refiller::HeadStep(uint32_t& pos) {
@@ -126,6 +180,7 @@ Refiller::HeadResult Refiller::HeadStep(uint32_t& pos) {
             ++pos;
             return HeadResult::Taken;
         }
+        CommentMarkEndsLine();
         // The bytes of a mark begun are the line's text: it ends as a line with text.
         if (Head.MarkState != Mark::None) return HeadResult::Complete;
         pos += static_cast<uint32_t>(endBytes);
@@ -147,7 +202,43 @@ Refiller::HeadResult Refiller::HeadStep(uint32_t& pos) {
         ++pos;
         return HeadResult::Taken;
     }
-    return HeadPrintable(pos, c == Tab ? Blank : c);
+    return HeadPrintable(pos, c);
+}
+
+void Refiller::TabStop() {
+    // Columns counted from the line's start, which the prefix so far and the blanks fill.
+    constexpr uint32_t stop = 8;
+    const uint32_t column = Head.PrefixBytes + Head.Blanks;
+    Head.Blanks = std::min<uint32_t>(Head.Blanks + stop - column % stop, 1u << 30);
+}
+
+bool Refiller::BeginsCommentMark(uint8_t c) const {
+    // A line has one prefix: behind quote marks, or behind a comment mark, a mark is text.
+    if (Head.Depth != 0 || Head.Comment) return false;
+    if (Head.MarkState == Mark::Symbol) return c == '-' && Head.TextBytes == 1 && Head.Text[0] == '-';
+    return c == '#' || c == '/' || c == ';' || c == '%' || (c == '*' && InBlockComment);
+}
+
+bool Refiller::CommentMarkComplete() const {
+    const uint8_t mark = Head.Text[0];
+    return Head.TextBytes >= (mark == '/' || mark == '-' ? 2u : 1u);
+}
+
+void Refiller::CommentMarkEndsLine() {
+    // A comment mark that ends the line makes an empty comment line.
+    if (Head.MarkState == Mark::Comment && CommentMarkComplete() && TakeCommentPrefix()) Head.MarkState = Mark::None;
+}
+
+bool Refiller::TakeCommentPrefix() {
+    LineHead& head = Head;
+    // The blank behind the mark must fit too, as a quote's does.
+    if (head.Blanks + head.TextBytes + 2 > MaxPrefixBytes) return false;
+    std::memset(head.Prefix.data(), Blank, head.Blanks);
+    std::memcpy(head.Prefix.data() + head.Blanks, head.Text.data(), head.TextBytes);
+    head.PrefixBytes = head.Blanks + head.TextBytes;
+    head.Blanks = head.TextBytes = 0;
+    head.Comment = true;
+    return true;
 }
 
 Refiller::HeadResult Refiller::HeadPrintable(uint32_t& pos, uint8_t c) {
@@ -159,17 +250,25 @@ Refiller::HeadResult Refiller::HeadPrintable(uint32_t& pos, uint8_t c) {
         ++pos;
         return HeadResult::Taken;
     };
+    if (head.MarkState == Mark::None && PlainStart(c)) return HeadResult::Complete;
     const bool digit = c >= '0' && c <= '9';
+    const bool blank = c == Blank || c == Tab;
     switch (head.MarkState) {
         case Mark::None:
-            if (c == Blank) {
-                head.Blanks = std::min<uint32_t>(head.Blanks + 1, 1u << 30);
+            if (blank) {
+                // Before the line's text a tab moves to the next stop; behind a comment
+                // mark it is one blank, as everywhere in the text.
+                if (c == Tab && !head.Comment) {
+                    TabStop();
+                } else {
+                    head.Blanks = std::min<uint32_t>(head.Blanks + 1, 1u << 30);
+                }
                 head.SeenAny = true;
                 ++pos;
                 return HeadResult::Taken;
             }
             // Quote marks past the prefix's room are text.
-            if (c == Quote && head.PrefixBytes + head.Blanks + 2 <= MaxPrefixBytes) {
+            if (c == Quote && !head.Comment && head.PrefixBytes + head.Blanks + 2 <= MaxPrefixBytes) {
                 std::memset(head.Prefix.data() + head.PrefixBytes, Blank, head.Blanks);
                 head.PrefixBytes += head.Blanks;
                 head.Prefix[head.PrefixBytes++] = Quote;
@@ -179,6 +278,7 @@ Refiller::HeadResult Refiller::HeadPrintable(uint32_t& pos, uint8_t c) {
                 ++pos;
                 return HeadResult::Taken;
             }
+            if (BeginsCommentMark(c)) return addText(c, Mark::Comment);
             if (c == '-' || c == '*' || c == '+') return addText(c, Mark::Symbol);
             if (digit) return addText(c, Mark::Digits);
             return HeadResult::Complete;
@@ -187,10 +287,22 @@ Refiller::HeadResult Refiller::HeadPrintable(uint32_t& pos, uint8_t c) {
             if (c == '.' || c == ')') return addText(c, Mark::Symbol);
             return HeadResult::Complete;
         case Mark::Symbol:
-            if (c == Blank) return addText(c, Mark::Blanks);
+            if (blank) return addText(Blank, Mark::Blanks);
+            if (BeginsCommentMark(c)) return addText(c, Mark::Comment);
             return HeadResult::Complete;
         case Mark::Blanks:
-            if (c == Blank && head.TextBytes < head.Text.size()) return addText(c, Mark::Blanks);
+            if (blank && head.TextBytes < head.Text.size()) return addText(Blank, Mark::Blanks);
+            return HeadResult::Complete;
+        case Mark::Comment:
+            if (c == head.Text[0] && head.TextBytes < head.Text.size()) return addText(c, Mark::Comment);
+            // The mark and the blank behind it are the prefix; the blanks after are the
+            // line's leading blanks.
+            if (blank && CommentMarkComplete() && TakeCommentPrefix()) {
+                head.MarkState = Mark::None;
+                head.Blanks = 1;
+                ++pos;
+                return HeadResult::Taken;
+            }
             return HeadResult::Complete;
     }
     return HeadResult::Complete;

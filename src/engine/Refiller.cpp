@@ -24,7 +24,14 @@ void Refiller::SetupRefill(int16_t lineLength, uint16_t indentSize, bool utf8) {
     ResetHead();
     HeadTextPos = LineBlanks = 0;
     ParaOpen = AnyParagraph = false;
-    ParaPrefixBytes = ParaDepth = ParaLines = PrevBlanks = OwnRuleBlanks = 0;
+    ParaPrefixBytes = ParaDepth = ParaLines = PrevBlanks = OwnRuleBlanks = ParaMarkBytes = 0;
+    ParaComment = InBlockComment = InFence = InSignature = false;
+    FenceChar = 0;
+    FenceBytes = ClassStart = 0;
+    KeptAny = false;
+    AtLineStart = AfterBlank = true;
+    SpacingKnown = SentenceSpacing = LastWordEnds = false;
+    JoinBlanks = 1;
     Holding = HoldInBlock = false;
     HoldBytes = HoldFrom = ReplayPos = 0;
     StepCount = StepPos = 0;
@@ -33,12 +40,17 @@ void Refiller::SetupRefill(int16_t lineLength, uint16_t indentSize, bool utf8) {
 
 void Refiller::ResetHead() {
     Head.PrefixBytes = Head.Depth = Head.Blanks = Head.TextBytes = 0;
-    Head.SeenAny = false;
+    Head.SeenAny = Head.Comment = false;
     Head.MarkState = Mark::None;
 }
 
 void Refiller::ProcessBlock() {
     LfOnly = TextFormIsLfOnly();
+    // The input's first block tells how the text spaces its sentences.
+    if (!SpacingKnown) {
+        SpacingKnown = true;
+        SentenceSpacing = SpacesSentences(InBuf, BytesRead);
+    }
     Fill.Bind(OutBuf, &OutCount, BufSize);
     uint32_t pos = InPos;
     while (RunPending() && Scan(pos)) {
@@ -61,7 +73,17 @@ void Refiller::EndOfInput() {
     // The input's last line may lack its line end: it ends here as if it had one.
     if (EndStage == 0) {
         EndStage = 1;
+        if (Reading == Phase::Kept) {
+            // A last line with nothing kept of it is no line, as in every other place.
+            if (KeptAny) {
+                KeptLineEnds();
+            } else {
+                Reading = Phase::Head;
+            }
+            return;
+        }
         if (Reading == Phase::Head) {
+            CommentMarkEndsLine();
             if (Head.MarkState != Mark::None) {
                 LineBegins();
             } else if (Head.SeenAny) {
@@ -78,10 +100,6 @@ void Refiller::EndOfInput() {
 bool Refiller::RunPending() {
     for (;;) {
         if (!Fill.Drain()) return false;
-        if (Fill.HoldsCarry()) {
-            Fill.FeedCarry();
-            continue;
-        }
         if (StepPos == StepCount) {
             StepPos = StepCount = 0;
             return true;
@@ -108,11 +126,15 @@ bool Refiller::RunStep(Step step) {
             OpenParagraph();
             return true;
         case Step::JoinBlank:
-            Fill.JoinBlank();
+            Fill.JoinBlanks(JoinBlanks);
             return true;
         case Step::HeadText:
             HeadTextPos += TextRun(Head.Text.data() + HeadTextPos, Head.TextBytes - HeadTextPos);
             return HeadTextPos == Head.TextBytes;
+        case Step::KeptLineEnd:
+            // The output's line end; the line's own is read, never copied.
+            Fill.EmitLine(Head.Prefix.data(), 0);
+            return true;
     }
     return true;
 }
@@ -187,8 +209,13 @@ void Refiller::LineBegins() {
     // A paragraph's second line may be indented differently from its first; every later
     // line keeps the one before it.
     const bool joins =
-        ParaOpen && Head.Depth == ParaDepth && !listItem && (ParaLines == 1 || blanks == PrevBlanks);
+        ParaOpen && SamePrefix() && !listItem && (ParaLines == 1 || blanks == PrevBlanks);
     LineBlanks = blanks;
+    if (SentenceSpacing) {
+        LastWordEnds = false;
+        AfterBlank = true;
+        TrackSentence(Head.Text.data(), Head.TextBytes);
+    }
     if (joins) {
         if (ParaLines == 1) {
             if (Holding) {
@@ -206,12 +233,22 @@ void Refiller::LineBegins() {
     if (Head.TextBytes > 0) Plan(Step::HeadText);
 }
 
+bool Refiller::SamePrefix() const {
+    // Quote marks join at the same depth, however they are spaced; a comment mark joins
+    // only the same mark behind the same blanks.
+    if (Head.Comment != ParaComment || Head.Depth != ParaDepth) return false;
+    return !Head.Comment ||
+           (Head.PrefixBytes == ParaMarkBytes && std::memcmp(Head.Prefix.data(), ParaPrefix.data(), ParaMarkBytes) == 0);
+}
+
 void Refiller::OpenParagraph() {
     const bool prefixBlank = Head.PrefixBlank();
     ParaPrefixBytes = Head.PrefixBytes;
     std::memcpy(ParaPrefix.data(), Head.Prefix.data(), ParaPrefixBytes);
     if (prefixBlank) ParaPrefix[ParaPrefixBytes++] = Blank;
     ParaDepth = Head.Depth;
+    ParaComment = Head.Comment;
+    ParaMarkBytes = Head.PrefixBytes;
     ParaLines = 1;
     ParaOpen = true;
     // Every paragraph after the file's first takes the indent, as the reflow's own do.
@@ -234,11 +271,14 @@ void Refiller::InputLineEnds() {
         Fill.EndInputLine();
     }
     PrevBlanks = LineBlanks;
+    JoinBlanks = SentenceSpacing && LastWordEnds ? 2 : 1;
     Reading = Phase::Head;
+    AtLineStart = true;
     ResetHead();
 }
 
 void Refiller::EmptyLineEnds() {
     CloseParagraph();
     Plan(Step::EmptyLine);
+    AtLineStart = true;
 }

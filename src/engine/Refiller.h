@@ -1,7 +1,10 @@
 #pragma once
 // The refill: hard-wrapped lines joined into paragraphs and laid out again to the line
-// length. Paragraphs end at empty lines, at a change of quote depth or of the lines'
-// leading blanks, and before a list item; quoted mail keeps its quote marks on every line.
+// length. Paragraphs end at empty lines, at a change of prefix (quote depth, comment mark)
+// or of the lines' leading blanks, and before a list item; quoted mail keeps its quote
+// marks on every line, and a code comment its comment marks. Code and layout are kept as
+// they are, line for line: fenced blocks, table rows, rules, a mail's signature and the
+// first and last lines of a block comment.
 
 #include <array>
 #include <cstdint>
@@ -17,6 +20,9 @@ public:
     static constexpr uint32_t HoldCapacity = 65536;
     // A list mark's number has at most this many digits.
     static constexpr uint32_t MaxMarkDigits = 9;
+    // The text's tab and quote mark, as the refill reads them.
+    static constexpr uint8_t Tab = 9;
+    static constexpr uint8_t Quote = '>';
 
     void Init();
     // The refill set up for a line length, an indent and the UTF-8 mode, as the end of
@@ -30,8 +36,13 @@ public:
     bool (*TextFormIsLfOnly)() = LfOnlyText;
 
 private:
-    enum class Phase : uint8_t { Head = 0, Text = 1 };
-    enum class Mark : uint8_t { None = 0, Digits = 1, Symbol = 2, Blanks = 3 };
+    enum class Phase : uint8_t { Head = 0, Text = 1, Kept = 2 };
+    // What a line's start shows: it is kept as it is, it is refilled, or the block ends
+    // before that can be told.
+    enum class LineClass : uint8_t { Refilled = 0, Kept = 1, Wait = 2 };
+    // What the line's head has read: its prefix and blanks only, a list mark's digits or
+    // symbol, a list mark with the blanks behind it, or a run of one comment character.
+    enum class Mark : uint8_t { None = 0, Digits = 1, Symbol = 2, Blanks = 3, Comment = 4 };
     enum class HeadResult : uint8_t { Taken = 0, Wait = 1, Empty = 2, Complete = 3 };
     // The work an event leaves for the output, done in order as the output has room.
     enum class Step : uint8_t {
@@ -40,21 +51,24 @@ private:
         EmptyLine = 2,
         Open = 3,
         JoinBlank = 4,
-        HeadText = 5
+        HeadText = 5,
+        KeptLineEnd = 6
     };
 
-    // The start of the line being read: its quote marks, the blanks behind them and the
-    // bytes that may make a list mark, which are the line's first text.
+    // The start of the line being read: its prefix (quote marks, or a comment mark with
+    // the blanks before it), the blanks behind it and the bytes that may make a list mark or
+    // a comment mark, which are the line's first text until they prove to be one.
     struct LineHead {
-        std::array<uint8_t, MaxPrefixBytes> Prefix{};  // up to and with the last '>'
+        std::array<uint8_t, MaxPrefixBytes> Prefix{};  // up to and with the last '>' or the mark
         uint32_t PrefixBytes = 0;
         uint32_t Depth = 0;
+        bool Comment = false;  // the prefix is a comment mark's
         uint32_t Blanks = 0;
         bool SeenAny = false;
         Mark MarkState = Mark::None;
         std::array<uint8_t, MaxMarkDigits + 1 + MaxLeadBlanks> Text{};
         uint32_t TextBytes = 0;
-        // The one blank behind the last '>' belongs to the prefix.
+        // The one blank behind the last '>' or the comment mark belongs to the prefix.
         bool PrefixBlank() const { return PrefixBytes > 0 && Blanks > 0; }
         uint32_t LeadingBlanks() const { return Blanks - (PrefixBlank() ? 1 : 0); }
     };
@@ -67,17 +81,61 @@ private:
     // Whether a line beginning with first joins the paragraph with nothing to tell.
     bool RunsOnPlainly(uint8_t first) const;
     HeadResult HeadPrintable(uint32_t& pos, uint8_t c);
+    // A tab among the blanks and quote marks before the line's text: to the next stop.
+    void TabStop();
+    // Whether c may begin or go on with a comment mark here, and whether the run read so
+    // far is one.
+    bool BeginsCommentMark(uint8_t c) const;
+    bool CommentMarkComplete() const;
+    // The comment mark read becomes the prefix, with the blanks before it; false when the
+    // prefix has no room for them, and the mark is text.
+    bool TakeCommentPrefix();
+    void CommentMarkEndsLine();
     // 0 when the CR at pos ends no line (a CR of LF-only text's own); -1 when the block
     // ends before it can be told.
     int LineEndAt(uint32_t pos) const;
     uint32_t CleanRun(uint32_t pos, uint32_t end) const;
     uint32_t TextRun(const uint8_t* text, uint32_t count);
     uint32_t BlockTextRun(uint32_t pos, uint32_t count);
+    // Lines kept as they are: the class of the line that begins at pos, which also moves
+    // in and out of fences, block comments and the signature.
+    LineClass ClassifyLine(uint32_t pos);
+    static constexpr int LineEndChar = -1;
+    static constexpr int BlockEndChar = -2;
+    // The kept character at pos, the dropped bytes before it passed over: its first byte,
+    // or LineEndChar, or BlockEndChar where the block ends before it is told.
+    int PeekKept(uint32_t& pos) const;
+    // The same for the line being classified: the block's end ends a line that begins the
+    // block, which no later block shows more of.
+    int Next(uint32_t& pos) const;
+    void SkipKept(uint32_t& pos) const;
+    // Passes over the bytes the mode drops at a line's start; false when the block ends
+    // first.
+    bool PassDropped(uint32_t& pos);
+    // How many of mark stand in a row from pos; -1 to wait for the next block.
+    int RunOf(uint32_t pos, int mark) const;
+    // The line from pos is "-- " and nothing else.
+    LineClass IsSignature(uint32_t pos) const;
+    // The rest of the line from pos is blanks and mark alone, three of it or more.
+    LineClass RuleRest(uint32_t pos, int mark) const;
+    // Whether the rest of the line from pos holds "*/"; Wait for the next block.
+    LineClass HoldsCommentEnd(uint32_t pos, bool& holds) const;
+    // A step through a kept line's bytes: Taken to go on, Wait for the next block,
+    // Complete when the output must be drained first or the line has ended.
+    HeadResult KeptStep(uint32_t& pos);
+    void KeptLineEnds();
+    // Sentences: whether the text spaces them with two blanks, told from the first block,
+    // and whether the line read so far ends in one.
+    static bool SpacesSentences(const uint8_t* text, uint32_t count);
+    void TrackSentence(const uint8_t* text, uint32_t count);
+    void TrackSentenceChar(const uint8_t* bytes, uint32_t count);
     // Copies held text that lies in the block into the hold, before the block is reused.
     void KeepHeldText();
     const uint8_t* HeldText() const { return HoldInBlock ? InBuf + HoldFrom : Hold.data(); }
 
     void LineBegins();
+    // The line's prefix lets it join the open paragraph.
+    bool SamePrefix() const;
     void EmptyLineEnds();
     void InputLineEnds();
     void CloseParagraph();
@@ -102,9 +160,32 @@ private:
     std::array<uint8_t, MaxPrefixBytes> ParaPrefix{};
     uint32_t ParaPrefixBytes = 0;
     uint32_t ParaDepth = 0;
+    // A comment paragraph joins only lines with the same mark behind the same blanks: the
+    // first line's prefix up to its mark.
+    bool ParaComment = false;
+    uint32_t ParaMarkBytes = 0;
     uint32_t ParaLines = 0;      // 1, or 2 for two or more
     uint32_t PrevBlanks = 0;     // the leading blanks of the paragraph's last line
     uint32_t OwnRuleBlanks = 0;  // the lead of a one-line paragraph's later lines
+
+    // Inside a block comment a '*' and a blank are a comment mark, not a list mark.
+    bool InBlockComment = false;
+    // Lines kept as they are: inside a fence up to one of at least as many of the same
+    // character, and every line from a signature on.
+    bool AtLineStart = true;
+    uint32_t ClassStart = 0;
+    bool InFence = false;
+    uint8_t FenceChar = 0;
+    uint32_t FenceBytes = 0;
+    bool InSignature = false;
+    // The kept line being copied has put out a character: at the input's end it ends.
+    bool KeptAny = false;
+    // Two blanks behind a line that ends a sentence, when the text spaces its sentences so.
+    bool SpacingKnown = false;
+    bool SentenceSpacing = false;
+    bool LastWordEnds = false;
+    bool AfterBlank = true;
+    uint32_t JoinBlanks = 1;
 
     bool Holding = false;
     // Never read before written, and left out of the object's initialisation.

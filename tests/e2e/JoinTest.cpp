@@ -9,6 +9,13 @@ namespace {
 
 using namespace dialogs_e2e;
 
+// The text with CR LF line ends.
+std::string FromLf(std::string_view text) {
+    std::string dos;
+    for (const char c : text) dos += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return dos;
+}
+
 // A reply wrapped at 40 columns: a paragraph with its first line indented, a nested quote
 // and a list.
 constexpr std::string_view Wrapped =
@@ -112,6 +119,43 @@ TEST(Join, WithUtf8EveryLengthIsInColumns) {
               "\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\n"
               "\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\n"
               "\xe6\xbc\xa2\n");
+}
+
+// The texts developers refill most, as a filter from an editor would take them: a shell
+// comment keeps its marks, C's block comment its stars and its first and last lines,
+// Markdown its heading, fence, table and rule, a URL stays whole, and a mail its signature
+// and its two blanks behind each sentence.
+TEST(Join, CommentsMarkdownAndMailStayWhole) {
+    struct Case {
+        const char* Name;
+        std::string Input;
+        std::string Output;
+    };
+    const Case cases[] = {
+        {"shell", "#!/bin/sh\n# Copies the site to the host and keeps\n# seven copies.\nset -eu\n",
+         "#!/bin/sh\n# Copies the site to the host\n# and keeps seven copies.\nset -eu\n"},
+        {"C", "/*\n * The ring keeps the last samples of\n * each channel.\n */\nint x;\n",
+         "/*\n * The ring keeps the last\n * samples of each channel.\n */\nint x;\n"},
+        {"C++", "// Returns the sample at i, or -1\n// when there is none.\n",
+         "// Returns the sample at i, or\n// -1 when there is none.\n"},
+        {"Markdown",
+         "## Installing\nRun the script:\n```sh\n./install.sh --prefix ~/.local\n```\n| a | b |\n|---|---|\n"
+         "---\nSee https://example.org/a/long/path/to/the/page for more.\n",
+         "## Installing\nRun the script:\n```sh\n./install.sh --prefix ~/.local\n```\n| a | b |\n|---|---|\n"
+         "---\nSee\nhttps://example.org/a/long/path/to/the/page\nfor more.\n"},
+        {"mail", "Here they are.  The totals are\non the second tab.\nBest,\nAnn\n-- \nAnn Example\nAccounts\n",
+         "Here they are.  The totals are\non the second tab.  Best, Ann\n-- \nAnn Example\nAccounts\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const bool dos : {false, true}) {
+            const std::string input = dos ? FromLf(c.Input) : c.Input;
+            const ScriptedResult run = RunScripted({.Args = {"-j", "-w", "30"}}, input);
+            ASSERT_TRUE(run.Status && run.Status->Exited) << run.Errors;
+            EXPECT_EQ(run.Status->Code, 0) << run.Errors;
+            EXPECT_EQ(run.Output, dos ? FromLf(c.Output) : c.Output) << (dos ? "DOS text" : "Unix text");
+        }
+    }
 }
 
 }  // namespace

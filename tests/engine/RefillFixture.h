@@ -68,3 +68,80 @@ inline constexpr std::string_view Utf8Letter =
     "- e\xcc\x81t\xcc\x88" "e\xcc\x81 with combining marks, a fam\xe2\x80\x8dily joined by a zero-width joiner\n"
     "- bytes that are no UTF-8: \xff\xfe, a cut \xe6\xbc, a lone \x80 and an overlong \xc0\xaf here\n"
     "  and a second line for the item\n";
+
+// A shell script's comment block, C's and C++'s comments, a Markdown README with a heading,
+// a fenced code block, a table and a rule, and a mail reply with quotes and a signature, as
+// developers reformat them; with two blanks behind its sentences, as older texts have them.
+inline constexpr std::string_view ShellComments = R"(#!/bin/sh
+# Backs up the site to the remote host.  Run it from cron, once a night,
+# with the name of the site as its one argument; it keeps seven copies
+# and removes the oldest.
+#
+#   SITE   the folder under ~/projects to copy
+#
+set -eu
+## Settings
+# The remote host and the folder there.
+	# A comment indented with a tab, wrapped by hand at a short length
+	# that runs on.
+remote=backup.example.org
+)";
+
+inline constexpr std::string_view CComments = R"(/*
+ * The ring buffer keeps the last samples of each channel.  A reader takes
+ * them in order; a writer that finds the buffer full drops the oldest.
+ *
+ * - len: the number of samples held
+ * - cap: the buffer's size
+ */
+struct ring {
+    int len;  /* samples held */
+    int cap;
+};
+
+// Returns the sample at i, counted from the oldest one, or -1 when
+// the buffer holds fewer than i + 1 samples; never blocks.
+/// Doc comments of three slashes are comments too, and this one is long enough to wrap.
+int ring_at(const struct ring *r, int i);
+)";
+
+inline constexpr std::string_view MarkdownReadme = R"(# Site tools
+
+Scripts that build the site and copy it to the host.  Each one reads its
+settings from `site.ini` in the folder it runs in.
+
+## Installing
+
+Copy the scripts to a folder on your PATH:
+
+```ini
+[site]
+local  = ~/projects/site
+	remote = backup.example.org:/srv/site
+```
+
+| Script   | What it does               |
+|----------|----------------------------|
+| build.sh | builds the site into out/  |
+
+---
+
+Questions go to the list, see https://lists.example.org/mailman/listinfo/site-tools-users-and-developers-announcements for the archive.
+)";
+
+inline constexpr std::string_view MailWithSignature = R"(Hi Sam,
+
+> Could you send the numbers for March?  The board meets on Friday and
+> wants them before then.
+>> Last month's came late.
+
+Here they are, in the sheet attached.  The totals are on the second tab,
+and the notes on the third.
+
+Best,
+Ann
+
+-- 
+Ann Example, Accounts
+https://example.org/accounts
+)";

@@ -1,8 +1,9 @@
 #pragma once
 // For the refill's tests: the refill worked out on the whole input at once, in the plainest
-// terms (lines, then paragraphs, then words).
+// terms (lines, then what each line is, then paragraphs, then words).
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,12 +17,14 @@ struct Char {
     std::string Bytes;
     int Columns = 1;
     bool IsBlank() const { return Bytes == " "; }
+    bool IsTab() const { return Bytes == "\t"; }
+    bool Is(char c) const { return Bytes.size() == 1 && Bytes[0] == c; }
 };
 using Chars = std::vector<Char>;
 
 // The input's lines as kept characters. A DOS text's lines end at CR (an LF is dropped); in
 // LF-only text the file layer hands a line end as CR LF, and any other CR is the file's
-// own and dropped. A tab reads as a blank; the other bytes below 32 are dropped, and so
+// own and dropped. A tab stays a tab here; the other bytes below 32 are dropped, and so
 // are the bytes from 128 up unless the text is UTF-8.
 inline std::vector<Chars> Lines(std::string_view input, bool lfOnly, bool utf8) {
     std::vector<Chars> lines;
@@ -50,28 +53,127 @@ inline std::vector<Chars> Lines(std::string_view input, bool lfOnly, bool utf8) 
             i += bytes;
             continue;
         }
-        if (c == '\t')
-            line.push_back({" ", 1});
-        else if (c >= 32)
+        if (c == '\t' || c >= 32) {
             line.push_back({std::string(1, static_cast<char>(c)), 1});
-        open = open || c == '\t' || c >= 32;
+            open = true;
+        }
         ++i;
     }
     if (open) lines.push_back(line);
     return lines;
 }
 
+inline std::string BytesOf(const Chars& chars) {
+    std::string bytes;
+    for (const Char& ch : chars) bytes += ch.Bytes;
+    return bytes;
+}
+
+// Where a line's text begins for the lines kept as they are: behind every blank, tab and
+// quote mark at its start.
+inline std::size_t KeptTextStart(const Chars& chars) {
+    std::size_t at = 0;
+    while (at < chars.size() && (chars[at].IsBlank() || chars[at].IsTab() || chars[at].Is('>'))) ++at;
+    return at;
+}
+
+inline std::size_t RunAt(const Chars& chars, std::size_t at, char c) {
+    std::size_t run = 0;
+    while (at + run < chars.size() && chars[at + run].Is(c)) ++run;
+    return run;
+}
+
+inline bool HoldsCommentEnd(const Chars& chars, std::size_t from) {
+    for (std::size_t i = from; i + 1 < chars.size(); ++i) {
+        if (chars[i].Is('*') && chars[i + 1].Is('/')) return true;
+    }
+    return false;
+}
+
+// The states that lines kept as they are leave for the lines after them.
+struct KeptState {
+    bool Fence = false;
+    char FenceChar = 0;
+    std::size_t FenceRun = 0;
+    bool Signature = false;
+    bool BlockComment = false;
+};
+
+// Whether the line is kept as it is, the state moved on by it.
+inline bool KeptLine(const Chars& chars, KeptState& state) {
+    if (state.Signature) return true;
+    const std::size_t text = KeptTextStart(chars);
+    const char first = text < chars.size() && chars[text].Bytes.size() == 1 ? chars[text].Bytes[0] : 0;
+    if (state.Fence) {
+        if (first == state.FenceChar && RunAt(chars, text, first) >= state.FenceRun) state.Fence = false;
+        return true;
+    }
+    if (BytesOf(chars) == "-- ") {
+        state.Signature = true;
+        return true;
+    }
+    if (state.BlockComment && HoldsCommentEnd(chars, text)) {
+        state.BlockComment = false;
+        return true;
+    }
+    if ((first == '`' || first == '~') && RunAt(chars, text, first) >= 3) {
+        state = {true, first, RunAt(chars, text, first), false, state.BlockComment};
+        return true;
+    }
+    if (first == '|') return true;
+    if (first != 0 && std::string_view("-=_*~+#").find(first) != std::string_view::npos) {
+        std::size_t marks = 0;
+        bool rule = true;
+        for (std::size_t i = text; i < chars.size(); ++i) {
+            if (chars[i].Is(first)) {
+                ++marks;
+            } else if (!chars[i].IsBlank() && !chars[i].IsTab()) {
+                rule = false;
+            }
+        }
+        if (rule && marks >= 3) return true;
+    }
+    if (first == '/' && text + 1 < chars.size() && chars[text + 1].Is('*')) {
+        if (!HoldsCommentEnd(chars, text + 2)) state.BlockComment = true;
+        return true;
+    }
+    return false;
+}
+
 struct Line {
-    std::string Prefix;       // with the one blank behind its last '>'
-    std::string EmptyPrefix;  // up to its last '>'
+    std::string Prefix;       // with the one blank behind its last '>' or its comment mark
+    std::string EmptyPrefix;  // up to its last '>' or the end of its comment mark
     int Depth = 0;
+    bool Comment = false;
     int Blanks = 0;  // leading blanks behind the prefix
     bool ListItem = false;
     int MarkColumns = 0;  // the mark and the blanks behind it
     Chars Text;           // without leading and trailing blanks
 };
 
-inline Line Parse(const Chars& chars) {
+// Before the line's text a tab moves to the next multiple of 8 columns from the line's
+// start; anywhere else it is a blank.
+inline Chars TabsExpanded(const Chars& chars) {
+    Chars out;
+    std::size_t i = 0;
+    for (; i < chars.size(); ++i) {
+        const Char& ch = chars[i];
+        if (ch.IsTab()) {
+            do {
+                out.push_back({" ", 1});
+            } while (out.size() % 8 != 0);
+        } else if (ch.IsBlank() || (ch.Is('>') && out.size() + 2 <= 255)) {
+            out.push_back(ch);
+        } else {
+            break;
+        }
+    }
+    for (; i < chars.size(); ++i) out.push_back(chars[i].IsTab() ? Char{" ", 1} : chars[i]);
+    return out;
+}
+
+inline Line Parse(const Chars& original, bool blockComment) {
+    const Chars chars = TabsExpanded(original);
     Line line;
     std::size_t quoteEnd = 0;
     for (std::size_t at = 0;;) {
@@ -87,8 +189,25 @@ inline Line Parse(const Chars& chars) {
     }
     for (std::size_t i = 0; i < quoteEnd; ++i) line.EmptyPrefix += chars[i].Bytes;
     std::size_t from = quoteEnd;
+    // A comment mark, where no quote marks stand: a run of one of # ; % (one or more), / or
+    // - (two or more), or * inside a block comment, then a blank or the line's end.
+    if (line.Depth == 0) {
+        std::size_t k = 0;
+        while (k < chars.size() && chars[k].IsBlank()) ++k;
+        const char mark = k < chars.size() && chars[k].Bytes.size() == 1 ? chars[k].Bytes[0] : 0;
+        const bool markChar = mark == '#' || mark == ';' || mark == '%' || mark == '/' || mark == '-' ||
+                              (mark == '*' && blockComment);
+        const std::size_t run = markChar ? RunAt(chars, k, mark) : 0;
+        const std::size_t least = mark == '/' || mark == '-' ? 2 : 1;
+        const bool ends = k + run == chars.size() || chars[k + run].IsBlank();
+        if (run >= least && ends && k + run + 2 <= 255) {
+            line.Comment = true;
+            for (std::size_t i = 0; i < k + run; ++i) line.EmptyPrefix += chars[i].Bytes;
+            from = k + run;
+        }
+    }
     line.Prefix = line.EmptyPrefix;
-    if (line.Depth > 0 && from < chars.size() && chars[from].IsBlank()) {
+    if ((line.Depth > 0 || line.Comment) && from < chars.size() && chars[from].IsBlank()) {
         line.Prefix += ' ';
         ++from;
     }
@@ -101,9 +220,11 @@ inline Line Parse(const Chars& chars) {
     line.Text.assign(chars.begin() + static_cast<std::ptrdiff_t>(from),
                      chars.begin() + static_cast<std::ptrdiff_t>(to));
 
-    // A list mark: - * + or up to nine digits and . or ), then a blank.
+    // A list mark: - * + or up to nine digits and . or ), then a blank; inside a block
+    // comment a * is a comment mark instead.
     std::size_t m = from;
-    if (m < chars.size() && (chars[m].Bytes == "-" || chars[m].Bytes == "*" || chars[m].Bytes == "+")) {
+    const bool starIsMark = blockComment && !line.Comment && line.Depth == 0;
+    if (m < chars.size() && (chars[m].Is('-') || (chars[m].Is('*') && !starIsMark) || chars[m].Is('+'))) {
         ++m;
     } else {
         std::size_t digits = 0;
@@ -129,20 +250,53 @@ inline std::string Blanks(int count) {
     return std::string(static_cast<std::size_t>(std::min(count, 255)), ' ');
 }
 
-// Greedy fill: a word goes on the line with the blanks before it when it fits; a word that
-// fits on no line is cut where the line ends, a character at least on every line.
+// Whether the text spaces its sentences with two blanks: somewhere in its first block a
+// '.', '!' or '?', none or more closing marks, exactly two blanks and a character that is
+// no blank.
+inline bool IsCloser(std::string_view text, std::size_t at, std::size_t& bytes) {
+    if (at < text.size() && std::string_view(")]\"'").find(text[at]) != std::string_view::npos) {
+        bytes = 1;
+        return true;
+    }
+    const std::string_view rest = text.substr(std::min(at, text.size()));
+    bytes = 3;
+    return rest.starts_with("\xE2\x80\x99") || rest.starts_with("\xE2\x80\x9D");
+}
+
+inline bool SpacesSentences(std::string_view window) {
+    for (std::size_t i = 0; i < window.size(); ++i) {
+        if (window[i] != '.' && window[i] != '!' && window[i] != '?') continue;
+        std::size_t j = i + 1;
+        for (std::size_t bytes = 0; IsCloser(window, j, bytes);) j += bytes;
+        if (j + 2 < window.size() && window[j] == ' ' && window[j + 1] == ' ' &&
+            static_cast<uint8_t>(window[j + 2]) > ' ') {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The line's last word ends a sentence: '.', '!' or '?' and none or more closing marks.
+inline bool EndsSentence(const Chars& text) {
+    std::size_t end = text.size();
+    auto closes = [](const Char& ch) {
+        return ch.Is(')') || ch.Is(']') || ch.Is('"') || ch.Is('\'') || ch.Bytes == "\xE2\x80\x99" ||
+               ch.Bytes == "\xE2\x80\x9D";
+    };
+    while (end > 0 && closes(text[end - 1])) --end;
+    return end > 0 && (text[end - 1].Is('.') || text[end - 1].Is('!') || text[end - 1].Is('?'));
+}
+
+// Greedy fill: a word goes on the line with the blanks before it when it fits, or else
+// begins the next line; a word is never cut, and one that fits on no line stands alone on
+// its own, past the width. Inside a word a wide character that follows a wide one (zero-width
+// characters between them belong to the first) begins a piece of its own, which goes on the
+// line or begins the next as a word does, with no blank before it.
 inline void Layout(std::string& out, const Chars& text, const std::string& firstLead,
                    const std::string& nextLead, int width) {
     std::string line = firstLead;
     int col = static_cast<int>(firstLead.size());
-    bool hasWord = false;
-    bool hasChar = false;
-    auto newLine = [&] {
-        out += line + "\r\n";
-        line = nextLead;
-        col = static_cast<int>(nextLead.size());
-        hasWord = hasChar = false;
-    };
+    bool hasPiece = false;
     std::size_t i = 0;
     while (i < text.size()) {
         int blanks = 0;
@@ -151,44 +305,59 @@ inline void Layout(std::string& out, const Chars& text, const std::string& first
             ++i;
         }
         std::size_t end = i;
-        int wordCols = 0;
-        while (end < text.size() && !text[end].IsBlank()) wordCols += text[end++].Columns;
-        if (hasWord) {
-            if (col + blanks + wordCols <= width) {
-                line += std::string(static_cast<std::size_t>(blanks), ' ');
-                col += blanks;
-                for (; i < end; ++i) line += text[i].Bytes;
-                col += wordCols;
-                continue;
+        while (end < text.size() && !text[end].IsBlank()) ++end;
+        for (bool firstPiece = true; i < end; firstPiece = false) {
+            std::size_t next = i;
+            int cols = 0;
+            bool wide = false;
+            do {
+                cols += text[next].Columns;
+                if (text[next].Columns != 0) wide = text[next].Columns == 2;
+                ++next;
+            } while (next < end && !(wide && text[next].Columns == 2));
+            const int before = firstPiece ? blanks : 0;
+            if (hasPiece && col + before + cols > width) {
+                out += line + "\r\n";
+                line = nextLead;
+                col = static_cast<int>(nextLead.size());
+            } else if (hasPiece) {
+                line += std::string(static_cast<std::size_t>(before), ' ');
+                col += before;
             }
-            newLine();
+            for (; i < next; ++i) line += text[i].Bytes;
+            col += cols;
+            hasPiece = true;
         }
-        for (bool first = true; i < end; first = false) {
-            const Char& ch = text[i];
-            const bool fits = (!first && hasChar && ch.Columns == 0) || col + ch.Columns <= width;
-            if (fits || !hasChar) {
-                line += ch.Bytes;
-                col += ch.Columns;
-                hasChar = true;
-                ++i;
-            } else {
-                newLine();
-                first = true;
-            }
-        }
-        hasWord = true;
     }
     out += line + "\r\n";
 }
 
 }  // namespace refill_model
 
-// The refill of the whole input. Every paragraph after the file's first begins with the
-// indent; the lines after a paragraph's first take the second line's leading blanks, or a
-// one-line list item's hang, or the first line's own.
-inline std::string RefillModel(std::string_view input, int width, int indent, bool utf8, bool lfOnly) {
+// The refill tells a line kept as it is from the block that holds the line's start: a line
+// longer than a block is told from the part the block holds, where the model sees all of
+// it. The smallest block that holds each of the input's lines whole, its line end included.
+inline std::size_t BlockForLongestLine(std::string_view input, bool lfOnly) {
+    const std::string_view lineEnd = lfOnly ? "\r\n" : "\r";
+    std::size_t longest = 0;
+    for (std::size_t start = 0; start <= input.size();) {
+        const std::size_t end = std::min(input.find(lineEnd, start), input.size());
+        longest = std::max(longest, end - start);
+        start = end + lineEnd.size();
+    }
+    return longest + 3;
+}
+
+// The refill of the whole input. Lines kept as they are go out as they came; every
+// paragraph after the file's first refilled one begins with the indent; the lines after a
+// paragraph's first take the second line's leading blanks, or a one-line list item's hang,
+// or the first line's own. firstBlock: how much of the input the first block holds, which
+// tells the sentence spacing.
+inline std::string RefillModel(std::string_view input, int width, int indent, bool utf8, bool lfOnly,
+                               std::size_t firstBlock = 65535) {
     using namespace refill_model;
     width = std::clamp(width, indent + 1, 255);
+    const bool spaced = SpacesSentences(input.substr(0, std::min(firstBlock, input.size())));
     std::string out;
     bool open = false;
     bool anyParagraph = false;
@@ -198,6 +367,7 @@ inline std::string RefillModel(std::string_view input, int width, int indent, bo
     int secondBlanks = 0;
     int prevBlanks = 0;
     int paraIndent = 0;
+    bool prevEnds = false;
     auto close = [&] {
         if (!open) return;
         open = false;
@@ -208,18 +378,26 @@ inline std::string RefillModel(std::string_view input, int width, int indent, bo
                first.Prefix + std::string(static_cast<std::size_t>(paraIndent), ' ') + Blanks(first.Blanks),
                first.Prefix + Blanks(next), width);
     };
+    KeptState kept;
     for (const Chars& chars : Lines(input, lfOnly, utf8)) {
-        const Line line = Parse(chars);
+        const bool blockComment = kept.BlockComment;
+        if (KeptLine(chars, kept)) {
+            close();
+            out += BytesOf(chars) + "\r\n";
+            continue;
+        }
+        const Line line = Parse(chars, blockComment);
         if (line.Text.empty()) {
             close();
             out += line.EmptyPrefix + "\r\n";
             continue;
         }
-        if (open && line.Depth == first.Depth && !line.ListItem &&
-            (lines == 1 || line.Blanks == prevBlanks)) {
+        const bool samePrefix = line.Comment == first.Comment && line.Depth == first.Depth &&
+                                (!line.Comment || line.EmptyPrefix == first.EmptyPrefix);
+        if (open && samePrefix && !line.ListItem && (lines == 1 || line.Blanks == prevBlanks)) {
             if (lines == 1) secondBlanks = line.Blanks;
             ++lines;
-            text.push_back({" ", 1});
+            text.insert(text.end(), prevEnds ? 2 : 1, Char{" ", 1});
             text.insert(text.end(), line.Text.begin(), line.Text.end());
         } else {
             close();
@@ -231,6 +409,7 @@ inline std::string RefillModel(std::string_view input, int width, int indent, bo
             anyParagraph = true;
         }
         prevBlanks = line.Blanks;
+        prevEnds = spaced && EndsSentence(line.Text);
     }
     close();
     return out;

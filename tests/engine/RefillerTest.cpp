@@ -49,6 +49,9 @@ struct RefillCase {
     uint16_t Indent;
     bool Utf8;
     std::string Output;
+    // Where the dropped bytes that move the case across a block boundary go in: behind the
+    // first line for the sentence spacing, which the first block tells.
+    bool ShiftBehindFirstLine = false;
 };
 
 const std::vector<RefillCase>& RefillCases() {
@@ -86,12 +89,12 @@ const std::vector<RefillCase>& RefillCases() {
          "> aaaa bbbb\r\n> cccc dddd\r\n> eeee\r\n"},
         {"6: a word fits up to the line length itself", "aaaa bbbb cccc ddddd\n", 20, 0, false,
          "aaaa bbbb cccc ddddd\r\n"},
-        {"6: a word longer than a line is cut where the line ends", "ab abcdefghijklmnopqrstuvwxyz\n", 20, 0,
-         false, "ab\r\nabcdefghijklmnopqrst\r\nuvwxyz\r\n"},
+        {"6: a word longer than a line stands alone on its line, whole", "ab abcdefghijklmnopqrstuvwxyz c\n", 20,
+         0, false, "ab\r\nabcdefghijklmnopqrstuvwxyz\r\nc\r\n"},
         {"6: the blanks before a word that goes on go with the line", "aaaaaaaaaaaaaaaaaaa    bb\n", 20, 0,
          false, "aaaaaaaaaaaaaaaaaaa\r\nbb\r\n"},
-        {"6: a lead as wide as the line leaves a character a line", "             ab\n", 12, 0, false,
-         "             a\r\n             b\r\n"},
+        {"6: a lead as wide as the line leaves a word a line", "             ab cd\n", 12, 0, false,
+         "             ab\r\n             cd\r\n"},
         {"7: an empty line is its prefix without blanks, once a line", "a\n\n  \n> \n >  > \nb\n", 20, 3,
          false, "a\r\n\r\n\r\n>\r\n >  >\r\n   b\r\n"},
         {"8: every paragraph after the file's first takes the indent", "one\ntwo\n\nthree\n- four five six\n",
@@ -104,11 +107,60 @@ const std::vector<RefillCase>& RefillCases() {
          "\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\n", 11, 0, true,
          "\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\r\n\xe5\xad\x97\r\n"},
         {"UTF-8: a combining mark stays with its letter",
-         "eeeeeeeeeee\xcc\x81"
-         "e\n",
-         11, 0, true, "eeeeeeeeeee\xcc\x81\r\ne\r\n"},
+         "aaaaa eeeee\xcc\x81"
+         " e\n",
+         11, 0, true, "aaaaa eeeee\xcc\x81\r\ne\r\n"},
         {"UTF-8: a zero-width joiner takes no column", "abcdefghijk\xe2\x80\x8d l\n", 11, 0, true,
          "abcdefghijk\xe2\x80\x8d\r\nl\r\n"},
+        {"comment: a # comment keeps its mark on every line", "# one two three four five six\n# seven eight\n",
+         20, 0, false, "# one two three four\r\n# five six seven\r\n# eight\r\n"},
+        {"comment: marks of // /// ;; % and --, each its own paragraph", "// a\n// b\n/// c\n;; d\n% e\n-- f\n", 20,
+         0, false, "// a b\r\n/// c\r\n;; d\r\n% e\r\n-- f\r\n"},
+        {"comment: no mark without a blank behind it", "#include <x>\n#!/bin/sh\n//x\n%d\n--help\n", 60, 0, false,
+         "#include <x> #!/bin/sh //x %d --help\r\n"},
+        {"comment: blanks before the mark are the prefix's, those after it the line's", "  # a\n  #   b\n  # c\n",
+         20, 0, false, "  # a b\r\n  # c\r\n"},
+        {"comment: behind a quote a # is text", "> # a\n> # b\n", 20, 0, false, "> # a # b\r\n"},
+        {"comment: another mark, or the same behind other blanks, begins a paragraph", "# a\n## b\n # c\n#d\n", 20,
+         0, false, "# a\r\n## b\r\n # c\r\n#d\r\n"},
+        {"comment: a mark alone is an empty line, written as the mark", "# a\n#\n#   \n# b\n--", 20, 0, false,
+         "# a\r\n#\r\n#\r\n# b\r\n--\r\n"},
+        {"comment: a list inside a comment", "# - one two three\n#   four\n", 14, 0, false,
+         "# - one two\r\n#   three four\r\n"},
+        {"comment: a block comment's first and last lines kept, its * lines refilled",
+         "/* Start\n * one two three four five\n * six\n */\nx\n", 20, 0, false,
+         "/* Start\r\n * one two three\r\n * four five six\r\n */\r\nx\r\n"},
+        {"comment: outside a block comment * is a list mark, and /* */ on one line opens none",
+         "/** one */\n * a\n * b\n", 20, 0, false, "/** one */\r\n * a\r\n * b\r\n"},
+        {"kept: a fence keeps its lines as they are up to a fence as long", "text\n```ini\n[site]  \n\tlocal = x\n``\n```\nafter\nmore\n",
+         20, 0, false, "text\r\n```ini\r\n[site]  \r\n\tlocal = x\r\n``\r\n```\r\nafter more\r\n"},
+        {"kept: a shorter fence closes none, and an open one runs to the end", "~~~~\na\n~~~\nb\n", 20, 0, false,
+         "~~~~\r\na\r\n~~~\r\nb\r\n"},
+        {"kept: table rows", "| a | b |\n|---|---:|\n| 1 | 2 |\ntext\n", 8, 0, false,
+         "| a | b |\r\n|---|---:|\r\n| 1 | 2 |\r\ntext\r\n"},
+        {"kept: rules of one mark, blanks between allowed", "a\n---\nb\n* * *\n=====\n_ _ _\n#####\n+++\n~~ ~\nc\n", 20, 0,
+         false, "a\r\n---\r\nb\r\n* * *\r\n=====\r\n_ _ _\r\n#####\r\n+++\r\n~~ ~\r\nc\r\n"},
+        {"kept: the signature and every line after it", "Thanks,\nAnn\n-- \nAnn Example\nexample.org\n", 40, 0, false,
+         "Thanks, Ann\r\n-- \r\nAnn Example\r\nexample.org\r\n"},
+        {"kept: inside quotes too, the quote as it came", "> ```\n>  code  \n> ```\n> a\n> b\n", 20, 0, false,
+         "> ```\r\n>  code  \r\n> ```\r\n> a b\r\n"},
+        {"kept: a kept line is no paragraph, the indent waits for the first refilled", "---\none\n\ntwo\n", 20, 3,
+         false, "---\r\none\r\n\r\n   two\r\n"},
+        {"kept: the bytes the mode drops go from a kept line too", "```\n\x01" "a\x7f\tb\xc3\xa9\n```\n", 20, 0, false,
+         "```\r\na\x7f\tb\r\n```\r\n"},
+        {"whole words: no break between a wide character and another", "xxxx \xe6\xbc\xa2" "a\xe6\xbc\xa2\xe6\xbc\xa2\n",
+         8, 0, true, "xxxx\r\n\xe6\xbc\xa2" "a\xe6\xbc\xa2\xe6\xbc\xa2\r\n"},
+        {"sentences: two blanks where the text spaces its sentences so", "One.  Two\nends here.\nThree\nwhy?\"\nFour\n",
+         60, 0, false, "One.  Two ends here.  Three why?\"  Four\r\n", true},
+        {"sentences: one blank where it does not", "One. Two\nends here.\nThree\n", 60, 0, false,
+         "One. Two ends here. Three\r\n", true},
+        {"sentences: the blanks where a line breaks are dropped", "Aaaa.  Bbbb\ncc.\ndd\n", 8, 0, false,
+         "Aaaa.\r\nBbbb cc.\r\ndd\r\n", true},
+        {"tabs: a tab before the text moves to the next multiple of 8", "\tone two\n\tthree\n", 20, 0, false,
+         "        one two\r\n        three\r\n"},
+        {"tabs: stops count from the line's start, quote marks too", "> \ta\n>\tb\n  \tc\n", 20, 0, false,
+         ">       a b\r\n        c\r\n"},
+        {"tabs: behind a mark or in the text a tab is a blank", "#\tx\ty\n", 20, 0, false, "# x y\r\n"},
         {"UTF-8: bytes outside a sequence and C1 controls go",
          "a\xff"
          "b\xc3(\xc2\x85"
@@ -126,8 +178,10 @@ TEST(RefillerTest, EachRuleInBothTextFormsWithEveryByteAtABlockBoundary) {
             EXPECT_EQ(Difference(RefillModel(input, c.Width, c.Indent, c.Utf8, lfOnly), c.Output), "") << "model";
             // Dropped bytes in front move every byte of the case across the boundary of
             // the smallest buffer in turn.
+            const std::size_t at = c.ShiftBehindFirstLine ? input.find('\n') + 1 : 0;
             for (std::size_t shift = 0; shift <= MinBufSizeBytes; ++shift) {
-                const std::string shifted = std::string(shift, '\x01') + input;
+                std::string shifted = input;
+                shifted.insert(at, shift, '\x01');
                 BlockRunStats stats;
                 const std::string out =
                     Refill(shifted, {.Width = c.Width, .Indent = c.Indent, .Utf8 = c.Utf8, .LfOnly = lfOnly},
@@ -163,6 +217,10 @@ TEST(RefillerTest, MatchesTheModelOnHardWrappedText) {
         {"mail", WrappedMail, false},
         {"letter", Utf8Letter, true},
         {"letter without UTF-8", Utf8Letter, false},
+        {"shell comments", ShellComments, false},
+        {"C and C++ comments", CComments, true},
+        {"Markdown", MarkdownReadme, true},
+        {"mail with a signature", MailWithSignature, false},
     };
     for (const FixtureRun& f : fixtures) {
         const std::string input = FromLfText(f.Text);
@@ -173,7 +231,7 @@ TEST(RefillerTest, MatchesTheModelOnHardWrappedText) {
                         const RefillRun run{static_cast<int16_t>(width), static_cast<uint16_t>(indent),
                                             f.Utf8, lfOnly, bufSize};
                         ASSERT_EQ(
-                            Difference(Refill(input, run), RefillModel(input, width, indent, f.Utf8, lfOnly)),
+                            Difference(Refill(input, run), RefillModel(input, width, indent, f.Utf8, lfOnly, bufSize)),
                             "")
                             << f.Name << ", width " << width << ", indent " << indent << ", buffer "
                             << bufSize;
@@ -189,14 +247,17 @@ TEST(RefillerTest, MatchesTheModelOnHardWrappedText) {
 }
 
 // Lines as hard-wrapped text has them, with what makes refill hard: quotes of every depth,
-// list marks and near-marks, runs of blanks and tabs, long words, UTF-8 of every width,
-// bytes that are no UTF-8, lone CRs, dropped bytes, and no line end at the very end.
+// list marks and near-marks, comment marks and near-marks, block comments, fences, table
+// rows, rules and now and then a signature, sentences spaced with one blank or two, runs of
+// blanks and tabs, long words, UTF-8 of every width, bytes that are no UTF-8, lone CRs,
+// dropped bytes, and no line end at the very end.
 std::string RandomWrapped(std::mt19937& random, std::size_t approxBytes, bool utf8) {
     auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
     static const char* const words[] = {
         "the", "a",        "of",  "mail", "quoted",
         "x",   "list-ish", "1.5", "-",    "*",
-        "12)", "3.",       "+",   ">",    "verylongwordthatgoesonandonpastanyline"};
+        "12)", "3.",       "+",   ">",    "verylongwordthatgoesonandonpastanyline",
+        "end.", "(so.)", "why?\"", "#", "//", "*/", "/*", "|", "```", "--", "x.\xe2\x80\x99"};
     static const char* const utf8Words[] = {"caf\xc3\xa9",
                                             "\xce\xb1\xce\xb2\xce\xb3",
                                             "\xe6\xbc\xa2\xe5\xad\x97",
@@ -215,14 +276,24 @@ std::string RandomWrapped(std::mt19937& random, std::size_t approxBytes, bool ut
         if (quotes > 0 && pick(0, 1) == 0) text += ' ';
         text.append(static_cast<std::size_t>(pick(0, 4) < 3 ? 0 : pick(1, 6)), pick(0, 5) == 0 ? '\t' : ' ');
         if (pick(0, 6) == 0) text += pick(0, 1) == 0 ? "- " : "10. ";
+        // The starts of comments and of lines kept as they are, and their near-misses.
+        static const char* const starts[] = {"# ", "## ", "#", "// ", "/// ", "/x", "; ", "% ", "-- ", "--",
+                                             "#include ", "/* ", "/** a */ ", " * ", " *", " */", "*/ ",
+                                             "```", "~~~~ ", "`` ", "| a | b |", "---", "* * *", "===",
+                                             "-\t-\t-", "\t# ", "\t", " \t", ">\t", "#\t"};
+        if (pick(0, 3) == 0) text += starts[pick(0, 29)];
+        if (pick(0, 400) == 0) {
+            text += "-- \r\n";
+            continue;
+        }
         const int lineWords = pick(0, 9) == 0 ? 0 : pick(1, 14);
         for (int w = 0; w < lineWords; ++w) {
-            if (w > 0) text.append(static_cast<std::size_t>(pick(0, 5) == 0 ? pick(2, 4) : 1), ' ');
+            if (w > 0) text.append(static_cast<std::size_t>(pick(0, 5) == 0 ? pick(2, 4) : pick(0, 3) == 0 ? 2 : 1), ' ');
             const int kind = pick(0, 19);
             if (kind < 13) {
                 for (int i = pick(1, 9); i > 0; --i) text += static_cast<char>('a' + pick(0, 25));
             } else if (kind < 16) {
-                text += words[pick(0, 14)];
+                text += words[pick(0, 25)];
             } else if (kind < 19) {
                 text += utf8 || pick(0, 1) == 0 ? utf8Words[pick(0, 9)] : "\x80\xfe";
             } else {
@@ -233,7 +304,7 @@ std::string RandomWrapped(std::mt19937& random, std::size_t approxBytes, bool ut
         if (pick(0, 3) == 0) text += "  ";
         text += "\r\n";
     }
-    if (pick(0, 1) == 0) text.resize(text.size() - 2);
+    if (text.size() >= 2 && pick(0, 1) == 0) text.resize(text.size() - 2);
     return text;
 }
 
@@ -250,12 +321,12 @@ TEST(RefillerTest, MatchesTheModelOnRandomText) {
         run.Indent = static_cast<uint16_t>(std::uniform_int_distribution<int>(0, 10)(random));
         run.Utf8 = utf8;
         run.LfOnly = round % 4 < 2;
-        run.BufSize = static_cast<uint16_t>(
-            round % 10 == 0 ? input.size() + 300
-                            : std::uniform_int_distribution<int>(MinBufSizeBytes, 1500)(random));
+        run.BufSize = static_cast<uint16_t>(std::max<std::size_t>(
+            round % 10 == 0 ? input.size() + 300 : std::uniform_int_distribution<int>(MinBufSizeBytes, 1500)(random),
+            BlockForLongestLine(input, run.LfOnly)));
         BlockRunStats stats;
         const std::string out = Refill(input, run, &stats);
-        ASSERT_EQ(Difference(out, RefillModel(input, run.Width, run.Indent, utf8, run.LfOnly)), "")
+        ASSERT_EQ(Difference(out, RefillModel(input, run.Width, run.Indent, utf8, run.LfOnly, run.BufSize)), "")
             << "round " << round << ", width " << run.Width << ", indent " << run.Indent << ", buffer "
             << run.BufSize << ", UTF-8 " << utf8 << ", LF-only " << run.LfOnly;
         ASSERT_EQ(stats.BytesTaken, input.size()) << "round " << round;
@@ -318,6 +389,36 @@ TEST(RefillerTest, PastItsLimitsTheRefillLosesNoTextAndStaysWithinTheLine) {
     EXPECT_NE(out.find("\r\n  w"), std::string::npos);
     const std::size_t lastLine = out.rfind("\r\n", out.size() - 3) + 2;
     EXPECT_EQ(out.substr(lastLine), "the line\r\n");
+}
+
+// A word is never cut, however far it passes the line's bytes: a URL, a word of letters of
+// two bytes each, in a paragraph's first line and in a later one, behind a long lead; and a
+// letter with thousands of combining marks that begins its line (behind a word the line
+// would end there once its bytes are used up).
+TEST(RefillerTest, AWordPastTheLinesBytesStaysWhole) {
+    const std::string url = "https://example.org/" + std::string(9000, 'x');
+    std::string letters;
+    for (int i = 0; i < 5000; ++i) letters += "\xc3\xa9";
+    std::string marked = "a";
+    for (int i = 0; i < 3000; ++i) marked += "\xcc\x81";
+    const std::string quote = std::string(40, '>') + " ";
+    std::vector<std::string> inputs = {marked + " and more\r\n", "one\r\n\r\n" + marked + "\r\n"};
+    for (const std::string& word : {url, letters}) {
+        for (const std::string& input :
+             {"see " + word + " and more\r\n", "one\r\ntwo " + word + " three\r\n", quote + "x\r\n" + quote + word + "\r\n"}) {
+            inputs.push_back(input);
+        }
+    }
+    for (const std::string& input : inputs) {
+        for (const uint16_t bufSize : {MinBufSizeBytes, uint16_t{4096}, uint16_t{65535}}) {
+            BlockRunStats stats;
+            const std::string out = Refill(input, {.Width = 20, .Utf8 = true, .BufSize = bufSize}, &stats);
+            ASSERT_EQ(Difference(out, RefillModel(input, 20, 0, true, false, bufSize)), "")
+                << input.size() << " bytes, buffer " << bufSize;
+            ASSERT_TRUE(stats.ContractKept);
+            ASSERT_EQ(stats.BytesTaken, input.size());
+        }
+    }
 }
 
 TEST(RefillerTest, SetupRefillStartsAFreshRunWhateverTheLastOneLeft) {

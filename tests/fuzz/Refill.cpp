@@ -4,8 +4,10 @@
 // and the LF-only form (bit 1), bytes 3 and 4 the buffer size (the workable minimum up to
 // 4 KiB, so that block boundaries fall everywhere); the rest, at most 2 KiB, is the input:
 // short enough that no first line passes the hold and no run of zero-width characters the
-// line's bytes, the two limits where the refill parts from the model on purpose.
+// line's bytes, and a buffer that holds its longest line whole, so that a line kept as it is
+// is told from all of it: the limits where the refill parts from the model on purpose.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -34,9 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const auto indent = static_cast<uint16_t>(data[1] % 11);
     const bool utf8 = (data[2] & 1) != 0;
     const bool lfOnly = (data[2] & 2) != 0;
-    const auto bufSize = static_cast<uint16_t>(
-        MinBufSizeBytes + (data[3] | data[4] << 8) % (MaxFuzzBufSizeBytes - MinBufSizeBytes + 1));
     const std::string_view input(reinterpret_cast<const char*>(data + 5), size - 5);
+    const auto bufSize = static_cast<uint16_t>(std::max<std::size_t>(
+        MinBufSizeBytes + (data[3] | data[4] << 8) % (MaxFuzzBufSizeBytes - MinBufSizeBytes + 1),
+        BlockForLongestLine(input, lfOnly)));
 
     // The program's object is static; one from the heap serves the same.
     static const auto filter = std::make_unique<Refiller>();
@@ -47,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FUZZ_CHECK(stats.ContractKept, "a pass left InPos or OutCount past the buffers, or took nothing");
     FUZZ_CHECK(stats.BytesTaken == input.size(), "%zu of %zu input bytes taken", stats.BytesTaken,
                input.size());
-    const std::string difference = Difference(out, RefillModel(input, lineLength, indent, utf8, lfOnly));
+    const std::string difference = Difference(out, RefillModel(input, lineLength, indent, utf8, lfOnly, bufSize));
     FUZZ_CHECK(difference.empty(), "line length %d, indent %u, UTF-8 %d, LF-only %d, buffer %u: %s",
                int{lineLength}, unsigned{indent}, int{utf8}, int{lfOnly}, unsigned{bufSize},
                difference.c_str());

@@ -1,0 +1,65 @@
+// The text's own sentence spacing. A sentence ends in a word that ends in '.', '!' or '?',
+// followed by none or more closing marks; a text that puts two blanks behind such a word
+// inside a line in its first block has its lines that end a sentence joined to the next
+// with two blanks, so that the spacing stays the same where a line ended. The blanks where
+// a line is broken are dropped, as ever.
+
+#include "common/Blank.h"
+#include "engine/Refiller.h"
+
+namespace {
+
+bool EndsSentence(uint8_t c) { return c == '.' || c == '!' || c == '?'; }
+
+bool ClosesAscii(uint8_t c) { return c == ')' || c == ']' || c == '"' || c == '\''; }
+
+// The closing quotation marks U+2019 and U+201D, as UTF-8 encodes them: E2 80 99 and E2 80 9D.
+constexpr uint8_t QuoteLead = 0xE2;
+constexpr uint8_t QuoteSecond = 0x80;
+bool ClosesUtf8(const uint8_t* bytes, uint32_t count) {
+    return count == 3 && bytes[0] == QuoteLead && bytes[1] == QuoteSecond && (bytes[2] == 0x99 || bytes[2] == 0x9D);
+}
+
+// How many bytes of a closing mark end the count bytes at text; 0 for none.
+uint32_t CloserBefore(const uint8_t* text, uint32_t count) {
+    if (count > 0 && ClosesAscii(text[count - 1])) return 1;
+    if (count >= 3 && ClosesUtf8(text + count - 3, 3)) return 3;
+    return 0;
+}
+
+}  // namespace
+
+bool Refiller::SpacesSentences(const uint8_t* text, uint32_t count) {
+    // Two blanks, then a character that is no blank, behind a sentence's end.
+    for (uint32_t at = 1; at + 2 < count; ++at) {
+        if (text[at] != Blank || text[at + 1] != Blank || text[at + 2] == Blank || text[at + 2] < Blank) continue;
+        uint32_t end = at;
+        for (uint32_t closer = CloserBefore(text, end); closer != 0; closer = CloserBefore(text, end)) end -= closer;
+        if (end > 0 && EndsSentence(text[end - 1])) return true;
+        ++at;
+    }
+    return false;
+}
+
+void Refiller::TrackSentence(const uint8_t* text, uint32_t count) {
+    // Printable ASCII: what counts is the run's last word, and whether blanks follow it.
+    uint32_t end = count;
+    while (end > 0 && text[end - 1] == Blank) --end;
+    if (end > 0) {
+        uint32_t at = end;
+        while (at > 0 && ClosesAscii(text[at - 1])) --at;
+        if (at > 0) {
+            LastWordEnds = EndsSentence(text[at - 1]);
+        } else if (AfterBlank) {
+            LastWordEnds = false;  // a word of closing marks alone
+        }
+        AfterBlank = false;
+    }
+    if (end < count) AfterBlank = true;
+}
+
+void Refiller::TrackSentenceChar(const uint8_t* bytes, uint32_t count) {
+    // A closing mark goes on with the word before it; any other character ends no sentence.
+    if (!ClosesUtf8(bytes, count) || AfterBlank) LastWordEnds = false;
+    AfterBlank = false;
+}
