@@ -83,7 +83,9 @@ Refiller::LineClass Refiller::ClassifyLine(uint32_t start) {
     uint32_t at = start;
     int c = Next(at);
     const bool bare = !IsBlank(c) && c != Quote;
+    bool quoted = false;
     while (IsBlank(c) || c == Quote) {
+        quoted = quoted || c == Quote;
         SkipKept(at);
         c = Next(at);
     }
@@ -124,6 +126,10 @@ Refiller::LineClass Refiller::ClassifyLine(uint32_t start) {
     if (IsRuleMark(c)) {
         const LineClass rule = RuleRest(at, c);
         if (rule != LineClass::Refilled) return rule;
+    }
+    if (!quoted) {
+        const LineClass banner = CommentBanner(at, c);
+        if (banner != LineClass::Refilled) return banner;
     }
     if (c == '/') {
         uint32_t after = at;
@@ -179,6 +185,27 @@ Refiller::LineClass Refiller::RuleRest(uint32_t pos, int mark) const {
         SkipKept(pos);
     }
     return marks >= LeastRule ? LineClass::Kept : LineClass::Refilled;
+}
+
+Refiller::LineClass Refiller::CommentBanner(uint32_t pos, int mark) const {
+    // A comment line whose text is a rule ("# ------"), as scripts head their parts.
+    const bool markChar = mark == '#' || mark == ';' || mark == '%' || mark == '/' || mark == '-' ||
+                          (mark == '*' && InBlockComment);
+    if (!markChar) return LineClass::Refilled;
+    uint32_t run = 0;
+    int c = Next(pos);
+    for (; c == mark; c = Next(pos)) {
+        ++run;
+        SkipKept(pos);
+    }
+    if (c == BlockEndChar) return LineClass::Wait;
+    if (run < (mark == '/' || mark == '-' ? 2u : 1u) || !IsBlank(c)) return LineClass::Refilled;
+    while (IsBlank(c)) {
+        SkipKept(pos);
+        c = Next(pos);
+    }
+    if (c == BlockEndChar) return LineClass::Wait;
+    return IsRuleMark(c) ? RuleRest(pos, c) : LineClass::Refilled;
 }
 
 Refiller::LineClass Refiller::HoldsCommentEnd(uint32_t pos, bool& holds) const {

@@ -82,6 +82,11 @@ public:
             }
         }
     }
+    // The text fed so far (a list item's mark and the blanks behind it) leaves no place to
+    // break before the word that comes next, unless the mark itself filled the line.
+    void GlueNextWord() {
+        if (Bytes > LeadBytes && Pend[Bytes - 1] == Blank) WordEnd = WordEndCols = 0;
+    }
     // The paragraph ended: its last line goes out.
     void FinishLine();
     // A line of its own (an empty line's prefix), ended by CR LF.

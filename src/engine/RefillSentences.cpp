@@ -30,9 +30,11 @@ uint32_t CloserBefore(const uint8_t* text, uint32_t count) {
 }  // namespace
 
 bool Refiller::SpacesSentences(const uint8_t* text, uint32_t count) {
-    // Two blanks, then a character that is no blank, behind a sentence's end.
+    // Two blanks (a tab reads as one), then a character that is no blank, behind a
+    // sentence's end.
+    const auto blank = [](uint8_t c) { return c == Blank || c == Tab; };
     for (uint32_t at = 1; at + 2 < count; ++at) {
-        if (text[at] != Blank || text[at + 1] != Blank || text[at + 2] == Blank || text[at + 2] < Blank) continue;
+        if (!blank(text[at]) || !blank(text[at + 1]) || text[at + 2] <= Blank) continue;
         uint32_t end = at;
         for (uint32_t closer = CloserBefore(text, end); closer != 0; closer = CloserBefore(text, end)) end -= closer;
         if (end > 0 && EndsSentence(text[end - 1])) return true;

@@ -33,7 +33,7 @@ void Refiller::SetupRefill(int16_t lineLength, uint16_t indentSize, bool utf8) {
     SpacingKnown = SentenceSpacing = LastWordEnds = false;
     JoinBlanks = 1;
     Holding = HoldInBlock = false;
-    HoldBytes = HoldFrom = ReplayPos = 0;
+    HoldBytes = HoldFrom = ReplayPos = HeldMarkBytes = 0;
     StepCount = StepPos = 0;
     EndStage = 0;
 }
@@ -110,11 +110,17 @@ bool Refiller::RunPending() {
 
 bool Refiller::RunStep(Step step) {
     switch (step) {
-        case Step::Replay:
+        case Step::Replay: {
+            // A list item's mark and the word behind it stay on one line, whatever the
+            // word's width: the mark goes first, and leaves no place to break behind it.
+            const uint32_t mark = std::min(HeldMarkBytes, HoldBytes);
+            const uint32_t end = ReplayPos < mark ? mark : HoldBytes;
             // Text held where the block has it came in clean runs alone.
-            ReplayPos += HoldInBlock ? Fill.FeedAscii(HeldText() + ReplayPos, HoldBytes - ReplayPos)
-                                     : Fill.Feed(HeldText() + ReplayPos, HoldBytes - ReplayPos);
+            ReplayPos += HoldInBlock ? Fill.FeedAscii(HeldText() + ReplayPos, end - ReplayPos)
+                                     : Fill.Feed(HeldText() + ReplayPos, end - ReplayPos);
+            if (ReplayPos == HeldMarkBytes && end == mark) Fill.GlueNextWord();
             return ReplayPos == HoldBytes;
+        }
         case Step::CloseLine:
             Fill.FinishLine();
             return true;
@@ -258,6 +264,8 @@ void Refiller::OpenParagraph() {
     Fill.StartParagraph(ParaPrefix.data(), ParaPrefixBytes, indent + blanks);
     // A list item's later lines begin where the text behind its mark does.
     OwnRuleBlanks = Head.MarkState == Mark::Blanks ? indent + blanks + Head.TextBytes : LineBlanks;
+    // The first line's list mark, which its replay keeps with the word behind it.
+    HeldMarkBytes = Head.MarkState == Mark::Blanks ? Head.TextBytes : 0;
     Holding = true;
     HoldInBlock = false;
     HoldBytes = 0;

@@ -118,6 +118,8 @@ private:
     LineClass IsSignature(uint32_t pos) const;
     // The rest of the line from pos is blanks and mark alone, three of it or more.
     LineClass RuleRest(uint32_t pos, int mark) const;
+    // A comment mark at pos and a rule behind it: a banner, kept as it is.
+    LineClass CommentBanner(uint32_t pos, int mark) const;
     // Whether the rest of the line from pos holds "*/"; Wait for the next block.
     LineClass HoldsCommentEnd(uint32_t pos, bool& holds) const;
     // A step through a kept line's bytes: Taken to go on, Wait for the next block,
@@ -195,6 +197,8 @@ private:
     bool HoldInBlock = false;
     uint32_t HoldFrom = 0;
     uint32_t ReplayPos = 0;
+    // The held line's first bytes that are its list mark, with the blanks behind it.
+    uint32_t HeldMarkBytes = 0;
 
     std::array<Step, 8> Steps{};
     uint32_t StepCount = 0;

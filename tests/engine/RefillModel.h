@@ -99,6 +99,22 @@ struct KeptState {
     bool BlockComment = false;
 };
 
+// Three or more of one of the rule's marks from at to the line's end, blanks between them
+// allowed, nothing else.
+inline bool IsRule(const Chars& chars, std::size_t at) {
+    const char first = at < chars.size() && chars[at].Bytes.size() == 1 ? chars[at].Bytes[0] : 0;
+    if (first == 0 || std::string_view("-=_*~+#").find(first) == std::string_view::npos) return false;
+    std::size_t marks = 0;
+    for (std::size_t i = at; i < chars.size(); ++i) {
+        if (chars[i].Is(first)) {
+            ++marks;
+        } else if (!chars[i].IsBlank() && !chars[i].IsTab()) {
+            return false;
+        }
+    }
+    return marks >= 3;
+}
+
 // Whether the line is kept as it is, the state moved on by it.
 inline bool KeptLine(const Chars& chars, KeptState& state) {
     if (state.Signature) return true;
@@ -121,17 +137,18 @@ inline bool KeptLine(const Chars& chars, KeptState& state) {
         return true;
     }
     if (first == '|') return true;
-    if (first != 0 && std::string_view("-=_*~+#").find(first) != std::string_view::npos) {
-        std::size_t marks = 0;
-        bool rule = true;
-        for (std::size_t i = text; i < chars.size(); ++i) {
-            if (chars[i].Is(first)) {
-                ++marks;
-            } else if (!chars[i].IsBlank() && !chars[i].IsTab()) {
-                rule = false;
-            }
-        }
-        if (rule && marks >= 3) return true;
+    if (IsRule(chars, text)) return true;
+    // A comment mark with a rule behind it, where no quote mark stands: a banner.
+    bool quoted = false;
+    for (std::size_t i = 0; i < text; ++i) quoted = quoted || chars[i].Is('>');
+    const bool markChar = first == '#' || first == ';' || first == '%' || first == '/' || first == '-' ||
+                          (first == '*' && state.BlockComment);
+    const std::size_t run = markChar ? RunAt(chars, text, first) : 0;
+    if (!quoted && run >= (first == '/' || first == '-' ? 2u : 1u) && text + run < chars.size() &&
+        (chars[text + run].IsBlank() || chars[text + run].IsTab())) {
+        std::size_t rule = text + run;
+        while (rule < chars.size() && (chars[rule].IsBlank() || chars[rule].IsTab())) ++rule;
+        if (IsRule(chars, rule)) return true;
     }
     if (first == '/' && text + 1 < chars.size() && chars[text + 1].Is('*')) {
         if (!HoldsCommentEnd(chars, text + 2)) state.BlockComment = true;
@@ -251,8 +268,8 @@ inline std::string Blanks(int count) {
 }
 
 // Whether the text spaces its sentences with two blanks: somewhere in its first block a
-// '.', '!' or '?', none or more closing marks, exactly two blanks and a character that is
-// no blank.
+// '.', '!' or '?', none or more closing marks, exactly two blanks (or tabs) and a character
+// that is no blank.
 inline bool IsCloser(std::string_view text, std::size_t at, std::size_t& bytes) {
     if (at < text.size() && std::string_view(")]\"'").find(text[at]) != std::string_view::npos) {
         bytes = 1;
@@ -268,7 +285,8 @@ inline bool SpacesSentences(std::string_view window) {
         if (window[i] != '.' && window[i] != '!' && window[i] != '?') continue;
         std::size_t j = i + 1;
         for (std::size_t bytes = 0; IsCloser(window, j, bytes);) j += bytes;
-        if (j + 2 < window.size() && window[j] == ' ' && window[j + 1] == ' ' &&
+        const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+        if (j + 2 < window.size() && blank(window[j]) && blank(window[j + 1]) &&
             static_cast<uint8_t>(window[j + 2]) > ' ') {
             return true;
         }
@@ -292,8 +310,10 @@ inline bool EndsSentence(const Chars& text) {
 // its own, past the width. Inside a word a wide character that follows a wide one (zero-width
 // characters between them belong to the first) begins a piece of its own, which goes on the
 // line or begins the next as a word does, with no blank before it.
+// glue: where the word behind a list item's mark begins, which stays on the mark's line
+// whatever its width while a blank behind the mark fits there; npos for none.
 inline void Layout(std::string& out, const Chars& text, const std::string& firstLead,
-                   const std::string& nextLead, int width) {
+                   const std::string& nextLead, int width, std::size_t glue = std::string::npos) {
     std::string line = firstLead;
     int col = static_cast<int>(firstLead.size());
     bool hasPiece = false;
@@ -316,7 +336,13 @@ inline void Layout(std::string& out, const Chars& text, const std::string& first
                 ++next;
             } while (next < end && !(wide && text[next].Columns == 2));
             const int before = firstPiece ? blanks : 0;
-            if (hasPiece && col + before + cols > width) {
+            const bool behindMark = glue != std::string::npos && i >= glue;
+            if (behindMark) glue = std::string::npos;
+            const bool glued = behindMark && col < width;
+            if (glued && hasPiece) {
+                line += std::string(static_cast<std::size_t>(std::min(before, width - col)), ' ');
+                col += std::min(before, width - col);
+            } else if (hasPiece && col + before + cols > width) {
                 out += line + "\r\n";
                 line = nextLead;
                 col = static_cast<int>(nextLead.size());
@@ -374,9 +400,12 @@ inline std::string RefillModel(std::string_view input, int width, int indent, bo
         const int next = lines >= 2       ? secondBlanks
                          : first.ListItem ? paraIndent + std::min(first.Blanks, 255) + first.MarkColumns
                                           : first.Blanks;
+        const std::size_t glue = first.ListItem && first.Text.size() > static_cast<std::size_t>(first.MarkColumns)
+                                     ? static_cast<std::size_t>(first.MarkColumns)
+                                     : std::string::npos;
         Layout(out, text,
                first.Prefix + std::string(static_cast<std::size_t>(paraIndent), ' ') + Blanks(first.Blanks),
-               first.Prefix + Blanks(next), width);
+               first.Prefix + Blanks(next), width, glue);
     };
     KeptState kept;
     for (const Chars& chars : Lines(input, lfOnly, utf8)) {
