@@ -122,7 +122,7 @@ TEST(Join, WithUtf8EveryLengthIsInColumns) {
 }
 
 // The texts developers refill most, as a filter from an editor would take them: a shell
-// comment keeps its marks, C's block comment its stars and its first and last lines,
+// comment keeps its marks, a block comment its stars and its first and last lines,
 // Markdown its heading, fence, table and rule, a URL stays whole, and a mail its signature
 // and its two blanks behind each sentence.
 TEST(Join, CommentsMarkdownAndMailStayWhole) {
@@ -134,9 +134,9 @@ TEST(Join, CommentsMarkdownAndMailStayWhole) {
     const Case cases[] = {
         {"shell", "#!/bin/sh\n# Copies the site to the host and keeps\n# seven copies.\nset -eu\n",
          "#!/bin/sh\n# Copies the site to the host\n# and keeps seven copies.\nset -eu\n"},
-        {"C", "/*\n * The ring keeps the last samples of\n * each channel.\n */\nint x;\n",
+        {"block comment", "/*\n * The ring keeps the last samples of\n * each channel.\n */\nint x;\n",
          "/*\n * The ring keeps the last\n * samples of each channel.\n */\nint x;\n"},
-        {"C++", "// Returns the sample at i, or -1\n// when there is none.\n",
+        {"line comments", "// Returns the sample at i, or -1\n// when there is none.\n",
          "// Returns the sample at i, or\n// -1 when there is none.\n"},
         {"Markdown",
          "## Installing\nRun the script:\n```sh\n./install.sh --prefix ~/.local\n```\n| a | b |\n|---|---|\n"

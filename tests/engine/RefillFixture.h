@@ -69,9 +69,10 @@ inline constexpr std::string_view Utf8Letter =
     "- bytes that are no UTF-8: \xff\xfe, a cut \xe6\xbc, a lone \x80 and an overlong \xc0\xaf here\n"
     "  and a second line for the item\n";
 
-// A shell script's comment block, C's and C++'s comments, a Markdown README with a heading,
-// a fenced code block, a table and a rule, and a mail reply with quotes and a signature, as
-// developers reformat them; with two blanks behind its sentences, as older texts have them.
+// A shell script's comment block, a program's block and line comments, a Markdown README
+// with a heading, a fenced code block, a table and a rule, and a mail reply with quotes and
+// a signature, as developers reformat them; with two blanks behind its sentences, as older
+// texts have them.
 inline constexpr std::string_view ShellComments = R"(#!/bin/sh
 # Backs up the site to the remote host.  Run it from cron, once a night,
 # with the name of the site as its one argument; it keeps seven copies
@@ -87,7 +88,7 @@ set -eu
 remote=backup.example.org
 )";
 
-inline constexpr std::string_view CComments = R"(/*
+inline constexpr std::string_view CodeComments = R"(/*
  * The ring buffer keeps the last samples of each channel.  A reader takes
  * them in order; a writer that finds the buffer full drops the oldest.
  *

@@ -225,7 +225,7 @@ TEST(RefillerTest, MatchesTheModelOnHardWrappedText) {
         {"letter", Utf8Letter, true},
         {"letter without UTF-8", Utf8Letter, false},
         {"shell comments", ShellComments, false},
-        {"C and C++ comments", CComments, true},
+        {"block and line comments", CodeComments, true},
         {"Markdown", MarkdownReadme, true},
         {"mail with a signature", MailWithSignature, false},
     };
