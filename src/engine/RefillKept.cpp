@@ -23,7 +23,7 @@ bool IsRuleMark(int c) {
 
 }  // namespace
 
-int Refiller::PeekKept(uint32_t& pos) const {
+int Refiller::PeekKept(uint32_t& pos, uint64_t* notUtf8) const {
     while (pos < BytesRead) {
         const uint8_t c = InBuf[pos];
         if (c == Cr) {
@@ -39,6 +39,7 @@ int Refiller::PeekKept(uint32_t& pos) const {
             const Utf8::Char ch = Utf8::NextChar(InBuf + pos, BufSize - pos);
             if (ch.Bytes == 0) return BlockEndChar;
             if (ch.Kept) return c;
+            if (notUtf8 != nullptr) *notUtf8 += ch.NotUtf8();
             pos += ch.Bytes;
         } else if (c < Blank && c != Tab) {
             ++pos;
@@ -52,25 +53,7 @@ int Refiller::PeekKept(uint32_t& pos) const {
 
 bool Refiller::PassDropped(uint32_t& pos) {
     // What the mode drops is nothing of the line, which is told from its first kept byte.
-    while (pos < BytesRead) {
-        const uint8_t c = InBuf[pos];
-        if (c == Cr) {
-            const int endBytes = LineEndAt(pos);
-            if (endBytes != 0) return endBytes > 0;
-            ++pos;
-        } else if (c >= 128 && Utf8Text) {
-            const Utf8::Char ch = Utf8::NextChar(InBuf + pos, BufSize - pos);
-            if (ch.Bytes == 0) return false;
-            if (ch.Kept) return true;
-            NotUtf8Bytes += ch.NotUtf8();
-            pos += ch.Bytes;
-        } else if (c >= 128 || (c < Blank && c != Tab)) {
-            ++pos;
-        } else {
-            return true;
-        }
-    }
-    return false;
+    return PeekKept(pos, &NotUtf8Bytes) != BlockEndChar && pos < BytesRead;
 }
 
 void Refiller::SkipKept(uint32_t& pos) const {
@@ -91,7 +74,8 @@ Refiller::LineClass Refiller::ClassifyLine(uint32_t start) {
     }
     if (c == BlockEndChar) return LineClass::Wait;
     if (InFence) {
-        const int run = c == FenceChar ? RunOf(at, c) : 0;
+        uint32_t after = at;
+        const int run = c == FenceChar ? RunOf(after, c) : 0;
         if (run < 0) return LineClass::Wait;
         if (static_cast<uint32_t>(run) >= FenceBytes) InFence = false;
         return LineClass::Kept;
@@ -113,7 +97,8 @@ Refiller::LineClass Refiller::ClassifyLine(uint32_t start) {
         }
     }
     if (c == '`' || c == '~') {
-        const int run = RunOf(at, c);
+        uint32_t after = at;
+        const int run = RunOf(after, c);
         if (run < 0) return LineClass::Wait;
         if (static_cast<uint32_t>(run) >= LeastFence) {
             InFence = true;
@@ -154,7 +139,7 @@ int Refiller::Next(uint32_t& pos) const {
     return c;
 }
 
-int Refiller::RunOf(uint32_t pos, int mark) const {
+int Refiller::RunOf(uint32_t& pos, int mark) const {
     int run = 0;
     for (int c = Next(pos); c == mark; c = Next(pos)) {
         ++run;
@@ -189,17 +174,11 @@ Refiller::LineClass Refiller::RuleRest(uint32_t pos, int mark) const {
 
 Refiller::LineClass Refiller::CommentBanner(uint32_t pos, int mark) const {
     // A comment line whose text is a rule ("# ------"), as scripts head their parts.
-    const bool markChar = mark == '#' || mark == ';' || mark == '%' || mark == '/' || mark == '-' ||
-                          (mark == '*' && InBlockComment);
-    if (!markChar) return LineClass::Refilled;
-    uint32_t run = 0;
+    if (!IsCommentMark(mark)) return LineClass::Refilled;
+    const int run = RunOf(pos, mark);
+    if (run < 0) return LineClass::Wait;
     int c = Next(pos);
-    for (; c == mark; c = Next(pos)) {
-        ++run;
-        SkipKept(pos);
-    }
-    if (c == BlockEndChar) return LineClass::Wait;
-    if (run < (mark == '/' || mark == '-' ? 2u : 1u) || !IsBlank(c)) return LineClass::Refilled;
+    if (static_cast<uint32_t>(run) < LeastCommentMark(mark) || !IsBlank(c)) return LineClass::Refilled;
     while (IsBlank(c)) {
         SkipKept(pos);
         c = Next(pos);

@@ -89,15 +89,9 @@ void LineFill::EmitLine(const uint8_t* bytes, uint32_t count) { Put(bytes, count
 
 uint32_t LineFill::EmitRun(const uint8_t* bytes, uint32_t count) {
     if (Blocked()) return 0;
-    const uint32_t room = static_cast<uint32_t>(OutSize - *OutCount);
-    const uint32_t direct = std::min(count, room);
-    std::memcpy(Out + *OutCount, bytes, direct);
-    *OutCount = static_cast<uint16_t>(*OutCount + direct);
-    const auto spilled = std::min<uint32_t>(count - direct, static_cast<uint32_t>(Spill.size()));
-    std::memcpy(Spill.data(), bytes + direct, spilled);
-    SpillBytes = spilled;
-    SpillPos = 0;
-    return direct + spilled;
+    const auto taken = std::min<uint32_t>(count, static_cast<uint32_t>(Spill.size()));
+    Put(bytes, taken, false);
+    return taken;
 }
 
 void LineFill::StartLine(const uint8_t* lead, uint32_t leadBytes) {

@@ -215,14 +215,12 @@ void Refiller::TabStop() {
 bool Refiller::BeginsCommentMark(uint8_t c) const {
     // A line has one prefix: behind quote marks, or behind a comment mark, a mark is text.
     if (Head.Depth != 0 || Head.Comment) return false;
+    // A single '-' is read as a list mark first; the second makes it a comment mark.
     if (Head.MarkState == Mark::Symbol) return c == '-' && Head.TextBytes == 1 && Head.Text[0] == '-';
-    return c == '#' || c == '/' || c == ';' || c == '%' || (c == '*' && InBlockComment);
+    return c != '-' && IsCommentMark(c);
 }
 
-bool Refiller::CommentMarkComplete() const {
-    const uint8_t mark = Head.Text[0];
-    return Head.TextBytes >= (mark == '/' || mark == '-' ? 2u : 1u);
-}
+bool Refiller::CommentMarkComplete() const { return Head.TextBytes >= LeastCommentMark(Head.Text[0]); }
 
 void Refiller::CommentMarkEndsLine() {
     // A comment mark that ends the line makes an empty comment line.

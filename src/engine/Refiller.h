@@ -83,6 +83,12 @@ private:
     HeadResult HeadPrintable(uint32_t& pos, uint8_t c);
     // A tab among the blanks and quote marks before the line's text: to the next stop.
     void TabStop();
+    // The characters a comment mark is a run of (a '*' only inside a block comment), and
+    // how long a run must be to make one.
+    bool IsCommentMark(int c) const {
+        return c == '#' || c == ';' || c == '%' || c == '/' || c == '-' || (c == '*' && InBlockComment);
+    }
+    static uint32_t LeastCommentMark(int c) { return c == '/' || c == '-' ? 2 : 1; }
     // Whether c may begin or go on with a comment mark here, and whether the run read so
     // far is one.
     bool BeginsCommentMark(uint8_t c) const;
@@ -104,7 +110,8 @@ private:
     static constexpr int BlockEndChar = -2;
     // The kept character at pos, the dropped bytes before it passed over: its first byte,
     // or LineEndChar, or BlockEndChar where the block ends before it is told.
-    int PeekKept(uint32_t& pos) const;
+    // The UTF-8 bytes passed over that are no UTF-8 are counted in notUtf8, when given.
+    int PeekKept(uint32_t& pos, uint64_t* notUtf8 = nullptr) const;
     // The same for the line being classified: the block's end ends a line that begins the
     // block, which no later block shows more of.
     int Next(uint32_t& pos) const;
@@ -112,8 +119,9 @@ private:
     // Passes over the bytes the mode drops at a line's start; false when the block ends
     // first.
     bool PassDropped(uint32_t& pos);
-    // How many of mark stand in a row from pos; -1 to wait for the next block.
-    int RunOf(uint32_t pos, int mark) const;
+    // How many of mark stand in a row from pos, which moves past them; -1 to wait for the
+    // next block.
+    int RunOf(uint32_t& pos, int mark) const;
     // The line from pos is "-- " and nothing else.
     LineClass IsSignature(uint32_t pos) const;
     // The rest of the line from pos is blanks and mark alone, three of it or more.

@@ -83,6 +83,16 @@ inline std::size_t RunAt(const Chars& chars, std::size_t at, char c) {
     return run;
 }
 
+// A comment mark at at: a run of one of # ; % (one or more), / or - (two or more), or *
+// inside a block comment. Its length, or 0 for none.
+inline std::size_t CommentMarkAt(const Chars& chars, std::size_t at, bool blockComment) {
+    const char mark = at < chars.size() && chars[at].Bytes.size() == 1 ? chars[at].Bytes[0] : 0;
+    const bool markChar = mark == '#' || mark == ';' || mark == '%' || mark == '/' || mark == '-' ||
+                          (mark == '*' && blockComment);
+    const std::size_t run = markChar ? RunAt(chars, at, mark) : 0;
+    return run >= (mark == '/' || mark == '-' ? 2u : 1u) ? run : 0;
+}
+
 inline bool HoldsCommentEnd(const Chars& chars, std::size_t from) {
     for (std::size_t i = from; i + 1 < chars.size(); ++i) {
         if (chars[i].Is('*') && chars[i + 1].Is('/')) return true;
@@ -141,10 +151,8 @@ inline bool KeptLine(const Chars& chars, KeptState& state) {
     // A comment mark with a rule behind it, where no quote mark stands: a banner.
     bool quoted = false;
     for (std::size_t i = 0; i < text; ++i) quoted = quoted || chars[i].Is('>');
-    const bool markChar = first == '#' || first == ';' || first == '%' || first == '/' || first == '-' ||
-                          (first == '*' && state.BlockComment);
-    const std::size_t run = markChar ? RunAt(chars, text, first) : 0;
-    if (!quoted && run >= (first == '/' || first == '-' ? 2u : 1u) && text + run < chars.size() &&
+    const std::size_t run = CommentMarkAt(chars, text, state.BlockComment);
+    if (!quoted && run > 0 && text + run < chars.size() &&
         (chars[text + run].IsBlank() || chars[text + run].IsTab())) {
         std::size_t rule = text + run;
         while (rule < chars.size() && (chars[rule].IsBlank() || chars[rule].IsTab())) ++rule;
@@ -206,18 +214,13 @@ inline Line Parse(const Chars& original, bool blockComment) {
     }
     for (std::size_t i = 0; i < quoteEnd; ++i) line.EmptyPrefix += chars[i].Bytes;
     std::size_t from = quoteEnd;
-    // A comment mark, where no quote marks stand: a run of one of # ; % (one or more), / or
-    // - (two or more), or * inside a block comment, then a blank or the line's end.
+    // A comment mark, where no quote marks stand, then a blank or the line's end.
     if (line.Depth == 0) {
         std::size_t k = 0;
         while (k < chars.size() && chars[k].IsBlank()) ++k;
-        const char mark = k < chars.size() && chars[k].Bytes.size() == 1 ? chars[k].Bytes[0] : 0;
-        const bool markChar = mark == '#' || mark == ';' || mark == '%' || mark == '/' || mark == '-' ||
-                              (mark == '*' && blockComment);
-        const std::size_t run = markChar ? RunAt(chars, k, mark) : 0;
-        const std::size_t least = mark == '/' || mark == '-' ? 2 : 1;
+        const std::size_t run = CommentMarkAt(chars, k, blockComment);
         const bool ends = k + run == chars.size() || chars[k + run].IsBlank();
-        if (run >= least && ends && k + run + 2 <= 255) {
+        if (run > 0 && ends && k + run + 2 <= 255) {
             line.Comment = true;
             for (std::size_t i = 0; i < k + run; ++i) line.EmptyPrefix += chars[i].Bytes;
             from = k + run;

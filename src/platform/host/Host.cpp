@@ -265,7 +265,7 @@ int RunOnTerminalDevice(MachineConfig config, int (*program)()) {
 
 int HostMain(int argc, char** argv, int (*program)(), int (*filter)()) {
     if (!OccupyStandardDescriptors()) return 2;
-    const char* own = std::getenv(std::string(OptionsVariable).c_str());
+    const char* own = std::getenv(OptionsVariable);
     HostOptions options = ParseOptions(argc, argv, own != nullptr ? own : "");
     if (options.Then != HostOptions::Action::Run) return AnswerWithoutRun(options);
     // Text on standard input with no INPUT named is the text to reflow, as a filter takes

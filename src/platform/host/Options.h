@@ -27,7 +27,7 @@ struct HostOptions {
 };
 
 // The variable that holds options of one's own.
-inline constexpr std::string_view OptionsVariable = "KELVO_OPTIONS";
+inline constexpr const char* OptionsVariable = "KELVO_OPTIONS";
 
 // Reads the options of one's own (the words of given, split at blanks; no names, no "--",
 // no help, version, -y or --keys there), then argv[1..argc-1]. Help and version win as soon as they are
