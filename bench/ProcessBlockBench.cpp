@@ -133,7 +133,7 @@ bool DosText() { return false; }
 void RefillThroughput(benchmark::State& state) {
     // Static, as the program's own: the paragraph's held first line is 64 KiB.
     static Refiller filter;
-    filter.SetupRefill(static_cast<int16_t>(state.range(0)), 0, state.range(2) != 0);
+    filter.SetupRefill(static_cast<int16_t>(state.range(0)), 0, state.range(2) != 0, JoinFill::Greedy);
     filter.TextFormIsLfOnly = DosText;
     TimeBlocks(state, filter, static_cast<BlockKind>(state.range(1)));
 }

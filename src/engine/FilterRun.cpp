@@ -100,7 +100,7 @@ int RunFilter() {
         // No one is asked: the figures are the mode's or the command line's.
         const LineFigures figures = RunFigures(modes.Join, false);
         if (modes.Join) {
-            objects.Refill.SetupRefill(figures.LineLength, figures.IndentSize, modes.Utf8);
+            objects.Refill.SetupRefill(figures.LineLength, figures.IndentSize, modes.Utf8, modes.Fill);
         } else {
             objects.Reflow.SetupReflow(figures.LineLength, figures.IndentSize, modes.Utf8);
         }

@@ -25,7 +25,7 @@ bool DosText() { return false; }
 BlockFilter& PreparedFilter(const PreviewInput& input, int16_t lineLength, uint16_t indentSize) {
     if (input.Join) {
         Refiller& refill = PreviewFilters().Refill;
-        refill.SetupRefill(lineLength, indentSize, input.Utf8);
+        refill.SetupRefill(lineLength, indentSize, input.Utf8, input.Fill);
         refill.TextFormIsLfOnly = input.LfOnly ? LfOnlyText : DosText;
         return refill;
     }
@@ -72,7 +72,9 @@ private:
 
 // The input as the run's reads would give it, as far as the first block tells: that block,
 // then the input's end when the block is all of it; past a block that is not, nothing is
-// known, and the loop stops there. What each step writes goes to the lines.
+// known, and the loop stops there. The even fill chooses a paragraph's breaks only at its
+// end: for it the block's end is the input's, so that a paragraph longer than the block
+// shows the fill of what the block holds of it. What each step writes goes to the lines.
 class FirstBlockStream final : public BlockStream {
 public:
     FirstBlockStream(const PreviewInput& input, LineGather& lines) : Input(input), Lines(lines) {}
@@ -80,7 +82,7 @@ public:
     bool Read(uint8_t* block, uint16_t count, uint16_t& bytesRead) override {
         if (Given) {
             bytesRead = 0;
-            return Input.WholeInput;
+            return Input.WholeInput || (Input.Join && Input.Fill != JoinFill::Greedy);
         }
         Given = true;
         bytesRead = std::min(Input.Bytes, count);

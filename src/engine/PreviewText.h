@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/JoinFill.h"
 #include "engine/BlockFilter.h"
 
 inline constexpr uint8_t PreviewLineCount = 7;
@@ -34,6 +35,7 @@ struct PreviewInput {
     bool LfOnly = false;
     bool Join = false;
     bool Utf8 = false;
+    JoinFill Fill = JoinFill::Even;
 };
 
 // The first lines the run writes with these figures, as far as the block tells them.

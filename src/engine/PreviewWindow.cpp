@@ -40,7 +40,7 @@ void PreviewWindow::Open(int16_t lineLength, uint16_t indentSize) {
     if (!PreviewWanted() || Shown) return;
     const FirstBlock read = ReadFirstBlock(InFile.Name.View(), FirstBytes.data(), MaxBufSizeBytes);
     const ReflowModes modes = GivenReflowModes();
-    Input = {FirstBytes.data(), read.Bytes, read.WholeInput, read.LfOnly, modes.Join, modes.Utf8};
+    Input = {FirstBytes.data(), read.Bytes, read.WholeInput, read.LfOnly, modes.Join, modes.Utf8, modes.Fill};
     Attr = CurrentAttr;
     SaveRect(Saved.data(), Left, Top, Width, Height);
     Shown = true;

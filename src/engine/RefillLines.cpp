@@ -20,18 +20,6 @@ uint32_t LastBlankEndBytewise(const uint8_t* from, uint32_t count) {
     return count;
 }
 
-// How many of the count bytes at from lie below 128: eight bytes a test, as UTF-8 text is
-// mostly ASCII (which byte of the word is which does not matter to the test).
-uint32_t AsciiRun(const uint8_t* from, uint32_t count) {
-    uint32_t run = 0;
-    for (uint64_t word = 0; run + 8 <= count; run += 8) {
-        std::memcpy(&word, from + run, 8);
-        if ((word & TextChunks::Portable::HighBits) != 0) break;
-    }
-    while (run < count && from[run] < 128) ++run;
-    return run;
-}
-
 }  // namespace
 
 void LineFill::Setup(int16_t lineLength, bool utf8) {
@@ -42,56 +30,7 @@ void LineFill::Setup(int16_t lineLength, bool utf8) {
     InWord = PrevWide = PartOut = false;
     LastCharBytes = 1;
     ContLeadBytes = 0;
-    SpillBytes = SpillPos = 0;
-}
-
-void LineFill::Bind(uint8_t* out, uint16_t* outCount, uint16_t outSize) {
-    Out = out;
-    OutCount = outCount;
-    OutSize = outSize;
-}
-
-bool LineFill::DrainSpill() {
-    const uint32_t room = static_cast<uint32_t>(OutSize - *OutCount);
-    const uint32_t taken = std::min(SpillBytes - SpillPos, room);
-    std::memcpy(Out + *OutCount, Spill.data() + SpillPos, taken);
-    *OutCount = static_cast<uint16_t>(*OutCount + taken);
-    SpillPos += taken;
-    if (SpillPos < SpillBytes) return false;
-    SpillBytes = SpillPos = 0;
-    return true;
-}
-
-void LineFill::Put(const uint8_t* bytes, uint32_t count, bool lineEnd) {
-    // Straight into the output when it all has room there and nothing waits before it;
-    // otherwise behind what the spill holds, of which the output takes what it can now.
-    // One step puts out at most a line and a moved word before the callers stop at
-    // Blocked(), which the spill has room for.
-    const uint32_t total = count + (lineEnd ? LineEndBytes : 0);
-    const uint32_t room = static_cast<uint32_t>(OutSize - *OutCount);
-    uint8_t* to = Out + *OutCount;
-    if (SpillPos == SpillBytes && total <= room) {
-        *OutCount = static_cast<uint16_t>(*OutCount + total);
-    } else {
-        if (SpillPos == SpillBytes) SpillBytes = SpillPos = 0;
-        to = Spill.data() + SpillBytes;
-        SpillBytes += total;
-    }
-    std::memcpy(to, bytes, count);
-    if (lineEnd) {
-        to[count] = Cr;
-        to[count + 1] = Lf;
-    }
-    if (SpillPos < SpillBytes) DrainSpill();
-}
-
-void LineFill::EmitLine(const uint8_t* bytes, uint32_t count) { Put(bytes, count, true); }
-
-uint32_t LineFill::EmitRun(const uint8_t* bytes, uint32_t count) {
-    if (Blocked()) return 0;
-    const auto taken = std::min<uint32_t>(count, static_cast<uint32_t>(Spill.size()));
-    Put(bytes, taken, false);
-    return taken;
+    Output.Reset();
 }
 
 void LineFill::StartLine(const uint8_t* lead, uint32_t leadBytes) {
@@ -222,7 +161,9 @@ bool LineFill::FastLines(const uint8_t* text, uint32_t& pos, uint32_t count) {
     const uint8_t* lead = Pend.data();
     uint32_t leadBytes = Bytes;
     uint32_t room = LineLength - Cols;
-    uint32_t outCount = *OutCount;
+    uint8_t* const out = Output.At();
+    const uint32_t outSize = Output.Room();
+    uint32_t outCount = 0;
     bool wrote = false;
     while (count - pos > room) {
         const uint8_t* const from = text + pos;
@@ -238,11 +179,11 @@ bool LineFill::FastLines(const uint8_t* text, uint32_t& pos, uint32_t count) {
         uint32_t next = blankEnd;
         while (next < left && from[next] == Blank) ++next;
         const uint32_t lineBytes = leadBytes + lineEnd;
-        if (lineEnd == 0 || next == left || outCount + lineBytes + LineEndBytes > OutSize) break;
-        uint8_t* const to = Out + outCount;
+        if (lineEnd == 0 || next == left || outCount + lineBytes + LineEndBytes > outSize) break;
+        uint8_t* const to = out + outCount;
         if (leadBytes != 0) std::memcpy(to, lead, leadBytes);
         // In pieces of sixteen where both sides have room for the last piece's overrun.
-        if (left >= lineEnd + 16 && outCount + lineBytes + 16 <= OutSize) {
+        if (left >= lineEnd + 16 && outCount + lineBytes + 16 <= outSize) {
             TextChunks::CopyPieces(to + leadBytes, from, lineEnd);
         } else {
             std::memcpy(to + leadBytes, from, lineEnd);
@@ -258,14 +199,14 @@ bool LineFill::FastLines(const uint8_t* text, uint32_t& pos, uint32_t count) {
         room = LineLength - ContLeadBytes;
     }
     if (!wrote) return false;
-    *OutCount = static_cast<uint16_t>(outCount);
+    Output.Advance(outCount);
     StartLine(ContLead.data(), ContLeadBytes);
     return true;
 }
 
 uint32_t LineFill::FeedAsciiRun(const uint8_t* text, uint32_t count) {
     uint32_t pos = 0;
-    while (pos < count && SpillPos == SpillBytes) {
+    while (pos < count && !Output.Blocked()) {
         if (Cols < LineLength) {
             if (count - pos > LineLength - Cols && FastLines(text, pos, count)) continue;
             const uint32_t taken = std::min(count - pos, LineLength - Cols);
@@ -287,9 +228,9 @@ uint32_t LineFill::FeedAsciiRun(const uint8_t* text, uint32_t count) {
 
 uint32_t LineFill::FeedUtf8(const uint8_t* text, uint32_t count) {
     uint32_t pos = 0;
-    while (pos < count && SpillPos == SpillBytes) {
+    while (pos < count && !Output.Blocked()) {
         if (text[pos] < 128) {
-            const uint32_t runEnd = pos + AsciiRun(text + pos, count - pos);
+            const uint32_t runEnd = pos + TextChunks::AsciiRun(text + pos, count - pos);
             const uint32_t taken = FeedAsciiRun(text + pos, runEnd - pos);
             pos += taken;
             if (pos < runEnd) break;

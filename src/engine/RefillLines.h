@@ -12,6 +12,7 @@
 
 #include "common/Blank.h"
 #include "engine/LineLimits.h"
+#include "engine/RefillOutput.h"
 
 // The longest lead a line can begin with: a quote prefix of up to 255 bytes, the indent
 // of up to 10 blanks and up to 255 blanks of the paragraph's own.
@@ -29,21 +30,24 @@ public:
     // ends there, even before a zero-width character; a word alone on its line goes out in
     // part, its last character kept.
     static constexpr uint32_t PendLimit = PendCapacity - 260;
+    static_assert(LineOutput::SpillCapacity >= 3 * PendCapacity);
 
     void Setup(int16_t lineLength, bool utf8);
     // Where finished lines go in this pass: the block's output and its count.
-    void Bind(uint8_t* out, uint16_t* outCount, uint16_t outSize);
+    void Bind(uint8_t* out, uint16_t* outCount, uint16_t outSize) { Output.Bind(out, outCount, outSize); }
     // Moves what a line left over into the output; true when nothing is left.
-    bool Drain() { return SpillPos == SpillBytes || DrainSpill(); }
+    bool Drain() { return Output.Drain(); }
     // Bytes wait for room in the output: no more may be fed or written until the caller
     // has drained them.
-    bool Blocked() const { return SpillPos < SpillBytes; }
+    bool Blocked() const { return Output.Blocked(); }
 
     // A paragraph's first line begins with its lead: the prefix (quote marks and blanks,
     // one column a byte), then blanks.
     void StartParagraph(const uint8_t* prefix, uint32_t prefixBytes, uint32_t blanks);
     // The lead of the paragraph's lines after the first, in the same terms.
     void SetContinuation(const uint8_t* prefix, uint32_t prefixBytes, uint32_t blanks);
+    // A lead written out: the prefix, then the blanks; returns its bytes.
+    static uint32_t WriteLead(uint8_t* to, const uint8_t* prefix, uint32_t prefixBytes, uint32_t blanks);
     // Lays out count bytes of text: blanks and kept characters, never a cut sequence. Returns
     // how many were taken; fewer only once Blocked().
     uint32_t Feed(const uint8_t* text, uint32_t count);
@@ -90,16 +94,14 @@ public:
     // The paragraph ended: its last line goes out.
     void FinishLine();
     // A line of its own (an empty line's prefix), ended by CR LF.
-    void EmitLine(const uint8_t* bytes, uint32_t count);
+    void EmitLine(const uint8_t* bytes, uint32_t count) { Output.EmitLine(bytes, count); }
     // Bytes of a line kept as it is, written as they come, as far as the output and the
     // spill take them; the line's end is an EmitLine of nothing. Returns how many were
     // taken; none while Blocked().
-    uint32_t EmitRun(const uint8_t* bytes, uint32_t count);
+    uint32_t EmitRun(const uint8_t* bytes, uint32_t count) { return Output.EmitRun(bytes, count); }
 
 private:
-    bool DrainSpill();
     void StartLine(const uint8_t* lead, uint32_t leadBytes);
-    static uint32_t WriteLead(uint8_t* to, const uint8_t* prefix, uint32_t prefixBytes, uint32_t blanks);
     uint32_t FeedAsciiRun(const uint8_t* text, uint32_t count);
     bool FastLines(const uint8_t* text, uint32_t& pos, uint32_t count);
     uint32_t FeedUtf8(const uint8_t* text, uint32_t count);
@@ -119,15 +121,13 @@ private:
     // The line's one word fills the line's bytes: all but its last character go out.
     void SpillPart();
     bool LineHasText() const { return Bytes > LeadBytes || PartOut; }
-    // To the output, behind what the spill holds; the rest of what it has no room for
-    // waits in the spill.
-    void Put(const uint8_t* bytes, uint32_t count, bool lineEnd);
+    // One step puts out at most a line and a moved word before the callers stop at
+    // Blocked(), which the spill has room for.
+    void Put(const uint8_t* bytes, uint32_t count, bool lineEnd) { Output.Put(bytes, count, lineEnd); }
 
     uint32_t LineLength = 75;
     bool Utf8Text = false;
-    uint8_t* Out = nullptr;
-    uint16_t* OutCount = nullptr;
-    uint16_t OutSize = 0;
+    LineOutput Output;
 
     // Never read before written; left out of the object's initialisation, so that a static
     // object's pages are only taken when used.
@@ -151,11 +151,6 @@ private:
     std::array<uint8_t, MaxLeadBytes> ContLead{};
     uint32_t ContLeadBytes = 0;
 
-    // Room for what one step may put out before the caller drains: a line, then the lead
-    // and the word moved behind it.
-    std::array<uint8_t, 3 * PendCapacity> Spill;
-    uint32_t SpillBytes = 0;
-    uint32_t SpillPos = 0;
     // A word on its way to the next line.
     std::array<uint8_t, PendCapacity> Move;
 };

@@ -13,13 +13,14 @@ void Refiller::Init() {
     BlockFilter::Init();
     // No dialog when the user has quit, nor without buffers: there is nothing to run.
     const LineFigures figures = RunFigures(true, HasBuffers() && !EscPressed);
-    SetupRefill(figures.LineLength, figures.IndentSize, GivenReflowModes().Utf8);
+    const ReflowModes modes = GivenReflowModes();
+    SetupRefill(figures.LineLength, figures.IndentSize, modes.Utf8, modes.Fill);
 }
 
-void Refiller::SetupRefill(int16_t lineLength, uint16_t indentSize, bool utf8) {
+void Refiller::SetupRefill(int16_t lineLength, uint16_t indentSize, bool utf8, JoinFill fill) {
     IndentSize = std::min(indentSize, MaxIndentSize);
     Utf8Text = utf8;
-    Fill.Setup(std::clamp<int16_t>(lineLength, static_cast<int16_t>(IndentSize + 1), MaxWrapLength), utf8);
+    Fill.Setup(std::clamp<int16_t>(lineLength, static_cast<int16_t>(IndentSize + 1), MaxWrapLength), utf8, fill);
     Reading = Phase::Head;
     ResetHead();
     HeadTextPos = LineBlanks = 0;

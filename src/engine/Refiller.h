@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "engine/BlockFilter.h"
-#include "engine/RefillLines.h"
+#include "engine/RefillFills.h"
 #include "platform/services/FileLayer.h"
 
 class Refiller : public BlockFilter {
@@ -26,8 +26,8 @@ public:
 
     void Init();
     // The refill set up for a line length, an indent and the UTF-8 mode, as the end of
-    // Init does; every other field starts afresh.
-    void SetupRefill(int16_t lineLength, uint16_t indentSize, bool utf8);
+    // Init does, with the fill asked for; every other field starts afresh.
+    void SetupRefill(int16_t lineLength, uint16_t indentSize, bool utf8, JoinFill fill);
     void ProcessBlock() override;
     bool FlushPending() override;
 
@@ -158,7 +158,7 @@ private:
     uint16_t IndentSize = 0;
     bool Utf8Text = false;
     bool LfOnly = false;
-    LineFill Fill;
+    LineFills Fill;
 
     Phase Reading = Phase::Head;
     LineHead Head;

@@ -243,4 +243,16 @@ KELVO_INLINE void CopyPieces(uint8_t* to, const uint8_t* from, uint32_t count) {
 
 #undef KELVO_INLINE
 
+// How many of the count bytes at from lie below 128: eight bytes a test, as UTF-8 text is
+// mostly ASCII (which byte of the word is which does not matter to the test).
+inline uint32_t AsciiRun(const uint8_t* from, uint32_t count) {
+    uint32_t run = 0;
+    for (uint64_t word = 0; run + 8 <= count; run += 8) {
+        std::memcpy(&word, from + run, 8);
+        if ((word & Portable::HighBits) != 0) break;
+    }
+    while (run < count && from[run] < 128) ++run;
+    return run;
+}
+
 }  // namespace TextChunks

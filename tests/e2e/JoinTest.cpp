@@ -28,14 +28,15 @@ constexpr std::string_view Wrapped =
     "- costs, with the travel of the\r\n"
     "  whole team\r\n";
 
-// The same at line length 30, indent 0.
+// The same at line length 30, indent 0: each paragraph's breaks chosen together, so that
+// the quote ends with two words, not one.
 constexpr std::string_view RefilledAt30 =
     "  The figures for the third\r\n"
     "quarter came in late, but they\r\n"
     "are in.\r\n"
     "\r\n"
-    "> Can you send them before\r\n"
-    "> Friday?\r\n"
+    "> Can you send them\r\n"
+    "> before Friday?\r\n"
     "> > And the notes too.\r\n"
     "- sales\r\n"
     "- costs, with the travel of\r\n"
@@ -75,8 +76,8 @@ TEST(Join, AScriptedRunRefillsWithTheFiguresGiven) {
               "quarter came in late, but they\r\n"
               "are in.\r\n"
               "\r\n"
-              ">   Can you send them before\r\n"
-              "> Friday?\r\n"
+              ">   Can you send them\r\n"
+              "> before Friday?\r\n"
               "> >   And the notes too.\r\n"
               "  - sales\r\n"
               "  - costs, with the travel of\r\n"
@@ -117,8 +118,8 @@ TEST(Join, WithUtf8EveryLengthIsInColumns) {
               "ne\xcc\x81 ici.\n"
               "\n"
               "\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\n"
-              "\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\n"
-              "\xe6\xbc\xa2\n");
+              "\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\n"
+              "\xe5\xad\x97\xe6\xbc\xa2\n");
 }
 
 // The texts developers refill most, as a filter from an editor would take them: a shell

@@ -2,6 +2,7 @@
 // form, with the figures in force as they are typed; its margin marks; the screen given
 // back on Esc and on a signal; the 80 x 24 view; and no preview where no one sees it.
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -300,18 +301,24 @@ TEST(Preview, ShowsEmptyForAnEmptyInputAlone) {
     const std::vector<EmptyCase> cases{
         {"empty", {"-p", "notes.txt"}, "", "(empty)"},
         {"a first line past the first block", {"-p", "notes.txt"}, FullBlock("a line that goes on ") + "past it", ""},
-        // A paragraph's first line waits for its second, which tells the later lines' lead.
-        {"join, a first line longer than the block", {"-p", "-j", "notes.txt"},
+        // In the first fit a paragraph's first line waits for its second, which tells the
+        // later lines' lead; the even fill fills what the block holds.
+        {"join, a first line longer than the block", {"-p", "--greedy", "notes.txt"},
          std::string(70000, 'x') + "\r\nsecond\r\n", ""},
+        {"join evenly, a first line longer than the block", {"-p", "-j", "notes.txt"},
+         std::string(70000, 'x') + "\r\nsecond\r\n", std::string(77, 'x') + "\u00bb"},
     };
     for (const EmptyCase& c : cases) {
         SCOPED_TRACE(c.Name);
         ScratchDir dir;
         dir.Write("notes.txt", c.Input);
         KelvoTerminal term({.Args = c.Args, .WorkingDir = dir.Path()});
-        ASSERT_TRUE(ShowsTitle(term, 75, c.Args[1] == "-j" ? 0 : 5));
+        ASSERT_TRUE(ShowsTitle(term, 75, c.Args[1] == "notes.txt" ? 5 : 0));
         ASSERT_TRUE(term.WaitForKeysTaken());
-        EXPECT_EQ(term.RowText(TopRow + 1), "\u2502" + c.FirstRow + std::string(78 - c.FirstRow.size(), ' ') + "\u2502");
+        // The row's cells: one for each character, each one's UTF-8 bytes after the first aside.
+        const auto cells = static_cast<std::size_t>(
+            std::count_if(c.FirstRow.begin(), c.FirstRow.end(), [](char b) { return (b & 0xC0) != 0x80; }));
+        EXPECT_EQ(term.RowText(TopRow + 1), "\u2502" + c.FirstRow + std::string(78 - cells, ' ') + "\u2502");
     }
 }
 

@@ -23,8 +23,8 @@ constexpr std::string_view Wrapped =
 constexpr std::string_view Refilled25 =
     "The quick brown fox jumps\n"
     "over the lazy dog, and\n"
-    "the dog does not mind at\n"
-    "all.\n"
+    "the dog does not mind\n"
+    "at all.\n"
     "\n"
     "A second paragraph.\n";
 

@@ -30,13 +30,14 @@ struct Mode {
     bool Join = false;
     bool Utf8 = false;
     bool LfOnly = false;
+    JoinFill Fill = JoinFill::Even;
 };
 
 // The whole run over the text, in a fresh object of the run's type, the way Run streams it.
 std::string RunOutput(const std::string& text, const Mode& mode, int16_t lineLength, uint16_t indent) {
     if (mode.Join) {
         auto filter = std::make_unique<Refiller>();
-        filter->SetupRefill(lineLength, indent, mode.Utf8);
+        filter->SetupRefill(lineLength, indent, mode.Utf8, mode.Fill);
         filter->TextFormIsLfOnly = mode.LfOnly ? LfOnlyForm : DosForm;
         return RunInBlocks(*filter, text, MaxBufSizeBytes);
     }
@@ -63,13 +64,15 @@ std::vector<std::string> FirstLines(const std::string& output, bool utf8) {
 std::vector<std::string> Preview(const std::string& text, const Mode& mode, int16_t lineLength, uint16_t indent) {
     const std::string block = text.substr(0, MaxBufSizeBytes);
     const PreviewInput input{reinterpret_cast<const uint8_t*>(block.data()), static_cast<uint16_t>(block.size()),
-                             text.size() < MaxBufSizeBytes, mode.LfOnly, mode.Join, mode.Utf8};
+                             text.size() < MaxBufSizeBytes, mode.LfOnly, mode.Join, mode.Utf8, mode.Fill};
     return Shown(ReflowForPreview(input, lineLength, indent));
 }
 
-std::string Words(std::size_t count) {
+std::string Words(std::size_t count, std::string_view lineEnd = "\r\n") {
     std::string text;
-    for (std::size_t i = 0; i < count; ++i) text += i % 13 == 12 ? "paragraph.\r\n" : "word" + std::to_string(i) + " ";
+    for (std::size_t i = 0; i < count; ++i) {
+        text += i % 13 == 12 ? "paragraph." + std::string(lineEnd) : "word" + std::to_string(i) + " ";
+    }
     return text;
 }
 
@@ -95,7 +98,12 @@ TEST(PreviewText, IsTheRunsFirstLinesInEveryMode) {
         {"more than the first block", Words(20000), {}, 60, 2},
         {"a paragraph longer than the block", longParagraph, {}, 75, 5},
         {"join", wrapped, {.Join = true}, 30, 0},
-        {"join, more than the first block", Words(20000), {.Join = true}, 50, 0},
+        // The first fit puts a paragraph's lines out as they fill, and the even fill each
+        // paragraph's once it ends: in one that runs past the first block, the preview
+        // shows the even fill of what the block holds, which the run's may differ from.
+        {"join, more than the first block", Words(20000), {.Join = true, .Fill = JoinFill::Greedy}, 50, 0},
+        {"join evenly, more than the first block", Words(20000, "\r\n\r\n"), {.Join = true}, 50, 0},
+        {"unwrap", wrapped, {.Join = true, .Fill = JoinFill::Unwrap}, 30, 0},
         {"join, a first line held to the end", "only one line", {.Join = true}, 20, 0},
         {"utf8", letters, {.Utf8 = true}, 15, 2},
         {"join and utf8", letters, {.Join = true, .Utf8 = true}, 15, 1},

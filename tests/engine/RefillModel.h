@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/JoinFill.h"
 #include "engine/Utf8Chars.h"
 
 namespace refill_model {
@@ -361,6 +362,107 @@ inline void Layout(std::string& out, const Chars& text, const std::string& first
     out += line + "\r\n";
 }
 
+// The words and pieces of a paragraph's text as the fills place them: each with its bytes,
+// its columns and the blanks before it. A list item's mark and the piece behind it are one.
+struct Unit {
+    std::string Bytes;
+    int Columns = 0;
+    int BlanksBefore = 0;
+};
+
+inline std::vector<Unit> Units(const Chars& text, std::size_t glue) {
+    std::vector<Unit> units;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        int blanks = 0;
+        while (i < text.size() && text[i].IsBlank()) {
+            ++blanks;
+            ++i;
+        }
+        std::size_t end = i;
+        while (end < text.size() && !text[end].IsBlank()) ++end;
+        for (bool firstPiece = true; i < end; firstPiece = false) {
+            Unit unit{"", 0, firstPiece ? blanks : 0};
+            const bool behindMark = i == glue && !units.empty();
+            bool wide = false;
+            do {
+                unit.Bytes += text[i].Bytes;
+                unit.Columns += text[i].Columns;
+                if (text[i].Columns != 0) wide = text[i].Columns == 2;
+                ++i;
+            } while (i < end && !(wide && text[i].Columns == 2));
+            if (behindMark) {
+                Unit& mark = units.back();
+                mark.Bytes += std::string(static_cast<std::size_t>(unit.BlanksBefore), ' ') + unit.Bytes;
+                mark.Columns += unit.BlanksBefore + unit.Columns;
+            } else {
+                units.push_back(unit);
+            }
+        }
+    }
+    return units;
+}
+
+// Even fill, by the plainest dynamic program: the least cost of the lines from each unit on,
+// over every line that could begin there, then from the first unit on the longest line that
+// keeps to the least cost. A line's cost is the square of the columns it leaves short of the
+// width; a unit wider than its room stands alone for nothing; the last line is free unless
+// it holds one unit alone and is not the paragraph's first. unwrap: every paragraph on one
+// line, whatever its length.
+inline void EvenLayout(std::string& out, const Chars& text, const std::string& firstLead,
+                       const std::string& nextLead, int width, std::size_t glue, bool unwrap) {
+    const std::vector<Unit> units = Units(text, glue);
+    const std::size_t n = units.size();
+    if (n == 0) {
+        // A lead with nothing behind it is no line.
+        return;
+    }
+    auto lead = [&](std::size_t from) -> const std::string& { return from == 0 ? firstLead : nextLead; };
+    auto lineWidth = [&](std::size_t from, std::size_t to) {
+        int columns = static_cast<int>(lead(from).size());
+        for (std::size_t u = from; u < to; ++u) columns += (u == from ? 0 : units[u].BlanksBefore) + units[u].Columns;
+        return columns;
+    };
+    constexpr int64_t none = -1;
+    auto cost = [&](std::size_t from, std::size_t to) -> int64_t {
+        const int columns = lineWidth(from, to);
+        const bool alone = to == from + 1;
+        if (alone && units[from].Columns > width - static_cast<int>(lead(from).size())) return 0;
+        if (columns > width) return none;
+        if (to == n && (!alone || from == 0)) return 0;
+        return int64_t{width - columns} * (width - columns);
+    };
+    std::vector<int64_t> least(n + 1, 0);
+    if (!unwrap) {
+        for (std::size_t from = n; from-- > 0;) {
+            least[from] = none;
+            for (std::size_t to = from + 1; to <= n; ++to) {
+                const int64_t line = cost(from, to);
+                // Every longer line is wider still.
+                if (line == none) break;
+                if (least[from] == none || line + least[to] < least[from]) least[from] = line + least[to];
+            }
+        }
+    }
+    for (std::size_t from = 0; from < n;) {
+        std::size_t to = unwrap ? n : from + 1;
+        for (std::size_t end = n; !unwrap && end > from; --end) {
+            const int64_t line = cost(from, end);
+            if (line != none && line + least[end] == least[from]) {
+                to = end;
+                break;
+            }
+        }
+        std::string bytes = lead(from);
+        for (std::size_t u = from; u < to; ++u) {
+            if (u != from) bytes += std::string(static_cast<std::size_t>(units[u].BlanksBefore), ' ');
+            bytes += units[u].Bytes;
+        }
+        out += bytes + "\r\n";
+        from = to;
+    }
+}
+
 }  // namespace refill_model
 
 // The refill tells a line kept as it is from the block that holds the line's start: a line
@@ -383,7 +485,7 @@ inline std::size_t BlockForLongestLine(std::string_view input, bool lfOnly) {
 // or the first line's own. firstBlock: how much of the input the first block holds, which
 // tells the sentence spacing.
 inline std::string RefillModel(std::string_view input, int width, int indent, bool utf8, bool lfOnly,
-                               std::size_t firstBlock = 65535) {
+                               std::size_t firstBlock = 65535, JoinFill fill = JoinFill::Greedy) {
     using namespace refill_model;
     width = std::clamp(width, indent + 1, 255);
     const bool spaced = SpacesSentences(input.substr(0, std::min(firstBlock, input.size())));
@@ -406,9 +508,13 @@ inline std::string RefillModel(std::string_view input, int width, int indent, bo
         const std::size_t glue = first.ListItem && first.Text.size() > static_cast<std::size_t>(first.MarkColumns)
                                      ? static_cast<std::size_t>(first.MarkColumns)
                                      : std::string::npos;
-        Layout(out, text,
-               first.Prefix + std::string(static_cast<std::size_t>(paraIndent), ' ') + Blanks(first.Blanks),
-               first.Prefix + Blanks(next), width, glue);
+        const std::string firstLead =
+            first.Prefix + std::string(static_cast<std::size_t>(paraIndent), ' ') + Blanks(first.Blanks);
+        if (fill == JoinFill::Greedy) {
+            Layout(out, text, firstLead, first.Prefix + Blanks(next), width, glue);
+        } else {
+            EvenLayout(out, text, firstLead, first.Prefix + Blanks(next), width, glue, fill == JoinFill::Unwrap);
+        }
     };
     KeptState kept;
     for (const Chars& chars : Lines(input, lfOnly, utf8)) {

@@ -33,11 +33,13 @@ struct RefillRun {
     bool Utf8 = false;
     bool LfOnly = false;
     uint16_t BufSize = MinBufSizeBytes;
+    // The first fit unless a case asks for another: the model lays lines out so.
+    JoinFill Fill = JoinFill::Greedy;
 };
 
 std::string Refill(std::string_view input, const RefillRun& run, BlockRunStats* stats = nullptr) {
     auto filter = std::make_unique<Refiller>();
-    filter->SetupRefill(run.Width, run.Indent, run.Utf8);
+    filter->SetupRefill(run.Width, run.Indent, run.Utf8, run.Fill);
     filter->TextFormIsLfOnly = run.LfOnly ? LfOnlyForm : DosForm;
     return RunInBlocks(*filter, input, run.BufSize, stats);
 }
@@ -218,6 +220,8 @@ struct FixtureRun {
     bool Utf8;
 };
 
+constexpr JoinFill AllFills[] = {JoinFill::Greedy, JoinFill::Even, JoinFill::Unwrap};
+
 TEST(RefillerTest, MatchesTheModelOnHardWrappedText) {
     const FixtureRun fixtures[] = {
         {"licence", WrappedLicence, false},
@@ -235,13 +239,15 @@ TEST(RefillerTest, MatchesTheModelOnHardWrappedText) {
             for (const int indent : {0, 4, 10}) {
                 for (const uint16_t bufSize : {MinBufSizeBytes, uint16_t{300}, uint16_t{4096}}) {
                     for (const bool lfOnly : {false, true}) {
-                        const RefillRun run{static_cast<int16_t>(width), static_cast<uint16_t>(indent),
-                                            f.Utf8, lfOnly, bufSize};
-                        ASSERT_EQ(
-                            Difference(Refill(input, run), RefillModel(input, width, indent, f.Utf8, lfOnly, bufSize)),
-                            "")
-                            << f.Name << ", width " << width << ", indent " << indent << ", buffer "
-                            << bufSize;
+                        for (const JoinFill fill : AllFills) {
+                            const RefillRun run{static_cast<int16_t>(width), static_cast<uint16_t>(indent),
+                                                f.Utf8, lfOnly, bufSize, fill};
+                            ASSERT_EQ(Difference(Refill(input, run),
+                                                 RefillModel(input, width, indent, f.Utf8, lfOnly, bufSize, fill)),
+                                      "")
+                                << f.Name << ", width " << width << ", indent " << indent << ", buffer "
+                                << bufSize << ", fill " << static_cast<int>(fill);
+                        }
                     }
                 }
             }
@@ -328,14 +334,17 @@ TEST(RefillerTest, MatchesTheModelOnRandomText) {
         run.Indent = static_cast<uint16_t>(std::uniform_int_distribution<int>(0, 10)(random));
         run.Utf8 = utf8;
         run.LfOnly = round % 4 < 2;
+        run.Fill = AllFills[round % 5 % 3];
         run.BufSize = static_cast<uint16_t>(std::max<std::size_t>(
             round % 10 == 0 ? input.size() + 300 : std::uniform_int_distribution<int>(MinBufSizeBytes, 1500)(random),
             BlockForLongestLine(input, run.LfOnly)));
         BlockRunStats stats;
         const std::string out = Refill(input, run, &stats);
-        ASSERT_EQ(Difference(out, RefillModel(input, run.Width, run.Indent, utf8, run.LfOnly, run.BufSize)), "")
+        ASSERT_EQ(
+            Difference(out, RefillModel(input, run.Width, run.Indent, utf8, run.LfOnly, run.BufSize, run.Fill)), "")
             << "round " << round << ", width " << run.Width << ", indent " << run.Indent << ", buffer "
-            << run.BufSize << ", UTF-8 " << utf8 << ", LF-only " << run.LfOnly;
+            << run.BufSize << ", UTF-8 " << utf8 << ", LF-only " << run.LfOnly << ", fill "
+            << static_cast<int>(run.Fill);
         ASSERT_EQ(stats.BytesTaken, input.size()) << "round " << round;
         ASSERT_TRUE(stats.ContractKept) << "round " << round;
     }
@@ -432,9 +441,9 @@ TEST(RefillerTest, SetupRefillStartsAFreshRunWhateverTheLastOneLeft) {
     // One object serves a second run, as the program's static one does in a test process.
     auto filter = std::make_unique<Refiller>();
     filter->TextFormIsLfOnly = DosForm;
-    filter->SetupRefill(20, 3, true);
+    filter->SetupRefill(20, 3, true, JoinFill::Greedy);
     RunInBlocks(*filter, "a\r\n\r\n> quoted text that is held\r\n> \xe6\xbc", MinBufSizeBytes);
-    filter->SetupRefill(20, 0, false);
+    filter->SetupRefill(20, 0, false, JoinFill::Greedy);
     EXPECT_EQ(RunInBlocks(*filter, "x y\r\nz\r\n", MinBufSizeBytes), "x y z\r\n");
 }
 

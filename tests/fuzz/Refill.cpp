@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     // The program's object is static; one from the heap serves the same.
     static const auto filter = std::make_unique<Refiller>();
-    filter->SetupRefill(lineLength, indent, utf8);
+    filter->SetupRefill(lineLength, indent, utf8, JoinFill::Greedy);
     filter->TextFormIsLfOnly = lfOnly ? LfOnlyForm : DosForm;
     BlockRunStats stats;
     const std::string out = RunInBlocks(*filter, input, bufSize, &stats);

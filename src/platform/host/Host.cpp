@@ -104,6 +104,7 @@ MachineConfig BaseConfig(const HostOptions& options) {
     if (options.IndentSize) config.Settings.IndentSize = static_cast<uint16_t>(*options.IndentSize);
     config.Settings.ReplaceWithoutAsking = options.Yes;
     config.Settings.Join = options.Join;
+    config.Settings.Fill = options.Fill;
     config.Settings.Utf8 = options.Utf8;
     config.Settings.Preview = options.Preview;
     config.HostRoot = "/";

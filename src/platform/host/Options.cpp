@@ -53,7 +53,12 @@ constexpr std::string_view Usage =
     "                   it are kept as they are; a word is never cut; two blanks\n"
     "                   behind a sentence where the text has them; a tab before\n"
     "                   the text goes to the next multiple of 8; no line ends\n"
-    "                   with a blank; the indent is 0 unless given\n"
+    "                   with a blank; the indent is 0 unless given; each\n"
+    "                   paragraph's breaks are chosen together, for the least\n"
+    "                   ragged right edge and no word alone on a last line\n"
+    "      --greedy     join mode, each line taking the next word while it fits\n"
+    "      --unwrap     join mode with no line length: each paragraph on one\n"
+    "                   line, for a form or a word processor (-w is not used)\n"
     "      --ascii      bytes, not UTF-8: every byte from 128 up is dropped and\n"
     "                   every length counted in bytes (without it, the text is\n"
     "                   read as UTF-8: its characters are kept, every length is\n"
@@ -237,6 +242,10 @@ void Reader::ReadList(const Words& words, bool own) {
             Result.Yes = true;
         } else if (arg == "-j" || arg == "--join") {
             Result.Join = true;
+        } else if (arg == "--greedy" || arg == "--unwrap") {
+            // Each is a fill of join mode's, and asks for it.
+            Result.Join = true;
+            Result.Fill = arg == "--greedy" ? JoinFill::Greedy : JoinFill::Unwrap;
         } else if (arg == "-u" || arg == "--utf8") {
             Result.Utf8 = true;
         } else if (arg == "--ascii") {

@@ -18,6 +18,7 @@ struct HostOptions {
     std::optional<int> IndentSize;  // -i, --indent: 0..10
     bool Yes = false;               // -y, --yes: Y to the replace question
     bool Join = false;              // -j, --join: refill hard-wrapped text
+    JoinFill Fill = JoinFill::Even;  // --greedy, --unwrap (each a join): how join mode fills
     bool Utf8 = true;               // UTF-8 text in display columns; --ascii: bytes, 128 up dropped
     bool Keys = false;              // --keys: standard input holds keys, also without INPUT
     bool Preview = false;           // -p, --preview: the reflow shown in the settings window

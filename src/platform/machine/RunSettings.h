@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "common/JoinFill.h"
+
 // How the run's two files end their lines.
 enum class TextForm : uint8_t {
     Dos,    // CR LF: each CR ends a paragraph and an LF is dropped, as the program knows it
@@ -23,6 +25,7 @@ struct RunSettings {
     bool FilterRun = false;             // standard input and output carry the text
     bool Join = false;                  // refill: hard-wrapped lines joined into paragraphs
     bool Utf8 = false;                  // UTF-8 text, every length counted in display columns
+    JoinFill Fill = JoinFill::Even;     // how join mode fills the lines
     bool Preview = false;               // the reflowed text shown while the figures are chosen
     std::function<void(std::string_view)> AlertEcho;  // empty: alerts are only shown
 };

@@ -19,7 +19,7 @@ bool GivenLineSettings(int16_t& lineLength, uint16_t& indentSize) {
 
 ReflowModes GivenReflowModes() {
     const RunSettings& given = TheMachine().Settings;
-    return {given.Join, given.Utf8};
+    return {given.Join, given.Utf8, given.Fill};
 }
 
 bool ReplaceAnsweredYes() { return TheMachine().Settings.ReplaceWithoutAsking; }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/JoinFill.h"
+
 // The command line: parameter 1 and 2 are the input and output names.
 int ParamCount();
 std::string_view ParamStr(int index);
@@ -18,6 +20,7 @@ bool GivenLineSettings(int16_t& lineLength, uint16_t& indentSize);
 struct ReflowModes {
     bool Join = false;  // hard-wrapped lines are joined into paragraphs first
     bool Utf8 = false;  // the text is UTF-8, every length counted in display columns
+    JoinFill Fill = JoinFill::Even;  // how join mode fills the lines
 };
 ReflowModes GivenReflowModes();
 

@@ -1,0 +1,156 @@
+#pragma once
+// The refill's even fill: a paragraph's text is gathered whole, its breaks are chosen
+// together for the least ragged right edge, and its lines are put out. A line's cost is the
+// square of the columns it leaves short of the line length; the breaks chosen give the
+// least sum, the paragraph's last line free unless it holds one word alone (and is not the
+// first), a word wider than its room free on its own line. Of equal sums the one with the
+// longest first line wins, then the longest second, and so on. With no line length (the
+// unwrap), every paragraph is one line.
+//
+// A paragraph whose text passes the gather's bytes is filled in pieces: when the gather is
+// full, every line but the last of what it holds goes out, and the last line's words begin
+// the next piece.
+
+#include <array>
+#include <cstdint>
+
+#include "engine/LineLimits.h"
+#include "engine/RefillLines.h"
+#include "engine/RefillOutput.h"
+
+class EvenFill {
+public:
+    // A paragraph's text, blanks between its words included, up to this many bytes is
+    // filled as one.
+    static constexpr uint32_t GatherCapacity = 65535;
+    // Every word takes a byte and the blank behind it.
+    static constexpr uint32_t MaxWords = (GatherCapacity + 1) / 2;
+    // Words on one line, at most: each after the first adds a column or more.
+    static constexpr uint32_t MaxLineWords = MaxWrapLength + 1;
+
+    // lineLength 0: no line length, a paragraph a line.
+    void Setup(int16_t lineLength, bool utf8);
+    void Bind(uint8_t* out, uint16_t* outCount, uint16_t outSize) { Output.Bind(out, outCount, outSize); }
+    // Puts out what waits: the spill, then the lines chosen; true when nothing is left.
+    bool Drain() { return Output.Drain() && (!Emitting || EmitLines()); }
+    bool Blocked() const { return Output.Blocked() || Emitting; }
+
+    void StartParagraph(const uint8_t* prefix, uint32_t prefixBytes, uint32_t blanks);
+    void SetContinuation(const uint8_t* prefix, uint32_t prefixBytes, uint32_t blanks);
+    uint32_t Feed(const uint8_t* text, uint32_t count) {
+        if (Blocked()) return 0;
+        return Utf8Text ? FeedUtf8(text, count) : FeedAscii(text, count);
+    }
+    uint32_t FeedAscii(const uint8_t* text, uint32_t count) { return Blocked() ? 0 : TakeAscii(text, count); }
+    void EndInputLine() {
+        EndWord();
+        Glue = 0;
+    }
+    void JoinBlanks(uint32_t count) {
+        EndWord();
+        Glue = count;
+        PrevWide = false;
+    }
+    // The mark fed so far and the word that comes next are one word: no break between.
+    void GlueNextWord() { GlueNext = WordCount > 0; }
+    void FinishLine();
+    void EmitLine(const uint8_t* bytes, uint32_t count) { Output.EmitLine(bytes, count); }
+    uint32_t EmitRun(const uint8_t* bytes, uint32_t count) { return Output.EmitRun(bytes, count); }
+
+private:
+    // A word's place in the gather: its first column (the blanks before it counted) and
+    // one past its last, and one past its last byte. Columns and bytes both count from the
+    // piece's start, where a word's blanks take a byte and a column each.
+    struct Word {
+        uint16_t ColStart;
+        uint16_t ColEnd;
+        uint16_t TextEnd;
+    };
+
+    uint32_t TakeAscii(const uint8_t* text, uint32_t count);
+    uint32_t FeedUtf8(const uint8_t* text, uint32_t count);
+    // Room for bytes more of the word begun, or for a word to begin behind its blanks;
+    // false when the piece had to go out first.
+    bool RoomFor(uint32_t bytes);
+    void BeginWord();
+    void EndWord() {
+        if (!InWord) return;
+        InWord = false;
+        Words[WordCount++] = {static_cast<uint16_t>(WordColStart), static_cast<uint16_t>(Cols),
+                              static_cast<uint16_t>(TextBytes)};
+    }
+    uint32_t WordTextStart(uint32_t word) const {
+        if (word == 0) return Words[0].ColStart;
+        return Words[word - 1].TextEnd + Words[word].ColStart - Words[word - 1].ColEnd;
+    }
+    uint32_t LeadColumns() const;
+    // Chooses the breaks of the words gathered: Span[j] + 1 words on the line that word j
+    // begins.
+    void ChooseBreaks();
+    // The gather is full: what must go out goes, and what stays moves to the front once it
+    // has.
+    void PutPiece();
+    bool EmitLines();
+    // The line that word EmitFrom begins, or the piece's part: its bytes to put out.
+    void NextLine();
+    void MoveToFront();
+    void ClearParagraph();
+
+    uint32_t LineLength = 75;  // 0: none
+    bool Utf8Text = false;
+    LineOutput Output;
+
+    std::array<uint8_t, MaxLeadBytes> FirstLead{};
+    uint32_t FirstLeadBytes = 0;
+    std::array<uint8_t, MaxLeadBytes> ContLead{};
+    uint32_t ContLeadBytes = 0;
+    // The piece's first line is the paragraph's first; or it begins with no lead at all,
+    // its word's start having gone out already.
+    bool FirstLineHere = true;
+    bool LeadOut = false;
+
+    // Never read before written, and left out of the object's initialisation, so that only
+    // the pages a paragraph uses are taken.
+    std::array<uint8_t, GatherCapacity> Text;
+    std::array<Word, MaxWords> Words;
+    std::array<uint8_t, MaxWords> Span;
+    // The least cost of the lines from word k on, for the k a line ahead of the word whose
+    // line is being chosen.
+    std::array<uint32_t, 2 * MaxLineWords> Best;
+    uint32_t TextBytes = 0;
+    uint32_t Cols = 0;
+    uint32_t WordCount = 0;
+    bool InWord = false;
+    uint32_t WordColStart = 0;
+    uint32_t WordTextFrom = 0;
+    // Blanks before the next word; dropped where a line breaks.
+    uint32_t Glue = 0;
+    bool GlueNext = false;
+    bool PrevWide = false;
+    // The piece's first word went out in part: it stands alone on its line, whatever its
+    // width.
+    bool FirstWordOverlong = false;
+
+    // The lines being put out: those that words EmitFrom up to EmitTo begin, each with its
+    // line end, all on one line when OneLine; then PartBytes of the gather's start without
+    // a line end. Then the gather keeps what it holds from KeepBytes on, or starts afresh.
+    enum class After : uint8_t { Keep = 0, Clear = 1 };
+    bool Emitting = false;
+    uint32_t EmitFrom = 0;
+    uint32_t EmitTo = 0;
+    bool OneLine = false;
+    uint32_t PartBytes = 0;
+    After Then = After::Clear;
+    uint32_t KeepWord = 0;
+    uint32_t KeepBytes = 0;
+    uint32_t KeepCols = 0;
+    // The line being put out: its lead, its text and whether its end follows; the part
+    // being written (1 lead, 2 text, 3 line end; 0 between lines) and how far.
+    const uint8_t* LineLead = nullptr;
+    uint32_t LineLeadBytes = 0;
+    uint32_t LineFrom = 0;
+    uint32_t LineTo = 0;
+    bool LineEnds = false;
+    uint8_t Part = 0;
+    uint32_t PartPos = 0;
+};
