@@ -3,7 +3,8 @@
 // and blocks that are mostly dropped bytes (all NUL, random binary, text in the upper half
 // of the code page); each with every scan the fast path can take on this processor. And
 // Refiller::ProcessBlock on the ordinary text and on hard-wrapped text (the same words in
-// lines of at most 72 columns, paragraphs between empty lines), beside the reflow's.
+// lines of at most 72 columns, paragraphs between empty lines), in each of its fills,
+// beside the reflow's.
 
 #include <benchmark/benchmark.h>
 
@@ -133,7 +134,8 @@ bool DosText() { return false; }
 void RefillThroughput(benchmark::State& state) {
     // Static, as the program's own: the paragraph's held first line is 64 KiB.
     static Refiller filter;
-    filter.SetupRefill(static_cast<int16_t>(state.range(0)), 0, state.range(2) != 0, JoinFill::Greedy);
+    filter.SetupRefill(static_cast<int16_t>(state.range(0)), 0, state.range(2) != 0,
+                       static_cast<JoinFill>(state.range(3)));
     filter.TextFormIsLfOnly = DosText;
     TimeBlocks(state, filter, static_cast<BlockKind>(state.range(1)));
 }
@@ -146,7 +148,11 @@ BENCHMARK(ProcessBlockThroughput)
     ->ArgsProduct({{75}, {0, 1, 2}, {1, 2, 3}})
     ->ArgsProduct({{75}, {2}, {4}});
 
-// Arguments: line length, block (0 text, 4 hard-wrapped text), UTF-8 (0 or 1).
-BENCHMARK(RefillThroughput)->ArgNames({"line", "block", "utf8"})->ArgsProduct({{75, 40}, {0, 4}, {0, 1}});
+// Arguments: line length, block (0 text, 4 hard-wrapped text), UTF-8 (0 or 1), fill (0 even,
+// 1 first fit, 2 unwrap).
+BENCHMARK(RefillThroughput)
+    ->ArgNames({"line", "block", "utf8", "fill"})
+    ->ArgsProduct({{75, 40}, {0, 4}, {0, 1}, {0, 1}})
+    ->ArgsProduct({{75}, {0, 4}, {0}, {2}});
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/RefillEven.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -10,6 +11,12 @@
 #include "engine/Utf8Chars.h"
 
 namespace {
+
+#if defined(KELVO_X86_SCANS)
+using Scan = TextChunks::Sse2;
+#else
+using Scan = TextChunks::Portable;
+#endif
 
 constexpr uint8_t LineEnd[LineEndBytes] = {Cr, Lf};
 
@@ -29,8 +36,8 @@ void EvenFill::Setup(int16_t lineLength, bool utf8) {
 }
 
 void EvenFill::ClearParagraph() {
-    TextBytes = Cols = WordCount = WordColStart = WordTextFrom = Glue = 0;
-    InWord = GlueNext = PrevWide = FirstWordOverlong = LeadOut = false;
+    TextBytes = Cols = WordCount = Glue = 0;
+    InWord = GlueNext = PrevWide = FirstWordOverlong = LeadOut = DropBlanks = false;
     FirstLineHere = true;
 }
 
@@ -47,57 +54,95 @@ void EvenFill::SetContinuation(const uint8_t* prefix, uint32_t prefixBytes, uint
 }
 
 bool EvenFill::RoomFor(uint32_t bytes) {
-    const uint32_t need = bytes + (InWord ? 0 : Glue);
-    if (TextBytes + need <= GatherCapacity && (InWord || WordCount < MaxWords)) return true;
+    if (TextBytes + Glue + bytes <= GatherCapacity) return true;
     PutPiece();
     return false;
 }
 
-void EvenFill::BeginWord() {
-    if (GlueNext) {
-        // The list mark and the word behind it: one word, the blanks between them its own.
-        --WordCount;
-        WordColStart = Words[WordCount].ColStart;
-        WordTextFrom = WordTextStart(WordCount);
-        GlueNext = false;
-    } else {
-        WordColStart = Cols + Glue;
-        WordTextFrom = TextBytes + Glue;
-    }
+void EvenFill::PutGlue() {
     std::memset(Text.data() + TextBytes, Blank, Glue);
     TextBytes += Glue;
     Cols += Glue;
     Glue = 0;
+}
+
+void EvenFill::BeginWord(uint32_t col) {
     InWord = true;
+    if (GlueNext) {
+        // The list mark and the word behind it: one word, the blanks between them its own.
+        GlueNext = false;
+        --WordCount;
+        return;
+    }
+    ColStarts[WordCount] = static_cast<uint16_t>(col);
+}
+
+void EvenFill::DropTrailingBlanks() {
+    if (InWord) return;
+    // While lines go out, their bytes and what the gather keeps stay as they are.
+    if (Emitting) {
+        DropBlanks = true;
+        return;
+    }
+    TextBytes = LastWordEnd();
+    Cols = WordCount > 0 ? ColEnds[WordCount - 1] : 0;
 }
 
 uint32_t EvenFill::TakeAscii(const uint8_t* text, uint32_t count) {
-    // Blanks past a line's length never stand between two words of one line; with no line
-    // length, a run of them is shortened to what a gather surely holds beside a word.
-    const uint32_t glueLimit = LineLength != 0 ? LineLength + 1 : GatherCapacity / 2;
     uint32_t pos = 0;
     while (pos < count && !Blocked()) {
-        if (text[pos] == Blank) {
-            EndWord();
-            uint32_t run = 1;
-            while (pos + run < count && text[pos + run] == Blank) ++run;
-            Glue = std::min(Glue + run, glueLimit);
-            PrevWide = false;
-            pos += run;
-            continue;
-        }
-        const auto* const blank = static_cast<const uint8_t*>(std::memchr(text + pos, Blank, count - pos));
-        const uint32_t wordEnd = blank != nullptr ? static_cast<uint32_t>(blank - text) : count;
         if (!RoomFor(1)) continue;
-        if (!InWord) BeginWord();
-        const uint32_t taken = std::min(wordEnd - pos, GatherCapacity - TextBytes);
-        std::memcpy(Text.data() + TextBytes, text + pos, taken);
+        PutGlue();
+        const uint32_t from = TextBytes;
+        const uint32_t taken = std::min(count - pos, GatherCapacity - from);
+        std::memcpy(Text.data() + from, text + pos, taken);
+        FindWords(from, from + taken);
         TextBytes += taken;
         Cols += taken;
         PrevWide = false;
         pos += taken;
     }
     return pos;
+}
+
+void EvenFill::FindWords(uint32_t from, uint32_t end) {
+    // The run's words from where their blanks begin and end, 64 bytes a step: each word's
+    // start is a letter behind a blank, its end a blank behind a letter, and they take
+    // turns, so that the step's starts and ends are each written in a row of their own. In
+    // ASCII a byte is a column, so a column is the byte's place less what the letters
+    // before took more.
+    const uint32_t lag = TextBytes - Cols;
+    bool inWord = InWord;
+    for (uint32_t at = from; at < end; at += ScanChunkBytes) {
+        const uint8_t* const chunk = Text.data() + at;
+        const uint64_t blanks = uint64_t{Scan::BlankMask(chunk)} | uint64_t{Scan::BlankMask(chunk + 16)} << 16 |
+                                uint64_t{Scan::BlankMask(chunk + 32)} << 32 |
+                                uint64_t{Scan::BlankMask(chunk + 48)} << 48;
+        const uint32_t span = std::min(ScanChunkBytes, end - at);
+        const uint64_t inSpan = span == ScanChunkBytes ? ~uint64_t{0} : (uint64_t{1} << span) - 1;
+        const uint64_t letters = ~blanks & inSpan;
+        const uint64_t behindLetter = letters << 1 | (inWord ? 1 : 0);
+        uint64_t starts = letters & ~behindLetter;
+        uint64_t ends = ~letters & behindLetter & inSpan;
+        if (GlueNext && starts != 0) {
+            // The word behind a list item's mark joins the mark's.
+            BeginWord(0);
+            starts &= starts - 1;
+            inWord = true;
+        }
+        uint32_t word = WordCount + (inWord ? 1 : 0);
+        for (; starts != 0; starts &= starts - 1) {
+            ColStarts[word++] = static_cast<uint16_t>(at + static_cast<uint32_t>(std::countr_zero(starts)) - lag);
+        }
+        for (word = WordCount; ends != 0; ends &= ends - 1) {
+            const uint32_t place = at + static_cast<uint32_t>(std::countr_zero(ends));
+            ColEnds[word] = static_cast<uint16_t>(place - lag);
+            TextEnds[word++] = static_cast<uint16_t>(place);
+        }
+        WordCount = word;
+        inWord = (letters >> (span - 1) & 1) != 0;
+    }
+    InWord = inWord;
 }
 
 uint32_t EvenFill::FeedUtf8(const uint8_t* text, uint32_t count) {
@@ -115,7 +160,8 @@ uint32_t EvenFill::FeedUtf8(const uint8_t* text, uint32_t count) {
         // has them; a zero-width character stays with the one before it.
         if (ch.Columns == 2 && PrevWide && InWord) EndWord();
         if (!RoomFor(charBytes)) continue;
-        if (!InWord) BeginWord();
+        PutGlue();
+        if (!InWord) BeginWord(Cols);
         std::memcpy(Text.data() + TextBytes, text + pos, charBytes);
         TextBytes += charBytes;
         Cols += ch.Columns;
@@ -132,56 +178,73 @@ uint32_t EvenFill::LeadColumns() const {
 
 void EvenFill::ChooseBreaks() {
     const uint32_t n = WordCount;
-    const auto length = static_cast<int32_t>(LineLength);
-    const int32_t contRoom = length - static_cast<int32_t>(ContLeadBytes);
-    constexpr uint32_t ring = 2 * MaxLineWords;
-    // One past the last word a line from word j may hold: it only moves back as j does,
-    // the first line's room aside.
+    const int32_t contRoom = static_cast<int32_t>(LineLength) - static_cast<int32_t>(ContLeadBytes);
+    // One past the last word the line from word j may hold: it only moves back as j does.
     uint32_t far = n;
-    for (uint32_t j = n; j-- > 0;) {
-        const int32_t room = j == 0 ? length - static_cast<int32_t>(LeadColumns()) : contRoom;
-        const uint32_t start = Words[j].ColStart;
-        uint32_t last = far;
-        if (j == 0) {
-            last = 1;
-            while (!FirstWordOverlong && last < n && last < MaxLineWords &&
-                   static_cast<int32_t>(Words[last].ColEnd - start) <= room) {
-                ++last;
-            }
-        } else {
-            while (last > j + 1 &&
-                   (last - j > MaxLineWords || static_cast<int32_t>(Words[last - 1].ColEnd - start) > room)) {
-                --last;
-            }
-            far = last;
-        }
-        // From the longest line down: a shorter one leaves more columns, so once its own
-        // cost reaches the best sum found, no shorter line can do better. Only a strictly
-        // smaller sum replaces the longer line.
-        uint32_t best = std::numeric_limits<uint32_t>::max();
-        uint32_t bestEnd = j + 1;
-        for (uint32_t k = last; k > j; --k) {
-            const int32_t width = static_cast<int32_t>(Words[k - 1].ColEnd - start);
-            const bool alone = k == j + 1;
-            uint32_t cost = 0;
-            if (alone && (width > room || (j == 0 && FirstWordOverlong))) {
-                cost = 0;
-            } else if (k == n && (!alone || (j == 0 && FirstLineHere))) {
-                cost = 0;
-            } else {
-                const auto shortBy = static_cast<uint32_t>(room - width);
-                cost = shortBy * shortBy;
-            }
-            if (cost >= best) break;
-            const uint32_t total = cost + (k == n ? 0 : Best[k % ring]);
-            if (total < best) {
-                best = total;
-                bestEnd = k;
+    for (uint32_t j = n; j-- > 1;) {
+        // A line from word j up to word k leaves limit less its last word's end short.
+        const int32_t limit = static_cast<int32_t>(ColStarts[j]) + contRoom;
+        // As the line's start moves back a word, its end moves back by none to a few: up
+        // to three at once, each told from the same end (the ends only grow), and then as
+        // far as it takes.
+        const auto passes = [&](uint32_t back) {
+            const uint32_t end = far > j + back ? far - back : j + 1;
+            return end > j + 1 && static_cast<int32_t>(ColEnds[end - 1]) > limit ? 1u : 0u;
+        };
+        const uint32_t back = passes(0) + passes(1) + passes(2);
+        far -= back;
+        if (back == 3) {
+            while (far > j + 1 && (far - j > MaxLineWords || static_cast<int32_t>(ColEnds[far - 1]) > limit)) {
+                --far;
             }
         }
-        Best[j % ring] = best;
-        Span[j] = static_cast<uint8_t>(bestEnd - j - 1);
+        Choose(j, far, limit, false);
     }
+    if (n == 0) return;
+    // The first line has a room of its own, and may begin with a word that went out in part.
+    const int32_t limit = static_cast<int32_t>(ColStarts[0]) + static_cast<int32_t>(LineLength) -
+                          static_cast<int32_t>(LeadColumns());
+    uint32_t last = 1;
+    while (!FirstWordOverlong && last < n && last < MaxLineWords && static_cast<int32_t>(ColEnds[last]) <= limit) {
+        ++last;
+    }
+    Choose(0, last, limit, FirstWordOverlong);
+}
+
+void EvenFill::Choose(uint32_t j, uint32_t last, int32_t limit, bool overlong) {
+    constexpr uint32_t ring = 2 * MaxLineWords;
+    static_assert(std::has_single_bit(ring));
+    const uint32_t n = WordCount;
+    uint32_t best = std::numeric_limits<uint32_t>::max();
+    uint32_t bestEnd = j + 1;
+    uint32_t k = last;
+    // What a line ending at word k costs: the square of the columns it leaves short; a
+    // word alone that passes its room stands there for nothing.
+    const auto cost = [&](uint32_t end) {
+        const int32_t shortBy = overlong ? 0 : std::max(limit - static_cast<int32_t>(ColEnds[end - 1]), 0);
+        return static_cast<uint32_t>(shortBy * shortBy);
+    };
+    if (k == n) {
+        // The paragraph's last line is free, unless it holds one word alone and is not the
+        // first.
+        const bool alone = n == j + 1;
+        best = !alone || (j == 0 && FirstLineHere) ? 0 : cost(n);
+        bestEnd = n;
+        --k;
+    }
+    // From the longest line down, only a strictly smaller sum replacing the longer line: a
+    // shorter line leaves more columns, so once its own cost reaches the best sum found,
+    // no shorter line can do better.
+    for (; k > j; --k) {
+        const uint32_t lineCost = cost(k);
+        if (lineCost >= best) break;
+        const uint32_t total = lineCost + Best[k % ring];
+        const bool better = total < best;
+        best = better ? total : best;
+        bestEnd = better ? k : bestEnd;
+    }
+    Best[j % ring] = best;
+    Span[j] = static_cast<uint8_t>(bestEnd - j - 1);
 }
 
 void EvenFill::FinishLine() {
@@ -204,17 +267,33 @@ void EvenFill::FinishLine() {
 }
 
 void EvenFill::PutPiece() {
-    EmitFrom = EmitTo = PartBytes = 0;
+    EmitFrom = EmitTo = PartFrom = PartBytes = 0;
     OneLine = false;
     Then = After::Keep;
-    if (LineLength == 0 || WordCount == 0) {
+    if (!InWord && WordCount == 0) {
+        // Blanks alone: with no line length they go on the line; between two words of one
+        // line they could never stand, so the even fill drops them.
+        if (LineLength != 0) {
+            TextBytes = Cols = 0;
+            return;
+        }
+        PartBytes = TextBytes;
+        KeepCols = Cols;
+    } else if (LineLength == 0 || WordCount == 0) {
         // No line length, or a word alone fills the gather: what it holds goes out as the
-        // start of a line, and the line goes on with the word begun.
-        PartBytes = InWord && WordCount > 0 ? WordTextFrom : TextBytes;
-        if (PartBytes == TextBytes && InWord) FirstWordOverlong = LineLength != 0;
-        KeepWord = WordCount;
-        KeepBytes = PartBytes;
-        KeepCols = PartBytes == TextBytes ? Cols : WordColStart;
+        // start of a line, and the line goes on with the word begun (a word the even fill
+        // puts out in part stands alone on its line, past the line length).
+        if (InWord) {
+            PartBytes = WordCount > 0 ? WordTextStart(WordCount) : TextBytes;
+            KeepCols = WordCount > 0 ? ColStarts[WordCount] : Cols;
+        } else {
+            PartBytes = LastWordEnd();
+            KeepCols = ColEnds[WordCount - 1];
+        }
+        if (LineLength != 0) {
+            PartFrom = WordTextStart(0);
+            FirstWordOverlong = true;
+        }
     } else {
         // Every line but the last of the words gathered: the last one's words begin the next
         // piece. When they make one line, it goes out, and the word begun stays.
@@ -222,20 +301,28 @@ void EvenFill::PutPiece() {
         uint32_t lastLine = 0;
         for (uint32_t j = 0; j + Span[j] + 1 < WordCount; j += Span[j] + 1u) lastLine = j + Span[j] + 1u;
         EmitTo = lastLine == 0 ? WordCount : lastLine;
-        KeepWord = EmitTo;
-        if (KeepWord < WordCount) {
-            KeepBytes = WordTextStart(KeepWord);
-            KeepCols = Words[KeepWord].ColStart;
+        if (EmitTo < WordCount) {
+            PartBytes = WordTextStart(EmitTo);
+            KeepCols = ColStarts[EmitTo];
         } else if (InWord) {
-            KeepBytes = WordTextFrom;
-            KeepCols = WordColStart;
+            PartBytes = WordTextStart(WordCount);
+            KeepCols = ColStarts[WordCount];
         } else {
             // The next word begins a line: the blanks before it go.
-            KeepBytes = TextBytes;
+            PartBytes = TextBytes;
             KeepCols = Cols;
             Glue = 0;
         }
+        KeepBytes = PartBytes;
+        KeepWord = EmitTo;
+        PartBytes = 0;
+        Emitting = true;
+        Part = 0;
+        EmitLines();
+        return;
     }
+    KeepBytes = PartBytes;
+    KeepWord = WordCount;
     Emitting = true;
     Part = 0;
     EmitLines();
@@ -246,15 +333,17 @@ void EvenFill::NextLine() {
         const uint32_t lineEnd = OneLine ? EmitTo : EmitFrom + Span[EmitFrom] + 1u;
         LineLead = FirstLineHere ? FirstLead.data() : ContLead.data();
         LineLeadBytes = LeadOut ? 0 : (FirstLineHere ? FirstLeadBytes : ContLeadBytes);
-        LineFrom = WordTextStart(EmitFrom);
-        LineTo = Words[lineEnd - 1].TextEnd;
+        // A line whose start went out already goes on from the gather's start, the blanks
+        // before its first word with it.
+        LineFrom = LeadOut ? 0 : WordTextStart(EmitFrom);
+        LineTo = TextEnds[lineEnd - 1];
         LineEnds = true;
         EmitFrom = lineEnd;
         FirstLineHere = LeadOut = false;
     } else {
         LineLead = FirstLineHere ? FirstLead.data() : ContLead.data();
         LineLeadBytes = LeadOut ? 0 : (FirstLineHere ? FirstLeadBytes : ContLeadBytes);
-        LineFrom = 0;
+        LineFrom = PartFrom;
         LineTo = PartBytes;
         LineEnds = false;
         PartBytes = 0;
@@ -299,6 +388,10 @@ bool EvenFill::EmitLines() {
         ClearParagraph();
     } else {
         MoveToFront();
+        if (DropBlanks) {
+            DropBlanks = false;
+            DropTrailingBlanks();
+        }
     }
     return true;
 }
@@ -308,16 +401,15 @@ void EvenFill::MoveToFront() {
     TextBytes -= KeepBytes;
     Cols -= KeepCols;
     for (uint32_t word = KeepWord; word < WordCount; ++word) {
-        const Word& was = Words[word];
-        Words[word - KeepWord] = {static_cast<uint16_t>(was.ColStart - KeepCols),
-                                  static_cast<uint16_t>(was.ColEnd - KeepCols),
-                                  static_cast<uint16_t>(was.TextEnd - KeepBytes)};
+        ColStarts[word - KeepWord] = static_cast<uint16_t>(ColStarts[word] - KeepCols);
+        ColEnds[word - KeepWord] = static_cast<uint16_t>(ColEnds[word] - KeepCols);
+        TextEnds[word - KeepWord] = static_cast<uint16_t>(TextEnds[word] - KeepBytes);
     }
     WordCount -= KeepWord;
     if (WordCount == 0) GlueNext = false;
     // A word begun whose start went out goes on from the piece's start.
     if (InWord) {
-        WordColStart -= std::min(WordColStart, KeepCols);
-        WordTextFrom -= std::min(WordTextFrom, KeepBytes);
+        ColStarts[WordCount] = static_cast<uint16_t>(ColStarts[KeepWord + WordCount] -
+                                                     std::min<uint32_t>(ColStarts[KeepWord + WordCount], KeepCols));
     }
 }

@@ -23,8 +23,9 @@ public:
     // A paragraph's text, blanks between its words included, up to this many bytes is
     // filled as one.
     static constexpr uint32_t GatherCapacity = 65535;
-    // Every word takes a byte and the blank behind it.
-    static constexpr uint32_t MaxWords = (GatherCapacity + 1) / 2;
+    // Every word takes a byte and the blank behind it (a word put out in part may have
+    // none left).
+    static constexpr uint32_t MaxWords = GatherCapacity / 2 + 2;
     // Words on one line, at most: each after the first adds a column or more.
     static constexpr uint32_t MaxLineWords = MaxWrapLength + 1;
 
@@ -42,12 +43,15 @@ public:
         return Utf8Text ? FeedUtf8(text, count) : FeedAscii(text, count);
     }
     uint32_t FeedAscii(const uint8_t* text, uint32_t count) { return Blocked() ? 0 : TakeAscii(text, count); }
+    // The input line ended: the word ends and the blanks behind it are dropped.
     void EndInputLine() {
         EndWord();
+        DropTrailingBlanks();
         Glue = 0;
     }
+    // The blanks that join the next line's text to the word before it.
     void JoinBlanks(uint32_t count) {
-        EndWord();
+        EndInputLine();
         Glue = count;
         PrevWide = false;
     }
@@ -58,35 +62,40 @@ public:
     uint32_t EmitRun(const uint8_t* bytes, uint32_t count) { return Output.EmitRun(bytes, count); }
 
 private:
-    // A word's place in the gather: its first column (the blanks before it counted) and
-    // one past its last, and one past its last byte. Columns and bytes both count from the
-    // piece's start, where a word's blanks take a byte and a column each.
-    struct Word {
-        uint16_t ColStart;
-        uint16_t ColEnd;
-        uint16_t TextEnd;
-    };
-
     uint32_t TakeAscii(const uint8_t* text, uint32_t count);
+    // The words of the ASCII text just copied to the gather, from byte from up to end.
+    void FindWords(uint32_t from, uint32_t end);
     uint32_t FeedUtf8(const uint8_t* text, uint32_t count);
-    // Room for bytes more of the word begun, or for a word to begin behind its blanks;
-    // false when the piece had to go out first.
+    // Room for bytes more behind the blanks the next line's text is joined with; false when
+    // the piece had to go out first.
     bool RoomFor(uint32_t bytes);
-    void BeginWord();
+    // The blanks that join a line's text to the word before go into the gather.
+    void PutGlue();
+    // A word begins at col, its start written where its end will be; behind a list item's
+    // mark it goes on with the mark's word.
+    void BeginWord(uint32_t col);
+    void EndWordAt(uint32_t at, uint32_t col) {
+        ColEnds[WordCount] = static_cast<uint16_t>(col);
+        TextEnds[WordCount++] = static_cast<uint16_t>(at);
+    }
+    uint32_t LastWordEnd() const { return WordCount > 0 ? TextEnds[WordCount - 1] : 0; }
+    void DropTrailingBlanks();
     void EndWord() {
         if (!InWord) return;
         InWord = false;
-        Words[WordCount++] = {static_cast<uint16_t>(WordColStart), static_cast<uint16_t>(Cols),
-                              static_cast<uint16_t>(TextBytes)};
+        EndWordAt(TextBytes, Cols);
     }
     uint32_t WordTextStart(uint32_t word) const {
-        if (word == 0) return Words[0].ColStart;
-        return Words[word - 1].TextEnd + Words[word].ColStart - Words[word - 1].ColEnd;
+        if (word == 0) return ColStarts[0];
+        return TextEnds[word - 1] + ColStarts[word] - ColEnds[word - 1];
     }
     uint32_t LeadColumns() const;
     // Chooses the breaks of the words gathered: Span[j] + 1 words on the line that word j
     // begins.
     void ChooseBreaks();
+    // The line that word j begins, from the lines that end at word last down: limit is the
+    // column its room ends at; overlong, when its word went out in part.
+    void Choose(uint32_t j, uint32_t last, int32_t limit, bool overlong);
     // The gather is full: what must go out goes, and what stays moves to the front once it
     // has.
     void PutPiece();
@@ -110,9 +119,16 @@ private:
     bool LeadOut = false;
 
     // Never read before written, and left out of the object's initialisation, so that only
-    // the pages a paragraph uses are taken.
-    std::array<uint8_t, GatherCapacity> Text;
-    std::array<Word, MaxWords> Words;
+    // the pages a paragraph uses are taken. The search for blanks reads whole chunks of 64
+    // bytes, past the last byte written.
+    static constexpr uint32_t ScanChunkBytes = 64;
+    std::array<uint8_t, GatherCapacity + ScanChunkBytes> Text;
+    // Each word's place in the gather: its first column (behind the blanks before it) and
+    // one past its last, and one past its last byte. Columns and bytes both count from the
+    // piece's start, where a blank takes a byte and a column.
+    std::array<uint16_t, MaxWords> ColStarts;
+    std::array<uint16_t, MaxWords> ColEnds;
+    std::array<uint16_t, MaxWords> TextEnds;
     std::array<uint8_t, MaxWords> Span;
     // The least cost of the lines from word k on, for the k a line ahead of the word whose
     // line is being chosen.
@@ -121,10 +137,11 @@ private:
     uint32_t Cols = 0;
     uint32_t WordCount = 0;
     bool InWord = false;
-    uint32_t WordColStart = 0;
-    uint32_t WordTextFrom = 0;
-    // Blanks before the next word; dropped where a line breaks.
+    // The blanks that join the next line's text, not yet in the gather; dropped where a
+    // line breaks. The blanks of a line's own go in as they come, and those at its end are
+    // dropped once it ends; while lines go out, once they have.
     uint32_t Glue = 0;
+    bool DropBlanks = false;
     bool GlueNext = false;
     bool PrevWide = false;
     // The piece's first word went out in part: it stands alone on its line, whatever its
@@ -139,6 +156,7 @@ private:
     uint32_t EmitFrom = 0;
     uint32_t EmitTo = 0;
     bool OneLine = false;
+    uint32_t PartFrom = 0;
     uint32_t PartBytes = 0;
     After Then = After::Clear;
     uint32_t KeepWord = 0;

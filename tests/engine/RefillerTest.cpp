@@ -54,7 +54,10 @@ struct RefillCase {
     // Where the dropped bytes that move the case across a block boundary go in: behind the
     // first line for the sentence spacing, which the first block tells.
     bool ShiftBehindFirstLine = false;
+    JoinFill Fill = JoinFill::Greedy;
 };
+
+constexpr JoinFill Even = JoinFill::Even;
 
 const std::vector<RefillCase>& RefillCases() {
     static const std::vector<RefillCase> cases = {
@@ -175,6 +178,32 @@ const std::vector<RefillCase>& RefillCases() {
          "b\xc3(\xc2\x85"
          "c\xe6\xbc\n",
          20, 0, true, "ab(c\r\n"},
+        // The even fill's costs: the square of what each line leaves short, the last line
+        // free unless one word stands alone on it, and of equal sums the longest first line.
+        {"even: a word alone on the last line costs as any line", "aa bb cc dd\n", 8, 0, false,
+         "aa bb\r\ncc dd\r\n", false, Even},
+        {"even: a paragraph that fits on a line is one line", "one two\nthree\n", 20, 0, false,
+         "one two three\r\n", false, Even},
+        {"even: a paragraph's one line is free, one word too", "word\n", 11, 0, false, "word\r\n", false, Even},
+        {"even: of equal sums the longest first line wins", "aaaaaa bbb ccc dd eeeee ff\n", 12, 0, false,
+         "aaaaaa bbb\r\nccc dd\r\neeeee ff\r\n", false, Even},
+        {"even: a tie against the last line's word", "aaaa bbbb cccc\n", 9, 0, false, "aaaa bbbb\r\ncccc\r\n",
+         false, Even},
+        {"even: a word wider than its room stands alone", "a verylongwordhere b c\n", 11, 0, false,
+         "a\r\nverylongwordhere\r\nb c\r\n", false, Even},
+        {"even: the lead's columns count, the quote marks' too", "> aa bb\n> cc dd\n", 10, 0, false,
+         "> aa bb\r\n> cc dd\r\n", false, Even},
+        {"even: the first line's indent counts, and the lines after keep their own", "aaa bbb\nccc ddd\n\nee ff gg\nhh\n",
+         11, 4, false, "aaa bbb\r\nccc ddd\r\n\r\n    ee ff\r\ngg hh\r\n", false, Even},
+        {"even: a break between two wide characters",
+         "\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\n", 8, 0, true,
+         "\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\r\n\xe5\xad\x97\xe6\xbc\xa2\r\n", false, Even},
+        {"even: a list mark and its word are one", "- aaaaaaaaaaaaaaa bb\n", 11, 0, false,
+         "- aaaaaaaaaaaaaaa\r\n  bb\r\n", false, Even},
+        {"even: the blanks between words stay, a break's go", "aa   bb   cc dd\n", 9, 0, false,
+         "aa   bb\r\ncc dd\r\n", false, Even},
+        {"unwrap: a paragraph a line, its blanks as they are", "aa bb\ncc  dd\n\n> ee\n> ff\n", 11, 0, false,
+         "aa bb cc  dd\r\n\r\n> ee ff\r\n", false, JoinFill::Unwrap},
     };
     return cases;
 }
@@ -184,7 +213,8 @@ TEST(RefillerTest, EachRuleInBothTextFormsWithEveryByteAtABlockBoundary) {
         SCOPED_TRACE(c.Rule);
         const std::string input = FromLfText(c.Input);
         for (const bool lfOnly : {false, true}) {
-            EXPECT_EQ(Difference(RefillModel(input, c.Width, c.Indent, c.Utf8, lfOnly), c.Output), "") << "model";
+            EXPECT_EQ(Difference(RefillModel(input, c.Width, c.Indent, c.Utf8, lfOnly, 65535, c.Fill), c.Output), "")
+                << "model";
             // Dropped bytes in front move every byte of the case across the boundary of
             // the smallest buffer in turn.
             const std::size_t at = c.ShiftBehindFirstLine ? input.find('\n') + 1 : 0;
@@ -193,7 +223,8 @@ TEST(RefillerTest, EachRuleInBothTextFormsWithEveryByteAtABlockBoundary) {
                 shifted.insert(at, shift, '\x01');
                 BlockRunStats stats;
                 const std::string out =
-                    Refill(shifted, {.Width = c.Width, .Indent = c.Indent, .Utf8 = c.Utf8, .LfOnly = lfOnly},
+                    Refill(shifted,
+                           {.Width = c.Width, .Indent = c.Indent, .Utf8 = c.Utf8, .LfOnly = lfOnly, .Fill = c.Fill},
                            &stats);
                 ASSERT_EQ(Difference(out, c.Output), "") << "LF-only " << lfOnly << ", shift " << shift;
                 ASSERT_TRUE(stats.ContractKept);
@@ -388,12 +419,14 @@ TEST(RefillerTest, PastItsLimitsTheRefillLosesNoTextAndStaysWithinTheLine) {
     };
     for (const Limit& l : limits) {
         for (const uint16_t bufSize : {MinBufSizeBytes, uint16_t{65535}}) {
-            BlockRunStats stats;
-            const std::string out =
-                Refill(l.Input, {.Width = 40, .Utf8 = l.Utf8, .BufSize = bufSize}, &stats);
-            EXPECT_EQ(Letters(out), Letters(l.Input)) << l.Name;
-            EXPECT_TRUE(stats.ContractKept) << l.Name;
-            EXPECT_EQ(stats.BytesTaken, l.Input.size()) << l.Name;
+            for (const JoinFill fill : AllFills) {
+                BlockRunStats stats;
+                const std::string out =
+                    Refill(l.Input, {.Width = 40, .Utf8 = l.Utf8, .BufSize = bufSize, .Fill = fill}, &stats);
+                EXPECT_EQ(Letters(out), Letters(l.Input)) << l.Name << ", fill " << static_cast<int>(fill);
+                EXPECT_TRUE(stats.ContractKept) << l.Name;
+                EXPECT_EQ(stats.BytesTaken, l.Input.size()) << l.Name;
+            }
         }
     }
     // Past the hold the first line's lines keep its own lead; the second line's applies
@@ -427,12 +460,84 @@ TEST(RefillerTest, AWordPastTheLinesBytesStaysWhole) {
     }
     for (const std::string& input : inputs) {
         for (const uint16_t bufSize : {MinBufSizeBytes, uint16_t{4096}, uint16_t{65535}}) {
+            for (const JoinFill fill : AllFills) {
+                BlockRunStats stats;
+                const std::string out =
+                    Refill(input, {.Width = 20, .Utf8 = true, .BufSize = bufSize, .Fill = fill}, &stats);
+                ASSERT_EQ(Difference(out, RefillModel(input, 20, 0, true, false, bufSize, fill)), "")
+                    << input.size() << " bytes, buffer " << bufSize << ", fill " << static_cast<int>(fill);
+                ASSERT_TRUE(stats.ContractKept);
+                ASSERT_EQ(stats.BytesTaken, input.size());
+            }
+        }
+    }
+}
+
+// The words of a text in order, whatever blanks and line ends stand between them.
+std::vector<std::string> WordsOf(std::string_view text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : text) {
+        if (c == ' ' || c == '\r' || c == '\n') {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty()) words.push_back(word);
+    return words;
+}
+
+// A paragraph whose text passes what the even fill gathers is filled in pieces: its words
+// all go out in order, on lines within the length unless a word alone is wider, with no
+// blank at either end; with no line length it is still one line.
+TEST(RefillerTest, AParagraphPastTheGatherIsFilledInPieces) {
+    std::mt19937 random(20270103);
+    auto wrapped = [&random](std::size_t bytes, int maxWord) {
+        std::string text;
+        std::size_t column = 0;
+        while (text.size() < bytes) {
+            const int letters = std::uniform_int_distribution<int>(1, maxWord)(random);
+            if (column + static_cast<std::size_t>(letters) > 72) {
+                text += "\r\n";
+                column = 0;
+            } else if (column > 0) {
+                text += ' ';
+                ++column;
+            }
+            text.append(static_cast<std::size_t>(letters), static_cast<char>('a' + letters % 26));
+            column += static_cast<std::size_t>(letters);
+        }
+        return text + "\r\n";
+    };
+    const std::string words = wrapped(200000, 12);
+    const struct {
+        const char* Name;
+        std::string Input;
+    } cases[] = {
+        {"words", words},
+        {"more words than a gather holds", wrapped(150000, 1)},
+        {"a word longer than the gather", words.substr(0, 30000) + " " + std::string(100000, 'u') + " " + words},
+    };
+    for (const auto& c : cases) {
+        for (const uint16_t bufSize : {MinBufSizeBytes, uint16_t{65535}}) {
             BlockRunStats stats;
-            const std::string out = Refill(input, {.Width = 20, .Utf8 = true, .BufSize = bufSize}, &stats);
-            ASSERT_EQ(Difference(out, RefillModel(input, 20, 0, true, false, bufSize)), "")
-                << input.size() << " bytes, buffer " << bufSize;
+            const std::string out = Refill(c.Input, {.Width = 60, .BufSize = bufSize, .Fill = Even}, &stats);
             ASSERT_TRUE(stats.ContractKept);
-            ASSERT_EQ(stats.BytesTaken, input.size());
+            ASSERT_EQ(WordsOf(out), WordsOf(c.Input)) << c.Name;
+            for (std::size_t at = 0; at < out.size();) {
+                const std::size_t end = out.find("\r\n", at);
+                ASSERT_NE(end, std::string::npos);
+                const std::string_view line(out.data() + at, end - at);
+                ASSERT_FALSE(line.empty()) << c.Name;
+                ASSERT_TRUE(line.size() <= 60 || line.find(' ') == std::string_view::npos) << c.Name << ": " << line;
+                ASSERT_TRUE(line.front() != ' ' && line.back() != ' ') << c.Name << ": " << line;
+                at = end + 2;
+            }
+            const std::string unwrapped = Refill(c.Input, {.BufSize = bufSize, .Fill = JoinFill::Unwrap});
+            ASSERT_EQ(unwrapped.find("\r\n"), unwrapped.size() - 2) << c.Name;
+            ASSERT_EQ(WordsOf(unwrapped), WordsOf(c.Input)) << c.Name;
         }
     }
 }
