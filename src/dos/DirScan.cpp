@@ -1,5 +1,6 @@
 #include "dos/DirScan.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -15,9 +16,15 @@ uint16_t SearchError = 0;
 
 namespace {
 
+// How many entries past index 0 a scan has filled since the list was last cleared: only
+// those are cleared, so that a run that never lists a directory never writes the table's
+// pages, and they take no memory.
+int16_t FilledEntries = 0;
+
 // The list as the program is loaded: empty, sorted by name.
 void ResetDirList() {
-    DirList.fill(DirEntry{});
+    std::fill_n(DirList.begin(), FilledEntries + 1, DirEntry{});
+    FilledEntries = 0;
     DirCount = 0;
     ListPath = LongStr();
     InitDirSort();
@@ -100,6 +107,7 @@ void ScanDirectory() {
         if (found.Name[0] != '.') {
             if (DirCount == DirListCapacity) break;  // the list is full: show the first ones
             ++DirCount;
+            FilledEntries = std::max(FilledEntries, DirCount);
             DirEntry& entry = DirList[static_cast<std::size_t>(DirCount)];
             entry.Name = std::string_view(found.Name, strnlen(found.Name, sizeof found.Name));
             entry.Time = static_cast<int32_t>((static_cast<uint32_t>(found.Date) << 16) | found.Time);

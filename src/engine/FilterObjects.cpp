@@ -8,7 +8,10 @@
 namespace {
 
 FilterObjects Run;
-FilterObjects Preview;
+// The preview's pair is made at its first use: a run without the preview never writes
+// its pages (a refill's buffers and lines, a reflow's line), so they take no memory.
+alignas(FilterObjects) unsigned char PreviewStorage[sizeof(FilterObjects)];
+FilterObjects* Preview = nullptr;
 
 // Made again in place, default-initialised rather than value-initialised: the refill's
 // buffers, never read before written, are left as they are, so that their pages are not
@@ -21,12 +24,16 @@ void Renew(Refiller& refill) {
 void ResetFilterObjects() {
     Run.Reflow = Reformatter();
     Renew(Run.Refill);
-    Preview.Reflow = Reformatter();
-    Renew(Preview.Refill);
+    if (Preview == nullptr) return;
+    Preview->Reflow = Reformatter();
+    Renew(Preview->Refill);
 }
 const RunStateReset FilterObjectsReset(ResetFilterObjects);
 
 }  // namespace
 
 FilterObjects& RunFilters() { return Run; }
-FilterObjects& PreviewFilters() { return Preview; }
+FilterObjects& PreviewFilters() {
+    if (Preview == nullptr) Preview = ::new (static_cast<void*>(PreviewStorage)) FilterObjects;
+    return *Preview;
+}

@@ -10,10 +10,10 @@
 
 namespace {
 
-constexpr off_t ChunkOffsetBytes = static_cast<off_t>(HostFile::ChunkBytes);
+constexpr off_t ReadChunkOffsetBytes = static_cast<off_t>(HostFile::ReadChunkBytes);
 
-// The chunk boundary after position (a position on a boundary starts the next chunk).
-off_t NextBoundary(off_t position) { return position - position % ChunkOffsetBytes + ChunkOffsetBytes; }
+// The read chunk's boundary after position (a position on a boundary starts the next one).
+off_t NextReadBoundary(off_t position) { return position - position % ReadChunkOffsetBytes + ReadChunkOffsetBytes; }
 
 }  // namespace
 
@@ -54,7 +54,7 @@ bool HostFile::SameFile(const HostFile& other) const {
 // program's own: from the page cache it is a copy a thread would not make cheaper, and the
 // hand-over to one and back costs more processor time than it saves in waiting.
 void HostFile::LoadChunk(int fd, off_t start) {
-    const HostOutcome now = RunTransfer({fd, Chunk(Current), static_cast<std::size_t>(NextBoundary(start) - start), start, false});
+    const HostOutcome now = RunTransfer({fd, Chunk(Current), static_cast<std::size_t>(NextReadBoundary(start) - start), start, false});
     ChunkFill = now.DoneBytes;
     ChunkError = now.Error;
     ChunkStart = start;
@@ -68,22 +68,16 @@ void HostFile::DropReadChunk() {
     State = Mode::Idle;
 }
 
-// The one copy of a read, from the chunk into the program's block.
-LfCopy HostFile::CopyOut(const char* from, std::size_t size, char* to, std::size_t room) {
-    if (LfText) return SpreadLfText(from, size, to, room, Reading);
-    const std::size_t n = std::min(size, room);
-    std::memcpy(to, from, n);
-    return {n, n};
-}
 
 DosError HostFile::Read(int fd, char* bytes, uint16_t count, uint16_t& bytesRead) {
     bytesRead = 0;
     Flush(fd);
-    // The form's conversion is made in the copy out of a chunk.
-    if (!Chunked()) return LfText ? DosError::ReadFault : Direct(fd, bytes, count, false, bytesRead);
+    // The form's conversion is made in the copy out of a chunk; the DOS form needs none.
+    if (!LfText) return Direct(fd, bytes, count, false, bytesRead);
+    if (!Chunked()) return DosError::ReadFault;
     State = Mode::Reading;
     // An LF owed from the last block comes first.
-    std::size_t total = LfText ? SpreadLfText(nullptr, 0, bytes, count, Reading).Given : 0;
+    std::size_t total = SpreadLfText(nullptr, 0, bytes, count, Reading).Given;
     while (total < count) {
         const bool held = ChunkStart >= 0 && Position >= ChunkStart &&
                           Position < ChunkStart + static_cast<off_t>(ChunkFill);
@@ -98,8 +92,9 @@ DosError HostFile::Read(int fd, char* bytes, uint16_t count, uint16_t& bytesRead
             bytesRead = static_cast<uint16_t>(total);
             return DosError::ReadFault;
         }
-        const LfCopy copied = CopyOut(Chunk(Current) + (Position - ChunkStart), static_cast<std::size_t>(end - Position),
-                                      bytes + total, count - total);
+        // The one copy of a read, from the chunk into the program's block.
+        const LfCopy copied = SpreadLfText(Chunk(Current) + (Position - ChunkStart),
+                                           static_cast<std::size_t>(end - Position), bytes + total, count - total, Reading);
         total += copied.Given;
         Position += static_cast<off_t>(copied.Taken);
     }

@@ -2,9 +2,10 @@
 // The host file under one DOS handle, moved in large blocks. The program reads and writes
 // in blocks of at most 65535 bytes (DOS counts a transfer in 16 bits), one byte short of
 // 16 pages: asked of the host one by one, nearly every one would start or end inside a
-// page, and the page cache pays for partial pages. Here the host sees only whole chunks at
-// chunk-aligned file offsets: reads are served from a chunk read whole, and writes are
-// gathered into one that goes out when it is full. A thread of the file's own does the
+// page, and the page cache pays for partial pages that are written. Here the host sees
+// only whole chunks at chunk-aligned file offsets for writes: they are gathered into one
+// that goes out when it is full. Reads in the LF-only form are served from a chunk read
+// whole; in the DOS form they go straight to the host. A thread of the file's own does the
 // host's copy of the last chunk written (the dear part: the page cache takes new pages)
 // while the program fills the next one.
 //
@@ -30,6 +31,11 @@ public:
     // of 1 MiB ones, and the two chunks of each of the two files streaming keep the
     // process within its 2 MiB.
     static constexpr std::size_t ChunkBytes = 128 * 1024;
+    // Reads need no chunk of that size: from the page cache a read costs the same by the
+    // byte at any offset, so the DOS form is read straight into the program's block, and
+    // the LF-only form, which needs its host bytes apart to spread them, through 32 KiB of
+    // the chunk only, so that a run touches no more memory for its input than that.
+    static constexpr std::size_t ReadChunkBytes = 32 * 1024;
 
     HostFile() = default;
     // What is still gathered is dropped: the handle's owner flushes it first.
@@ -83,7 +89,6 @@ private:
     void LoadChunk(int fd, off_t start);
     void HandOver(int fd);
     void TakeWrite();
-    LfCopy CopyOut(const char* from, std::size_t size, char* to, std::size_t room);
     LfCopy CopyIn(const char* from, std::size_t size, char* to, std::size_t room);
     DosError PutHeldCr(int fd);
     void Check(const HostOutcome& outcome, off_t start, std::size_t sizeBytes);

@@ -125,6 +125,66 @@ template <typename Vector>
     counts = done;
 }
 
+// With the byte compress and expand of AVX-512 a step takes any number of line ends in
+// one store: the pack closes its 64 bytes up over the CRs it drops, and the spread opens
+// 63 bytes out to 64 around the CR it puts in. No branch then waits on the lines' lengths,
+// and each step is one store, not the two or four of the steps above.
+[[gnu::target("avx512f,avx512bw,avx512vbmi2")]] void SpreadAvx512(const char* from, std::size_t size, char* to, std::size_t room,
+                                                   LfCopy& counts, bool& crBeforeHere) {
+    LfCopy done = counts;
+    bool crBefore = crBeforeHere;
+    const __m512i crs = _mm512_set1_epi8(CrByte);
+    const __m512i lfs = _mm512_set1_epi8(LfByte);
+    while (done.Taken + StepBytes <= size && done.Given + StepBytes <= room) {
+        const __m512i bytes = _mm512_loadu_si512(from + done.Taken);
+        const uint64_t crMask = _mm512_cmpeq_epi8_mask(bytes, crs);
+        const uint64_t lone = _mm512_cmpeq_epi8_mask(bytes, lfs) & ~((crMask << 1) | (crBefore ? 1u : 0u));
+        if (lone == 0) {
+            _mm512_storeu_si512(to + done.Given, bytes);
+            done.Taken += StepBytes;
+            done.Given += StepBytes;
+            crBefore = (crMask >> (StepBytes - 1)) != 0;
+            continue;
+        }
+        const std::size_t first = First(lone);
+        if (Several(lone)) {
+            _mm512_storeu_si512(to + done.Given, bytes);
+            done.Taken += first + 1;
+            done.Given += first;
+            to[done.Given++] = CrByte;
+            to[done.Given++] = LfByte;
+            crBefore = false;
+            continue;
+        }
+        // The CR goes in at first, and the 63 bytes around it fill the step; an LF at the
+        // step's last place is left for the next, behind the CR already given.
+        _mm512_storeu_si512(to + done.Given, _mm512_mask_expand_epi8(crs, ~(uint64_t{1} << first), bytes));
+        done.Taken += StepBytes - 1;
+        done.Given += StepBytes;
+        crBefore = first == StepBytes - 1 || ((crMask >> (StepBytes - 2)) & 1) != 0;
+    }
+    counts = done;
+    crBeforeHere = crBefore;
+}
+
+[[gnu::target("avx512f,avx512bw,avx512vbmi2")]] void PackAvx512(const char* from, std::size_t size, char* to, std::size_t room,
+                                                 LfCopy& counts) {
+    LfCopy done = counts;
+    const __m512i crs = _mm512_set1_epi8(CrByte);
+    const __m512i lfs = _mm512_set1_epi8(LfByte);
+    // A CR is dropped when the byte after it is an LF: the LFs are looked for one byte on.
+    while (done.Taken + StepBytes + 1 <= size && done.Given + StepBytes <= room) {
+        const char* at = from + done.Taken;
+        const __m512i bytes = _mm512_loadu_si512(at);
+        const uint64_t dropped =
+            _mm512_cmpeq_epi8_mask(bytes, crs) & _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(at + 1), lfs);
+        _mm512_storeu_si512(to + done.Given, _mm512_maskz_compress_epi8(~dropped, bytes));
+        done.Taken += StepBytes;
+        done.Given += StepBytes - static_cast<std::size_t>(__builtin_popcountll(dropped));
+    }
+    counts = done;
+}
+
 [[gnu::target("avx2")]] void SpreadAvx2(const char* from, std::size_t size, char* to, std::size_t room, LfCopy& done,
                                         bool& crBefore) {
     SpreadSteps<Avx2>(from, size, to, room, done, crBefore);
@@ -135,10 +195,12 @@ template <typename Vector>
 
 void Spread(LfSteps steps, const char* from, std::size_t size, char* to, std::size_t room, LfCopy& done,
             bool& crBefore) {
+    if (steps == LfSteps::Avx512) SpreadAvx512(from, size, to, room, done, crBefore);
     if (steps == LfSteps::Avx2) SpreadAvx2(from, size, to, room, done, crBefore);
     if (steps == LfSteps::Sse2) SpreadSteps<Sse2>(from, size, to, room, done, crBefore);
 }
 void Pack(LfSteps steps, const char* from, std::size_t size, char* to, std::size_t room, LfCopy& done) {
+    if (steps == LfSteps::Avx512) PackAvx512(from, size, to, room, done);
     if (steps == LfSteps::Avx2) PackAvx2(from, size, to, room, done);
     if (steps == LfSteps::Sse2) PackSteps<Sse2>(from, size, to, room, done);
 }
@@ -151,10 +213,12 @@ void Pack(LfSteps, const char*, std::size_t, char*, std::size_t, LfCopy&) {}
 
 bool LfStepsRun(LfSteps steps) {
 #if defined(__x86_64__)
-    if (steps == LfSteps::Avx2) {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
+    __builtin_cpu_init();
+    if (steps == LfSteps::Avx512) {
+        return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0 &&
+               __builtin_cpu_supports("avx512vbmi2") != 0;
     }
+    if (steps == LfSteps::Avx2) return __builtin_cpu_supports("avx2") != 0;
     return true;
 #else
     return steps == LfSteps::Bytes;
@@ -162,7 +226,8 @@ bool LfStepsRun(LfSteps steps) {
 }
 
 LfSteps BestLfSteps() {
-    static const LfSteps best = LfStepsRun(LfSteps::Avx2)   ? LfSteps::Avx2
+    static const LfSteps best = LfStepsRun(LfSteps::Avx512) ? LfSteps::Avx512
+                                : LfStepsRun(LfSteps::Avx2) ? LfSteps::Avx2
                                 : LfStepsRun(LfSteps::Sse2) ? LfSteps::Sse2
                                                             : LfSteps::Bytes;
     return best;

@@ -24,9 +24,10 @@ struct LfCopy {
 };
 
 // How the bulk of the bytes is taken: a byte at a time, or 64 bytes a step with SSE2 or
-// AVX2 vectors. Every way gives the same bytes; the best the processor runs is the
+// AVX2 vectors, or with one AVX-512 vector and its byte compress and expand. Every way
+// gives the same bytes; the best the processor runs is the
 // default, and a test runs each.
-enum class LfSteps : uint8_t { Bytes = 0, Sse2 = 1, Avx2 = 2 };
+enum class LfSteps : uint8_t { Bytes = 0, Sse2 = 1, Avx2 = 2, Avx512 = 3 };
 bool LfStepsRun(LfSteps steps);
 LfSteps BestLfSteps();
 

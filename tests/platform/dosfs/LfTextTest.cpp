@@ -104,7 +104,7 @@ std::string Pack(const std::string& program, std::size_t step, std::size_t room,
 
 TEST(LfText, EverySizeAndEveryWayGivesTheRule) {
     const std::size_t sizes[] = {1, 2, 15, 16, 17, 63, 64, 65, 127, 128, 129, 200, 4096};
-    for (const LfSteps steps : {LfSteps::Bytes, LfSteps::Sse2, LfSteps::Avx2}) {
+    for (const LfSteps steps : {LfSteps::Bytes, LfSteps::Sse2, LfSteps::Avx2, LfSteps::Avx512}) {
         if (!LfStepsRun(steps)) continue;
         for (const std::string& text : Texts()) {
             const std::string read = ReadByTheRule(text);
