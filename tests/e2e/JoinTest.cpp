@@ -84,6 +84,35 @@ TEST(Join, AScriptedRunRefillsWithTheFiguresGiven) {
               "  the whole team\r\n");
 }
 
+// The first fit leaves the quote's last word alone; without a line length each paragraph is
+// one line. Either asks for join mode by itself.
+TEST(Join, GreedyKeepsTheFirstFitAndUnwrapGivesAParagraphALine) {
+    const ScriptedResult greedy = RunScripted({.Args = {"--greedy", "-w", "30", "-"}}, Wrapped);
+    ASSERT_TRUE(greedy.Status.has_value());
+    EXPECT_EQ(greedy.Status->Code, 0) << greedy.Errors;
+    EXPECT_EQ(greedy.Output,
+              "  The figures for the third\r\n"
+              "quarter came in late, but they\r\n"
+              "are in.\r\n"
+              "\r\n"
+              "> Can you send them before\r\n"
+              "> Friday?\r\n"
+              "> > And the notes too.\r\n"
+              "- sales\r\n"
+              "- costs, with the travel of\r\n"
+              "  the whole team\r\n");
+    const ScriptedResult unwrapped = RunScripted({.Args = {"--unwrap", "-w", "11", "-"}}, LfOnly(Wrapped));
+    ASSERT_TRUE(unwrapped.Status.has_value());
+    EXPECT_EQ(unwrapped.Status->Code, 0) << unwrapped.Errors;
+    EXPECT_EQ(unwrapped.Output,
+              "  The figures for the third quarter came in late, but they are in.\n"
+              "\n"
+              "> Can you send them before Friday?\n"
+              "> > And the notes too.\n"
+              "- sales\n"
+              "- costs, with the travel of the whole team\n");
+}
+
 TEST(Join, AFilterRunRefillsLfOnlyTextThroughTheStandardStreams) {
     // An LF and no CR: the LF-only form, found from the input, and written back in it.
     const ScriptedResult run = RunScripted({.Args = {"-j", "-w", "60", "-"}}, LfOnly(Wrapped));

@@ -1,7 +1,7 @@
 // The refill over random bytes, random settings and random buffer sizes, in the streaming
 // loop of the engine's tests, against the whole-text model of its rules. Input: byte 0
-// picks the line length (11..255), byte 1 the indent (0..10), byte 2 the UTF-8 mode (bit 0)
-// and the LF-only form (bit 1), bytes 3 and 4 the buffer size (the workable minimum up to
+// picks the line length (11..255), byte 1 the indent (0..10), byte 2 the UTF-8 mode (bit 0),
+// the LF-only form (bit 1) and the fill (bits 2 and 3: even, first fit, unwrap), bytes 3 and 4 the buffer size (the workable minimum up to
 // 4 KiB, so that block boundaries fall everywhere); the rest, at most 2 KiB, is the input:
 // short enough that no first line passes the hold and no run of zero-width characters the
 // line's bytes, and a buffer that holds its longest line whole, so that a line kept as it is
@@ -36,6 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const auto indent = static_cast<uint16_t>(data[1] % 11);
     const bool utf8 = (data[2] & 1) != 0;
     const bool lfOnly = (data[2] & 2) != 0;
+    constexpr JoinFill fills[] = {JoinFill::Even, JoinFill::Greedy, JoinFill::Unwrap, JoinFill::Even};
+    const JoinFill fill = fills[data[2] >> 2 & 3];
     const std::string_view input(reinterpret_cast<const char*>(data + 5), size - 5);
     const auto bufSize = static_cast<uint16_t>(std::max<std::size_t>(
         MinBufSizeBytes + (data[3] | data[4] << 8) % (MaxFuzzBufSizeBytes - MinBufSizeBytes + 1),
@@ -43,16 +45,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     // The program's object is static; one from the heap serves the same.
     static const auto filter = std::make_unique<Refiller>();
-    filter->SetupRefill(lineLength, indent, utf8, JoinFill::Greedy);
+    filter->SetupRefill(lineLength, indent, utf8, fill);
     filter->TextFormIsLfOnly = lfOnly ? LfOnlyForm : DosForm;
     BlockRunStats stats;
     const std::string out = RunInBlocks(*filter, input, bufSize, &stats);
     FUZZ_CHECK(stats.ContractKept, "a pass left InPos or OutCount past the buffers, or took nothing");
     FUZZ_CHECK(stats.BytesTaken == input.size(), "%zu of %zu input bytes taken", stats.BytesTaken,
                input.size());
-    const std::string difference = Difference(out, RefillModel(input, lineLength, indent, utf8, lfOnly, bufSize));
-    FUZZ_CHECK(difference.empty(), "line length %d, indent %u, UTF-8 %d, LF-only %d, buffer %u: %s",
-               int{lineLength}, unsigned{indent}, int{utf8}, int{lfOnly}, unsigned{bufSize},
+    const std::string difference =
+        Difference(out, RefillModel(input, lineLength, indent, utf8, lfOnly, bufSize, fill));
+    FUZZ_CHECK(difference.empty(), "line length %d, indent %u, UTF-8 %d, LF-only %d, fill %d, buffer %u: %s",
+               int{lineLength}, unsigned{indent}, int{utf8}, int{lfOnly}, static_cast<int>(fill), unsigned{bufSize},
                difference.c_str());
     return 0;
 }
