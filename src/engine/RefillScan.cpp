@@ -135,12 +135,13 @@ bool Refiller::Scan(uint32_t& pos) {
             InputLineEnds();
             // DOS text's LF behind the CR is dropped.
             if (pos < end && InBuf[pos] == Lf && !LfOnly) ++pos;
-            if (pos < end && RunsOnPlainly(InBuf[pos])) {
-                // The next line joins as the one before did: no prefix, no leading
-                // blanks, no mark, only the blanks between the two.
+            if (RunsOnPlainly(pos, end)) {
+                // The next line joins as the one before did: no prefix, no mark, the same
+                // leading blanks, only the blanks between the two.
+                pos += PrevBlanks;
                 Reading = Phase::Text;
                 AtLineStart = false;
-                LineBlanks = 0;
+                LineBlanks = PrevBlanks;
                 LastWordEnds = false;
                 AfterBlank = true;
                 Fill.JoinBlanks(JoinBlanks);
@@ -163,12 +164,20 @@ bool Refiller::Scan(uint32_t& pos) {
     return false;
 }
 
-bool Refiller::RunsOnPlainly(uint8_t first) const {
-    // Only the third line of a paragraph on: the second tells the lead first. A character
-    // that can begin no prefix, blank run, list mark, comment mark or line kept as it is
-    // leaves the head empty.
-    return PlainStart(first) && ParaOpen && ParaLines == 2 && ParaDepth == 0 && !ParaComment && PrevBlanks == 0 &&
-           !InBlockComment;
+bool Refiller::RunsOnPlainly(uint32_t pos, uint32_t end) const {
+    // Only the third line of a paragraph on: the second tells the lead first. The blanks of
+    // the line before and a character that can begin no prefix, list mark, comment mark or
+    // line kept as it is leave the head with those blanks alone. The blanks are looked for
+    // only as far as a line's indent commonly goes.
+    constexpr uint32_t mostBlanks = 16;
+    if (!ParaOpen || ParaLines != 2 || ParaDepth != 0 || ParaComment || InBlockComment || PrevBlanks > mostBlanks ||
+        pos + PrevBlanks >= end) {
+        return false;
+    }
+    for (uint32_t at = pos; at < pos + PrevBlanks; ++at) {
+        if (InBuf[at] != Blank) return false;
+    }
+    return PlainStart(InBuf[pos + PrevBlanks]);
 }
 
 Refiller::HeadResult Refiller::HeadStep(uint32_t& pos) {

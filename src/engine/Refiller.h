@@ -78,8 +78,9 @@ private:
     void Plan(Step step) { Steps[StepCount++] = step; }
     bool Scan(uint32_t& pos);
     HeadResult HeadStep(uint32_t& pos);
-    // Whether a line beginning with first joins the paragraph with nothing to tell.
-    bool RunsOnPlainly(uint8_t first) const;
+    // Whether the line that begins at pos joins the paragraph with nothing to tell but the
+    // leading blanks of the line before.
+    bool RunsOnPlainly(uint32_t pos, uint32_t end) const;
     HeadResult HeadPrintable(uint32_t& pos, uint8_t c);
     // A tab among the blanks and quote marks before the line's text: to the next stop.
     void TabStop();

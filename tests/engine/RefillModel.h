@@ -383,7 +383,10 @@ inline std::vector<Unit> Units(const Chars& text, std::size_t glue) {
         while (end < text.size() && !text[end].IsBlank()) ++end;
         for (bool firstPiece = true; i < end; firstPiece = false) {
             Unit unit{"", 0, firstPiece ? blanks : 0};
-            const bool behindMark = i == glue && !units.empty();
+            // The first piece at or past where the mark's blanks end (past them when the head
+            // kept fewer of the blanks than the line has).
+            const bool behindMark = glue != std::string::npos && i >= glue && !units.empty();
+            if (behindMark) glue = std::string::npos;
             bool wide = false;
             do {
                 unit.Bytes += text[i].Bytes;

@@ -202,6 +202,9 @@ const std::vector<RefillCase>& RefillCases() {
          "- aaaaaaaaaaaaaaa\r\n  bb\r\n", false, Even},
         {"even: the blanks between words stay, a break's go", "aa   bb   cc dd\n", 9, 0, false,
          "aa   bb\r\ncc dd\r\n", false, Even},
+        {"even: a list mark's word stays with it past the blanks the head keeps",
+         "- " + std::string(300, ' ') + "ab cd\n", 20, 0, false,
+         "-" + std::string(301, ' ') + "ab\r\n" + std::string(255, ' ') + "cd\r\n", false, Even},
         {"unwrap: a paragraph a line, its blanks as they are", "aa bb\ncc  dd\n\n> ee\n> ff\n", 11, 0, false,
          "aa bb cc  dd\r\n\r\n> ee ff\r\n", false, JoinFill::Unwrap},
     };
