@@ -257,6 +257,8 @@ void EvenFill::FinishLine() {
     PartBytes = 0;
     OneLine = LineLength == 0;
     if (WordCount == 0) {
+        // A line whose words all went out already still ends.
+        if (LeadOut) Output.EmitLine(LineEnd, 0);
         ClearParagraph();
         return;
     }

@@ -522,6 +522,12 @@ TEST(RefillerTest, AParagraphPastTheGatherIsFilledInPieces) {
         {"words", words},
         {"more words than a gather holds", wrapped(150000, 1)},
         {"a word longer than the gather", words.substr(0, 30000) + " " + std::string(100000, 'u') + " " + words},
+        {"blanks past the gather between two words", "a" + std::string(100000, ' ') + "b c\r\n"},
+        {"a gather full at a blank behind the last word", [] {
+             std::string text;
+             for (int i = 0; i < 32767; ++i) text += "a ";
+             return text + "    \r\n";
+         }()},
     };
     for (const auto& c : cases) {
         for (const uint16_t bufSize : {MinBufSizeBytes, uint16_t{65535}}) {
