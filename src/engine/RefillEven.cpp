@@ -12,11 +12,7 @@
 
 namespace {
 
-#if defined(KELVO_X86_SCANS)
-using Scan = TextChunks::Sse2;
-#else
-using Scan = TextChunks::Portable;
-#endif
+using Scan = TextChunks::Baseline;
 
 constexpr uint8_t LineEnd[LineEndBytes] = {Cr, Lf};
 

@@ -9,11 +9,7 @@
 
 namespace {
 
-#if defined(KELVO_X86_SCANS)
-using Scan = TextChunks::Sse2;
-#else
-using Scan = TextChunks::Portable;
-#endif
+using Scan = TextChunks::Baseline;
 
 uint32_t LastBlankEndBytewise(const uint8_t* from, uint32_t count) {
     while (count > 0 && from[count - 1] != Blank) --count;

@@ -18,11 +18,7 @@ namespace {
 
 constexpr uint8_t BlankText[1] = {Blank};
 
-#if defined(KELVO_X86_SCANS)
-using Scan = TextChunks::Sse2;
-#else
-using Scan = TextChunks::Portable;
-#endif
+using Scan = TextChunks::Baseline;
 
 // The printable bytes that begin nothing a line's head reads (a prefix, a blank run, a list
 // mark, a comment mark) nor a line kept as it is: a line that begins with one is text from

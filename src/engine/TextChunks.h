@@ -243,6 +243,14 @@ KELVO_INLINE void CopyPieces(uint8_t* to, const uint8_t* from, uint32_t count) {
 
 #undef KELVO_INLINE
 
+// The scan that needs no look at the processor: SSE2, which every x86-64 has, else the
+// portable one.
+#if defined(KELVO_X86_SCANS)
+using Baseline = Sse2;
+#else
+using Baseline = Portable;
+#endif
+
 // How many of the count bytes at from lie below 128: eight bytes a test, as UTF-8 text is
 // mostly ASCII (which byte of the word is which does not matter to the test).
 inline uint32_t AsciiRun(const uint8_t* from, uint32_t count) {

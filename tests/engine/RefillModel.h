@@ -309,11 +309,46 @@ inline bool EndsSentence(const Chars& text) {
     return end > 0 && (text[end - 1].Is('.') || text[end - 1].Is('!') || text[end - 1].Is('?'));
 }
 
-// Greedy fill: a word goes on the line with the blanks before it when it fits, or else
+// The words and pieces of a paragraph's text as the fills place them: each with its bytes,
+// its columns, the blanks before it and where in the text it begins. Inside a word a wide
+// character that follows a wide one (zero-width characters between them belong to the
+// first) begins a piece of its own, with no blank before it.
+struct Unit {
+    std::string Bytes;
+    int Columns = 0;
+    int BlanksBefore = 0;
+    std::size_t Start = 0;
+};
+
+inline std::vector<Unit> Pieces(const Chars& text) {
+    std::vector<Unit> pieces;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        int blanks = 0;
+        while (i < text.size() && text[i].IsBlank()) {
+            ++blanks;
+            ++i;
+        }
+        std::size_t end = i;
+        while (end < text.size() && !text[end].IsBlank()) ++end;
+        for (bool firstPiece = true; i < end; firstPiece = false) {
+            Unit piece{"", 0, firstPiece ? blanks : 0, i};
+            bool wide = false;
+            do {
+                piece.Bytes += text[i].Bytes;
+                piece.Columns += text[i].Columns;
+                if (text[i].Columns != 0) wide = text[i].Columns == 2;
+                ++i;
+            } while (i < end && !(wide && text[i].Columns == 2));
+            pieces.push_back(piece);
+        }
+    }
+    return pieces;
+}
+
+// Greedy fill: a piece goes on the line with the blanks before it when it fits, or else
 // begins the next line; a word is never cut, and one that fits on no line stands alone on
-// its own, past the width. Inside a word a wide character that follows a wide one (zero-width
-// characters between them belong to the first) begins a piece of its own, which goes on the
-// line or begins the next as a word does, with no blank before it.
+// its own, past the width.
 // glue: where the word behind a list item's mark begins, which stays on the mark's line
 // whatever its width while a blank behind the mark fits there; npos for none.
 inline void Layout(std::string& out, const Chars& text, const std::string& firstLead,
@@ -321,86 +356,42 @@ inline void Layout(std::string& out, const Chars& text, const std::string& first
     std::string line = firstLead;
     int col = static_cast<int>(firstLead.size());
     bool hasPiece = false;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        int blanks = 0;
-        while (i < text.size() && text[i].IsBlank()) {
-            ++blanks;
-            ++i;
+    for (const Unit& piece : Pieces(text)) {
+        const int before = piece.BlanksBefore;
+        const bool behindMark = glue != std::string::npos && piece.Start >= glue;
+        if (behindMark) glue = std::string::npos;
+        const bool glued = behindMark && col < width;
+        if (glued && hasPiece) {
+            line += std::string(static_cast<std::size_t>(std::min(before, width - col)), ' ');
+            col += std::min(before, width - col);
+        } else if (hasPiece && col + before + piece.Columns > width) {
+            out += line + "\r\n";
+            line = nextLead;
+            col = static_cast<int>(nextLead.size());
+        } else if (hasPiece) {
+            line += std::string(static_cast<std::size_t>(before), ' ');
+            col += before;
         }
-        std::size_t end = i;
-        while (end < text.size() && !text[end].IsBlank()) ++end;
-        for (bool firstPiece = true; i < end; firstPiece = false) {
-            std::size_t next = i;
-            int cols = 0;
-            bool wide = false;
-            do {
-                cols += text[next].Columns;
-                if (text[next].Columns != 0) wide = text[next].Columns == 2;
-                ++next;
-            } while (next < end && !(wide && text[next].Columns == 2));
-            const int before = firstPiece ? blanks : 0;
-            const bool behindMark = glue != std::string::npos && i >= glue;
-            if (behindMark) glue = std::string::npos;
-            const bool glued = behindMark && col < width;
-            if (glued && hasPiece) {
-                line += std::string(static_cast<std::size_t>(std::min(before, width - col)), ' ');
-                col += std::min(before, width - col);
-            } else if (hasPiece && col + before + cols > width) {
-                out += line + "\r\n";
-                line = nextLead;
-                col = static_cast<int>(nextLead.size());
-            } else if (hasPiece) {
-                line += std::string(static_cast<std::size_t>(before), ' ');
-                col += before;
-            }
-            for (; i < next; ++i) line += text[i].Bytes;
-            col += cols;
-            hasPiece = true;
-        }
+        line += piece.Bytes;
+        col += piece.Columns;
+        hasPiece = true;
     }
     out += line + "\r\n";
 }
 
-// The words and pieces of a paragraph's text as the fills place them: each with its bytes,
-// its columns and the blanks before it. A list item's mark and the piece behind it are one.
-struct Unit {
-    std::string Bytes;
-    int Columns = 0;
-    int BlanksBefore = 0;
-};
-
+// The units the even fill places: the pieces, a list item's mark and the first piece at or
+// past where its blanks end (past them when the head kept fewer of the blanks than the line
+// has) made one.
 inline std::vector<Unit> Units(const Chars& text, std::size_t glue) {
     std::vector<Unit> units;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        int blanks = 0;
-        while (i < text.size() && text[i].IsBlank()) {
-            ++blanks;
-            ++i;
-        }
-        std::size_t end = i;
-        while (end < text.size() && !text[end].IsBlank()) ++end;
-        for (bool firstPiece = true; i < end; firstPiece = false) {
-            Unit unit{"", 0, firstPiece ? blanks : 0};
-            // The first piece at or past where the mark's blanks end (past them when the head
-            // kept fewer of the blanks than the line has).
-            const bool behindMark = glue != std::string::npos && i >= glue && !units.empty();
-            if (behindMark) glue = std::string::npos;
-            bool wide = false;
-            do {
-                unit.Bytes += text[i].Bytes;
-                unit.Columns += text[i].Columns;
-                if (text[i].Columns != 0) wide = text[i].Columns == 2;
-                ++i;
-            } while (i < end && !(wide && text[i].Columns == 2));
-            if (behindMark) {
-                Unit& mark = units.back();
-                mark.Bytes += std::string(static_cast<std::size_t>(unit.BlanksBefore), ' ') + unit.Bytes;
-                mark.Columns += unit.BlanksBefore + unit.Columns;
-            } else {
-                units.push_back(unit);
-            }
+    for (const Unit& piece : Pieces(text)) {
+        if (glue != std::string::npos && piece.Start >= glue && !units.empty()) {
+            glue = std::string::npos;
+            Unit& mark = units.back();
+            mark.Bytes += std::string(static_cast<std::size_t>(piece.BlanksBefore), ' ') + piece.Bytes;
+            mark.Columns += piece.BlanksBefore + piece.Columns;
+        } else {
+            units.push_back(piece);
         }
     }
     return units;
