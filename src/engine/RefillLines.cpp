@@ -62,9 +62,10 @@ uint32_t LineFill::Feed(const uint8_t* text, uint32_t count) {
 void LineFill::AppendRun(const uint8_t* text, uint32_t count) {
     std::memcpy(Pend.data() + Bytes, text, count);
     // The last blank of the run tells where a word ended and where the next began; it
-    // nearly always lies within a word's length of the run's end.
-    uint32_t blankEnd = count;
-    while (blankEnd > 0 && text[blankEnd - 1] != Blank) --blankEnd;
+    // nearly always lies within a chunk of the run's end. The chunked search reads whole
+    // chunks below its count, so only a count of a chunk or more keeps it inside the text.
+    const uint32_t blankEnd =
+        count >= Scan::ChunkBytes ? TextChunks::LastBlankEnd<Scan>(text, count) : LastBlankEndBytewise(text, count);
     if (blankEnd == 0) {
         if (!InWord) {
             WordStart = Bytes;

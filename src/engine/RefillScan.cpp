@@ -45,6 +45,8 @@ uint32_t Refiller::CleanRun(uint32_t pos, uint32_t end) const {
     // Four chunks a test, where the buffer holds them: a line of text runs on for tens to
     // hundreds of bytes, and one mask of all four tells both whether and where it ends.
     constexpr uint32_t stepBytes = 4 * Scan::ChunkBytes;
+    // Every line's end is looked at here once its text is taken: no run there.
+    if (pos < end && (InBuf[pos] < Blank || InBuf[pos] >= 128)) return 0;
     uint32_t at = pos;
     while (at + stepBytes <= BufSize && at < end) {
         const uint8_t* const from = InBuf + at;
