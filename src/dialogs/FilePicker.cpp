@@ -58,7 +58,7 @@ bool OpensDirectory(const MenuWindow& list, uint16_t first, const TitleStr& chos
 PageStep RunPages(MenuWindow& list, uint16_t& first, TitleStr& chosen) {
     for (;;) {
         ListDirectory(first, PageRows, ListDetail);
-        list.PickRows = EntriesOnPage(first);
+        list.SetPickRows(EntriesOnPage(first));
         chosen = list.ReadPick(PageRows);
         if (!ExtendedKey) {
             if (!OpensDirectory(list, first, chosen)) return PageStep::Chosen;

@@ -164,9 +164,12 @@ bool AgreesToReplace(std::string_view out) {
     return !ExtendedKey && UpperAscii(static_cast<char>(key)) == 'Y';
 }
 
-// "Checking " and the tests of one output name; true when it may be created. Every later
-// attempt writes its lines where the last one's stand, so each line is cleared to its end.
-bool OutputNameTaken(std::string_view out, const OutputDefault& byDefault, std::string_view inName) {
+// "Checking " and the tests of one output name; true when it may be created, replaces
+// then telling whether it takes the place of a file that is there. Every later attempt
+// writes its lines where the last one's stand, so each line is cleared to its end.
+bool OutputNameTaken(std::string_view out, const OutputDefault& byDefault, std::string_view inName,
+                     bool& replaces) {
+    replaces = false;
     EndFieldLine();
     Write("Checking ");
     WriteFreshLn(out);
@@ -174,7 +177,7 @@ bool OutputNameTaken(std::string_view out, const OutputDefault& byDefault, std::
         WriteFreshLn(SameFileMessage);
         return false;
     }
-    if (FileExists(out, true)) return AgreesToReplace(out);
+    if (FileExists(out, true)) return replaces = AgreesToReplace(out);
     // Status 127: the test reported a DOS error other than a missing file.
     return Status == 0;
 }
@@ -199,6 +202,7 @@ bool CreateOutput(std::string_view out) {
 void ClearNames(FileNames& names) {
     names.InName.Clear();
     names.OutName.Clear();
+    names.OutReplaces = false;
     Status = 0;
 }
 
@@ -297,7 +301,8 @@ void SelectOutput(FileNames& names) {
         if (EscPressed) break;
 
         if (out.Empty()) out = byDefault.Name;
-        if (!OutputNameTaken(out.View(), byDefault, names.InName.View()) || !CreateOutput(out.View())) {
+        if (!OutputNameTaken(out.View(), byDefault, names.InName.View(), names.OutReplaces) ||
+            !CreateOutput(out.View())) {
             out.Clear();
             fromCommandLine = false;
         }
@@ -318,4 +323,11 @@ void CloseFiles() {
         CloseFile(InFile);
         IoCheck();
     }
+}
+
+void TellOutputNotWritten(const FileNames& names) {
+    if (!OutFile.Open) return;
+    // The name as the "Writing " line before it shows it.
+    Write(names.OutName.View());
+    WriteFreshLn(names.OutReplaces ? " is as it was." : " was not written.");
 }

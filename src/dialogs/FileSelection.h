@@ -13,6 +13,8 @@ inline constexpr std::string_view SameFileMessage = "Output file must not be the
 struct FileNames {
     PathStr InName;
     PathStr OutName;
+    // The output takes the place of a file that was there (the user agreed to replace it).
+    bool OutReplaces = false;
 };
 
 extern FileVar InFile;
@@ -32,3 +34,7 @@ bool FileExists(std::string_view name, bool quiet);
 void SelectInput(FileNames& names);
 void SelectOutput(FileNames& names);
 void CloseFiles();
+// For a run quit after its output was made: one line that says the output has none of the
+// run's text, "... was not written." or, for a file that was there, "... is as it was." A
+// created file takes its name only when the run closes it. Nothing when no output was made.
+void TellOutputNotWritten(const FileNames& names);

@@ -43,6 +43,12 @@ void MenuWindow::BarDown() {
     DrawBar();
 }
 
+void MenuWindow::SetPickRows(uint8_t rows) {
+    PickRows = rows;
+    // A page with nothing on it keeps the bar on its first row.
+    BarRow = std::clamp(BarRow, uint8_t{1}, std::max(rows, uint8_t{1}));
+}
+
 TitleStr MenuWindow::ReadPick(uint8_t count) {
     TitleStr pick;
     if (Status != 0) return pick;

@@ -43,6 +43,9 @@ struct MenuWindow : Window {
     void ClearBar();
     void BarUp();
     void BarDown();
+    // A new set of rows that hold something, as a page turn gives: a bar left below the
+    // last of them goes up to it, so that it never stands on a row with nothing to pick.
+    void SetPickRows(uint8_t rows);
     TitleStr ReadPick(uint8_t count);
     char ReadChoice(uint8_t count);
     void CloseMenu();

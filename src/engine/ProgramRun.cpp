@@ -77,6 +77,9 @@ int RunProgram() {
         WriteLn("Finished!");
         WriteLn();
         CurrentAttr = startAttr;
+    } else {
+        // Quit at the settings, or earlier: an output made by then says it has none of the run.
+        TellOutputNotWritten(filter.Names);
     }
     WaitForEnter();
     return 0;

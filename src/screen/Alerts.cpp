@@ -72,10 +72,11 @@ void Beep() {
 
 void WaitForEnter() {
     // The pause begins a line of its own, wherever the cursor was left (in a field the user
-    // quit with Esc), and keeps nothing of an older line that stood on its row.
+    // quit with Esc), and is the last line on the screen: a line an earlier attempt wrote
+    // below it (a refused name's message) would read as the run's last word.
     if (WhereX() != 1) WriteLn();
     Write("Press Enter to go on.");
-    ClearToRowEnd();
+    ClearToScreenEnd();
     // Console input is line-buffered: whatever was typed before Enter goes with it.
     ReadConsoleLine();
 }

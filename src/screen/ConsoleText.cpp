@@ -22,6 +22,14 @@ void ClearToRowEnd() {
     BiosWriteCharAttr(Blank, CurrentAttr, static_cast<uint16_t>(ScreenColumns - cursor.Column));
 }
 
+// The BIOS write goes on from row to row and stops at the page's end.
+void ClearToScreenEnd() {
+    const BiosCursor cursor = BiosReadCursor();
+    const int cells = (ScreenRows - cursor.Row) * ScreenColumns - cursor.Column;
+    if (cells <= 0) return;
+    BiosWriteCharAttr(Blank, CurrentAttr, static_cast<uint16_t>(cells));
+}
+
 void WriteFreshLn(std::string_view text) {
     Write(text);
     ClearToRowEnd();

@@ -13,6 +13,9 @@ void ClearConsole();
 // text written on the whole screen, where a shorter line must not keep the end of a longer
 // one that stood there.
 void ClearToRowEnd();
+// Blanks in CurrentAttr from the cursor to the end of the screen; the cursor stays. For a
+// last line, below which nothing older may stand.
+void ClearToScreenEnd();
 // Writes text and ends the line: what is left of its row is cleared first, and then the
 // row the cursor moves to.
 void WriteFreshLn(std::string_view text = {});

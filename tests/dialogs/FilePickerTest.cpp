@@ -141,9 +141,14 @@ TEST_F(PickerTest, PagesThroughTwentyEntries) {
         {Down + Down + PgDn + Enter, "F016.TXT"},  // the bar keeps its row
         // The bar stops on the last entry, F020 on the second page's seventh row.
         {PgDn + Down + Down + Down + Down + Down + Down + Down + Down + Enter, "F020.TXT"},
-        // Paged to row 9, below the last entry: Enter picks nothing there and Down does not
-        // move the bar; back up on an entry, Enter picks it.
-        {Down + Down + Down + Down + Down + Down + Down + Down + PgDn + Enter + Down + Up + Up + Enter, "F020.TXT"},
+        // Paged from row 9 to a page of seven entries: the bar comes up to the last of
+        // them, where Enter picks it, Down stays and Up moves on from there.
+        {Down + Down + Down + Down + Down + Down + Down + Down + PgDn + Enter, "F020.TXT"},
+        {Down + Down + Down + Down + Down + Down + Down + Down + PgDn + Down + Up + Enter, "F019.TXT"},
+        // Back a page, the bar stays where the short page put it.
+        {Down + Down + Down + Down + Down + Down + Down + Down + PgDn + PgUp + Enter, "F007.TXT"},
+        // The empty page after the last one leaves the bar on its first row.
+        {Down + Down + Down + PgDn + PgDn + PgUp + Enter, "F014.TXT"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Picked);

@@ -238,7 +238,8 @@ TEST(Picker, LongHostNameByItsAliasAndPagingWithPgDnPgUp) {
         .At(FirstRow + 2, NameColumn, ListingRow("SUB", folder.SubTime, "   <DIR>"));
     ASSERT_TRUE(WaitForState(term, BarOn(second, 3)));
 
-    // Past the last page an empty one; back one page, then to the first, where PgUp stays.
+    // Past the last page an empty one, with the bar on its first row; back one page, then
+    // to the first, where PgUp stays.
     term.Send(Key::PgDn);
     ASSERT_TRUE(WaitForState(term, Page({})));
     // Enter on a row that holds no entry picks nothing: the empty page stays, and no alert
@@ -246,12 +247,14 @@ TEST(Picker, LongHostNameByItsAliasAndPagingWithPgDnPgUp) {
     term.Send(Key::Enter);
     ASSERT_TRUE(term.WaitForKeysTaken());
     ScreenState stillEmpty = Page({});
-    ASSERT_TRUE(WaitForState(term, BarOn(stillEmpty, 3)));
+    ASSERT_TRUE(WaitForState(term, BarOn(stillEmpty, 1)));
     term.Send(Key::PgUp);
     ASSERT_TRUE(WaitForState(term, Page(lastPage)));
     term.Send(Key::PgUp);
     ASSERT_TRUE(WaitForState(term, Page(firstPage)));
     term.Send(Key::PgUp);
+    term.Send(Key::Down);
+    term.Send(Key::Down);
     term.Send(Key::Enter);
     ASSERT_TRUE(WaitForState(term, ScreenState()
                                        .Row(8, "Reading " + folder.Dir.DosPath() + "\\F03.TXT")

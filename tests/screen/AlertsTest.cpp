@@ -184,17 +184,22 @@ TEST(WaitForEnter, PromptsAndDiscardsTheLine) {
     EXPECT_EQ(ScreenText(1, 1, 21), "Press Enter to go on.");
 }
 
-// The pause begins a line of its own wherever the cursor was left, and an older, longer
-// line on its row does not show after it.
-TEST(WaitForEnter, BeginsItsOwnLineClearedToItsEnd) {
+// The pause begins a line of its own wherever the cursor was left, and nothing older shows
+// after it: neither a longer line on its row nor the lines below it, to the screen's end.
+TEST(WaitForEnter, BeginsItsOwnLineAndIsTheLastOnTheScreen) {
     FreshMachine({.Keys = "\r"});
     GotoXY(1, 6);
     Write("Checking C:\\DOCS\\A-LONGER-NAME.OUT");
+    GotoXY(1, 7);
+    Write("Output file must not be the same as input file");
+    GotoXY(75, 25);
+    Write("last");
     GotoXY(1, 5);
     Write("  >ABC");
     WaitForEnter();
     EXPECT_EQ(ScreenText(5), "  >ABC" + std::string(74, ' '));
     EXPECT_EQ(ScreenText(6), "Press Enter to go on." + std::string(59, ' '));
+    for (int row = 7; row <= 25; ++row) EXPECT_EQ(ScreenText(row), std::string(80, ' ')) << row;
 }
 
 TEST(LastPos, FindsTheLastMatchOrZero) {
