@@ -101,6 +101,12 @@ bool CutIfPending(DosHandleSlot& slot) {
 // before a failure. Either way a file left under its temporary name is noted for the user.
 DosError CommitOrKeep(DosState::Impl& dos, UncommittedFile& output) {
     if (!output.Pending()) return DosError::None;
+    if (output.FolderRemoved()) {
+        // Nothing is left to rename or to point the user to; DOS would find no path there.
+        dos.Kept.push_back({output.FinalPath(), {}, false, true});
+        output.Keep();
+        return DosError::PathNotFound;
+    }
     std::string temp = output.TempPathNow();
     if (output.Replaces() && dos.TransferFailed) {
         output.Keep();

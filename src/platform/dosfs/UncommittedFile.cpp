@@ -218,6 +218,12 @@ std::string UncommittedFile::TempPathNow() const {
     return JoinHostPath(dir, Name);
 }
 
+bool UncommittedFile::FolderRemoved() const {
+    // A directory that was removed has no link left, not even its own ".".
+    struct stat folder;
+    return Dir.Valid() && ::fstat(Dir.Get(), &folder) == 0 && folder.st_nlink == 0;
+}
+
 bool IsUncommittedName(std::string_view hostName) {
     const std::size_t tail = Marker.size() + RandomLength;
     if (hostName.size() < 1 + tail || hostName.front() != '.') return false;

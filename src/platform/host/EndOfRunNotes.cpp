@@ -21,6 +21,9 @@ std::string Shown(const std::string& hostPath) {
 }  // namespace
 
 std::string KeptOutputLine(const KeptOutput& kept) {
+    if (kept.FolderRemoved) {
+        return "kelvo: the folder of " + Shown(kept.FinalPath) + " was removed during the run; the new output went with it";
+    }
     if (kept.Refused) {
         return "kelvo: the output could not take the name " + Shown(kept.FinalPath) + "; it is " +
                Shown(kept.TempPath);

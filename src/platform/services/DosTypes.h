@@ -76,4 +76,7 @@ struct KeptOutput {
     // The rename was refused (someone took the name, or took the right away); otherwise
     // a read or write failed during the run, and the file it was to replace stays as it was.
     bool Refused = false;
+    // The output's folder was removed during the run: the new bytes went with it, and
+    // TempPath names nothing.
+    bool FolderRemoved = false;
 };
