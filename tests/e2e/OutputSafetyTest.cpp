@@ -37,4 +37,74 @@ TEST(OutputSafety, AFolderRemovedDuringTheRunIsSaidSo) {
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"notes.txt"});
 }
 
+constexpr uid_t Nobody = 65534;
+constexpr std::string_view ReplaceQuestion = " already exists. Press Y or y to replace it.";
+
+// An output that is a link: the question keeps its words, and one line under it names the
+// file the link leads to, cut within the row when the path is long.
+TEST(OutputSafety, TheReplaceQuestionNamesWhereALinkLeads) {
+    struct Case {
+        std::string Real;  // the file the link leads to
+        bool Cut;
+    };
+    for (const Case& c : {Case{"real.txt", false}, Case{std::string(90, 'r') + ".txt", true}}) {
+        SCOPED_TRACE(c.Real);
+        ScratchDir dir;
+        dir.Write("notes.txt", Input);
+        dir.Write(c.Real, "An earlier output.\r\n");
+        ASSERT_EQ(::symlink(dir.Host(c.Real).c_str(), dir.Host("link.out").c_str()), 0);
+        KelvoTerminal term({.Args = {"notes.txt", "link.out"}, .WorkingDir = dir.Path()});
+        ASSERT_TRUE(term.WaitForScreenText(ReplaceQuestion));
+        int row = 1;
+        while (row < term.Rows() && term.RowText(row).find(ReplaceQuestion) == std::string::npos) ++row;
+        const std::string line = "(a link to " + dir.Host(c.Real) + ")";
+        if (c.Cut) {
+            EXPECT_EQ(term.RowText(row + 1), line.substr(0, 75) + "...)");
+        } else {
+            EXPECT_EQ(term.RowText(row + 1), line);
+        }
+        term.Send("y");
+        ASSERT_TRUE(term.WaitForScreenText(SettingsQuestion));
+        term.Send("n");
+        ASSERT_TRUE(term.WaitForScreenText(FinalPause));
+        ASSERT_TRUE(EnterEndsTheProgram(term));
+        EXPECT_EQ(dir.Read(c.Real), Input) << "the link followed";
+    }
+}
+
+// Another user plants a link to the running user's file in a folder open to all (sticky,
+// writable by everyone): the output is refused with the alert, and the name asked for
+// again; the file it leads to is not touched. Also where the kernel's own rule is off.
+TEST(OutputSafety, ALinkPlantedInASharedFolderIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a link owned by another user needs root to make";
+    constexpr std::string_view Private = "Root's own text.\r\n";
+    ScratchDir dir;
+    dir.Write("notes.txt", Input);
+    dir.Write("private.txt", Private);
+    dir.MakeDir("drop");
+    ASSERT_EQ(::chmod(dir.Host("drop").c_str(), 01777), 0);
+    const std::string link = dir.Host("drop/out.txt");
+    ASSERT_EQ(::symlink(dir.Host("private.txt").c_str(), link.c_str()), 0);
+    ASSERT_EQ(::lchown(link.c_str(), Nobody, Nobody), 0);
+
+    KelvoTerminal term({.Args = {"-y", "-w", "60", "notes.txt", link}, .WorkingDir = dir.Path()});
+    ASSERT_TRUE(term.WaitForScreenText("DISK ERROR: Access denied"));
+    EXPECT_FALSE(term.WaitForScreenText(ReplaceQuestion, 0ms)) << "nothing is offered to replace";
+    term.Send(Key::Enter);
+    ASSERT_TRUE(term.WaitForScreenText("Please enter Output file"));
+    term.Send(Key::Esc);
+    ASSERT_TRUE(term.WaitForScreenText(FinalPause));
+    ASSERT_TRUE(EnterEndsTheProgram(term));
+    EXPECT_EQ(dir.Read("private.txt"), Private);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"drop", "notes.txt", "private.txt"}));
+
+    // With no one to ask, a filter run ends as any refused output does.
+    const ScriptedResult filter = RunScripted({.Args = {"-y", "-", link}, .WorkingDir = dir.Path()}, Input);
+    ASSERT_TRUE(filter.Status.has_value());
+    EXPECT_TRUE(filter.Status->Exited && filter.Status->Code == 1);
+    EXPECT_TRUE(filter.Errors.starts_with("kelvo: ") && filter.Errors.ends_with("OUT.TXT: DISK ERROR: Access denied\n"))
+        << filter.Errors;
+    EXPECT_EQ(dir.Read("private.txt"), Private);
+}
+
 }  // namespace
