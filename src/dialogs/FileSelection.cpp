@@ -210,7 +210,7 @@ bool CreateOutput(std::string_view out) {
     RewriteFile(OutFile);
     const uint16_t code = IoResult();
     if (code == 0) return true;
-    DosErrorReport(static_cast<uint8_t>(code));
+    OutputErrorReport(static_cast<uint8_t>(code));
     Status = StatusFileError;
     return false;
 }

@@ -107,4 +107,47 @@ TEST(OutputSafety, ALinkPlantedInASharedFolderIsRefused) {
     EXPECT_EQ(dir.Read("private.txt"), Private);
 }
 
+// Written in place (another user's output in a shared folder), a run that fails puts the
+// old bytes back and says so; with no room to keep them (a temporary folder that cannot be
+// written), the output is refused and another name asked for.
+TEST(OutputSafety, InPlaceTheOldBytesAreKeptOrTheOutputRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "runs the program as another user, which needs root";
+    constexpr std::string_view OldOutput = "An earlier output.\r\n";
+    const OtherUserProgram program(Nobody);
+    for (const bool roomForCopy : {true, false}) {
+        SCOPED_TRACE(roomForCopy ? "a failed read" : "no room for the copy");
+        ScratchDir dir;
+        ScratchDir temp;
+        dir.Write("notes.out", OldOutput);
+        ASSERT_EQ(::chmod(dir.Host("notes.out").c_str(), 0666), 0);
+        ASSERT_EQ(::chmod(dir.Path().c_str(), 01777), 0);
+        ASSERT_EQ(::chmod(temp.Path().c_str(), roomForCopy ? 01777 : 0555), 0);
+        if (const std::string why = program.CannotReach(dir.Path()); !why.empty()) GTEST_SKIP() << why;
+        // A read of the process's own memory at its start fails: nothing is mapped there.
+        const ScriptedResult result =
+            RunScripted({.Args = {"-w", "40", "/proc/self/mem", "notes.out"},
+                         .Env = {{"TMPDIR", temp.Path()}},
+                         .WorkingDir = dir.Path(),
+                         .User = Nobody,
+                         .Program = program.Path()},
+                        "y\r\r");
+        ASSERT_TRUE(result.Status.has_value());
+        EXPECT_TRUE(result.Status->Exited && result.Status->Code == 1) << result.Errors;
+        EXPECT_EQ(dir.Read("notes.out"), OldOutput);
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"notes.out"});
+        EXPECT_EQ(temp.Names(), std::vector<std::string>{}) << "the copy went";
+        if (roomForCopy) {
+            EXPECT_NE(result.Errors.find("kelvo: " + dir.Path() +
+                                         "/notes.out is as it was: the run did not complete, and its old bytes were written back\n"),
+                      std::string::npos)
+                << result.Errors;
+        } else {
+            EXPECT_NE(result.Errors.find("NOTES.OUT: no room to keep a copy of it, so it is not written in place\n"),
+                      std::string::npos)
+                << result.Errors;
+            EXPECT_NE(result.Output.find("Please enter Output file"), std::string::npos) << result.Output;
+        }
+    }
+}
+
 }  // namespace

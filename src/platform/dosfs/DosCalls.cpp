@@ -230,7 +230,14 @@ DosError DosState::Create(std::string_view name, uint8_t attr, uint16_t& handle)
             // first use.
             const DosError opened = OpenRegular(finalPath, O_RDWR | O_NOFOLLOW, info, slot->Fd);
             if (opened != DosError::None) return opened;
+            // Written in place, a run that fails would leave nothing of the old bytes: they
+            // are kept apart first, or the file is not written at all.
+            if (!slot->Saved.Make(slot->Fd.Get(), finalPath)) {
+                slot->Fd.Reset();
+                return DosError::NoRoomForCopy;
+            }
             slot->CutPending = true;
+            slot->Io.Alone();
         }
     } else {
         std::string hostName;
@@ -303,6 +310,12 @@ DosError DosState::Close(uint16_t handle) {
     const DosError flushed = slot->Io.Close(slot->Fd.Get());
     const bool closed = ::close(slot->Fd.Release()) == 0 || errno == EINTR;
     if (!cut || !closed || flushed != DosError::None) State->TransferFailed = true;
+    if (State->TransferFailed) {
+        slot->Saved.WriteBack();
+    } else {
+        slot->Saved.Discard();
+    }
+    slot->CutPending = false;
     const DosError committed = CommitOrKeep(*State, slot->Output);
     const DosError result = !cut || !closed ? DosError::WriteFault : flushed != DosError::None ? flushed : committed;
     if (slot->Created && result == DosError::None && !State->TransferFailed) State->OutputCompleted = true;

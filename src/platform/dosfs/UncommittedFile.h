@@ -69,6 +69,9 @@ private:
     bool Replacing = false;
 };
 
+// Six random letters and digits, as a temporary name ends.
+std::string RandomPart();
+
 // True for a name that UncommittedFile::Create gives.
 bool IsUncommittedName(std::string_view hostName);
 

@@ -32,6 +32,14 @@ std::string KeptOutputLine(const KeptOutput& kept) {
            Shown(kept.TempPath);
 }
 
+std::string WrittenBackLine(const WrittenBackOutput& back) {
+    if (back.CopyLeft.empty()) {
+        return "kelvo: " + Shown(back.OutputPath) + " is as it was: the run did not complete, and its old bytes were written back";
+    }
+    return "kelvo: " + Shown(back.OutputPath) + " could not be written back whole; its old bytes are in " +
+           Shown(back.CopyLeft);
+}
+
 std::string KeysRanOutLine(const std::string& stoppedAt) {
     std::string line = "kelvo: the keys ran out before the output was complete, at: ";
     AppendCp437AsUtf8(stoppedAt, line);
@@ -63,6 +71,7 @@ void WriteLines(const std::string& lines) {
 std::string KeptOutputLines() {
     std::string lines;
     for (const KeptOutput& kept : DosKeptOutputs()) lines += KeptOutputLine(kept) + "\n";
+    for (const WrittenBackOutput& back : DosOutputsWrittenBack()) lines += WrittenBackLine(back) + "\n";
     return lines;
 }
 
