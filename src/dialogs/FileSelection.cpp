@@ -10,6 +10,7 @@
 #include "dos/PathExpand.h"
 #include "platform/services/CommandLine.h"
 #include "platform/services/Dos.h"
+#include "platform/services/VideoTypes.h"
 #include "screen/ConsoleText.h"
 #include "screen/Keys.h"
 
@@ -143,6 +144,25 @@ std::string_view EntryPart(std::string_view name) {
     return separator == std::string_view::npos ? name : name.substr(separator + 1);
 }
 
+// Under the question, for an output that is a link: the file a "y" writes, which is not
+// the one the name shows. Cut within the row: a line that reached column 80 would move
+// the cursor on and leave an empty row under it.
+void ShowLinkTarget(std::string_view out) {
+    constexpr std::string_view Lead = "(a link to ";
+    constexpr std::string_view Cut = "...)";
+    constexpr std::size_t Room = static_cast<std::size_t>(ScreenColumns) - 1;
+    const LongStr target = DosLinkTarget(out);
+    if (target.Empty()) return;
+    LongStr line(Lead);
+    line.Append(target.View());
+    line.Append(")");
+    if (line.Length() > Room) {
+        line = line.View().substr(0, Room - Cut.size());
+        line.Append(Cut);
+    }
+    WriteFreshLn(line.View());
+}
+
 // The overwrite question; true when the user agrees to replace the file. Where the host
 // knows the file by another name than the DOS one (a long name behind its alias), that
 // name follows in brackets: the user sees which file a "y" replaces.
@@ -156,6 +176,7 @@ bool AgreesToReplace(std::string_view out) {
         Write(")");
     }
     WriteFreshLn(" already exists. Press Y or y to replace it.");
+    ShowLinkTarget(out);
     // Answered ahead on the command line: the question still shows what is replaced.
     if (ReplaceAnsweredYes()) return true;
     const uint8_t key = GetKey();
@@ -192,7 +213,7 @@ bool CreateOutput(std::string_view out) {
     RewriteFile(OutFile);
     const uint16_t code = IoResult();
     if (code == 0) return true;
-    DosErrorReport(static_cast<uint8_t>(code));
+    OutputErrorReport(static_cast<uint8_t>(code));
     Status = StatusFileError;
     return false;
 }

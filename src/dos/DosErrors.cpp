@@ -4,6 +4,7 @@
 
 #include "common/Globals.h"
 #include "common/PString.h"
+#include "platform/services/DosTypes.h"
 #include "platform/services/FileLayer.h"
 #include "screen/Alerts.h"
 
@@ -65,6 +66,23 @@ void DosErrorReport(uint8_t code) {
     PString<ReportPrefix.size() + DosTextStr::MaxLength> text(ReportPrefix);
     text.Append(message.View());
     ErrorBox(text.View());
+}
+
+void OutputErrorReport(uint8_t code) {
+    if (code == static_cast<uint8_t>(DosError::NoRoomForCopy)) {
+        ErrorBox("no room to keep a copy of it, so it is not written in place");
+        return;
+    }
+    DosErrorReport(code);
+}
+
+void OutputIoCheck() {
+    const auto code = static_cast<uint8_t>(IoResult() & 0xFF);
+    Status = 0;
+    if (code != 0) {
+        OutputErrorReport(code);
+        Status = StatusFileError;
+    }
 }
 
 void IoCheck() {

@@ -78,7 +78,8 @@ bool OpenOutput(std::string_view name, std::string_view inName) {
     }
     AssignFile(OutFile, out.View());
     RewriteFile(OutFile);
-    return Opened();
+    OutputIoCheck();
+    return Status == 0;
 }
 
 }  // namespace

@@ -195,7 +195,8 @@ TEST(FilterRun, APipeThatDeliversOneByteAtATimeIsReadToItsEnd) {
 }
 
 // A reader that closes early ends the run quietly, by SIGPIPE as any writer to such a pipe
-// is ended; with SIGPIPE ignored, by status 1. The input file is as it was.
+// is ended; with SIGPIPE ignored, by status 1 and one line that says the reader went, not
+// that the disk is full. The input file is as it was.
 TEST(FilterRun, AReaderThatClosesEarlyEndsTheRunQuietly) {
     std::string big;
     while (big.size() < 8u << 20) big += Text;
@@ -209,7 +210,7 @@ TEST(FilterRun, AReaderThatClosesEarlyEndsTheRunQuietly) {
         ASSERT_TRUE(result.Status.has_value());
         if (ignored) {
             EXPECT_TRUE(result.Status->Exited && result.Status->Code == 1);
-            EXPECT_NE(result.Errors.find("Write error"), std::string::npos) << result.Errors;
+            EXPECT_EQ(result.Errors, "kelvo: -: the reader of standard output went away\n");
         } else {
             EXPECT_EQ(result.Status->Signal, SIGPIPE);
             EXPECT_EQ(result.Errors, "");

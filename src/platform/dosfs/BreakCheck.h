@@ -11,12 +11,19 @@ public:
     BreakCheck() = default;
     // Not explicit: the host hands its check to the machine as a plain function.
     BreakCheck(Handler handler) : Installed(handler != nullptr ? handler : NoBreak) {}
+    // readerGone ends the program when the reader of standard output has gone and SIGPIPE,
+    // which would have ended it, is ignored.
+    BreakCheck(Handler handler, Handler readerGone)
+        : Installed(handler != nullptr ? handler : NoBreak), ReaderGone(readerGone != nullptr ? readerGone : NoBreak) {}
 
     // Does not return when the installed check ends the program.
     void Check() const { Installed(); }
+    // Does not return when the host installed an end for it; otherwise the write fails.
+    void OutputReaderGone() const { ReaderGone(); }
 
 private:
     static void NoBreak() {}
 
     Handler Installed = NoBreak;
+    Handler ReaderGone = NoBreak;
 };

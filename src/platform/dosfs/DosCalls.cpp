@@ -46,13 +46,16 @@ bool WriteRefused(const std::string& hostPath, const struct stat& info) {
     return WriteRefusedAt(AT_FDCWD, hostPath.c_str(), info);
 }
 
-// Opens what has just been seen to be a regular file. O_NONBLOCK keeps a FIFO or device
-// swapped in since then from blocking the open, and fstat refuses it.
-DosError OpenRegular(const std::string& hostPath, int accessFlags, UniqueFd& fd) {
+// Opens what has just been seen to be a regular file, checked as seen: O_NONBLOCK keeps
+// a FIFO or device swapped in since then from blocking the open, and any other file that
+// took the name since (a link planted to redirect the write) is refused.
+DosError OpenRegular(const std::string& hostPath, int accessFlags, const struct stat& checked, UniqueFd& fd) {
     fd = UniqueFd(::open(hostPath.c_str(), accessFlags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!fd.Valid()) return DosErrorOfErrno(errno, false);
+    if (!fd.Valid()) return errno == ELOOP && (accessFlags & O_NOFOLLOW) != 0 ? DosError::AccessDenied
+                                                                            : DosErrorOfErrno(errno, false);
     struct stat info;
-    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_dev != checked.st_dev ||
+        info.st_ino != checked.st_ino) {
         fd.Reset();
         return DosError::AccessDenied;
     }
@@ -75,10 +78,51 @@ bool NewHostName(std::string_view given, std::string& name) {
     return true;
 }
 
-// A link as the name is followed: the file it points to is the one replaced.
-std::string FinalPathOf(const std::string& hostPath) {
+// What the last part of a host path is, not followed, and whether it may be written.
+struct EntrySeen {
+    bool Link = false;
+    // A link planted in a shared folder: refused.
+    bool Planted = false;
+};
+
+// In a folder that is sticky and open to everyone's writes (/tmp, a drop folder), anyone
+// may put a link under the name another user is about to write, to send that user's
+// write to a file of the other user's choice. Such a link, owned by neither the user nor
+// the folder's owner, is refused, as the kernel's protected-links rule refuses it: here
+// on every machine, whether that machine-wide rule is on or not. Any other link is
+// followed.
+EntrySeen SeeEntry(const std::string& hostPath) {
+    EntrySeen seen;
+    struct stat entry;
+    if (::lstat(hostPath.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode)) return seen;
+    seen.Link = true;
+    const std::size_t slash = hostPath.rfind('/');
+    const std::string folderPath = slash == std::string::npos ? "." : slash == 0 ? "/" : hostPath.substr(0, slash);
+    struct stat folder;
+    if (::stat(folderPath.c_str(), &folder) != 0) return seen;
+    constexpr mode_t Shared = S_ISVTX | S_IWOTH;
+    const uid_t me = ::geteuid();
+    seen.Planted = (folder.st_mode & Shared) == Shared && entry.st_uid != me && entry.st_uid != folder.st_uid;
+    return seen;
+}
+
+// A link as the name is followed: the file it points to is the one replaced. Any other
+// name is not: the temporary file's rename replaces the entry itself, whatever a process
+// may put under the name meanwhile.
+std::string FinalPathOf(const std::string& hostPath, bool link) {
     char resolved[PATH_MAX];
-    return ::realpath(hostPath.c_str(), resolved) != nullptr ? std::string(resolved) : hostPath;
+    if (link) return ::realpath(hostPath.c_str(), resolved) != nullptr ? std::string(resolved) : hostPath;
+    const std::size_t slash = hostPath.rfind('/');
+    if (slash == std::string::npos) return hostPath;
+    const std::string folder = slash == 0 ? "/" : hostPath.substr(0, slash);
+    if (::realpath(folder.c_str(), resolved) == nullptr) return hostPath;
+    return JoinHostPath(resolved, std::string_view(hostPath).substr(slash + 1));
+}
+
+// The final path names the file that was checked, link or not.
+bool NamesChecked(const std::string& finalPath, const struct stat& checked) {
+    struct stat now;
+    return ::stat(finalPath.c_str(), &now) == 0 && now.st_dev == checked.st_dev && now.st_ino == checked.st_ino;
 }
 
 // The cut a creation in place left for the file's first use; false when it failed. What
@@ -101,6 +145,12 @@ bool CutIfPending(DosHandleSlot& slot) {
 // before a failure. Either way a file left under its temporary name is noted for the user.
 DosError CommitOrKeep(DosState::Impl& dos, UncommittedFile& output) {
     if (!output.Pending()) return DosError::None;
+    if (output.FolderRemoved()) {
+        // Nothing is left to rename or to point the user to; DOS would find no path there.
+        dos.Kept.push_back({output.FinalPath(), {}, false, true});
+        output.Keep();
+        return DosError::PathNotFound;
+    }
     std::string temp = output.TempPathNow();
     if (output.Replaces() && dos.TransferFailed) {
         output.Keep();
@@ -134,11 +184,15 @@ DosError DosState::Open(std::string_view name, uint8_t accessMode, uint16_t& han
     struct stat info;
     if (::stat(target.HostPath.c_str(), &info) != 0) return DosErrorOfErrno(errno, false);
     if (!S_ISREG(info.st_mode)) return DosError::AccessDenied;
-    // Asking for write access fails on a file with the read-only attribute, whoever asks.
+    // Asking for write access fails on a file with the read-only attribute, whoever asks,
+    // and on a link planted in a shared folder.
     if (accessMode != 0 && WriteRefused(target.HostPath, info)) return DosError::AccessDenied;
+    const EntrySeen seen = accessMode != 0 ? SeeEntry(target.HostPath) : EntrySeen{};
+    if (seen.Planted) return DosError::AccessDenied;
 
-    const int accessFlags = accessMode == 0 ? O_RDONLY : accessMode == 1 ? O_WRONLY : O_RDWR;
-    const DosError opened = OpenRegular(target.HostPath, accessFlags, slot->Fd);
+    int accessFlags = accessMode == 0 ? O_RDONLY : accessMode == 1 ? O_WRONLY : O_RDWR;
+    if (accessMode != 0 && !seen.Link) accessFlags |= O_NOFOLLOW;
+    const DosError opened = OpenRegular(target.HostPath, accessFlags, info, slot->Fd);
     if (opened != DosError::None) return opened;
     slot->AccessMode = accessMode;
     slot->Created = false;
@@ -163,16 +217,27 @@ DosError DosState::Create(std::string_view name, uint8_t attr, uint16_t& handle)
         if (::stat(target.HostPath.c_str(), &info) != 0) return DosError::AccessDenied;
         if (!S_ISREG(info.st_mode)) return DosError::AccessDenied;
         if (WriteRefused(target.HostPath, info)) return DosError::AccessDenied;
-        if (!slot->Output.Create(FinalPathOf(target.HostPath), &info, 0, slot->Fd)) {
+        const EntrySeen seen = SeeEntry(target.HostPath);
+        if (seen.Planted) return DosError::AccessDenied;
+        const std::string finalPath = FinalPathOf(target.HostPath, seen.Link);
+        if (!NamesChecked(finalPath, info)) return DosError::AccessDenied;
+        if (!slot->Output.Create(finalPath, &info, 0, slot->Fd)) {
             // A full disk or a quota leaves no room for the new file: no reason to write over
             // the old one in its place, and the run is told as of any write that did not fit.
             if (DiskFull(errno)) return DosError::WriteFault;
             // No new file may be made beside it (the folder's permissions, a shared folder
             // where another user owns it): the file itself is written, and cut at its
             // first use.
-            const DosError opened = OpenRegular(target.HostPath, O_RDWR, slot->Fd);
+            const DosError opened = OpenRegular(finalPath, O_RDWR | O_NOFOLLOW, info, slot->Fd);
             if (opened != DosError::None) return opened;
+            // Written in place, a run that fails would leave nothing of the old bytes: they
+            // are kept apart first, or the file is not written at all.
+            if (!slot->Saved.Make(slot->Fd.Get(), finalPath)) {
+                slot->Fd.Reset();
+                return DosError::NoRoomForCopy;
+            }
             slot->CutPending = true;
+            slot->Io.Alone();
         }
     } else {
         std::string hostName;
@@ -245,6 +310,12 @@ DosError DosState::Close(uint16_t handle) {
     const DosError flushed = slot->Io.Close(slot->Fd.Get());
     const bool closed = ::close(slot->Fd.Release()) == 0 || errno == EINTR;
     if (!cut || !closed || flushed != DosError::None) State->TransferFailed = true;
+    if (State->TransferFailed) {
+        slot->Saved.WriteBack();
+    } else {
+        slot->Saved.Discard();
+    }
+    slot->CutPending = false;
     const DosError committed = CommitOrKeep(*State, slot->Output);
     const DosError result = !cut || !closed ? DosError::WriteFault : flushed != DosError::None ? flushed : committed;
     if (slot->Created && result == DosError::None && !State->TransferFailed) State->OutputCompleted = true;

@@ -113,8 +113,12 @@ DosError WriteAll(DosState::Impl& dos, const BreakCheck& breakCheck, const char*
         }
         dos.TransferFailed = true;
         // A reader that has gone raised SIGPIPE: the run ends by it now, quietly, as any
-        // program writing to such a pipe does. Where it is ignored, the write failed.
-        if (error == EPIPE) breakCheck.Check();
+        // program writing to such a pipe does. Where it is ignored, the run still ends
+        // here, saying so: the disk is not full, and nothing written now is read.
+        if (error == EPIPE) {
+            breakCheck.Check();
+            breakCheck.OutputReaderGone();
+        }
         // A full disk places what fits and gives the shorter count, as DOS does.
         return n < 0 && !DiskFull(error) ? DosError::WriteFault : DosError::None;
     }

@@ -61,6 +61,9 @@ public:
     // Not a DOS call: the host name of the existing entry the last part of name stands
     // for, as the screen shows it; empty when name names no entry. See HostNameText.cpp.
     HostNameText HostNameOf(std::string_view name);
+    // Not a DOS call: where the link name stands for leads, as a whole host path for the
+    // screen; empty when name names no link. See HostNameText.cpp.
+    LongStr LinkTargetOf(std::string_view name);
     // Not a DOS call: the 8.3 name and the whole name of the file name stands for; see
     // platform/services/Dos.h and HostNameText.cpp.
     bool EntryNamesOf(std::string_view name, EntryNameStr& shortName, LongStr& wholeName);

@@ -18,6 +18,7 @@
 #include "platform/dosfs/DosHost.h"
 #include "platform/dosfs/DosNames.h"
 #include "platform/dosfs/HostFile.h"
+#include "platform/dosfs/InPlaceCopy.h"
 #include "platform/dosfs/LfText.h"
 #include "platform/dosfs/UncommittedFile.h"
 #include "platform/dosfs/UniqueFd.h"
@@ -37,6 +38,8 @@ struct DosHandleSlot {
     // keeps every byte written, a temporary one is removed after.
     ~DosHandleSlot() {
         if (Fd.Valid()) Io.Flush(Fd.Get());
+        // The run did not close the file: the bytes it held before go back.
+        if (!CutPending) Saved.WriteBack();
     }
     DosHandleSlot(const DosHandleSlot&) = delete;
     DosHandleSlot& operator=(const DosHandleSlot&) = delete;
@@ -48,6 +51,8 @@ struct DosHandleSlot {
     // A file created in place, under its own name, is cut to nothing only when it is first
     // read, written or closed: a run that ends before that leaves it as it was.
     bool CutPending = false;
+    // The old bytes of a file written in place, until the close says what becomes of them.
+    InPlaceCopy Saved;
     // Made by function 3Ch: a file the run writes, not one it reads.
     bool Created = false;
     // The reads and writes of Fd, in large blocks. Declared last, so it ends first: a

@@ -145,6 +145,7 @@ DosError HostFile::Close(int fd) {
     Failed = false;
     FailedFull = false;
     LfText = false;
+    NoWorker = false;
     Reading = {};
     Writing = {};
     Identified = false;

@@ -62,6 +62,9 @@ public:
     // between the program's bytes and the chunks; the file's position counts the host's
     // bytes. A CR the last write held is put down at the close.
     void SetLfText() { LfText = true; }
+    // Every write is made on the caller's thread, none left under way: the file is
+    // written in place, and a run that a signal ends puts its old bytes back over it.
+    void Alone() { NoWorker = true; }
     // The count bytes the last read gave are given again by the reads after it, ahead of
     // the rest of the file: the position goes back over them.
     void GiveAgain(uint16_t count) { Position -= count; }
@@ -119,6 +122,7 @@ private:
     off_t FailedEnd = 0;      // where the bytes placed end
 
     bool LfText = false;
+    bool NoWorker = false;
     LfReading Reading;
     LfWriting Writing;
 

@@ -36,7 +36,7 @@ void HostFile::HandOver(int fd) {
     if (Worker.Busy()) TakeWrite();
     if (!Failed) {
         const HostTransfer transfer{fd, Chunk(Current), GatherFill, GatherStart, true};
-        if (Worker.Start(transfer)) {
+        if (!NoWorker && Worker.Start(transfer)) {
             PendingStart = GatherStart;
             PendingSize = GatherFill;
             Current ^= 1;

@@ -1,6 +1,10 @@
 #include "platform/dosfs/HostNameText.h"
 
+#include <sys/stat.h>
+
 #include <array>
+#include <climits>
+#include <cstdlib>
 #include <cstddef>
 #include <cstdint>
 
@@ -32,15 +36,18 @@ std::size_t ScreenCharAt(std::string_view bytes, char& shown) {
 
 }  // namespace
 
+std::size_t ScreenTextOf(std::string_view hostText, char* shown, std::size_t room) {
+    std::size_t count = 0;
+    while (!hostText.empty() && count < room) hostText.remove_prefix(ScreenCharAt(hostText, shown[count++]));
+    return count;
+}
+
 HostNameText HostNameForScreen(std::string_view hostName) {
     constexpr std::string_view Cut = "...";
     // Into a buffer one wider than the text, so that a name one character too long is
     // still seen to be too long.
     std::array<char, HostNameText::MaxLength + 1> shown{};
-    std::size_t count = 0;
-    while (!hostName.empty() && count < shown.size()) {
-        hostName.remove_prefix(ScreenCharAt(hostName, shown[count++]));
-    }
+    const std::size_t count = ScreenTextOf(hostName, shown.data(), shown.size());
     if (count <= HostNameText::MaxLength) return HostNameText(std::string_view(shown.data(), count));
     HostNameText text(std::string_view(shown.data(), HostNameText::MaxLength - Cut.size()));
     text.Append(Cut);
@@ -54,6 +61,19 @@ HostNameText DosState::HostNameOf(std::string_view name) {
         return {};
     }
     return HostNameForScreen(target.HostName);
+}
+
+LongStr DosState::LinkTargetOf(std::string_view name) {
+    DosTarget target;
+    if (ResolveDosName(*State, name, target) != DosError::None || !target.Exists || target.NamesDirectory) return {};
+    struct stat entry;
+    char resolved[PATH_MAX];
+    if (::lstat(target.HostPath.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode) ||
+        ::realpath(target.HostPath.c_str(), resolved) == nullptr) {
+        return {};
+    }
+    std::array<char, LongStr::MaxLength> shown{};
+    return LongStr(std::string_view(shown.data(), ScreenTextOf(resolved, shown.data(), shown.size())));
 }
 
 bool DosState::EntryNamesOf(std::string_view name, EntryNameStr& shortName, LongStr& wholeName) {

@@ -14,6 +14,7 @@
 #include <ctime>
 
 #include "platform/dosfs/DosHost.h"
+#include "platform/dosfs/InPlaceCopy.h"
 
 namespace {
 
@@ -65,6 +66,8 @@ std::string_view LastName(std::string_view path) {
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
+}  // namespace
+
 std::string RandomPart() {
     unsigned char bytes[RandomLength];
     if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
@@ -82,6 +85,8 @@ std::string RandomPart() {
     for (const unsigned char byte : bytes) part.push_back(RandomLetters[byte % RandomLetters.size()]);
     return part;
 }
+
+namespace {
 
 // Takes the owner and the permission bits of the file it replaces. Taking the owner only
 // works for root or within one's own groups, and is not needed otherwise. The set-user-ID
@@ -218,6 +223,12 @@ std::string UncommittedFile::TempPathNow() const {
     return JoinHostPath(dir, Name);
 }
 
+bool UncommittedFile::FolderRemoved() const {
+    // A directory that was removed has no link left, not even its own ".".
+    struct stat folder;
+    return Dir.Valid() && ::fstat(Dir.Get(), &folder) == 0 && folder.st_nlink == 0;
+}
+
 bool IsUncommittedName(std::string_view hostName) {
     const std::size_t tail = Marker.size() + RandomLength;
     if (hostName.size() < 1 + tail || hostName.front() != '.') return false;
@@ -227,6 +238,7 @@ bool IsUncommittedName(std::string_view hostName) {
 }
 
 void RemoveUncommittedFiles() {
+    WriteBackInPlaceCopies();
     for (Waiting& waiting : Table) {
         if (waiting.Used != 0) ::unlinkat(waiting.DirFd, waiting.Name, 0);
     }

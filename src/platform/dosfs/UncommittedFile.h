@@ -54,6 +54,9 @@ public:
     // moved since the create; empty when none is waiting. Asked before a commit, it says
     // where the bytes stay should the rename be refused.
     std::string TempPathNow() const;
+    // The folder of the file was removed since the create: the temporary file went with it,
+    // and no rename can bring it back under any name.
+    bool FolderRemoved() const;
 
 private:
     // Takes the file out of the table of files to remove, with the signals held back.
@@ -65,6 +68,9 @@ private:
     int Entry = -1;  // its place in the table of files to remove when the process ends
     bool Replacing = false;
 };
+
+// Six random letters and digits, as a temporary name ends.
+std::string RandomPart();
 
 // True for a name that UncommittedFile::Create gives.
 bool IsUncommittedName(std::string_view hostName);

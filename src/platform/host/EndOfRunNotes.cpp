@@ -21,12 +21,23 @@ std::string Shown(const std::string& hostPath) {
 }  // namespace
 
 std::string KeptOutputLine(const KeptOutput& kept) {
+    if (kept.FolderRemoved) {
+        return "kelvo: the folder of " + Shown(kept.FinalPath) + " was removed during the run; the new output went with it";
+    }
     if (kept.Refused) {
         return "kelvo: the output could not take the name " + Shown(kept.FinalPath) + "; it is " +
                Shown(kept.TempPath);
     }
     return "kelvo: " + Shown(kept.FinalPath) + " is kept as it was; the incomplete new output is " +
            Shown(kept.TempPath);
+}
+
+std::string WrittenBackLine(const WrittenBackOutput& back) {
+    if (back.CopyLeft.empty()) {
+        return "kelvo: " + Shown(back.OutputPath) + " is as it was: the run did not complete, and its old bytes were written back";
+    }
+    return "kelvo: " + Shown(back.OutputPath) + " could not be written back whole; its old bytes are in " +
+           Shown(back.CopyLeft);
 }
 
 std::string KeysRanOutLine(const std::string& stoppedAt) {
@@ -60,6 +71,7 @@ void WriteLines(const std::string& lines) {
 std::string KeptOutputLines() {
     std::string lines;
     for (const KeptOutput& kept : DosKeptOutputs()) lines += KeptOutputLine(kept) + "\n";
+    for (const WrittenBackOutput& back : DosOutputsWrittenBack()) lines += WrittenBackLine(back) + "\n";
     return lines;
 }
 

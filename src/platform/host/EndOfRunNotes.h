@@ -14,6 +14,8 @@
 // The line for one kept output, without its line end. Bytes below 32 and 127 in a host
 // path are shown as '?', so that no name can send the terminal a sequence.
 std::string KeptOutputLine(const KeptOutput& kept);
+// The line for an output written in place whose old bytes went back, without its line end.
+std::string WrittenBackLine(const WrittenBackOutput& back);
 // The line for a script whose keys ran out before an output was complete, at the screen
 // row given in code page 437; without its line end.
 std::string KeysRanOutLine(const std::string& stoppedAt);

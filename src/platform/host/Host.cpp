@@ -96,6 +96,11 @@ void AlertToStandardError(std::string_view message) {
     std::fflush(stderr);
 }
 
+// With SIGPIPE ignored, a write to a pipe whose reader has gone fails with EPIPE instead of
+// ending the program. Nothing written from here on is read either: the run ends, with
+// words that say why, where the disk's alert would blame a full disk.
+void EndForGoneReader() { EndRunNow(1, "kelvo: -: the reader of standard output went away"); }
+
 MachineConfig BaseConfig(const HostOptions& options) {
     MachineConfig config;
     config.Params = options.Params;
@@ -109,7 +114,7 @@ MachineConfig BaseConfig(const HostOptions& options) {
     config.Settings.Preview = options.Preview;
     config.HostRoot = "/";
     // A signal that asks the program to end is served wherever DOS would look for a break.
-    config.Break = ServicePendingSignal;
+    config.Break = BreakCheck(ServicePendingSignal, EndForGoneReader);
     // A working directory deeper than a host path holds, or one removed since the shell
     // entered it, has no name: it is still where the user's relative names lead, never
     // the root.

@@ -3,6 +3,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <termios.h>
@@ -260,6 +261,16 @@ void ServicePendingSignal() {
     // The default action of each of these signals ends the process; where it is not raised,
     // or should it somehow not, end with the status a shell gives a process killed by it.
     ::_exit(128 + signalNumber);
+}
+
+void EndRunNow(int status, const char* line) {
+    if (Restore != nullptr && !TerminalWithShell) Restore();
+    RemoveUncommitted();
+    if (LastWords != nullptr) LastWords();
+    std::fputs(line, stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+    ::_exit(status);
 }
 
 bool InstallCrashHandlers(const char* resetBytes, std::size_t resetLength, int fd,

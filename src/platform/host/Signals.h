@@ -9,6 +9,10 @@
 
 // Does not return when a signal is pending. A pending stop is served first.
 void ServicePendingSignal();
+// Ends the program at once as a signal would (the terminal given back, the files not
+// committed removed, the last words said), then writes line (with its line end) on
+// standard error and exits with status.
+[[noreturn]] void EndRunNow(int status, const char* line);
 
 // Ctrl-Z (SIGTSTP, from the terminal or from kill) stops the program where it waits or
 // does I/O, as a break ends it there: leave gives the terminal back to the shell (its

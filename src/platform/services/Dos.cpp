@@ -57,6 +57,8 @@ bool DosStandardHandlesShareAFile() { return Dos().StandardHandlesShareAFile(); 
 
 HostNameText DosHostName(std::string_view name) { return Dos().HostNameOf(name); }
 
+LongStr DosLinkTarget(std::string_view name) { return Dos().LinkTargetOf(name); }
+
 bool DosEntryNames(std::string_view name, EntryNameStr& shortName, LongStr& wholeName) {
     return Dos().EntryNamesOf(name, shortName, wholeName);
 }

@@ -50,6 +50,10 @@ bool DosStandardHandlesShareAFile();
 // screen, a letter the code page lacks and any control byte shown as "?"; empty when name
 // names nothing there.
 HostNameText DosHostName(std::string_view name);
+// Not a DOS call: when name stands for a link, the whole host path of the file it leads
+// to, shown for the screen as DosHostName shows a name (cut at 255 characters); empty for
+// anything that is no link.
+LongStr DosLinkTarget(std::string_view name);
 // Not a DOS call: the names of the existing file name stands for, in its directory: the 8.3
 // name a listing shows, and its whole host name as a DOS name holds it (letters from 128 up
 // in code page 437) when that is no 8.3 name; wholeName stays empty for an 8.3 name and for

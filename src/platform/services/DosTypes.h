@@ -21,6 +21,9 @@ enum class DosError : uint8_t {
     InvalidAccessCode = 12,
     InvalidDrive = 15,
     NoMoreFiles = 18,
+    // DOS's "insufficient disk space", given here where an output to be written in place
+    // has no room for the copy that keeps its old bytes.
+    NoRoomForCopy = 39,
     // The extended codes of a transfer that failed at the device, after the critical
     // error handler answered Fail; the file layer turns them into its 101 and 100.
     WriteFault = 29,
@@ -68,6 +71,13 @@ static_assert(PackDosTime(23, 59, 58) == 0xBF7D);
 // Room for the names people give files; a longer name ends in "..." at this length.
 using HostNameText = PString<64>;
 
+// An output written in place whose run did not complete: its old bytes were put back
+// (CopyLeft empty), or could not all be, and wait in the private copy CopyLeft.
+struct WrittenBackOutput {
+    std::string OutputPath;
+    std::string CopyLeft;
+};
+
 // A created file whose bytes did not take its name at the close, left under its temporary
 // name for the user to find.
 struct KeptOutput {
@@ -76,4 +86,7 @@ struct KeptOutput {
     // The rename was refused (someone took the name, or took the right away); otherwise
     // a read or write failed during the run, and the file it was to replace stays as it was.
     bool Refused = false;
+    // The output's folder was removed during the run: the new bytes went with it, and
+    // TempPath names nothing.
+    bool FolderRemoved = false;
 };

@@ -9,6 +9,8 @@
 
 // Each created file that did not take its name at its close.
 const std::vector<KeptOutput>& DosKeptOutputs();
+// Each output written in place whose old bytes went back since the last call.
+std::vector<WrittenBackOutput> DosOutputsWrittenBack();
 // Removes every created file not yet committed. Only async-signal-safe calls: a signal or
 // crash handler calls it just before the process ends.
 void DosRemoveUncommitted();

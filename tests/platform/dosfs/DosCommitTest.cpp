@@ -76,7 +76,8 @@ struct CommitCase {
 };
 
 // Where a temporary file can be made, the old file keeps its bytes until the close; where
-// none can, the file is written in place, and cut only once it is written or closed.
+// none can, the file is written in place, cut only once it is written or closed, and a
+// run that never closes it gets its old bytes back from the copy kept of them.
 TEST_F(DosCommitTest, CloseCommitsAndAnythingElseLeavesTheOldFile) {
     const CommitCase cases[] = {
         {"new name, closed", std::nullopt, false, true, true, true, "new"},
@@ -88,7 +89,7 @@ TEST_F(DosCommitTest, CloseCommitsAndAnythingElseLeavesTheOldFile) {
         {"no room, new name, closed", std::nullopt, false, false, true, true, "new"},
         {"no room, new name, never closed", std::nullopt, false, false, true, false, "new"},
         {"no room, replaced, closed", "old", false, false, true, true, "new"},
-        {"no room, replaced, never closed", "old", false, false, true, false, "new"},
+        {"no room, replaced, never closed", "old", false, false, true, false, "old"},
         {"no room, replaced, nothing written, never closed", "old", false, false, false, false, "old"},
         {"no room, replaced, nothing written, closed", "old", false, false, false, true, ""},
     };

@@ -20,6 +20,8 @@ TEST(EndOfRunNotes, AKeptOutputNamesBothFilesAndShowsNoControlByte) {
          "kelvo: /tmp/?]2;x?" "?/n?.out is kept as it was; the incomplete new output is /tmp/?]2;x?" "?/.n?.out.kelvo-abc123"},
         {{"/tmp/caf\xc3\xa9.out", "/tmp/.caf\xc3\xa9.out.kelvo-abc123", true},
          "kelvo: the output could not take the name /tmp/caf\xc3\xa9.out; it is /tmp/.caf\xc3\xa9.out.kelvo-abc123"},
+        {{"/home/me/dd/out.txt", "", false, true},
+         "kelvo: the folder of /home/me/dd/out.txt was removed during the run; the new output went with it"},
     };
     for (const Case& c : cases) EXPECT_EQ(KeptOutputLine(c.Kept), c.Line);
 }
