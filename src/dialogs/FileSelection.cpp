@@ -4,6 +4,7 @@
 
 #include "common/AsciiCase.h"
 #include "common/Globals.h"
+#include "common/NameSpelling.h"
 #include "common/RunState.h"
 #include "dialogs/FilePicker.h"
 #include "dos/DosErrors.h"
@@ -99,18 +100,16 @@ struct OutputDefault {
 // An input whose host name is no 8.3 name is known by that whole name: cut to eight
 // characters, meeting-notes-jan.txt and meeting-notes-feb.txt would both write MEETING-.OUT,
 // and the second run would find the first one's output there. Its default keeps the whole
-// name, in its own case, with its extension replaced by ".out" (or ".out" added), when that
-// fits the 79 characters of a DOS path; otherwise the base of its alias stands for it, which
-// is its own as well.
+// name, its letters the code page lacks too, with its extension replaced by ".OUT" (or
+// ".OUT" added) in the case of the input's (meeting-notes-jan.out, MINUTES-MAY.OUT), when
+// that fits the 79 characters of a DOS path; otherwise the base of its alias stands for it,
+// which is its own as well.
 bool WholeNameDefault(std::string_view inName, const NameParts& parts, LongStr& name) {
     EntryNameStr shortName;
     LongStr wholeName;
     if (!DosEntryNames(inName, shortName, wholeName) || wholeName.Empty()) return false;
-    const std::string_view whole = wholeName.View();
-    const std::size_t dot = whole.rfind('.');
     name = parts.Dir;
-    name.Append(dot == std::string_view::npos ? whole : whole.substr(0, dot));
-    name.Append(".out");
+    name.Append(SpelledAfter(wholeName.View(), ".OUT"));
     if (name.Length() <= PathStr::MaxLength) return true;
     name = parts.Dir;
     name.Append(SplitName(shortName.View()).Base.View());
@@ -168,9 +167,10 @@ void ShowLinkTarget(std::string_view out) {
 // name follows in brackets: the user sees which file a "y" replaces.
 bool AgreesToReplace(std::string_view out) {
     WriteFreshLn();
-    Write(out);
+    const LongStr shown = DosNameForScreen(out);
+    Write(shown.View());
     const HostNameText hostName = DosHostName(out);
-    if (!hostName.Empty() && !EqualsIgnoreCase(hostName.View(), EntryPart(out))) {
+    if (!hostName.Empty() && !EqualsIgnoreCase(hostName.View(), EntryPart(shown.View()))) {
         Write(" (");
         Write(hostName.View());
         Write(")");
@@ -193,7 +193,8 @@ bool OutputNameTaken(std::string_view out, const OutputDefault& byDefault, std::
     replaces = false;
     EndFieldLine();
     Write("Checking ");
-    WriteFreshLn(out);
+    WriteName(out);
+    WriteFreshLn();
     if (NamesTheInput(out, byDefault, inName)) {
         WriteFreshLn(SameFileMessage);
         return false;
@@ -208,7 +209,8 @@ bool OutputNameTaken(std::string_view out, const OutputDefault& byDefault, std::
 // time for closing a file that never opened.
 bool CreateOutput(std::string_view out) {
     Write("Writing ");
-    WriteFreshLn(out);
+    WriteName(out);
+    WriteFreshLn();
     AssignFile(OutFile, out);
     RewriteFile(OutFile);
     const uint16_t code = IoResult();
@@ -271,7 +273,8 @@ void SelectInput(FileNames& names) {
             if (!name.Empty() && FileExists(name.View(), false)) {
                 EndFieldLine();
                 Write("Reading ");
-                WriteFreshLn(name.View());
+                WriteName(name.View());
+                WriteFreshLn();
                 AssignFile(InFile, name.View());
                 ResetFile(InFile);
                 // The same name has just opened, but the file may have gone in between. Its
@@ -297,6 +300,9 @@ void SelectInput(FileNames& names) {
 
 void SelectOutput(FileNames& names) {
     const OutputDefault byDefault = DefaultOutput(names.InName.View());
+    // Created, the default is spelt on the host as the input is (Notes.txt gives Notes.out,
+    // not the notes.out its DOS name NOTES.OUT would make); told before the prompt shows it.
+    DosSpellLike(byDefault.Name.View(), names.InName.View());
     // A default too long for the name record is not put there cut: it would name a file in
     // another directory. It is offered whole, and refused as DOS refuses a path that long.
     if (byDefault.Name.Length() <= PathStr::MaxLength) names.OutName = byDefault.Name;
@@ -313,7 +319,7 @@ void SelectOutput(FileNames& names) {
                 WriteLn();
                 WriteLn("Please enter Output file");
                 Write("Press Enter to write to ");
-                Write(byDefault.Name.View());
+                WriteName(byDefault.Name.View());
                 WriteLn(". To quit, press Esc.");
                 RememberFieldPlace(place);
             }

@@ -4,6 +4,7 @@
 #include "common/Globals.h"
 #include "platform/services/Bios.h"
 #include "platform/services/ConsoleServices.h"
+#include "platform/services/Dos.h"
 
 void Write(std::string_view text) { ConsoleWrite(text, CurrentAttr); }
 
@@ -11,6 +12,8 @@ void WriteLn(std::string_view text) {
     ConsoleWrite(text, CurrentAttr);
     ConsoleLineEnd(CurrentAttr);
 }
+
+void WriteName(std::string_view name) { ConsoleWrite(DosNameForScreen(name).View(), CurrentAttr); }
 
 void ClearConsole() { ConsoleClear(CurrentAttr); }
 

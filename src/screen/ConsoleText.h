@@ -8,6 +8,9 @@
 
 void Write(std::string_view text);
 void WriteLn(std::string_view text = {});
+// A file's DOS name as the screen shows it: a host name it holds in letters code page 437
+// lacks shows each of them as "?", never its UTF-8 bytes as the code page's glyphs.
+void WriteName(std::string_view name);
 void ClearConsole();
 // Blanks in CurrentAttr from the cursor to the end of its screen row; the cursor stays. For
 // text written on the whole screen, where a shorter line must not keep the end of a longer

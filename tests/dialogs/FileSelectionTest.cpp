@@ -103,14 +103,14 @@ TEST_F(SelectionTest, ParameterOneReadsAndWritesTheDefaultWithoutAsking) {
     EXPECT_EQ(RowOf("Checking C:\\DOCS\\NOTES.OUT"), 4);
     EXPECT_EQ(RowOf("Writing C:\\DOCS\\NOTES.OUT"), 5);
     EXPECT_EQ(RowsShowing("Please enter"), 0);
-    // A created file takes its name when it is closed.
-    EXPECT_FALSE(Root.Exists("DOCS/notes.out"));
+    // A created file takes its name when it is closed, spelt as the input NOTES.TXT is.
+    EXPECT_FALSE(Root.Exists("DOCS/NOTES.OUT"));
 
     CloseFiles();
     EXPECT_EQ(Status, 0);
     EXPECT_FALSE(InFile.Open);
     EXPECT_FALSE(OutFile.Open);
-    EXPECT_TRUE(Root.Exists("DOCS/notes.out"));
+    EXPECT_TRUE(Root.Exists("DOCS/NOTES.OUT"));
 }
 
 TEST_F(SelectionTest, ParameterTwoIsExpanded) {
@@ -163,8 +163,8 @@ TEST_F(SelectionTest, DefaultOutputNameComesFromTheFullInputPath) {
         EXPECT_FALSE(EscPressed);
         EXPECT_EQ(std::string(Names.OutName.View()), c.Default);
         CloseFiles();
-        fs::remove(Root.Host("DOCS/notes.out"));
-        fs::remove(Root.Host("DOCS/readme.out"));
+        fs::remove(Root.Host("DOCS/NOTES.OUT"));
+        fs::remove(Root.Host("DOCS/README.OUT"));
     }
 }
 
@@ -488,10 +488,10 @@ TEST_F(WholeNamesTest, LongNamesAreRefusedAndAskedForAgain) {
         // front, is refused.
         {"a listed directory past 79: nothing listed, a name typed there refused",
          {}, "\r" + f2 + "d" + "c:\\" + Levels(9, "\\") + "\r\rx\rdocs\\notes.txt\r\r",
-         "DOCS\\NOTES.TXT", "C:\\DOCS\\NOTES.OUT", {notFound}, "DOCS/notes.out"},
+         "DOCS\\NOTES.TXT", "C:\\DOCS\\NOTES.OUT", {notFound}, "DOCS/NOTES.OUT"},
         {"a picked name past 79 with its directory, not the shorter ABCD",
          {}, "\r" + f2 + "d" + deep8 + "\r" + down + "\r\rdocs\\notes.txt\r\r",
-         "DOCS\\NOTES.TXT", "C:\\DOCS\\NOTES.OUT", {notFound}, "DOCS/notes.out"},
+         "DOCS\\NOTES.TXT", "C:\\DOCS\\NOTES.OUT", {notFound}, "DOCS/NOTES.OUT"},
         {"the default output keeps the input's whole directory",
          {Levels(7, "/") + "d12/a.txt"}, "",
          Levels(7, "/") + "d12/a.txt", deep7 + "D12\\A.OUT", {},
@@ -500,7 +500,7 @@ TEST_F(WholeNamesTest, LongNamesAreRefusedAndAskedForAgain) {
          {Levels(8, "/") + "in"}, "\r\r\rx.out\r",
          Levels(8, "/") + "in", "X.OUT", {notFound, notFound}, "x.out"},
         {"parameter 1 past 79", {Levels(9, "/") + "in.txt"}, "\rdocs\\notes.txt\r",
-         "DOCS\\NOTES.TXT", "C:\\DOCS\\NOTES.OUT", {notFound}, "DOCS/notes.out"},
+         "DOCS\\NOTES.TXT", "C:\\DOCS\\NOTES.OUT", {notFound}, "DOCS/NOTES.OUT"},
         {"parameter 2 past 79", {"docs/notes.txt", Levels(9, "/") + "o.out"}, "\rx.out\r",
          "docs/notes.txt", "X.OUT", {notFound}, "x.out"},
     };

@@ -47,7 +47,7 @@ TEST(Names, ALongHostNamesDefaultOutputKeepsTheWholeName) {
         {"My Long Document Name.txt", "My Long Document Name.out"},
         {"archive.tar.gz", "archive.tar.out"},
         {"Caf\xC3\xA9 Notes", "Caf\xC3\xA9 Notes.out"},
-        {"Notes.TXT", "notes.out"},
+        {"Notes.TXT", "Notes.OUT"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Input);

@@ -67,6 +67,12 @@ public:
     // Not a DOS call: the 8.3 name and the whole name of the file name stands for; see
     // platform/services/Dos.h and HostNameText.cpp.
     bool EntryNamesOf(std::string_view name, EntryNameStr& shortName, LongStr& wholeName);
+    // Not a DOS call: a DOS name as the screen shows it; see platform/services/Dos.h and
+    // HostNameText.cpp.
+    LongStr NameForScreen(std::string_view name);
+    // Not a DOS call: the new file name, when it is created, spelt on the host after the
+    // existing file model; see platform/services/Dos.h and SpelledNames.cpp.
+    void SpellLike(std::string_view name, std::string_view model);
 
     struct Impl;
     Impl& Get() { return *State; }

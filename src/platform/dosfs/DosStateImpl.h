@@ -75,8 +75,9 @@ struct DosSearch {
     uint32_t Serial = 0;
 };
 
-// A name given on the command line for an entry that was not there: created, it takes the
-// host name as it was written, case and all.
+// A name given on the command line for an entry that was not there, or a new name made after
+// another file (a default output after its input): created, it takes the host name as it was
+// written or as the other is spelt, case and all.
 struct WrittenName {
     dev_t Device = 0;  // the directory it lies in
     ino_t Inode = 0;
@@ -155,7 +156,8 @@ bool StandardHandleIsFile(uint16_t handle, const std::string& hostPath);
 bool StandardHandlesSameFile();
 
 // The host name a new entry dosName in hostDir takes because the command line gave it so
-// (CommandLineNames.cpp); false when the command line gave no such name.
+// (CommandLineNames.cpp) or it was made after another file (SpelledNames.cpp); false when
+// neither gave such a name.
 bool WrittenHostName(const DosState::Impl& dos, const std::string& hostDir, std::string_view dosName,
                      std::string& hostName);
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "common/CodePage437.h"
 #include "platform/dosfs/DosNames.h"
@@ -32,6 +33,36 @@ std::size_t ScreenCharAt(std::string_view bytes, char& shown) {
     const uint8_t letter = length != 0 ? Cp437LetterOf(character) : 0;
     shown = letter != 0 ? static_cast<char>(letter) : Unshowable;
     return length != 0 ? length : 1;
+}
+
+// Each character of a host name as the screen shows it, uncut.
+void AppendShown(std::string_view hostName, std::string& shown) {
+    while (!hostName.empty()) {
+        char character = Unshowable;
+        hostName.remove_prefix(ScreenCharAt(hostName, character));
+        shown.push_back(character);
+    }
+}
+
+// A part of a DOS name with no reading in the code page (a byte that is a line or a sign
+// there) is a host name given as it is, as a lookup takes it: shown as one.
+void AppendPart(std::string_view part, std::string& shown) {
+    std::string asHost;
+    if (HostSpellingOf(part, asHost)) {
+        shown.append(part);
+    } else {
+        AppendShown(part, shown);
+    }
+}
+
+bool IsWellFormedUtf8(std::string_view bytes) {
+    while (!bytes.empty()) {
+        char32_t character = 0;
+        const std::size_t length = DecodeUtf8(bytes, character);
+        if (length == 0) return false;
+        bytes.remove_prefix(length);
+    }
+    return true;
 }
 
 }  // namespace
@@ -98,6 +129,38 @@ bool DosState::EntryNamesOf(std::string_view name, EntryNameStr& shortName, Long
     }
     char whole[LongStr::MaxLength];
     const std::size_t length = DosSpellingOf(target.HostName, whole);
-    if (length != NoDosSpelling) wholeName = std::string_view(whole, length);
+    if (length != NoDosSpelling) {
+        wholeName = std::string_view(whole, length);
+    } else if (target.HostName.size() <= LongStr::MaxLength && IsWellFormedUtf8(target.HostName)) {
+        // A letter the code page lacks: the host's UTF-8 bytes, which a lookup takes as the
+        // host name itself where they have no reading in the code page. Bytes that are no
+        // UTF-8 are not given: read as code page letters they could name another file.
+        wholeName = target.HostName;
+    }
     return true;
+}
+
+// The last part is where a name the command line wrote, or one made after another file,
+// stands: where that host name has no spelling in the code page, its own characters are
+// shown, for its bytes may happen to read as code page letters that say nothing.
+LongStr DosState::NameForScreen(std::string_view name) {
+    const std::size_t lastStart = name.find_last_of("\\/:") + 1;  // 0 when there is none
+    std::string shown;
+    for (std::size_t at = 0; at < lastStart;) {
+        const std::size_t end = name.find_first_of("\\/:", at);
+        AppendPart(name.substr(at, end - at), shown);
+        shown.push_back(name[end]);
+        at = end + 1;
+    }
+    const std::string_view last = name.substr(lastStart);
+    DosTarget target;
+    std::string written;
+    char spelt[LongStr::MaxLength];
+    if (!last.empty() && ResolveDosName(*State, name, target) == DosError::None && !target.NamesDirectory &&
+        WrittenHostName(*State, target.HostDir, last, written) && DosSpellingOf(written, spelt) == NoDosSpelling) {
+        AppendShown(written, shown);
+    } else {
+        AppendPart(last, shown);
+    }
+    return LongStr(shown);
 }

@@ -63,4 +63,8 @@ bool DosEntryNames(std::string_view name, EntryNameStr& shortName, LongStr& whol
     return Dos().EntryNamesOf(name, shortName, wholeName);
 }
 
+LongStr DosNameForScreen(std::string_view name) { return Dos().NameForScreen(name); }
+
+void DosSpellLike(std::string_view name, std::string_view model) { Dos().SpellLike(name, model); }
+
 uint8_t DosReadCharNoEcho() { return TheMachine().Keys.ReadChar(); }

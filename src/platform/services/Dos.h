@@ -55,8 +55,19 @@ HostNameText DosHostName(std::string_view name);
 // anything that is no link.
 LongStr DosLinkTarget(std::string_view name);
 // Not a DOS call: the names of the existing file name stands for, in its directory: the 8.3
-// name a listing shows, and its whole host name as a DOS name holds it (letters from 128 up
-// in code page 437) when that is no 8.3 name; wholeName stays empty for an 8.3 name and for
-// a host name DOS has no spelling of (a letter the code page lacks, an empty base). False
-// when name names no file.
+// name a listing shows, and its whole host name as a DOS name holds it when that is no 8.3
+// name: letters from 128 up in code page 437, or, where the code page lacks one of its
+// letters, the host's own UTF-8 bytes, which DOS on this machine takes as that host name.
+// wholeName stays empty for an 8.3 name and for a name no DOS name can be (an empty base,
+// a control byte, bytes that are no UTF-8). False when name names no file.
 bool DosEntryNames(std::string_view name, EntryNameStr& shortName, LongStr& wholeName);
+// Not a DOS call: a DOS name as the screen shows it. A part that holds a host name as it was
+// written (a new name given on the command line or made after another file, in letters the
+// code page lacks) shows that name's characters, each one the code page lacks as "?", as
+// a part DOS has no reading of does; every other part is shown as it is.
+LongStr DosNameForScreen(std::string_view name);
+// Not a DOS call: the new file name, should it be created, takes the host spelling of the
+// existing file model: model's base as the host spells it and name's extension in the case
+// of model's (see common/NameSpelling.h), where that spelling is what name says in any case.
+// A spelling the command line gave the same name keeps its place.
+void DosSpellLike(std::string_view name, std::string_view model);

@@ -75,7 +75,8 @@ TEST_F(DosFilesTest, LettersFrom128UpAreListedOpenedAndCreatedAsThemselves) {
 }
 
 // The whole name of a file is given only where it is no 8.3 name and DOS can be handed it
-// back to create a name from: in code page 437, with a base, and no byte DOS refuses.
+// back to create a name from: in code page 437 or else as its UTF-8 bytes, with a base, and
+// no byte DOS refuses.
 TEST_F(DosFilesTest, AFilesWholeNameIsGivenWhereDosCanHoldIt) {
     struct Case {
         std::string Host;
@@ -87,9 +88,11 @@ TEST_F(DosFilesTest, AFilesWholeNameIsGivenWhereDosCanHoldIt) {
         {"Caf\xC3\xA9 Notes", "Caf\x82 Notes"},
         {"Notes.Txt", ""},                       // an 8.3 name
         {"back\\slash name", ""},                 // a DOS separator
+        {"caf\xE9 notes", ""},                    // bytes that are no UTF-8
         {"meeting-notes-jan.txt", "meeting-notes-jan.txt"},
         {"tab\there.txt", ""},                   // a control byte
-        {"\xE6\x97\xA5\xE8\xA8\x98 notes", ""},  // letters the code page lacks
+        // Letters the code page lacks: the host's own bytes, which DOS takes as that name.
+        {"\xE6\x97\xA5\xE8\xA8\x98 notes", "\xE6\x97\xA5\xE8\xA8\x98 notes"},
     };
     for (const Case& c : cases) Root.Write(c.Host);
     const std::vector<std::string> listed = Names("*.*");
