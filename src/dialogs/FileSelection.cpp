@@ -355,6 +355,6 @@ void CloseFiles() {
 void TellOutputNotWritten(const FileNames& names) {
     if (!OutFile.Open) return;
     // The name as the "Writing " line before it shows it.
-    Write(names.OutName.View());
+    WriteName(names.OutName.View());
     WriteFreshLn(names.OutReplaces ? " is as it was." : " was not written.");
 }
