@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -93,6 +94,12 @@ void RaiseWithDefaultAction(int signalNumber) {
 
 void OnCrash(int signalNumber) {
     RemoveUncommitted();
+    // The modes go back even from the background, as every give-back does; the process
+    // ends next, so the mask is not put back.
+    sigset_t ttou;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    ::sigprocmask(SIG_BLOCK, &ttou, nullptr);
     if (ResetFd >= 0 && ResetLength > 0) {
         [[maybe_unused]] const ssize_t ignored = ::write(ResetFd, ResetBytes, ResetLength);
     }
@@ -171,13 +178,29 @@ void InstallStopHandler(void (*leave)(), void (*back)()) {
     Handle(SIGTSTP, OnStop, 0);
 }
 
+SigttouBlocked::SigttouBlocked() {
+    sigset_t ttou;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    ::sigprocmask(SIG_BLOCK, &ttou, &Saved);
+}
+
+SigttouBlocked::~SigttouBlocked() { ::sigprocmask(SIG_SETMASK, &Saved, nullptr); }
+
 void ServicePendingStop() {
     if (StopPending == 0) return;
     StopPending = 0;
-    if (LeaveForStop != nullptr) LeaveForStop();
+    ContinuePending = 0;
+    if (LeaveForStop != nullptr) {
+        const SigttouBlocked blocked;
+        LeaveForStop();
+    }
     // Stopped here until SIGCONT. The kernel drops the stop at once where no shell could
-    // continue the program (its process group is orphaned): it then simply goes on.
-    RaiseWithDefaultAction(SIGTSTP);
+    // continue the program (its process group is orphaned): it then simply goes on. A
+    // SIGCONT that came while the terminal was being given back (the shell took it when a
+    // parent in the job stopped, and fg followed at once) has already continued the job:
+    // a stop now would wait for one that is not coming.
+    if (ContinuePending == 0) RaiseWithDefaultAction(SIGTSTP);
     Handle(SIGTSTP, OnStop, 0);
     // Told to end while stopped (a shell's kill of a stopped job sends SIGCONT after the
     // signal, to a job it keeps in the background): the terminal stays the shell's. A
@@ -192,6 +215,18 @@ void ServicePendingStop() {
     if (BackFromStop != nullptr) BackFromStop();
 }
 
+namespace {
+
+// The shell watches its own child: with a parent in the same job (a script, make, an
+// editor's shell escape), a stop of this process alone leaves the job running in the
+// shell's eyes, and the shell's fg of a running job sends no SIGCONT.
+bool ParentSharesJob() { return ::getpgid(::getppid()) == ::getpgrp(); }
+
+// How often a wait in the background under such a parent looks whether fg has come.
+constexpr int ForegroundLookMs = 200;
+
+}  // namespace
+
 void WaitUntilForeground(int terminalFd) {
     // Ignored or blocked, SIGTTOU lets a background process change the terminal anyway.
     struct sigaction current {};
@@ -202,6 +237,15 @@ void WaitUntilForeground(int terminalFd) {
     for (;;) {
         const pid_t foreground = ::tcgetpgrp(terminalFd);
         if (foreground < 0 || foreground == ::getpgrp()) return;
+        if (ParentSharesJob()) {
+            // Stopped, the program would stay so after fg: it waits running instead, and
+            // any signal (an end asked for) is served at once.
+            pollfd wake{WakePipe[0], POLLIN, 0};
+            ::poll(&wake, 1, ForegroundLookMs);
+            DrainSignalWakeFd();
+            ServicePendingSignal();
+            continue;
+        }
         ContinuePending = 0;
         ::kill(::getpid(), SIGTTOU);
         ServicePendingSignal();

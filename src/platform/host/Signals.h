@@ -4,6 +4,7 @@
 // where it waits or does I/O: the terminal is given back, the files not yet committed are
 // removed, and the signal is raised again with its default action.
 
+#include <csignal>
 #include <cstddef>
 #include <termios.h>
 
@@ -23,10 +24,32 @@ void ServicePendingSignal();
 // started stays ignored.
 void InstallStopHandler(void (*leave)(), void (*back)());
 void ServicePendingStop();
-// Started in the background (a shell's &), the program stops itself until the shell makes
-// it the terminal's foreground job, and ends meanwhile if told to. Left to curses' first
-// change of the terminal's modes, it would be stopped there instead, and each SIGCONT of a
-// shell's kill would find it stopped again at once, before any wait could serve the signal.
+// While one lives, SIGTTOU is held blocked, so that a change of the terminal's modes (or a
+// write under tostop) goes through even where the terminal has another foreground job by
+// then, instead of stopping the process in the middle of it. Held around every change made
+// to give the terminal back or take it again: with a parent in the same job (a script,
+// make, an editor's shell escape), the shell sees the job stop as soon as the parent
+// stops, and takes the terminal while the program is still giving it back. Stopped there,
+// the program would be continued by fg only to stop itself once more, and no one would be
+// left to continue it.
+class SigttouBlocked {
+public:
+    SigttouBlocked();
+    ~SigttouBlocked();
+    SigttouBlocked(const SigttouBlocked&) = delete;
+    SigttouBlocked& operator=(const SigttouBlocked&) = delete;
+
+private:
+    sigset_t Saved;
+};
+
+// Started in the background (a shell's &), or continued there after a stop (its bg), the
+// program stops itself until the shell makes it the terminal's foreground job, and ends
+// meanwhile if told to. Left to curses' first change of the terminal's modes, it would be
+// stopped there instead, and each SIGCONT of a shell's kill would find it stopped again at
+// once, before any wait could serve the signal. Under a parent in the same job it waits
+// without stopping, looking at the terminal a few times a second: the shell sees only the
+// parent, and its fg would continue nothing.
 void WaitUntilForeground(int terminalFd);
 
 // Flag-only handlers, installed without SA_RESTART so that a blocked read or poll returns

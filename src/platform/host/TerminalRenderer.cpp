@@ -79,14 +79,29 @@ void TerminalRenderer::Bell() {
 
 void TerminalRenderer::Resize() {
     if (!TerminalActive()) return;
-    if (TakeContinueRequest()) {
-        // Back from a stop: whatever the shell did to the terminal meanwhile, leaving curses
-        // (unless the stop already did) and coming back puts the program's modes and the
-        // alternate screen back, and the next refresh repaints every cell.
-        LeaveTerminalForStop();
-        CursorVisibility = -1;
-        clearok(curscr, TRUE);
+    if (!TakeContinueRequest()) {
+        DrawAtNewSize();
+        return;
     }
+    // Back from a stop. Continued in the background (a shell's bg), the program waits
+    // stopped, as a start in the background does, until fg makes its job the terminal's
+    // foreground again: taken from there, the terminal would be changed under the shell.
+    // The SIGCONT of that fg is answered by this take.
+    WaitUntilForeground(STDOUT_FILENO);
+    TakeContinueRequest();
+    // Whatever the shell did to the terminal meanwhile, leaving curses (unless the stop
+    // already did) and coming back puts the program's modes and the alternate screen back,
+    // and the refresh repaints every cell. A Ctrl-Z that stops a parent in the job now
+    // gives the terminal to the shell in the middle of this: the take goes through all the
+    // same, and the stop that Ctrl-Z left pending gives the terminal back right after it.
+    const SigttouBlocked blocked;
+    LeaveTerminalForStop();
+    CursorVisibility = -1;
+    clearok(curscr, TRUE);
+    DrawAtNewSize();
+}
+
+void TerminalRenderer::DrawAtNewSize() {
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
         resizeterm(size.ws_row, size.ws_col);

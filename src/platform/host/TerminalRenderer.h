@@ -22,6 +22,7 @@ public:
     bool ShowsNotice() const override { return NoticeShown; }
 
 private:
+    void DrawAtNewSize();
     void Draw();
     void DrawTooSmall(int rows, int columns);
     void Refresh(bool cursorVisible);

@@ -148,6 +148,8 @@ bool StartTerminal(TerminalInfo& info, std::string& message) {
 
 void RestoreTerminal() {
     if (Session == nullptr) return;
+    // At the end of a run as in a stop: the shell may have the terminal already.
+    const SigttouBlocked blocked;
     DisarmCrashReset();
     LeaveTerminalForStop();
     delscreen(Session);
