@@ -8,18 +8,12 @@
 
 #include "Cases.h"
 #include "DialogSteps.h"
+#include "PickerLayout.h"
 
 namespace {
 
 using namespace dialogs_e2e;
 
-// The list's 13 inside rows start on row 6; names from column 29, the bar 44 cells wide.
-constexpr int FirstRow = 6;
-constexpr int PageRows = 13;
-constexpr int NameColumn = 29;
-constexpr int InsideWidth = 44;
-constexpr int ListAttr = 31;
-constexpr int BarAttr = 113;
 
 std::string FileName(int i) {
     return "F" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".TXT";

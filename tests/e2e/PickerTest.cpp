@@ -8,20 +8,12 @@
 #include <vector>
 
 #include "DialogSteps.h"
+#include "PickerLayout.h"
 
 namespace {
 
 using namespace dialogs_e2e;
 
-// The list window: frame columns 28 to 73, rows 5 to 19; 13 rows inside from column 29.
-constexpr int ListLeft = 28;
-constexpr int ListWidth = 46;
-constexpr int FirstRow = 6;
-constexpr int PageRows = 13;
-constexpr int NameColumn = 29;
-constexpr int InsideWidth = 44;
-constexpr int ListAttr = 31;  // bright white on blue
-constexpr int BarAttr = 113;  // blue on light grey
 
 // Centred on the top line, one column left of the exact centre.
 int TitleColumn(std::string_view title) {
