@@ -69,6 +69,9 @@ TEST(OutputSafety, TheReplaceQuestionNamesWhereALinkLeads) {
         ASSERT_TRUE(term.WaitForScreenText(FinalPause));
         ASSERT_TRUE(EnterEndsTheProgram(term));
         EXPECT_EQ(dir.Read(c.Real), Input) << "the link followed";
+        // A script whose keys run out there is told the question, not the line under it.
+        const ScriptedResult script = RunScripted({.Args = {"notes.txt", "link.out"}, .WorkingDir = dir.Path()}, "");
+        EXPECT_TRUE(script.Errors.ends_with("LINK.OUT" + std::string(ReplaceQuestion) + "\n")) << script.Errors;
     }
 }
 
@@ -107,15 +110,48 @@ TEST(OutputSafety, ALinkPlantedInASharedFolderIsRefused) {
     EXPECT_EQ(dir.Read("private.txt"), Private);
 }
 
+// A planted link anywhere on the output's way is refused too: behind a link of the user's
+// own, and as a folder of the path, for a file there and for a new one.
+TEST(OutputSafety, APlantedLinkOnTheWayIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a link owned by another user needs root to make";
+    constexpr std::string_view Private = "Root's own text.\r\n";
+    ScratchDir dir;
+    dir.Write("private/private.txt", Private);
+    dir.MakeDir("drop");
+    ASSERT_EQ(::chmod(dir.Host("drop").c_str(), 01777), 0);
+    const auto plant = [&dir](const std::string& target, const char* name) {
+        const std::string link = dir.Host(std::string("drop/") + name);
+        return ::symlink(target.c_str(), link.c_str()) == 0 && ::lchown(link.c_str(), Nobody, Nobody) == 0;
+    };
+    ASSERT_TRUE(plant(dir.Host("private/private.txt"), "planted"));
+    ASSERT_TRUE(plant(dir.Host("private"), "folder"));
+    // The user's own link, which leads on to the planted one.
+    ASSERT_EQ(::symlink(dir.Host("drop/planted").c_str(), dir.Host("drop/mine").c_str()), 0);
+    for (const char* output : {"drop/mine", "drop/folder/private.txt", "drop/folder/new.txt"}) {
+        SCOPED_TRACE(output);
+        const ScriptedResult run = RunScripted({.Args = {"-y", "-", dir.Host(output)}, .WorkingDir = dir.Path()}, Input);
+        ASSERT_TRUE(run.Status.has_value());
+        EXPECT_TRUE(run.Status->Exited && run.Status->Code == 1);
+        EXPECT_TRUE(run.Errors.ends_with(": DISK ERROR: Access denied\n")) << run.Errors;
+        EXPECT_EQ(dir.Read("private/private.txt"), Private);
+        EXPECT_FALSE(std::filesystem::exists(dir.Host("private/new.txt")));
+    }
+}
+
 // Written in place (another user's output in a shared folder), a run that fails puts the
-// old bytes back and says so; with no room to keep them (a temporary folder that cannot be
-// written), the output is refused and another name asked for.
+// old bytes back and says so, also where TMPDIR names no folder (the system's temporary
+// folder serves); with no room to keep them (a temporary folder that cannot be written),
+// the output is refused and another name asked for.
 TEST(OutputSafety, InPlaceTheOldBytesAreKeptOrTheOutputRefused) {
     if (::geteuid() != 0) GTEST_SKIP() << "runs the program as another user, which needs root";
     constexpr std::string_view OldOutput = "An earlier output.\r\n";
     const OtherUserProgram program(Nobody);
-    for (const bool roomForCopy : {true, false}) {
-        SCOPED_TRACE(roomForCopy ? "a failed read" : "no room for the copy");
+    enum class Temp { Room, NoRoom, Missing };
+    for (const Temp tempCase : {Temp::Room, Temp::NoRoom, Temp::Missing}) {
+        const bool roomForCopy = tempCase != Temp::NoRoom;
+        SCOPED_TRACE(tempCase == Temp::Room     ? "a failed read"
+                     : tempCase == Temp::NoRoom ? "no room for the copy"
+                                                : "a TMPDIR that names no folder");
         ScratchDir dir;
         ScratchDir temp;
         dir.Write("notes.out", OldOutput);
@@ -126,7 +162,7 @@ TEST(OutputSafety, InPlaceTheOldBytesAreKeptOrTheOutputRefused) {
         // A read of the process's own memory at its start fails: nothing is mapped there.
         const ScriptedResult result =
             RunScripted({.Args = {"-w", "40", "/proc/self/mem", "notes.out"},
-                         .Env = {{"TMPDIR", temp.Path()}},
+                         .Env = {{"TMPDIR", tempCase == Temp::Missing ? temp.Path() + "/gone" : temp.Path()}},
                          .WorkingDir = dir.Path(),
                          .User = Nobody,
                          .Program = program.Path()},

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <string_view>
+#include <vector>
 
 #include "platform/dosfs/DosHost.h"
 #include "platform/dosfs/DosPaths.h"
@@ -81,28 +83,77 @@ bool NewHostName(std::string_view given, std::string& name) {
 // What the last part of a host path is, not followed, and whether it may be written.
 struct EntrySeen {
     bool Link = false;
-    // A link planted in a shared folder: refused.
+    // A link planted in a shared folder lies on the way: refused.
     bool Planted = false;
 };
 
 // In a folder that is sticky and open to everyone's writes (/tmp, a drop folder), anyone
-// may put a link under the name another user is about to write, to send that user's
-// write to a file of the other user's choice. Such a link, owned by neither the user nor
-// the folder's owner, is refused, as the kernel's protected-links rule refuses it: here
-// on every machine, whether that machine-wide rule is on or not. Any other link is
-// followed.
+// may put a link under the name another user is about to write, or under a folder's name
+// on the way there, to send that user's write to a file or folder of the other user's
+// choice. Such a link, owned by neither the user nor the folder's owner, is refused, as the
+// kernel's protected-links rule refuses it: here on every machine, whether that
+// machine-wide rule is on or not, and for every link the path's walk follows, in a chain
+// of links too. Any other link is followed.
+bool PlantedLink(const std::string& folder, const struct stat& link) {
+    struct stat info;
+    if (::stat(folder.c_str(), &info) != 0) return false;
+    constexpr mode_t Shared = S_ISVTX | S_IWOTH;
+    return (info.st_mode & Shared) == Shared && link.st_uid != ::geteuid() && link.st_uid != info.st_uid;
+}
+
+// The parts of a path, behind those still to walk.
+void PushParts(std::vector<std::string>& parts, std::string_view path) {
+    std::vector<std::string> more;
+    for (std::size_t at = 0; at <= path.size();) {
+        const std::size_t slash = std::min(path.find('/', at), path.size());
+        if (slash > at) more.emplace_back(path.substr(at, slash - at));
+        at = slash + 1;
+    }
+    parts.insert(parts.end(), more.rbegin(), more.rend());
+}
+
+// Walks an absolute host path as the kernel resolves it, part by part, each link on the
+// way read and its target walked in its place; true when a planted link is followed.
+// Where a part does not exist the walk ends: nothing behind it is a link yet.
+bool FollowsPlantedLink(const std::string& hostPath) {
+    // The kernel gives up after 40 links; so does the walk, and refuses.
+    constexpr int MostLinks = 40;
+    std::vector<std::string> parts;  // the last is walked next
+    PushParts(parts, hostPath);
+    std::string walked = "/";
+    int links = 0;
+    while (!parts.empty()) {
+        const std::string part = std::move(parts.back());
+        parts.pop_back();
+        if (part == ".") continue;
+        if (part == "..") {
+            const std::size_t slash = walked.rfind('/');
+            walked = slash == 0 || slash == std::string::npos ? "/" : walked.substr(0, slash);
+            continue;
+        }
+        const std::string next = JoinHostPath(walked, part);
+        struct stat entry;
+        if (::lstat(next.c_str(), &entry) != 0) return false;
+        if (!S_ISLNK(entry.st_mode)) {
+            walked = next;
+            continue;
+        }
+        if (++links > MostLinks || PlantedLink(walked, entry)) return true;
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(next.c_str(), target, sizeof target - 1);
+        if (length <= 0) return false;
+        const std::string_view to(target, static_cast<std::size_t>(length));
+        if (to.front() == '/') walked = "/";
+        PushParts(parts, to);
+    }
+    return false;
+}
+
 EntrySeen SeeEntry(const std::string& hostPath) {
     EntrySeen seen;
     struct stat entry;
-    if (::lstat(hostPath.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode)) return seen;
-    seen.Link = true;
-    const std::size_t slash = hostPath.rfind('/');
-    const std::string folderPath = slash == std::string::npos ? "." : slash == 0 ? "/" : hostPath.substr(0, slash);
-    struct stat folder;
-    if (::stat(folderPath.c_str(), &folder) != 0) return seen;
-    constexpr mode_t Shared = S_ISVTX | S_IWOTH;
-    const uid_t me = ::geteuid();
-    seen.Planted = (folder.st_mode & Shared) == Shared && entry.st_uid != me && entry.st_uid != folder.st_uid;
+    seen.Link = ::lstat(hostPath.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode);
+    seen.Planted = FollowsPlantedLink(hostPath);
     return seen;
 }
 
@@ -247,6 +298,8 @@ DosError DosState::Create(std::string_view name, uint8_t attr, uint16_t& handle)
             return DosError::PathNotFound;
         }
         const std::string hostPath = JoinHostPath(target.HostDir, hostName);
+        // A new file's folder may be reached through a planted link too.
+        if (FollowsPlantedLink(target.HostDir)) return DosError::AccessDenied;
         const mode_t mode = (attr & DosAttr::ReadOnly) != 0 ? 0444 : 0666;
         if (!slot->Output.Create(hostPath, nullptr, mode, slot->Fd)) {
             // O_EXCL and O_NOFOLLOW: a name that appeared in the meantime is not taken over.

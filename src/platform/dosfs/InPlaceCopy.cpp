@@ -76,10 +76,34 @@ bool WriteBackEntry(Saved& saved) {
     return back;
 }
 
+// Where a copy may go: $TMPDIR, a folder the user chose for such files (a private one,
+// perhaps), and never another where that one is full or cannot be written; or else the
+// system's temporary folder, also where TMPDIR names no folder at all (a stale setting).
 std::string TemporaryFolder() {
     const char* given = std::getenv("TMPDIR");
-    if (given != nullptr && given[0] == '/') return given;
+    struct stat folder;
+    if (given != nullptr && given[0] == '/' && ::stat(given, &folder) == 0 && S_ISDIR(folder.st_mode)) return given;
     return P_tmpdir;
+}
+
+// A private copy of the size bytes of output in folder, on the disk's blocks; -1, with
+// nothing left behind, when none can be made there.
+int CopyInto(const std::string& folder, int output, off_t size, std::string& path) {
+    int copy = -1;
+    for (int attempt = 0; attempt < 100 && copy < 0; ++attempt) {
+        path = JoinHostPath(folder, "kelvo-copy-" + RandomPart());
+        if (path.size() >= PATH_MAX) return -1;
+        copy = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+        if (copy < 0 && errno != EEXIST) return -1;
+    }
+    if (copy < 0) return -1;
+    // The copy must be whole, and on the disk's blocks: a sparse promise of room is none.
+    if (!CopyBytes(output, copy, size) || ::fsync(copy) != 0) {
+        ::close(copy);
+        ::unlink(path.c_str());
+        return -1;
+    }
+    return copy;
 }
 
 }  // namespace
@@ -91,22 +115,12 @@ bool InPlaceCopy::Make(int outputFd, const std::string& outputPath) {
     std::size_t entry = 0;
     while (entry < Table.size() && (Table[entry].Used != 0 || Table[entry].Outcome != 0)) ++entry;
     if (entry == Table.size() || outputPath.size() >= PATH_MAX) return false;
-    const std::string folder = TemporaryFolder();
-    int copy = -1;
-    std::string path;
-    for (int attempt = 0; attempt < 100 && copy < 0; ++attempt) {
-        path = JoinHostPath(folder, "kelvo-copy-" + RandomPart());
-        if (path.size() >= PATH_MAX) return false;
-        copy = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
-        if (copy < 0 && errno != EEXIST) return false;
-    }
-    if (copy < 0) return false;
     const int output = ::fcntl(outputFd, F_DUPFD_CLOEXEC, 3);
-    // The copy must be whole, and on the disk's blocks: a sparse promise of room is none.
-    if (output < 0 || !CopyBytes(outputFd, copy, info.st_size) || ::fsync(copy) != 0) {
-        if (output >= 0) ::close(output);
-        ::close(copy);
-        ::unlink(path.c_str());
+    if (output < 0) return false;
+    std::string path;
+    const int copy = CopyInto(TemporaryFolder(), outputFd, info.st_size, path);
+    if (copy < 0) {
+        ::close(output);
         return false;
     }
     sigset_t all;

@@ -1,5 +1,6 @@
 #include "platform/host/ScreenQuestion.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace {
@@ -108,8 +109,17 @@ std::string QuestionOnScreen(const VideoMemory& video, const CursorState& cursor
             return message.Row != 0 ? Trimmed(TextOf(video, message)) : std::string();
         }
     }
-    // A prompt shows the cursor where the answer goes, below or beside the question.
+    // A prompt shows the cursor where the answer goes, below or beside the question; in
+    // console text a note may stand between them (where a link leads), so a row of console
+    // text close above that asks for a key is the question.
     if (!cursor.Hidden()) {
+        const Stretch atCursor = WordsOf(video, cursor.Row);
+        for (int row = cursor.Row; row >= std::max(cursor.Row - MostRows, 1) && !atCursor.Framed; --row) {
+            const Stretch found = WordsOf(video, row);
+            if (found.Row != 0 && !found.Framed && TextOf(video, found).find(KeyRequest) != std::string::npos) {
+                return Question(video, found);
+            }
+        }
         for (int row = cursor.Row + 1; row >= 1; --row) {
             const Stretch found = WordsOf(video, row);
             if (found.Row != 0) return Question(video, found);
