@@ -327,10 +327,11 @@ void EvenFill::PutPiece() {
 }
 
 void EvenFill::NextLine() {
+    // The lead the piece's next line begins with, none when its start went out already.
+    LineLead = FirstLineHere ? FirstLead.data() : ContLead.data();
+    LineLeadBytes = LeadColumns();
     if (EmitFrom < EmitTo) {
         const uint32_t lineEnd = OneLine ? EmitTo : EmitFrom + Span[EmitFrom] + 1u;
-        LineLead = FirstLineHere ? FirstLead.data() : ContLead.data();
-        LineLeadBytes = LeadOut ? 0 : (FirstLineHere ? FirstLeadBytes : ContLeadBytes);
         // A line whose start went out already goes on from the gather's start, the blanks
         // before its first word with it.
         LineFrom = LeadOut ? 0 : WordTextStart(EmitFrom);
@@ -339,8 +340,6 @@ void EvenFill::NextLine() {
         EmitFrom = lineEnd;
         FirstLineHere = LeadOut = false;
     } else {
-        LineLead = FirstLineHere ? FirstLead.data() : ContLead.data();
-        LineLeadBytes = LeadOut ? 0 : (FirstLineHere ? FirstLeadBytes : ContLeadBytes);
         LineFrom = PartFrom;
         LineTo = PartBytes;
         LineEnds = false;
