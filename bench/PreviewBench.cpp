@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/PreviewText.h"
+#include "engine/preview/PreviewText.h"
 
 namespace {
 

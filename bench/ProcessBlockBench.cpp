@@ -12,9 +12,9 @@
 #include <random>
 #include <vector>
 
-#include "engine/Reformatter.h"
-#include "engine/Refiller.h"
-#include "engine/RunningText.h"
+#include "engine/reflow/Reformatter.h"
+#include "engine/refill/Refiller.h"
+#include "engine/reflow/RunningText.h"
 
 namespace {
 

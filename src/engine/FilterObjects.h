@@ -5,8 +5,8 @@
 // while the run's figures are chosen, has a pair of its own, made at its first use, so that
 // it leaves the run's as it was.
 
-#include "engine/Refiller.h"
-#include "engine/Reformatter.h"
+#include "engine/refill/Refiller.h"
+#include "engine/reflow/Reformatter.h"
 
 struct FilterObjects {
     Reformatter Reflow;

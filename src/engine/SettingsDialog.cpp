@@ -6,7 +6,7 @@
 #include "common/PString.h"
 #include "dialogs/Window.h"
 #include "engine/LineLimits.h"
-#include "engine/PreviewWindow.h"
+#include "engine/preview/PreviewWindow.h"
 #include "platform/services/CommandLine.h"
 #include "screen/Display.h"
 #include "screen/Keys.h"

@@ -13,7 +13,7 @@
 #include "ScreenAtKey.h"
 #include "TestMachine.h"
 #include "dialogs/FileSelection.h"
-#include "engine/Reformatter.h"
+#include "engine/reflow/Reformatter.h"
 #include "platform/services/FileLayer.h"
 #include "platform/services/HeapServices.h"
 #include "screen/Alerts.h"

@@ -1,7 +1,7 @@
 // The preview's lines: the first lines the run writes, from its first block alone, in each
 // mode and text form; each line as the cells that show it.
 
-#include "engine/PreviewText.h"
+#include "engine/preview/PreviewText.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "BlockRun.h"
-#include "engine/Refiller.h"
-#include "engine/Reformatter.h"
+#include "engine/refill/Refiller.h"
+#include "engine/reflow/Reformatter.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/JoinFill.h"
-#include "engine/Utf8Chars.h"
+#include "engine/reflow/Utf8Chars.h"
 
 namespace refill_model {
 

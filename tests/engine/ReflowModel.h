@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "BlockRun.h"
-#include "engine/Reformatter.h"
-#include "engine/RunningText.h"
+#include "engine/reflow/Reformatter.h"
+#include "engine/reflow/RunningText.h"
 
 // The scans this processor runs, each of which the fast path must get right.
 inline std::vector<ScanPath> RunnableScanPaths() {

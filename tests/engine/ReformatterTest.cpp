@@ -1,4 +1,4 @@
-#include "engine/Reformatter.h"
+#include "engine/reflow/Reformatter.h"
 
 #include <gtest/gtest.h>
 

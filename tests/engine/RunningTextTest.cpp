@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "ReflowModel.h"
-#include "engine/RunningText.h"
-#include "engine/TextChunks.h"
+#include "engine/reflow/RunningText.h"
+#include "engine/reflow/TextChunks.h"
 
 namespace {
 

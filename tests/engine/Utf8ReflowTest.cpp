@@ -9,8 +9,8 @@
 #include "ReflowModel.h"
 #include "Utf8ReflowModel.h"
 #include "common/Utf8.h"
-#include "engine/Refiller.h"
-#include "engine/Reformatter.h"
+#include "engine/refill/Refiller.h"
+#include "engine/reflow/Reformatter.h"
 
 namespace {
 

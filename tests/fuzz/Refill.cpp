@@ -18,7 +18,7 @@
 #include "FuzzSupport.h"
 #include "RefillModel.h"
 #include "ReflowModel.h"
-#include "engine/Refiller.h"
+#include "engine/refill/Refiller.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "common/JoinFill.h"
-#include "engine/RefillEven.h"
-#include "engine/RefillLines.h"
+#include "engine/refill/EvenFill.h"
+#include "engine/refill/LineFill.h"
 
 class LineFills {
 public:

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/PreviewText.h"
+#include "engine/preview/PreviewText.h"
 
 class PreviewWindow {
 public:

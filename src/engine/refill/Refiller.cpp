@@ -1,4 +1,4 @@
-#include "engine/Refiller.h"
+#include "engine/refill/Refiller.h"
 
 #include <algorithm>
 #include <cstring>

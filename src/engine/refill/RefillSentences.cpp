@@ -5,7 +5,7 @@
 // a line is broken are dropped, as ever.
 
 #include "common/Blank.h"
-#include "engine/Refiller.h"
+#include "engine/refill/Refiller.h"
 
 namespace {
 

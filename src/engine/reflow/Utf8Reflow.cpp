@@ -7,9 +7,9 @@
 #include <algorithm>
 
 #include "common/Blank.h"
-#include "engine/Reformatter.h"
-#include "engine/RunningText.h"
-#include "engine/Utf8Chars.h"
+#include "engine/reflow/Reformatter.h"
+#include "engine/reflow/RunningText.h"
+#include "engine/reflow/Utf8Chars.h"
 
 uint32_t Reformatter::Utf8ByteRoom() const {
     // A paragraph's last line is written with its CR LF, and the room test counts a line end

@@ -1,4 +1,4 @@
-#include "engine/RefillOutput.h"
+#include "engine/refill/LineOutput.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,11 +1,11 @@
-#include "engine/RefillLines.h"
+#include "engine/refill/LineFill.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "common/LineEnds.h"
-#include "engine/TextChunks.h"
-#include "engine/Utf8Chars.h"
+#include "engine/reflow/TextChunks.h"
+#include "engine/reflow/Utf8Chars.h"
 
 namespace {
 

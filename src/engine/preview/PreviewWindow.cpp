@@ -1,4 +1,4 @@
-#include "engine/PreviewWindow.h"
+#include "engine/preview/PreviewWindow.h"
 
 #include <string_view>
 

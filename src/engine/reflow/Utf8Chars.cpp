@@ -1,4 +1,4 @@
-#include "engine/Utf8Chars.h"
+#include "engine/reflow/Utf8Chars.h"
 
 #include <utf8proc.h>
 

@@ -1,4 +1,4 @@
-#include "engine/RefillEven.h"
+#include "engine/refill/EvenFill.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,8 +7,8 @@
 
 #include "common/Blank.h"
 #include "common/LineEnds.h"
-#include "engine/TextChunks.h"
-#include "engine/Utf8Chars.h"
+#include "engine/reflow/TextChunks.h"
+#include "engine/reflow/Utf8Chars.h"
 
 namespace {
 

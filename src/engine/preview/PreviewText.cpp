@@ -1,4 +1,4 @@
-#include "engine/PreviewText.h"
+#include "engine/preview/PreviewText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include "common/CodePage437.h"
 #include "common/LineEnds.h"
 #include "engine/FilterObjects.h"
-#include "engine/Utf8Chars.h"
+#include "engine/reflow/Utf8Chars.h"
 
 namespace {
 

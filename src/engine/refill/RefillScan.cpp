@@ -10,9 +10,9 @@
 
 #include "common/Blank.h"
 #include "common/LineEnds.h"
-#include "engine/Refiller.h"
-#include "engine/TextChunks.h"
-#include "engine/Utf8Chars.h"
+#include "engine/refill/Refiller.h"
+#include "engine/reflow/TextChunks.h"
+#include "engine/reflow/Utf8Chars.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "common/Blank.h"
 #include "engine/LineLimits.h"
-#include "engine/RefillOutput.h"
+#include "engine/refill/LineOutput.h"
 
 // The longest lead a line can begin with: a quote prefix of up to 255 bytes, the indent
 // of up to 10 blanks and up to 255 blanks of the paragraph's own.

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "engine/BlockFilter.h"
-#include "engine/RefillFills.h"
+#include "engine/refill/LineFills.h"
 #include "platform/services/FileLayer.h"
 
 class Refiller : public BlockFilter {

@@ -1,4 +1,4 @@
-#include "engine/Reformatter.h"
+#include "engine/reflow/Reformatter.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 
 #include "common/Blank.h"
 #include "common/Globals.h"
-#include "engine/RunningText.h"
+#include "engine/reflow/RunningText.h"
 #include "engine/SettingsDialog.h"
 #include "platform/services/CommandLine.h"
 

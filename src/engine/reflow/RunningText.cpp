@@ -1,4 +1,4 @@
-#include "engine/RunningText.h"
+#include "engine/reflow/RunningText.h"
 
 #include <algorithm>
 #include <array>
@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "engine/Reformatter.h"
-#include "engine/TextChunks.h"
+#include "engine/reflow/Reformatter.h"
+#include "engine/reflow/TextChunks.h"
 
 namespace {
 

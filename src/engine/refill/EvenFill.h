@@ -15,8 +15,8 @@
 #include <cstdint>
 
 #include "engine/LineLimits.h"
-#include "engine/RefillLines.h"
-#include "engine/RefillOutput.h"
+#include "engine/refill/LineFill.h"
+#include "engine/refill/LineOutput.h"
 
 class EvenFill {
 public:

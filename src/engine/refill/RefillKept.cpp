@@ -7,8 +7,8 @@
 
 #include "common/Blank.h"
 #include "common/LineEnds.h"
-#include "engine/Refiller.h"
-#include "engine/Utf8Chars.h"
+#include "engine/refill/Refiller.h"
+#include "engine/reflow/Utf8Chars.h"
 
 namespace {
 

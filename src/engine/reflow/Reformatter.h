@@ -12,7 +12,7 @@
 #include "common/PString.h"
 #include "engine/BlockFilter.h"
 #include "engine/LineLimits.h"
-#include "engine/RunningText.h"
+#include "engine/reflow/RunningText.h"
 
 // The pending text of the output line being built. A length byte cannot count it: at a
 // line length of 255 a paragraph's last line is 254 characters, its CR and the LF added
