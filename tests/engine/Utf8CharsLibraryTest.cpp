@@ -9,26 +9,11 @@
 
 #include "LibraryUtf8.h"
 #include "ReflowModel.h"
+#include "Utf8Bytes.h"
 #include "engine/reflow/Reformatter.h"
 #include "engine/reflow/Utf8Chars.h"
 
 namespace {
-
-std::string Encoded(char32_t code) {
-    std::string bytes;
-    if (code < 0x800) {
-        bytes += static_cast<char>(0xC0 | code >> 6);
-    } else if (code < 0x10000) {
-        bytes += static_cast<char>(0xE0 | code >> 12);
-        bytes += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-    } else {
-        bytes += static_cast<char>(0xF0 | code >> 18);
-        bytes += static_cast<char>(0x80 | (code >> 12 & 0x3F));
-        bytes += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-    }
-    bytes += static_cast<char>(0x80 | (code & 0x3F));
-    return bytes;
-}
 
 Utf8::Char EngineCharAt(std::string_view bytes) {
     return Utf8::NextChar(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
@@ -58,7 +43,7 @@ TEST(Utf8CharsLibrary, EveryCodePointReadsAsTheLibraryReadsIt) {
     int parted = 0;
     for (char32_t code = 0x80; code <= 0x10FFFF && parted < 10; ++code) {
         // A byte behind the sequence shows that the character ends where it should.
-        const std::string bytes = Encoded(code) + "x";
+        const std::string bytes = Utf8Bytes(code) + "x";
         const ::testing::AssertionResult alike = ReadAlike(bytes);
         if (!alike) ++parted;
         EXPECT_TRUE(alike) << "U+" << std::hex << static_cast<uint32_t>(code);
@@ -90,7 +75,7 @@ TEST(Utf8CharsLibrary, EveryMalformedSequenceIsPassedOverAsTheLibraryDoes) {
 TEST(Utf8CharsLibrary, EveryC1ControlIsDropped) {
     std::string allOfThem;
     for (char32_t code = 0x80; code <= 0x9F; ++code) {
-        const std::string bytes = Encoded(code);
+        const std::string bytes = Utf8Bytes(code);
         const Utf8::Char ch = EngineCharAt(bytes);
         EXPECT_EQ(ch.Bytes, 2) << "U+00" << std::hex << static_cast<uint32_t>(code);
         EXPECT_FALSE(ch.Kept) << "U+00" << std::hex << static_cast<uint32_t>(code);
