@@ -202,7 +202,7 @@ TEST_F(PickerTest, ADirectoryOpenedFromALaterPageStartsAtItsFirst) {
     EXPECT_EQ(zdir.Rows[6].substr(28, 13), "IN.TXT       ");
 }
 
-TEST_F(PickerTest, ReachesEntriesPastTheFirst255) {
+TEST_F(PickerTest, ReachesEntriesPastWhatAByteCounts) {
     MakeNumbered("DOCS/", 300);
     // Twenty pages down: First 261 shows F261, which an 8-bit First could never reach.
     for (int i = 0; i < 20; ++i) Type(PgDn);

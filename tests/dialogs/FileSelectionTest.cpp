@@ -471,9 +471,9 @@ TEST_F(WholeNamesTest, LongNamesAreRefusedAndAskedForAgain) {
     const std::string f2 = "\x1bOQ";
     const std::string down = "\x1b[B";
     const std::string notFound = "DISK ERROR: Path not found";
-    const std::string deep8 = "C:\\" + Levels(8, "\\");
-    std::string deep7 = "C:\\" + Levels(7, "\\");
-    for (char& c : deep7) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string nearTheLimit = "C:\\" + Levels(8, "\\");
+    std::string deepFolderInDos = "C:\\" + Levels(7, "\\");
+    for (char& c : deepFolderInDos) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     struct Case {
         const char* Name;
         std::vector<std::string> Params;
@@ -490,11 +490,11 @@ TEST_F(WholeNamesTest, LongNamesAreRefusedAndAskedForAgain) {
          {}, "\r" + f2 + "d" + "c:\\" + Levels(9, "\\") + "\r\rx\rdocs\\notes.txt\r\r",
          "DOCS\\NOTES.TXT", "C:\\DOCS\\NOTES.OUT", {notFound}, "DOCS/NOTES.OUT"},
         {"a picked name past 79 with its directory, not the shorter ABCD",
-         {}, "\r" + f2 + "d" + deep8 + "\r" + down + "\r\rdocs\\notes.txt\r\r",
+         {}, "\r" + f2 + "d" + nearTheLimit + "\r" + down + "\r\rdocs\\notes.txt\r\r",
          "DOCS\\NOTES.TXT", "C:\\DOCS\\NOTES.OUT", {notFound}, "DOCS/NOTES.OUT"},
         {"the default output keeps the input's whole directory",
          {Levels(7, "/") + "d12/a.txt"}, "",
-         Levels(7, "/") + "d12/a.txt", deep7 + "D12\\A.OUT", {},
+         Levels(7, "/") + "d12/a.txt", deepFolderInDos + "D12\\A.OUT", {},
          Levels(7, "/") + "d12/a.out"},
         {"a default past 79 is offered whole and refused",
          {Levels(8, "/") + "in"}, "\r\r\rx.out\r",

@@ -83,9 +83,9 @@ void StartPrompt(std::string keys, MachineRecord* record = nullptr) {
 const std::string EscThen = "\x1b\x1b[99~";
 
 const std::string NotNumbers = "Sorry, you must type numbers. Please try again.";
-const std::string Upper255 = "Sorry, 255 is the upper limit. Please try again.";
-const std::string Lower11 = "Sorry, 11 is the lower limit. Please try again.";
-const std::string Upper10 = "Sorry, 10 is the upper limit. Please try again.";
+const std::string LineLengthAboveLimit = "Sorry, 255 is the upper limit. Please try again.";
+const std::string LineLengthBelowLimit = "Sorry, 11 is the lower limit. Please try again.";
+const std::string IndentAboveLimit = "Sorry, 10 is the upper limit. Please try again.";
 
 // The input window of the line settings dialog, with the text cursor where the dialog
 // leaves it for the first prompt.
@@ -138,35 +138,35 @@ struct AttemptCase {
 };
 
 TEST(AskNumberTest, Attempts) {
-    const std::string clear3 = "\b\b\b";
+    const std::string clearField = "\b\b\b";
     const std::vector<AttemptCase> cases{
         {"default accepted", "\r", false, 75, false, {}},
         {"above the upper limit, then a good figure", "\x1b[3~\x1b[3~300\r\r\x1b[3~\x1b[3~\x1b[3~60\r",
-         false, 60, false, {Upper255}},
-        {"below the lower limit", "\x1b[3~\x1b[3~7\r\r\x1b[3~20\r", false, 20, false, {Lower11}},
+         false, 60, false, {LineLengthAboveLimit}},
+        {"below the lower limit", "\x1b[3~\x1b[3~7\r\r\x1b[3~20\r", false, 20, false, {LineLengthBelowLimit}},
         {"not a number, twice", "a\r\r\r\r\x1b[3~\r", false, 75, false, {NotNumbers, NotNumbers}},
         {"the empty text", "\x1b[3~\x1b[3~\r\r42\r", false, 42, false, {NotNumbers}},
-        {"minus one fails the upper limit", "\x1b[3~\x1b[3~-1\r\x1b", false, 65535, true, {Upper255}},
+        {"minus one fails the upper limit", "\x1b[3~\x1b[3~-1\r\x1b", false, 65535, true, {LineLengthAboveLimit}},
         {"Esc on the default", "\x1b", false, 75, true, {}},
         {"Esc on the indent default", "\x1b", true, 5, true, {}},
         {"indent of 0", "\x1b[3~0\r", true, 0, false, {}},
         {"indent of 10", "\x1b[3~10\r", true, 10, false, {}},
-        {"indent of 11", "\x1b[3~11\r\r\x1b[3~\x1b[3~8\r", true, 8, false, {Upper10}},
+        {"indent of 11", "\x1b[3~11\r\r\x1b[3~\x1b[3~8\r", true, 8, false, {IndentAboveLimit}},
         {"Esc on letters, lower limit 0", "abc\x1b", true, 0, true, {}},
         {"Esc on letters, lower limit 11, alert dismissed with Enter",
-         "abc" + EscThen + "\r\x1b[3~\x1b[3~\x1b[3~\r", false, 75, false, {Lower11}},
+         "abc" + EscThen + "\r\x1b[3~\x1b[3~\x1b[3~\r", false, 75, false, {LineLengthBelowLimit}},
         {"Esc on 300: the alert, then a new attempt",
-         "\x1b[3~\x1b[3~300" + EscThen + "\r\x1b[3~\x1b[3~\x1b[3~99\r", false, 99, false, {Upper255}},
-        {"upper-limit alert dismissed with Esc", "\x1b[3~\x1b[3~300\r\x1b", false, 300, true, {Upper255}},
+         "\x1b[3~\x1b[3~300" + EscThen + "\r\x1b[3~\x1b[3~\x1b[3~99\r", false, 99, false, {LineLengthAboveLimit}},
+        {"upper-limit alert dismissed with Esc", "\x1b[3~\x1b[3~300\r\x1b", false, 300, true, {LineLengthAboveLimit}},
         {"not-a-number alert dismissed with Esc", "x\r\x1b", false, 0, true, {NotNumbers}},
         {"ten digits above the limit, then a good figure", Del(2) + "2147483647\r\r" + Del(10) + "60\r",
-         false, 60, false, {Upper255}},
+         false, 60, false, {LineLengthAboveLimit}},
         {"ten digits not a number, then a good figure", Del(2) + "4294967307\r\r" + Del(10) + "60\r",
          false, 60, false, {NotNumbers}},
         // 16 bits cannot hold these: refused, never read as their low 16 bits (11, 75, 5).
-        {"65547 is refused", Del(2) + "65547\r\r" + Del(5) + "12\r", false, 12, false, {Upper255}},
-        {"65611 is refused", Del(2) + "65611\r\x1b", false, 65535, true, {Upper255}},
-        {"-65531 is refused", Del(1) + "-65531\r\r" + Del(6) + "3\r", true, 3, false, {Upper10}},
+        {"65547 is refused", Del(2) + "65547\r\r" + Del(5) + "12\r", false, 12, false, {LineLengthAboveLimit}},
+        {"65611 is refused", Del(2) + "65611\r\x1b", false, 65535, true, {LineLengthAboveLimit}},
+        {"-65531 is refused", Del(1) + "-65531\r\r" + Del(6) + "3\r", true, 3, false, {IndentAboveLimit}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -209,7 +209,7 @@ TEST(AskNumberTest, NewAttemptShowsTheLastTextAndRestartsAtThePrompt) {
     const uint16_t value = window.AskNumber("Please enter desired line length: ", "75", 255, 11);
     EXPECT_EQ(value, 300);
     EXPECT_TRUE(EscPressed);
-    EXPECT_EQ(AlertMessages(record), (std::vector<std::string>{Upper255, Upper255}));
+    EXPECT_EQ(AlertMessages(record), (std::vector<std::string>{LineLengthAboveLimit, LineLengthAboveLimit}));
     EXPECT_EQ(window.TextColumn, 33) << "back at the prompt's start";
     EXPECT_EQ(window.TextRow, 12);
     // The second attempt wrote the prompt over the first, with 300 as the figure.

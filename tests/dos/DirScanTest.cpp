@@ -45,8 +45,8 @@ struct SortCase {
 };
 
 TEST(SortDirList, OrdersByTheKeyAndEqualSizesAndDatesByName) {
-    const int32_t day1 = 0x1C670000;  // 1994-03-07
-    const int32_t day2 = 0x1C680000;  // 1994-03-08
+    const int32_t aDay = 0x1C670000;      // 1994-03-07
+    const int32_t dayAfter = 0x1C680000;  // 1994-03-08
     const SortCase cases[] = {
         {"by name: bytes compared, shorter first", 'N',
          {Entry("AB.TXT"), Entry("B"), Entry("A.TXT"), Entry("A"), Entry("_X"), Entry("1.TXT"),
@@ -55,8 +55,8 @@ TEST(SortDirList, OrdersByTheKeyAndEqualSizesAndDatesByName) {
         // Sizes in another order than the dates, so a sort by size cannot pass. 0xF0000000
         // is a date of 2100: bit 31 set, and still the newest.
         {"by date: oldest first, then the time of day", 'D',
-         {Entry("LATE", day1 | 0x7000, 10), Entry("NEXTDAY", day2, 30),
-          Entry("EARLY", day1 | 0x1000, 50), Entry("NEWEST", static_cast<int32_t>(0xF0000000u), 40),
+         {Entry("LATE", aDay | 0x7000, 10), Entry("NEXTDAY", dayAfter, 30),
+          Entry("EARLY", aDay | 0x1000, 50), Entry("NEWEST", static_cast<int32_t>(0xF0000000u), 40),
           Entry("OLDEST", 0x00210000, 20)},
          {"OLDEST", "EARLY", "LATE", "NEXTDAY", "NEWEST"}},
         // Equal keys follow their names, whatever order the folder and the exchanges of the
@@ -74,7 +74,7 @@ TEST(SortDirList, OrdersByTheKeyAndEqualSizesAndDatesByName) {
           Entry("F1", 0, 5)},
          {"F1", "F2", "F3", "F4", "F5", "F6"}},
         {"equal dates", 'D',
-         {Entry("P", day2), Entry("Q", day1), Entry("R", day2), Entry("S", day2), Entry("T", day1)},
+         {Entry("P", dayAfter), Entry("Q", aDay), Entry("R", dayAfter), Entry("S", dayAfter), Entry("T", aDay)},
          {"Q", "T", "P", "R", "S"}},
     };
     for (const SortCase& c : cases) EXPECT_EQ(SortedNames(c.Key, c.Entries), c.Sorted) << c.Name;

@@ -24,8 +24,8 @@ namespace {
 const std::string Text =
     "Kelvo rebuilds every paragraph of this file into lines that are no longer than the "
     "length it is given.\r\nA second paragraph follows the first one.\r\n";
-// Text at 60 and 2.
-const std::string Reflowed60By2 =
+// Text at line length 60 and indent 2, as the runs below ask for it.
+const std::string TextReflowed =
     "Kelvo rebuilds every paragraph of this file into lines that \r\n"
     "are no longer than the length it is given.\r\n"
     "  A second paragraph follows the first one.\r\n";
@@ -82,7 +82,7 @@ TEST(CommandLine, GivenFiguresRunWithoutAKey) {
         const ScriptedResult run = RunScripted({.Args = args, .WorkingDir = dir.Path()}, "");
         ASSERT_TRUE(run.Status.has_value());
         EXPECT_EQ(run.Status->Code, 0);
-        EXPECT_EQ(dir.Read("out.txt"), Reflowed60By2);
+        EXPECT_EQ(dir.Read("out.txt"), TextReflowed);
         EXPECT_NE(run.Output.find("Finished!"), std::string::npos) << run.Output;
         EXPECT_EQ(run.Errors, "");
     }
@@ -263,7 +263,7 @@ TEST_P(UnwritableFinalScreen, IsNoSuccess) {
         errors = result.Errors;
     }
     ASSERT_TRUE(status.has_value());
-    EXPECT_EQ(dir.Read("out.txt"), Reflowed60By2);
+    EXPECT_EQ(dir.Read("out.txt"), TextReflowed);
     if (c.Why.empty()) {
         EXPECT_FALSE(status->Exited) << "exit code " << status->Code;
         EXPECT_EQ(status->Signal, SIGPIPE);

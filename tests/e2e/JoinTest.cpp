@@ -30,7 +30,7 @@ constexpr std::string_view Wrapped =
 
 // The same at line length 30, indent 0: each paragraph's breaks chosen together, so that
 // the quote ends with two words, not one.
-constexpr std::string_view RefilledAt30 =
+constexpr std::string_view WrappedRefilled =
     "  The figures for the third\r\n"
     "quarter came in late, but they\r\n"
     "are in.\r\n"
@@ -60,7 +60,7 @@ TEST(Join, TheSettingsWindowOffersIndentZeroAndTheOutputIsTheRefill) {
     term.Send(Key::Enter);
     ASSERT_TRUE(WaitForState(term, ScreenState().At(21, 36, "Finished!").Row(23, std::string(FinalPause))));
     EXPECT_TRUE(EndsAtPause(term));
-    EXPECT_EQ(dir.Read("reply.out"), std::string(RefilledAt30));
+    EXPECT_EQ(dir.Read("reply.out"), std::string(WrappedRefilled));
 }
 
 TEST(Join, AScriptedRunRefillsWithTheFiguresGiven) {

@@ -16,6 +16,7 @@
 #include <ostream>
 #include <string>
 
+#include "Cases.h"
 #include "Harness.h"
 
 namespace {
@@ -90,6 +91,7 @@ struct JobCase {
     const char* Name;
     bool Parent;   // under bash -c, which shares the job; else started from the prompt itself
     bool Preview;
+    friend void PrintTo(const JobCase& c, std::ostream* out) { *out << c.Name; }
 };
 
 // An interactive shell on the terminal, with job control, and the program started from its
@@ -179,8 +181,6 @@ private:
     pid_t Job = -1;
 };
 
-void PrintTo(const JobCase& c, std::ostream* out) { *out << c.Name; }
-
 constexpr JobCase Cases[] = {
     {"UnderAParent", true, false},
     {"UnderAParentWithPreview", true, true},
@@ -236,7 +236,6 @@ TEST_P(SuspendInAShellJob, BgLeavesTheTerminalToTheShellUntilFg) {
     ASSERT_TRUE(job.Finish());
 }
 
-INSTANTIATE_TEST_SUITE_P(SuspendInAShellJob, SuspendInAShellJob, ::testing::ValuesIn(Cases),
-                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
+INSTANTIATE_TEST_SUITE_P(SuspendInAShellJob, SuspendInAShellJob, ::testing::ValuesIn(Cases), CaseName());
 
 }  // namespace

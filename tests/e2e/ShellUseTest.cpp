@@ -20,7 +20,7 @@ constexpr std::string_view Wrapped =
     "dog, and the dog does not mind at all.\n"
     "\n"
     "A second paragraph.\n";
-constexpr std::string_view Refilled25 =
+constexpr std::string_view WrappedRefilled =
     "The quick brown fox jumps\n"
     "over the lazy dog, and\n"
     "the dog does not mind\n"
@@ -52,9 +52,9 @@ TEST(ShellUse, APipeWithNoInputNamedIsAFilterRun) {
     // -NUMBER is the line length, as -w gives it.
     const ScriptedResult narrow = RunScripted({.Args = {"-j", "-25"}, .WorkingDir = dir.Path()}, Wrapped);
     ASSERT_TRUE(Succeeded(narrow)) << narrow.Errors;
-    EXPECT_EQ(narrow.Output, Refilled25);
+    EXPECT_EQ(narrow.Output, WrappedRefilled);
     const ScriptedResult dash = RunScripted({.Args = {"-25", "-j", "-"}, .WorkingDir = dir.Path()}, Wrapped);
-    EXPECT_EQ(dash.Output, Refilled25);
+    EXPECT_EQ(dash.Output, WrappedRefilled);
 }
 
 // kelvo -j -w 40 < notes.txt > notes.new, at a terminal: nothing is drawn on it, and the
@@ -67,7 +67,7 @@ TEST(ShellUse, RedirectedFromAndToFiles) {
     const auto status = term.WaitForExit();
     ASSERT_TRUE(status && status->Exited);
     EXPECT_EQ(status->Code, 0);
-    EXPECT_EQ(dir.Read("notes.new"), std::string(Refilled25));
+    EXPECT_EQ(dir.Read("notes.new"), std::string(WrappedRefilled));
     EXPECT_EQ(dir.Read("notes.txt"), std::string(Wrapped));
     EXPECT_EQ(term.Output(), "") << "nothing drawn, nothing said";
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"notes.new", "notes.txt"}));
@@ -179,7 +179,7 @@ TEST(ShellUse, OnesOwnOptionsAndTheCommandLinesOverThem) {
     const ScriptedResult over =
         RunScripted({.Args = {"-w", "25"}, .Env = {{"KELVO_OPTIONS", "-j -w 72"}}, .WorkingDir = dir.Path()}, Wrapped);
     ASSERT_TRUE(Succeeded(over)) << over.Errors;
-    EXPECT_EQ(over.Output, Refilled25);
+    EXPECT_EQ(over.Output, WrappedRefilled);
 
     const ScriptedResult wrong =
         RunScripted({.Args = {"notes.txt"}, .Env = {{"KELVO_OPTIONS", "-j -x"}}, .WorkingDir = dir.Path()}, "n\r");

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "LibraryUtf8.h"
 #include "common/JoinFill.h"
-#include "engine/reflow/Utf8Chars.h"
 
 namespace refill_model {
 
@@ -26,7 +26,8 @@ using Chars = std::vector<Char>;
 // The input's lines as kept characters. A DOS text's lines end at CR (an LF is dropped); in
 // LF-only text the file layer hands a line end as CR LF, and any other CR is the file's
 // own and dropped. A tab stays a tab here; the other bytes below 32 are dropped, and so
-// are the bytes from 128 up unless the text is UTF-8.
+// are the bytes from 128 up unless the text is UTF-8. In UTF-8 text the characters and
+// their columns are the library's, and its C1 controls are dropped.
 inline std::vector<Chars> Lines(std::string_view input, bool lfOnly, bool utf8) {
     std::vector<Chars> lines;
     Chars line;
@@ -41,17 +42,12 @@ inline std::vector<Chars> Lines(std::string_view input, bool lfOnly, bool utf8) 
             continue;
         }
         if (c >= 128) {
-            std::size_t bytes = 1;
-            if (utf8) {
-                const Utf8::Char ch =
-                    Utf8::NextChar(reinterpret_cast<const uint8_t*>(input.data()) + i, input.size() - i);
-                if (ch.Bytes != 0) bytes = ch.Bytes;
-                if (ch.Bytes != 0 && ch.Kept) {
-                    line.push_back({std::string(input.substr(i, bytes)), ch.Columns});
-                    open = true;
-                }
+            const LibraryChar ch = utf8 ? LibraryCharAt(input.substr(i)) : LibraryChar{};
+            if (ch.Readable && !ch.Control) {
+                line.push_back({std::string(input.substr(i, ch.Bytes)), ch.Columns});
+                open = true;
             }
-            i += bytes;
+            i += ch.Bytes;
             continue;
         }
         if (c == '\t' || c >= 32) {

@@ -141,8 +141,8 @@ void CheckScreenName(std::string_view hostName) {
                Printable(text).c_str());
 }
 
-const ScratchFolder& Folder() {
-    static const ScratchFolder folder;
+const ScratchDir& Folder() {
+    static const ScratchDir folder(ScratchPlace::Memory);
     return folder;
 }
 
@@ -233,7 +233,7 @@ void CheckAliasesOwnChoice(const DosDirView& view) {
 // A directory of fuzzed host names, as the machine lists it, before and after more entries
 // come: both listings hold the rules above, and an entry keeps the name it was shown with.
 void CheckDirectory(std::string_view before, std::string_view after) {
-    const fs::path dir = Folder().path() / "listing";
+    const fs::path dir = Folder().Host("listing");
     std::error_code ignored;
     fs::remove_all(dir, ignored);
     fs::create_directory(dir);
@@ -278,10 +278,9 @@ constexpr const char* TreeFiles[] = {
 
 fs::path TreeRoot() {
     static const fs::path root = [] {
-        const fs::path path = Folder().path() / "tree";
-        for (const char* dir : TreeDirs) fs::create_directories(path / dir);
-        for (const char* file : TreeFiles) std::ofstream(path / file).put('x');
-        return path;
+        for (const char* dir : TreeDirs) Folder().MakeDir("tree/" + std::string(dir));
+        for (const char* file : TreeFiles) Folder().Write("tree/" + std::string(file), "x");
+        return fs::path(Folder().Host("tree"));
     }();
     return root;
 }
@@ -380,6 +379,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string_view first = rest.substr(0, split);
     const std::string_view second = rest.substr(split);
 
+    constexpr const char* modeNames[] = {"patterns and short names", "aliases and names for the screen",
+                                         "a directory listing", "the walk and the expansion"};
+    const CaseTrace fuzzed(modeNames[mode % 4]);
     switch (mode % 4) {
     case 0:
         CheckPattern(first, second);

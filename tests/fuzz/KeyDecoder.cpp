@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "FuzzSupport.h"
@@ -158,6 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
     const bool timed = (data[0] & 1) != 0;
     const bool timeoutsIntervene = (data[0] & 2) != 0;
+    const CaseTrace settings(std::string(timed ? "timed" : "untimed") +
+                             (timeoutsIntervene ? ", timeouts between pieces" : ""));
     Splitter splitter{data[0]};
     const uint8_t* const bytes = data + 1;
     const std::size_t count = size - 1;

@@ -36,12 +36,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const auto indent = static_cast<uint16_t>(data[1] % 11);
     const bool utf8 = (data[2] & 1) != 0;
     const bool lfOnly = (data[2] & 2) != 0;
-    constexpr JoinFill fills[] = {JoinFill::Even, JoinFill::Greedy, JoinFill::Unwrap, JoinFill::Even};
-    const JoinFill fill = fills[data[2] >> 2 & 3];
+    constexpr struct {
+        JoinFill Fill;
+        const char* Name;
+    } fills[] = {{JoinFill::Even, "even"}, {JoinFill::Greedy, "first fit"}, {JoinFill::Unwrap, "unwrap"},
+                 {JoinFill::Even, "even"}};
+    const auto& chosen = fills[data[2] >> 2 & 3];
+    const JoinFill fill = chosen.Fill;
     const std::string_view input(reinterpret_cast<const char*>(data + 5), size - 5);
     const auto bufSize = static_cast<uint16_t>(std::max<std::size_t>(
         MinBufSizeBytes + (data[3] | data[4] << 8) % (MaxFuzzBufSizeBytes - MinBufSizeBytes + 1),
         BlockForLongestLine(input, lfOnly)));
+
+    const CaseTrace settings("line length " + std::to_string(lineLength) + ", indent " + std::to_string(indent) +
+                             (utf8 ? ", UTF-8" : ", bytes") + (lfOnly ? ", LF-only" : ", DOS text") + ", fill " +
+                             chosen.Name + ", buffer " + std::to_string(bufSize));
 
     // The program's object is static; one from the heap serves the same.
     static const auto filter = std::make_unique<Refiller>();
@@ -54,8 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                input.size());
     const std::string difference =
         Difference(out, RefillModel(input, lineLength, indent, utf8, lfOnly, bufSize, fill));
-    FUZZ_CHECK(difference.empty(), "line length %d, indent %u, UTF-8 %d, LF-only %d, fill %d, buffer %u: %s",
-               int{lineLength}, unsigned{indent}, int{utf8}, int{lfOnly}, static_cast<int>(fill), unsigned{bufSize},
-               difference.c_str());
+    FUZZ_CHECK(difference.empty(), "%s", difference.c_str());
     return 0;
 }

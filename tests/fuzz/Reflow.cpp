@@ -8,8 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -57,8 +55,8 @@ public:
     std::size_t Passes = 0;
 };
 
-const ScratchFolder& Folder() {
-    static const ScratchFolder folder;
+const ScratchDir& Folder() {
+    static const ScratchDir folder(ScratchPlace::Memory);
     return folder;
 }
 
@@ -70,19 +68,12 @@ void StartMachine() {
     static const bool started = [] {
         MachineConfig config;
         config.HeapSizeBytes = HeapSizeBytes;
-        config.HostRoot = Folder().path().string();
+        config.HostRoot = Folder().Path();
         config.Input = std::make_unique<MemoryByteSource>("");
         InstallMachine(std::move(config));
         return true;
     }();
     (void)started;
-}
-
-std::string ReadHostFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
 }
 
 }  // namespace
@@ -96,9 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         MinBufSizeBytes + (data[2] | data[3] << 8) % (MaxFuzzBufSizeBytes - MinBufSizeBytes + 1));
     const std::string_view input(reinterpret_cast<const char*>(data + 4), size - 4);
 
-    const std::filesystem::path& dir = Folder().path();
-    std::ofstream(dir / "in.txt", std::ios::binary | std::ios::trunc)
-        .write(input.data(), static_cast<std::streamsize>(input.size()));
+    const CaseTrace settings("line length " + std::to_string(lineLength) + ", indent " + std::to_string(indent) +
+                             (utf8 ? ", UTF-8" : ", bytes") + ", buffer " + std::to_string(bufSize));
+    Folder().Write("in.txt", input);
 
     StartMachine();
     const std::size_t room = std::min<std::size_t>(PendingLine::Utf8Capacity, bufSize - 4u);
@@ -106,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                                       : ReflowModel(input, static_cast<std::size_t>(lineLength), indent);
     // Every scan the fast path can take on this processor, each against the model.
     for (const ScanPath path : RunnableScanPaths()) {
+        const CaseTrace scan("scan " + std::to_string(static_cast<int>(path)));
         ResetRunState();
         AssignFile(InFile, "C:\\IN.TXT");
         ResetFile(InFile);
@@ -119,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         filter.BufSize = bufSize;
         filter.InBuf = static_cast<uint8_t*>(CheckedAlloc(bufSize));
         filter.OutBuf = static_cast<uint8_t*>(CheckedAlloc(bufSize));
-        FUZZ_CHECK(filter.HasBuffers(), "buffers of %u bytes refused", unsigned{bufSize});
+        FUZZ_CHECK(filter.HasBuffers(), "the buffers refused");
         filter.SetupReflow(lineLength, indent, utf8);
         filter.Path = path;
         filter.Run();
@@ -131,11 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
         FUZZ_CHECK(filter.Taken == input.size(), "%zu of %zu input bytes taken in %zu passes",
                    filter.Taken, input.size(), filter.Passes);
-        const std::string out = ReadHostFile(dir / "out.txt");
-        const std::string difference = Difference(out, expected);
-        FUZZ_CHECK(difference.empty(), "scan %d, utf8 %d, line length %d, indent %u, buffer %u: %s",
-                   static_cast<int>(path), int{utf8}, int{lineLength}, unsigned{indent}, unsigned{bufSize},
-                   difference.c_str());
+        const std::string difference = Difference(Folder().Read("out.txt").value_or(""), expected);
+        FUZZ_CHECK(difference.empty(), "%s", difference.c_str());
     }
     return 0;
 }

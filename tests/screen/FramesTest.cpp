@@ -67,29 +67,31 @@ TEST(DrawFrame, SmallestFrames) {
     EXPECT_EQ(Status, 0);
 }
 
-TEST(DrawFrame, RejectedArgumentsDrawNothingButTheStatus4Corners) {
+// The arguments are checked in the order row, column, width, height; a height out of range
+// still leaves the top corners drawn, a frame past the screen's edge nothing.
+TEST(DrawFrame, RejectedArgumentsDrawNothingButABadHeightsTopCorners) {
     struct Case {
+        const char* Name;
         uint8_t column, row, width, height, status;
         bool topCorners;
     };
     const Case cases[] = {
-        {10, 0, 20, 6, 1, false},
-        {10, 26, 20, 6, 1, false},
-        {0, 5, 20, 6, 2, false},
-        {81, 5, 20, 6, 2, false},
-        {10, 5, 0, 6, 3, false},
-        {10, 5, 1, 6, 3, false},
-        {10, 5, 81, 6, 3, false},
-        {10, 5, 20, 1, 4, true},
-        {10, 5, 20, 26, 4, true},
-        {10, 5, 20, 0, 4, true},
+        {"row 0", 10, 0, 20, 6, StatusFrameRow, false},
+        {"row past the screen", 10, 26, 20, 6, StatusFrameRow, false},
+        {"column 0", 0, 5, 20, 6, StatusFrameColumn, false},
+        {"column past the screen", 81, 5, 20, 6, StatusFrameColumn, false},
+        {"width 0", 10, 5, 0, 6, StatusFrameWidth, false},
+        {"width 1", 10, 5, 1, 6, StatusFrameWidth, false},
+        {"width past the screen", 10, 5, 81, 6, StatusFrameWidth, false},
+        {"height 1", 10, 5, 20, 1, StatusFrameHeight, true},
+        {"height past the screen", 10, 5, 20, 26, StatusFrameHeight, true},
+        {"height 0", 10, 5, 20, 0, StatusFrameHeight, true},
         // Frames that do not fit on the screen are refused whole.
-        {61, 5, 21, 6, 3, false},
-        {10, 21, 20, 6, 4, false},
+        {"running past the right edge", 61, 5, 21, 6, StatusFrameWidth, false},
+        {"running past the bottom", 10, 21, 20, 6, StatusFrameHeight, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << int(c.column) << "," << int(c.row) << " " << int(c.width)
-                                        << "x" << int(c.height));
+        SCOPED_TRACE(c.Name);
         FreshMachine();
         const auto before = Snapshot();
         DrawFrame('D', 'D', c.column, c.row, c.width, c.height, 112);

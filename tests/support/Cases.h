@@ -1,8 +1,9 @@
 #pragma once
-// Tables of cases, in one form: an array of a struct whose rows say what they stand for
-// (a Name, or the field that tells them apart), and a loop that opens with a SCOPED_TRACE
-// of it, so that every failure in the loop names its row, once (a loop of a single check
-// may name it on that check):
+// Tables of cases, in one form for the unit tests, the end-to-end tests and the fuzz
+// targets: an array of a struct whose rows say what they stand for (a Name, or the field
+// that tells them apart), and a loop that opens with a SCOPED_TRACE of it, so that every
+// failure in the loop names its row, once (a loop of a single check may name it on that
+// check):
 //
 //     const struct {
 //         const char* Name;
@@ -24,14 +25,33 @@
 //         friend void PrintTo(const FullDiskCase& c, std::ostream* out) { *out << c.Name; }
 //     };
 //     INSTANTIATE_TEST_SUITE_P(Xfsz, FullDisk, ::testing::Values(...), CaseName());
+//
+// A fuzz target, which has no gtest, takes each input as a case named by the settings it
+// decodes from it, and a CaseTrace stands for the SCOPED_TRACE: its FUZZ_CHECK names every
+// case it failed in.
 
 #include <string>
-
-#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 struct CaseName {
-    template <typename Case>
-    std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+    // info: gtest's TestParamInfo of the case.
+    template <typename ParamInfo>
+    std::string operator()(const ParamInfo& info) const {
         return info.param.Name;
+    }
+};
+
+// The name of a case for as long as the check of it runs; nested ones in the order made.
+class CaseTrace {
+public:
+    explicit CaseTrace(std::string name) { Names().push_back(std::move(name)); }
+    ~CaseTrace() { Names().pop_back(); }
+    CaseTrace(const CaseTrace&) = delete;
+    CaseTrace& operator=(const CaseTrace&) = delete;
+
+    static std::vector<std::string>& Names() {
+        static std::vector<std::string> names;
+        return names;
     }
 };

@@ -1,14 +1,20 @@
 #pragma once
-// A scratch folder for one test, removed with everything in it at the end, and short ways
-// to lay out files in it and read them back. Names in it are relative to it, with "/"
-// between folders; the folders on a file's way are made.
+// A scratch folder for one test or one fuzzing run, removed with everything in it at the
+// end, and short ways to lay out files in it and read them back. Names in it are relative
+// to it, with "/" between folders; the folders on a file's way are made.
 //
 // Every component of its host path is already a valid 8.3 name (/tmp/kvAb12Cd is
 // C:\TMP\KVAB12CD): the program hands full DOS paths around (the picker's result, the
 // default output name), which the end-to-end tests then spell as the host does.
+//
+// A fault in laying out the folder fails the test that met it (gtest's ADD_FAILURE). A
+// fuzz target has no gtest: its FuzzSupport.h defines SCRATCH_DIR_FAILURE, which makes the
+// fault a finding, before it includes this file.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include <algorithm>
@@ -27,22 +33,49 @@
 #include <utility>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "LocalTime.h"
+
+#ifndef SCRATCH_DIR_FAILURE
+#include <gtest/gtest.h>
+#define SCRATCH_DIR_FAILURE(message) ADD_FAILURE() << (message)
+#endif
+
+// Where the folder is made.
+enum class ScratchPlace {
+    // The host's temporary folder, under a name that is a valid 8.3 name.
+    Temporary,
+    // Memory (tmpfs) where the host has it, so that a run through many files stays fast;
+    // the temporary folder otherwise. A fuzz target's finding ends its process without
+    // destructors, so such a folder's name holds its process's id, and the folders of
+    // processes that are gone are removed by the next one made there.
+    Memory,
+};
 
 class ScratchDir {
 public:
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kvXXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
+    explicit ScratchDir(ScratchPlace place = ScratchPlace::Temporary) {
+        std::filesystem::path base = std::filesystem::temp_directory_path();
+        std::string name = "kvXXXXXX";
+        if (place == ScratchPlace::Memory) {
+            std::error_code ignored;
+            const std::filesystem::path shm = "/dev/shm";
+            if (std::filesystem::is_directory(shm, ignored) && ::access(shm.c_str(), W_OK) == 0) base = shm;
+            RemoveAbandoned(base);
+            name = std::string(MemoryPrefix) + std::to_string(::getpid()) + "-XXXXXX";
+        }
+        std::string pattern = (base / name).string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            SCRATCH_DIR_FAILURE("mkdtemp " + pattern + ": " + std::strerror(errno));
+        }
         Root = pattern;
         Dos = "C:";
         for (const auto& part : std::filesystem::path(Root).relative_path()) {
-            const std::string name = part.string();
-            if (name.empty() || name.size() > 8 || name.find('.') != std::string::npos) Aliased = true;
+            const std::string component = part.string();
+            if (component.empty() || component.size() > 8 || component.find('.') != std::string::npos) {
+                Aliased = true;
+            }
             Dos += '\\';
-            for (const char c : name) Dos += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            for (const char c : component) Dos += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         }
     }
     // A test may have taken the owner's rights to the folder itself away.
@@ -61,7 +94,7 @@ public:
     // The folder as the program names it: C:\TMP\KVAB12CD, no backslash at the end. A
     // temporary folder whose path DOS would alias fails the test that spells it.
     const std::string& DosPath() const {
-        if (Aliased) ADD_FAILURE() << "the scratch folder " << Root << " would be aliased in DOS";
+        if (Aliased) SCRATCH_DIR_FAILURE("the scratch folder " + Root + " would be aliased in DOS");
         return Dos;
     }
 
@@ -70,7 +103,7 @@ public:
         std::filesystem::create_directories(path.parent_path());
         std::ofstream out(path, std::ios::binary);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) ADD_FAILURE() << "could not write " << path;
+        if (!out) SCRATCH_DIR_FAILURE("could not write " + path.string());
     }
     // Writes the file once a file made now is born later than earlier: file times come
     // from a clock that moves in ticks, and two files made in one tick are told apart by
@@ -99,7 +132,7 @@ public:
         const std::time_t when = LocalSeconds(local);
         const utimbuf times{when, when};
         if (::utime(Host(name).c_str(), &times) != 0) {
-            ADD_FAILURE() << "utime " << Host(name) << ": " << std::strerror(errno);
+            SCRATCH_DIR_FAILURE("utime " + Host(name) + ": " + std::strerror(errno));
         }
     }
 
@@ -127,6 +160,21 @@ public:
     }
 
 private:
+    static constexpr std::string_view MemoryPrefix = "kv-";
+
+    // Removes the in-memory folders whose process is gone.
+    static void RemoveAbandoned(const std::filesystem::path& base) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(base, error)) {
+            const std::string name = entry.path().filename().string();
+            if (!name.starts_with(MemoryPrefix)) continue;
+            const long pid = std::strtol(name.c_str() + MemoryPrefix.size(), nullptr, 10);
+            if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+                std::filesystem::remove_all(entry.path(), error);
+            }
+        }
+    }
+
     std::string Root;
     std::string Dos;
     bool Aliased = false;

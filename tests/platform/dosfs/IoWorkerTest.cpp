@@ -8,30 +8,23 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <string>
 #include <thread>
 
+#include "ScratchDir.h"
 #include "platform/dosfs/IoWorker.h"
 
 namespace {
 
-class TempFile {
-public:
-    TempFile() {
-        char name[] = "/tmp/ioworkerXXXXXX";
-        Fd = ::mkstemp(name);
-        Path = name;
-    }
-    ~TempFile() {
-        ::close(Fd);
-        ::unlink(Path.c_str());
-    }
+// A file of the test's scratch folder, open for reading and writing.
+struct TempFile {
+    TempFile() : Fd(::open(Dir.Host("transfer.bin").c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)) {}
+    ~TempFile() { ::close(Fd); }
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
 
-    int Fd = -1;
-    std::string Path;
+    ScratchDir Dir;  // made before the file it holds
+    int Fd;
 };
 
 TEST(IoWorkerTest, EveryTransferGivesWhatItWouldGiveOnTheCallersThread) {
