@@ -1,13 +1,16 @@
 // A created file is written under a temporary name and takes its own at the close; a file
 // never closed leaves no trace, and the file it was to replace keeps its bytes. Where no
 // temporary file can be made, the file is written in place.
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -174,6 +177,78 @@ TEST_F(OutputFilesTest, SetIdBitsDoNotPassToTheOutput) {
         EXPECT_EQ(DosClose(handle), DosError::None);
         EXPECT_EQ(Read(report), "new");
         EXPECT_EQ(Mode(report), 0755u);
+    }
+}
+
+// The part's exit code, run in a child process as the user (root stays itself, with its
+// groups); -1 when the child could not become the user or did not exit.
+int ExitCodeAs(uid_t user, const std::function<int()>& part) {
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        if (user != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)) ::_exit(125);
+        ::_exit(part());
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// In a shared folder (the sticky bit) the host lets only root, the file's owner and the
+// folder's owner rename over a file: for them the output replaces the old file by a rename,
+// which leaves the old bytes whole until the close. For anyone else that rename would be
+// refused after the whole run, so the output is written in place, in the same file.
+TEST_F(OutputFilesTest, InASharedFolderTheOutputIsRenamedOverTheOldFileWhereTheHostAllowsIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "files and folders of other users need root to make";
+    constexpr uid_t FolderOwner = 65533;
+    constexpr uid_t FileOwner = 65534;
+    constexpr uid_t Stranger = 65532;
+    struct Case {
+        const char* Name;
+        uid_t Runner;
+        mode_t FolderMode;
+        bool Renamed;
+    };
+    const Case cases[] = {
+        {"root", 0, 01777, true},
+        {"the file's owner", FileOwner, 01777, true},
+        {"the folder's owner", FolderOwner, 01777, true},
+        {"anyone else", Stranger, 01777, false},
+        {"anyone else, the folder not sticky", Stranger, 0777, true},
+    };
+    ScratchDir copies;  // where a copy of bytes written in place goes, open to every user
+    ASSERT_EQ(::chmod(copies.Path().c_str(), 01777), 0);
+    ASSERT_EQ(::chmod(Root.Path().c_str(), 0755), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove_all(Root.Host("drop"));
+        Root.Write("drop/report.out", "old");
+        ASSERT_EQ(::chown(Root.Host("drop").c_str(), FolderOwner, FolderOwner), 0);
+        ASSERT_EQ(::chmod(Root.Host("drop").c_str(), c.FolderMode), 0);
+        ASSERT_EQ(::chown(Root.Host("drop/report.out").c_str(), FileOwner, FileOwner), 0);
+        ASSERT_EQ(::chmod(Root.Host("drop/report.out").c_str(), 0666), 0);
+        struct stat before {};
+        ASSERT_EQ(::stat(Root.Host("drop/report.out").c_str(), &before), 0);
+
+        const int code = ExitCodeAs(c.Runner, [&] {
+            if (::setenv("TMPDIR", copies.Path().c_str(), 1) != 0) return 1;
+            Boot("drop");
+            uint16_t handle = 0;
+            if (DosCreate("REPORT.OUT", 0, handle) != DosError::None) return 2;
+            uint16_t written = 0;
+            if (DosWrite(handle, "new", 3, written) != DosError::None || written != 3) return 3;
+            // Renamed, the old file is whole beside the temporary one until the close.
+            const bool besideTheOld = TempName("drop") != "" && Read("drop/report.out") == "old";
+            if (besideTheOld != c.Renamed) return 4;
+            return DosClose(handle) == DosError::None ? 0 : 5;
+        });
+        EXPECT_EQ(code, 0) << "1 TMPDIR, 2 create, 3 write, 4 renamed or in place, 5 close";
+        EXPECT_EQ(Read("drop/report.out"), "new");
+        struct stat after {};
+        ASSERT_EQ(::stat(Root.Host("drop/report.out").c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino != before.st_ino, c.Renamed) << "a new file, or the old one written in place";
+        EXPECT_EQ(HostNames("drop"), std::vector<std::string>{"report.out"});
+        EXPECT_EQ(copies.Names(), std::vector<std::string>{});
     }
 }
 
