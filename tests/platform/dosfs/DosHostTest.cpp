@@ -41,7 +41,8 @@ TEST(DosHost, EachKindOfEntryHasItsAttributes) {
         {S_IFCHR | 0666, false, true, DosAttr::System},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << std::oct << c.Mode << (c.DotName ? " dot" : "") << (c.WriteRefused ? " refused" : ""));
+        SCOPED_TRACE(testing::Message() << std::oct << c.Mode << (c.DotName ? " dot" : "")
+                                        << (c.WriteRefused ? " refused" : ""));
         struct stat info {};
         info.st_mode = c.Mode;
         EXPECT_EQ(DosAttributesOf(info, c.DotName, c.WriteRefused), c.Attr);
@@ -67,8 +68,8 @@ TEST(DosHost, AttributesOfEntriesInAFolder) {
         uint8_t Attr;
     };
     for (const Case& c : {Case{"locked.txt", true, DosAttr::Archive | DosAttr::ReadOnly},
-                          Case{"open.txt", true, DosAttr::Archive}, Case{".hidden", true, DosAttr::Archive | DosAttr::Hidden},
-                          Case{"dangling", false, 0}}) {
+                          Case{"open.txt", true, DosAttr::Archive},
+                          Case{".hidden", true, DosAttr::Archive | DosAttr::Hidden}, Case{"dangling", false, 0}}) {
         SCOPED_TRACE(c.Name);
         uint8_t attr = 0xFF;
         struct stat info {};

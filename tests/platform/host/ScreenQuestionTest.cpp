@@ -17,7 +17,7 @@ constexpr uint16_t Hidden = 0x2000;   // the cursor shape the program hides it w
 class Screen {
 public:
     Screen& Text(int column, int row, std::string_view text) {
-        for (const char c : text) Video.PokeCell(VideoMemory::OffsetOf(column++, row), static_cast<uint8_t>(c) | 0x0700);
+        for (const char c : text) Put(column++, row, static_cast<uint8_t>(c));
         return *this;
     }
     // A frame from left to right, top to bottom, cleared inside; the rows inside get the
@@ -81,7 +81,8 @@ TEST(ScreenQuestion, APromptIsTheWordsAtTheCursorOrTheKeyQuestionAboveIt) {
     // Console text wraps at the screen's edge, in the middle of a word.
     Screen wrapped;
     const std::string longQuestion = "The output file " + std::string(60, 'x') + " already exists. Press Y:";
-    wrapped.Text(1, 9, std::string_view(longQuestion).substr(0, 80)).Text(1, 10, std::string_view(longQuestion).substr(80));
+    const std::string_view asked(longQuestion);
+    wrapped.Text(1, 9, asked.substr(0, 80)).Text(1, 10, asked.substr(80));
     EXPECT_EQ(wrapped.Asked(static_cast<int>(longQuestion.size()) - 78, 10), longQuestion);
 }
 
@@ -91,7 +92,8 @@ TEST(ScreenQuestion, APromptIsTheWordsAtTheCursorOrTheKeyQuestionAboveIt) {
 TEST(ScreenQuestion, AWindowIsItsKeyQuestionOrItsLowestWords) {
     Screen question;
     question.Text(1, 12, "console text under the window")
-        .Window(10, 8, 70, 14, {"Line length 72, indent 0.", "", "Press Enter to accept the", "figures, or Esc to quit."});
+        .Window(10, 8, 70, 14,
+                {"Line length 72, indent 0.", "", "Press Enter to accept the", "figures, or Esc to quit."});
     EXPECT_EQ(question.Asked(1, 1, Hidden), "Press Enter to accept the figures, or Esc to quit.");
 
     Screen list;
