@@ -113,14 +113,16 @@ std::string QuestionOnScreen(const VideoMemory& video, const CursorState& cursor
     // console text a note may stand between them (where a link leads), so a row of console
     // text close above that asks for a key is the question.
     if (!cursor.Hidden()) {
-        const Stretch atCursor = WordsOf(video, cursor.Row);
-        for (int row = cursor.Row; row >= std::max(cursor.Row - MostRows, 1) && !atCursor.Framed; --row) {
+        // The BIOS counts the cursor's row from 0, the screen's rows here from 1.
+        const int cursorRow = cursor.Row + 1;
+        const Stretch atCursor = WordsOf(video, cursorRow);
+        for (int row = cursorRow - 1; row >= std::max(cursorRow - 1 - MostRows, 1) && !atCursor.Framed; --row) {
             const Stretch found = WordsOf(video, row);
             if (found.Row != 0 && !found.Framed && TextOf(video, found).find(KeyRequest) != std::string::npos) {
                 return Question(video, found);
             }
         }
-        for (int row = cursor.Row + 1; row >= 1; --row) {
+        for (int row = cursorRow; row >= 1; --row) {
             const Stretch found = WordsOf(video, row);
             if (found.Row != 0) return Question(video, found);
         }

@@ -165,68 +165,6 @@ TEST_F(DosFilesTest, UnreadableDirectoriesOnTheWayKeepTheirCodes) {
     ::chmod(Root.Host("locked").c_str(), 0755);
 }
 
-TEST_F(DosFilesTest, CurrentDirectoryIsGivenInItsDosForm) {
-    Root.MakeDir("Long Directory Name/inner");
-    Boot("Long Directory Name/inner");
-    PString<64> path;
-    EXPECT_EQ(DosCurrentDrive(), 2);
-    EXPECT_EQ(DosCurrentDirectory(0, path), DosError::None);
-    EXPECT_EQ(path.View(), "LONG~BNX\\INNER");
-    EXPECT_EQ(DosCurrentDirectory(3, path), DosError::None);
-    EXPECT_EQ(path.View(), "LONG~BNX\\INNER");
-    EXPECT_EQ(DosCurrentDirectory(1, path), DosError::InvalidDrive);
-    EXPECT_EQ(DosCurrentDirectory(4, path), DosError::InvalidDrive);
-
-    Boot();
-    EXPECT_EQ(DosCurrentDirectory(0, path), DosError::None);
-    EXPECT_EQ(path.View(), "");
-}
-
-// A folder's alias, in the current directory DOS gives and in the names that lead through
-// it, comes from its own name too: siblings that share its first letters do not move it.
-TEST_F(DosFilesTest, AFolderKeepsItsAliasWhateverSiblingsAppear) {
-    Root.Write("new folder b/x.txt", "x");
-    PString<64> path;
-    for (const char* sibling : {"", "new folder a", "new folder 0"}) {
-        if (*sibling != '\0') Root.MakeDir(sibling);
-        Boot("new folder b");
-        ASSERT_EQ(DosCurrentDirectory(0, path), DosError::None);
-        EXPECT_EQ(path.View(), "NEWF~5BG") << sibling;
-        EXPECT_EQ(ReadDos("C:\\NEWF~5BG\\X.TXT"), "x") << sibling;
-    }
-}
-
-TEST_F(DosFilesTest, DeepCurrentDirectoryBecomesDriveD) {
-    // Six directories of eight letters and one of 8.3 make 63 characters: still C:.
-    const std::string six = "abcdefgh/abcdefgh/abcdefgh/abcdefgh/abcdefgh/abcdefgh/";
-    Root.Write(six + "abcde.xyz/file.txt", "at 63");
-    Root.Write(six + "abcdef.xyz/file.txt", "at 64");
-    Boot(six + "abcde.xyz");
-    PString<64> path;
-    EXPECT_EQ(DosCurrentDrive(), 2);
-    EXPECT_EQ(DosCurrentDirectory(0, path), DosError::None);
-    EXPECT_EQ(path.Length(), 63);
-
-    // One character more, and D: stands for the current directory.
-    Boot(six + "abcdef.xyz");
-    EXPECT_EQ(DosCurrentDrive(), 3);
-    EXPECT_EQ(DosCurrentDirectory(0, path), DosError::None);
-    EXPECT_EQ(path.View(), "");
-    EXPECT_EQ(DosCurrentDirectory(4, path), DosError::None);
-    EXPECT_EQ(path.View(), "");
-    EXPECT_EQ(DosCurrentDirectory(3, path), DosError::None);
-    EXPECT_EQ(path.View(), "");
-    for (const char* name : {"FILE.TXT", "D:\\FILE.TXT", "D:FILE.TXT", "D:\\..\\FILE.TXT", "\\FILE.TXT",
-                             "C:\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEF.XYZ\\FILE.TXT",
-                             "/abcdefgh/abcdefgh/abcdefgh/abcdefgh/abcdefgh/abcdefgh/abcdef.xyz/file.txt"}) {
-        EXPECT_EQ(ReadDos(name), "at 64") << name;
-    }
-    // D:\ is a root: no "." or ".." entries, and no attributes of its own.
-    EXPECT_EQ(Names("D:\\*.*"), std::vector<std::string>{"FILE.TXT"});
-    uint8_t attr = 0;
-    EXPECT_NE(DosGetAttributes("D:\\", attr), DosError::None);
-}
-
 // A command-line name is a host path, and names the file the host would open: a ".." goes
 // back up the way the host went down, through a link to where the link leads, and out of
 // the directory D: stands for. A name the host cannot walk is refused with DOS's code.

@@ -4,6 +4,7 @@
 // alias and never made.
 #include "platform/dosfs/NameCodePage.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ TEST(NameCodePage, HostNamesAndDosNamesSpellTheSameLetters) {
         {"\xE2\x94\x80", ""},                                        // a line the code page draws
         {"caf\x82", ""},                                             // a byte that is no UTF-8
         {"\xE4\xB8\xAD.txt", ""},                                    // a letter it lacks
+        {"\xC3\x87" "a.txt", "\x80" "a.txt"},                         // C cedilla, the code page's 80h
+        {"\xC2\x80" "a.txt", ""},                                    // U+0080, a control, is no 80h
+        {"\xC2\x9F" "a.txt", ""},                                    // nor is the last control, U+009F
+        {"\xC2\xA0" "a.txt", ""},                                    // a no-break space: no letter
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Host);
@@ -48,6 +53,26 @@ TEST(NameCodePage, HostNamesAndDosNamesSpellTheSameLetters) {
     EXPECT_FALSE(HostSpellingOf("\x9C" "5.TXT", host));
     char small[3];
     EXPECT_EQ(DosSpellingOf("abcd", small), NoDosSpelling);
+}
+
+// A control from U+0080 up is no letter of the code page, whose 80h is C cedilla: a name
+// that begins with one is listed and opened by its alias, and never meets the file whose
+// name begins with the letter.
+TEST_F(DosFilesTest, ANameThatBeginsWithAControlFrom128UpIsReachedByItsAlias) {
+    Root.Write("\xC2\x80" "a.txt", "control");
+    Root.Write("\xC3\x87" "a.txt", "cedilla");
+    // In the order of the host names: U+0080's two bytes come first.
+    const std::vector<std::string> names = Names("*.*");
+    ASSERT_EQ(names.size(), 2u);
+    const std::string alias = names[0];
+    EXPECT_TRUE(alias.starts_with("_A~") && alias.ends_with(".TXT")) << alias << ": the control as \"_\"";
+    EXPECT_EQ(names[1], "\x80" "A.TXT");
+    EXPECT_EQ(ReadDos(alias), "control");
+    EXPECT_EQ(ReadDos("\x80" "A.TXT"), "cedilla");
+    std::filesystem::remove(Root.Host("\xC3\x87" "a.txt"));
+    Boot();
+    EXPECT_EQ(Names("*.*"), std::vector<std::string>{alias}) << "the alias whatever stands beside it";
+    EXPECT_EQ(ReadDos("\x80" "A.TXT"), "") << "no other name reaches it";
 }
 
 TEST_F(DosFilesTest, LettersFrom128UpAreListedOpenedAndCreatedAsThemselves) {

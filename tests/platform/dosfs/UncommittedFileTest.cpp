@@ -1,69 +1,23 @@
 // A created file is written under a temporary name and takes its own at the close; a file
 // never closed leaves no trace, and the file it was to replace keeps its bytes. Where no
 // temporary file can be made, the file is written in place.
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "DosTestFiles.h"
-#include "FullDisk.h"
-#include "platform/dosfs/UncommittedFile.h"
+#include "OutputFiles.h"
 
 namespace {
-
-class DosCommitTest : public DosFilesTest {
-protected:
-    // Every host name in the folder below the root, hidden ones too.
-    std::vector<std::string> HostNames(const std::string& below) const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(Root.Host(below))) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    std::optional<std::string> Read(const std::string& below) const {
-        if (!Root.Exists(below)) return std::nullopt;
-        return Root.Read(below).value_or("");
-    }
-    mode_t Mode(const std::string& below) const {
-        struct stat info {};
-        return ::stat(Root.Host(below).c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
-    }
-    void Write(uint16_t handle, const std::string& text) {
-        uint16_t written = 0;
-        ASSERT_EQ(DosWrite(handle, text.data(), static_cast<uint16_t>(text.size()), written), DosError::None);
-        ASSERT_EQ(written, text.size());
-    }
-    // The one temporary file in the folder, or "" when there is not exactly one.
-    std::string TempName(const std::string& below) const {
-        std::vector<std::string> temps;
-        for (const std::string& name : HostNames(below)) {
-            if (IsUncommittedName(name)) temps.push_back(name);
-        }
-        return temps.size() == 1 ? temps[0] : std::string();
-    }
-    // A folder so deep that "out.txt" in it still fits the host's limit on a path but the
-    // temporary name beside it does not: a folder where no new file can be made, without
-    // taking a permission away (which root would not notice).
-    std::string NoRoomFolder() const {
-        const std::size_t fill = PATH_MAX - 8 - std::string("/report.out").size() - Root.Host("").size();
-        std::string deep;
-        while (deep.size() < fill) {
-            if (!deep.empty()) deep.push_back('/');
-            deep.append(std::min<std::size_t>(200, fill - deep.size()), 'd');
-        }
-        if (deep.back() == '/') deep.back() = 'e';
-        return deep;
-    }
-};
 
 struct CommitCase {
     const char* Name;
@@ -78,7 +32,7 @@ struct CommitCase {
 // Where a temporary file can be made, the old file keeps its bytes until the close; where
 // none can, the file is written in place, cut only once it is written or closed, and a
 // run that never closes it gets its old bytes back from the copy kept of them.
-TEST_F(DosCommitTest, CloseCommitsAndAnythingElseLeavesTheOldFile) {
+TEST_F(OutputFilesTest, CloseCommitsAndAnythingElseLeavesTheOldFile) {
     const CommitCase cases[] = {
         {"new name, closed", std::nullopt, false, true, true, true, "new"},
         {"new name, never closed", std::nullopt, false, true, true, false, std::nullopt},
@@ -144,7 +98,7 @@ TEST_F(DosCommitTest, CloseCommitsAndAnythingElseLeavesTheOldFile) {
 
 // A rename refused at the close is the close's error; what was written stays in the
 // temporary file, which is kept.
-TEST_F(DosCommitTest, ARefusedCommitIsTheCloseErrorAndKeepsTheData) {
+TEST_F(OutputFilesTest, ARefusedCommitIsTheCloseErrorAndKeepsTheData) {
     Root.Write("report.out", "old");
     uint16_t handle = 0;
     ASSERT_EQ(DosCreate("REPORT.OUT", 0, handle), DosError::None);
@@ -160,78 +114,9 @@ TEST_F(DosCommitTest, ARefusedCommitIsTheCloseErrorAndKeepsTheData) {
     EXPECT_EQ(HostNames(""), names) << "a kept file is not removed at the end";
 }
 
-// After a read or a write that failed, a file that was to replace another does not: the
-// old file stays as it was, the new bytes stay under the temporary name, and the DOS state
-// notes both. A new name takes what fitted.
-TEST_F(DosCommitTest, AFailedTransferKeepsTheFileItWasToReplace) {
-    enum class Failure { ReadFault, FullDisk };
-    struct Case {
-        const char* Name;
-        Failure Fails;
-        bool Replaces;
-    };
-    constexpr std::size_t DiskBytes = 100000;
-    const std::string block(60000, 'n');
-    // Any read of the memory of a process at address 0 fails.
-    ASSERT_EQ(::symlink("/proc/self/mem", Root.Host("mem.txt").c_str()), 0);
-    for (const Case& c : {Case{"read fault, replaced", Failure::ReadFault, true},
-                          Case{"read fault, new name", Failure::ReadFault, false},
-                          Case{"full disk, replaced", Failure::FullDisk, true},
-                          Case{"full disk, new name", Failure::FullDisk, false}}) {
-        SCOPED_TRACE(c.Name);
-        std::filesystem::remove(Root.Host("report.out"));
-        if (c.Replaces) Root.Write("report.out", "old");
-        const int code = ExitCodeOnFullDisk(c.Fails == Failure::FullDisk ? DiskBytes : 1 << 30, [&] {
-            Boot();
-            int failures = 0;
-            uint16_t out = 0;
-            if (DosCreate("REPORT.OUT", 0, out) != DosError::None) return 1;
-            if (c.Fails == Failure::ReadFault) {
-                uint16_t in = 0;
-                uint16_t got = 0;
-                char byte = 0;
-                if (DosOpen("MEM.TXT", 0, in) != DosError::None || DosRead(in, &byte, 1, got) != DosError::ReadFault)
-                    failures |= 1;
-                DosClose(in);
-                Write(out, "new");
-                if (DosClose(out) != DosError::None) failures |= 2;
-            } else {
-                // The disk fills in the second chunk: a later write or the close says so.
-                bool full = false;
-                for (int i = 0; i < 4 && !full; ++i) {
-                    uint16_t written = 0;
-                    const auto size = static_cast<uint16_t>(block.size());
-                    full = DosWrite(out, block.data(), size, written) != DosError::None || written < size;
-                }
-                const DosError closed = DosClose(out);
-                if (!full && closed != DosError::WriteFault) failures |= 1;
-                if (full && closed != DosError::None) failures |= 2;
-            }
-            const std::vector<KeptOutput>& kept = TheMachine().Dos.KeptOutputs();
-            if (kept.size() != (c.Replaces ? 1u : 0u)) failures |= 4;
-            if (!kept.empty() && (kept[0].Refused || kept[0].FinalPath != Root.Host("report.out") ||
-                                  kept[0].TempPath != Root.Host(TempName("")))) {
-                failures |= 8;
-            }
-            return failures;
-        });
-        EXPECT_EQ(code, 0) << "1 no failure, 2 close, 4 kept count, 8 kept record";
-        const std::string expected = c.Fails == Failure::ReadFault ? "new" : std::string(DiskBytes, 'n');
-        if (c.Replaces) {
-            EXPECT_EQ(Read("report.out"), "old");
-            ASSERT_NE(TempName(""), "");
-            EXPECT_EQ(Root.Read(TempName("")), expected);
-        } else {
-            EXPECT_EQ(Read("report.out"), expected);
-            EXPECT_EQ(TempName(""), "");
-        }
-        if (!TempName("").empty()) std::filesystem::remove(Root.Host(TempName("")));
-    }
-}
-
 // Two runs write one new name at once: the second to close finds it taken, reports the
 // refusal, and the DOS state says where its complete output is.
-TEST_F(DosCommitTest, ARefusedCommitNotesWhereTheDataIs) {
+TEST_F(OutputFilesTest, ARefusedCommitNotesWhereTheDataIs) {
     uint16_t handle = 0;
     ASSERT_EQ(DosCreate("NEW.OUT", 0, handle), DosError::None);
     Write(handle, "mine");
@@ -250,7 +135,7 @@ TEST_F(DosCommitTest, ARefusedCommitNotesWhereTheDataIs) {
 // The temporary file lives in its folder, not at a path: a folder renamed during the run
 // still gets the output under its name at the close, and loses the temporary file when the
 // process ends any other way, by a signal's clean-up or by the machine going.
-TEST_F(DosCommitTest, TheTemporaryFileFollowsItsFolder) {
+TEST_F(OutputFilesTest, TheTemporaryFileFollowsItsFolder) {
     enum class End { Close, SignalCleanUp, MachineGoes };
     for (const End end : {End::Close, End::SignalCleanUp, End::MachineGoes}) {
         SCOPED_TRACE(static_cast<int>(end));
@@ -276,7 +161,7 @@ TEST_F(DosCommitTest, TheTemporaryFileFollowsItsFolder) {
 
 // A replaced file's set-user-ID and set-group-ID bits never pass to the text written in
 // its place, by a rename or in place; its other bits do.
-TEST_F(DosCommitTest, SetIdBitsDoNotPassToTheOutput) {
+TEST_F(OutputFilesTest, SetIdBitsDoNotPassToTheOutput) {
     for (const bool room : {true, false}) {
         SCOPED_TRACE(room ? "renamed" : "in place");
         std::filesystem::remove_all(Root.Path());
@@ -292,6 +177,78 @@ TEST_F(DosCommitTest, SetIdBitsDoNotPassToTheOutput) {
         EXPECT_EQ(DosClose(handle), DosError::None);
         EXPECT_EQ(Read(report), "new");
         EXPECT_EQ(Mode(report), 0755u);
+    }
+}
+
+// The part's exit code, run in a child process as the user (root stays itself, with its
+// groups); -1 when the child could not become the user or did not exit.
+int ExitCodeAs(uid_t user, const std::function<int()>& part) {
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        if (user != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)) ::_exit(125);
+        ::_exit(part());
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// In a shared folder (the sticky bit) the host lets only root, the file's owner and the
+// folder's owner rename over a file: for them the output replaces the old file by a rename,
+// which leaves the old bytes whole until the close. For anyone else that rename would be
+// refused after the whole run, so the output is written in place, in the same file.
+TEST_F(OutputFilesTest, InASharedFolderTheOutputIsRenamedOverTheOldFileWhereTheHostAllowsIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "files and folders of other users need root to make";
+    constexpr uid_t FolderOwner = 65533;
+    constexpr uid_t FileOwner = 65534;
+    constexpr uid_t Stranger = 65532;
+    struct Case {
+        const char* Name;
+        uid_t Runner;
+        mode_t FolderMode;
+        bool Renamed;
+    };
+    const Case cases[] = {
+        {"root", 0, 01777, true},
+        {"the file's owner", FileOwner, 01777, true},
+        {"the folder's owner", FolderOwner, 01777, true},
+        {"anyone else", Stranger, 01777, false},
+        {"anyone else, the folder not sticky", Stranger, 0777, true},
+    };
+    ScratchDir copies;  // where a copy of bytes written in place goes, open to every user
+    ASSERT_EQ(::chmod(copies.Path().c_str(), 01777), 0);
+    ASSERT_EQ(::chmod(Root.Path().c_str(), 0755), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove_all(Root.Host("drop"));
+        Root.Write("drop/report.out", "old");
+        ASSERT_EQ(::chown(Root.Host("drop").c_str(), FolderOwner, FolderOwner), 0);
+        ASSERT_EQ(::chmod(Root.Host("drop").c_str(), c.FolderMode), 0);
+        ASSERT_EQ(::chown(Root.Host("drop/report.out").c_str(), FileOwner, FileOwner), 0);
+        ASSERT_EQ(::chmod(Root.Host("drop/report.out").c_str(), 0666), 0);
+        struct stat before {};
+        ASSERT_EQ(::stat(Root.Host("drop/report.out").c_str(), &before), 0);
+
+        const int code = ExitCodeAs(c.Runner, [&] {
+            if (::setenv("TMPDIR", copies.Path().c_str(), 1) != 0) return 1;
+            Boot("drop");
+            uint16_t handle = 0;
+            if (DosCreate("REPORT.OUT", 0, handle) != DosError::None) return 2;
+            uint16_t written = 0;
+            if (DosWrite(handle, "new", 3, written) != DosError::None || written != 3) return 3;
+            // Renamed, the old file is whole beside the temporary one until the close.
+            const bool besideTheOld = TempName("drop") != "" && Read("drop/report.out") == "old";
+            if (besideTheOld != c.Renamed) return 4;
+            return DosClose(handle) == DosError::None ? 0 : 5;
+        });
+        EXPECT_EQ(code, 0) << "1 TMPDIR, 2 create, 3 write, 4 renamed or in place, 5 close";
+        EXPECT_EQ(Read("drop/report.out"), "new");
+        struct stat after {};
+        ASSERT_EQ(::stat(Root.Host("drop/report.out").c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino != before.st_ino, c.Renamed) << "a new file, or the old one written in place";
+        EXPECT_EQ(HostNames("drop"), std::vector<std::string>{"report.out"});
+        EXPECT_EQ(copies.Names(), std::vector<std::string>{});
     }
 }
 

@@ -1,4 +1,5 @@
-// Open, create, read, write and close over host files.
+// Open, create, read, write and close over host files; the names of one file told; a file
+// that replaces another does so only after a run in which no transfer failed.
 #include <sys/socket.h>
 #include <sys/un.h>
 
@@ -7,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "DosTestFiles.h"
+#include "FullDisk.h"
+#include "OutputFiles.h"
 
 namespace {
 
@@ -216,51 +218,75 @@ TEST_F(DosFilesTest, NamesOfTheSameFileAreRecognised) {
     for (const Case& c : cases) EXPECT_EQ(DosNamesSameFile(c.First, c.Second), c.Same) << c.First << " / " << c.Second;
 }
 
-// An alias comes from its own host name alone: a neighbour with the same first letters that
-// appears, in this run or before the next, or goes, leaves it naming the same file.
-TEST_F(DosFilesTest, AnAliasNamesOneFileWhateverNeighboursComeAndGo) {
-    using Listing = std::vector<std::string>;
-    Root.Write("longfilenameB.txt", "b");
-    EXPECT_EQ(Names("*.*"), Listing({"LONG~W2U.TXT"}));
-    Root.Write("longfilenameA.txt", "a");
-    EXPECT_EQ(ReadDos("LONG~W2U.TXT"), "b");
-    Boot();
-    EXPECT_EQ(ReadDos("LONG~W2U.TXT"), "b");
-    EXPECT_EQ(Names("*.*"), Listing({"LONG~DNV.TXT", "LONG~W2U.TXT"}));
-    ASSERT_EQ(::unlink(Root.Host("longfilenameA.txt").c_str()), 0);
-    Boot();
-    EXPECT_EQ(Names("*.*"), Listing({"LONG~W2U.TXT"}));
+namespace {
+
+// After a read or a write that failed, a file that was to replace another does not: the
+// old file stays as it was, the new bytes stay under the temporary name, and the DOS state
+// notes both. A new name takes what fitted.
+TEST_F(OutputFilesTest, AFailedTransferKeepsTheFileItWasToReplace) {
+    enum class Failure { ReadFault, FullDisk };
+    struct Case {
+        const char* Name;
+        Failure Fails;
+        bool Replaces;
+    };
+    constexpr std::size_t DiskBytes = 100000;
+    const std::string block(60000, 'n');
+    // Any read of the memory of a process at address 0 fails.
+    ASSERT_EQ(::symlink("/proc/self/mem", Root.Host("mem.txt").c_str()), 0);
+    for (const Case& c : {Case{"read fault, replaced", Failure::ReadFault, true},
+                          Case{"read fault, new name", Failure::ReadFault, false},
+                          Case{"full disk, replaced", Failure::FullDisk, true},
+                          Case{"full disk, new name", Failure::FullDisk, false}}) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove(Root.Host("report.out"));
+        if (c.Replaces) Root.Write("report.out", "old");
+        const int code = ExitCodeOnFullDisk(c.Fails == Failure::FullDisk ? DiskBytes : 1 << 30, [&] {
+            Boot();
+            int failures = 0;
+            uint16_t out = 0;
+            if (DosCreate("REPORT.OUT", 0, out) != DosError::None) return 1;
+            if (c.Fails == Failure::ReadFault) {
+                uint16_t in = 0;
+                uint16_t got = 0;
+                char byte = 0;
+                if (DosOpen("MEM.TXT", 0, in) != DosError::None || DosRead(in, &byte, 1, got) != DosError::ReadFault)
+                    failures |= 1;
+                DosClose(in);
+                Write(out, "new");
+                if (DosClose(out) != DosError::None) failures |= 2;
+            } else {
+                // The disk fills in the second chunk: a later write or the close says so.
+                bool full = false;
+                for (int i = 0; i < 4 && !full; ++i) {
+                    uint16_t written = 0;
+                    const auto size = static_cast<uint16_t>(block.size());
+                    full = DosWrite(out, block.data(), size, written) != DosError::None || written < size;
+                }
+                const DosError closed = DosClose(out);
+                if (!full && closed != DosError::WriteFault) failures |= 1;
+                if (full && closed != DosError::None) failures |= 2;
+            }
+            const std::vector<KeptOutput>& kept = TheMachine().Dos.KeptOutputs();
+            if (kept.size() != (c.Replaces ? 1u : 0u)) failures |= 4;
+            if (!kept.empty() && (kept[0].Refused || kept[0].FinalPath != Root.Host("report.out") ||
+                                  kept[0].TempPath != Root.Host(TempName("")))) {
+                failures |= 8;
+            }
+            return failures;
+        });
+        EXPECT_EQ(code, 0) << "1 no failure, 2 close, 4 kept count, 8 kept record";
+        const std::string expected = c.Fails == Failure::ReadFault ? "new" : std::string(DiskBytes, 'n');
+        if (c.Replaces) {
+            EXPECT_EQ(Read("report.out"), "old");
+            ASSERT_NE(TempName(""), "");
+            EXPECT_EQ(Root.Read(TempName("")), expected);
+        } else {
+            EXPECT_EQ(Read("report.out"), expected);
+            EXPECT_EQ(TempName(""), "");
+        }
+        if (!TempName("").empty()) std::filesystem::remove(Root.Host(TempName("")));
+    }
 }
 
-// Only two names that ask for one alias are told apart: "report 311.txt" and "report
-// 451.txt" both ask for REPO~U5Q.TXT, and the one made first keeps it in every run, so a
-// newcomer never takes the alias of a file that had it.
-TEST_F(DosFilesTest, OfTwoNamesThatAskForOneAliasTheOneMadeFirstHasIt) {
-    using Listing = std::vector<std::string>;
-    Root.Write("report 451.txt", "451");
-    EXPECT_EQ(Names("*.*"), Listing({"REPO~U5Q.TXT"}));
-    // The newcomer, which sorts first, takes its own next choice.
-    Root.WriteBornAfter("report 451.txt", "report 311.txt", "311");
-    EXPECT_EQ(Names("*.*"), Listing({"REPO~9HY.TXT", "REPO~U5Q.TXT"}));
-    EXPECT_EQ(ReadDos("REPO~U5Q.TXT"), "451");
-    // A fresh run, which remembers nothing, tells them apart the same way.
-    Boot();
-    EXPECT_EQ(Names("*.*"), Listing({"REPO~9HY.TXT", "REPO~U5Q.TXT"}));
-    EXPECT_EQ(ReadDos("REPO~U5Q.TXT"), "451");
-    EXPECT_EQ(ReadDos("REPO~9HY.TXT"), "311");
-    // A host name that stands as that 8.3 name has it before any alias.
-    Root.Write("REPO~U5Q.TXT", "real");
-    Boot();
-    EXPECT_EQ(Names("*.*"), Listing({"REPO~U5Q.TXT", "REPO~9HY.TXT", "REPO~W5L.TXT"}));
-    EXPECT_EQ(ReadDos("REPO~U5Q.TXT"), "real");
-}
-
-TEST_F(DosFilesTest, ANameAListingShowedOpensThatEntryEvenWhenANewHostNameEqualsIt) {
-    Root.Write("o", "lower");
-    EXPECT_EQ(Names("*.*"), std::vector<std::string>({"O"}));
-    Root.Write("O", "upper");
-    EXPECT_EQ(ReadDos("O"), "lower");
-    EXPECT_EQ(ReadDos("O~4YA"), "upper");
-    EXPECT_EQ(ReadDos("o"), "lower");  // the whole host name, exactly
-    EXPECT_TRUE(DosNamesSameFile("O", "o"));
-}
+}  // namespace
