@@ -178,7 +178,7 @@ bool AgreesToReplace(std::string_view out) {
     WriteFreshLn(" already exists. Press Y or y to replace it.");
     ShowLinkTarget(out);
     // Answered ahead on the command line: the question still shows what is replaced.
-    if (ReplaceAnsweredYes()) return true;
+    if (TheRunOptions().ReplaceWithoutAsking) return true;
     const uint8_t key = GetKey();
     // Only the letter itself agrees: an extended key whose scan code happens to be 89 or
     // 121 (Shift-F6, Alt-2) must not replace a file.

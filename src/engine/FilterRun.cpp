@@ -68,7 +68,7 @@ bool OpenOutput(std::string_view name, std::string_view inName) {
                                  : DosNamesSameFile(inName, out.View());
     if (same) return RefuseTheInput(inName);
     if (FileExists(out.View(), true)) {
-        if (!ReplaceAnsweredYes()) {
+        if (!TheRunOptions().ReplaceWithoutAsking) {
             LongStr message = out;
             message.Append(": already exists; -y replaces it");
             return Refuse(message.View());
@@ -87,9 +87,9 @@ bool OpenOutput(std::string_view name, std::string_view inName) {
 int RunFilter() {
     // A run in this process before this one left its state behind.
     ResetRunState();
-    const ReflowModes modes = GivenReflowModes();
+    const RunOptions& options = TheRunOptions();
     FilterObjects& objects = RunFilters();
-    BlockFilter& filter = modes.Join ? static_cast<BlockFilter&>(objects.Refill) : objects.Reflow;
+    BlockFilter& filter = options.Join ? static_cast<BlockFilter&>(objects.Refill) : objects.Reflow;
     if (!filter.TakeBuffers()) {
         ErrorBox("Not enough memory to run.");
         return 1;
@@ -99,11 +99,11 @@ int RunFilter() {
     const bool ready = OpenInput(inName) && OpenOutput(outName, inName);
     if (ready) {
         // No one is asked: the figures are the mode's or the command line's.
-        const LineFigures figures = RunFigures(modes.Join, false);
-        if (modes.Join) {
-            objects.Refill.SetupRefill(figures.LineLength, figures.IndentSize, modes.Utf8, modes.Fill);
+        const LineFigures figures = RunFigures(options.Join, false);
+        if (options.Join) {
+            objects.Refill.SetupRefill(figures.LineLength, figures.IndentSize, options);
         } else {
-            objects.Reflow.SetupReflow(figures.LineLength, figures.IndentSize, modes.Utf8);
+            objects.Reflow.SetupReflow(figures.LineLength, figures.IndentSize, options.Utf8);
         }
         filter.Run();
     }
