@@ -59,10 +59,11 @@ std::vector<uint8_t> Block(BlockKind kind) {
 void PreviewUpdate(benchmark::State& state) {
     const auto kind = static_cast<BlockKind>(state.range(0));
     const std::vector<uint8_t> block = Block(kind);
-    const PreviewInput input{block.data(), MaxBufSizeBytes, false, false, state.range(1) != 0, state.range(2) != 0};
+    const FirstBlock read{.Bytes = MaxBufSizeBytes};
+    const RunOptions options{.Join = state.range(1) != 0, .Utf8 = state.range(2) != 0};
     const auto lineLength = static_cast<int16_t>(state.range(3));
     for (auto _ : state) {
-        const PreviewLines lines = ReflowForPreview(input, lineLength, 5);
+        const PreviewLines lines = ReflowForPreview(block.data(), read, options, lineLength, 5);
         benchmark::DoNotOptimize(lines);
     }
 }

@@ -134,8 +134,8 @@ bool DosText() { return false; }
 void RefillThroughput(benchmark::State& state) {
     // Static, as the program's own: the paragraph's held first line is 64 KiB.
     static Refiller filter;
-    filter.SetupRefill(static_cast<int16_t>(state.range(0)), 0, state.range(2) != 0,
-                       static_cast<JoinFill>(state.range(3)));
+    filter.SetupRefill(static_cast<int16_t>(state.range(0)), 0,
+                       RunOptions{.Utf8 = state.range(2) != 0, .Fill = static_cast<JoinFill>(state.range(3))});
     filter.TextFormIsLfOnly = DosText;
     TimeBlocks(state, filter, static_cast<BlockKind>(state.range(1)));
 }

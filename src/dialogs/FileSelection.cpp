@@ -31,6 +31,21 @@ const RunStateReset FileVarsReset(ResetFileVars);
 constexpr uint8_t FieldChars = 77;  // from column 4 after the prompt mark to column 80
 constexpr auto DosFileNotFound = static_cast<uint16_t>(DosError::FileNotFound);
 
+// The input is only ever read: the opens that test and take it ask DOS for reading only
+// (access mode 0). Every other file opens in the read and write mode (2) DOS opens in.
+class ReadOnlyOpens {
+public:
+    ReadOnlyOpens() { SetResetMode(0); }
+    ~ReadOnlyOpens() { SetResetMode(2); }
+    ReadOnlyOpens(const ReadOnlyOpens&) = delete;
+    ReadOnlyOpens& operator=(const ReadOnlyOpens&) = delete;
+};
+
+bool InputExists(std::string_view name) {
+    const ReadOnlyOpens readOnly;
+    return FileExists(name, false);
+}
+
 // Where the edit field of a prompt stands, remembered when the prompt is written so that
 // every later attempt edits at the same place.
 struct PromptPlace {
@@ -133,8 +148,7 @@ OutputDefault DefaultOutput(std::string_view inName) {
 // host name, a case twin, a link): whichever names the input is refused like the input's
 // own name, before the existence test could offer to replace the input.
 bool NamesTheInput(std::string_view out, const OutputDefault& byDefault, std::string_view inName) {
-    return out.find(byDefault.InputFileName.View()) != std::string_view::npos ||
-           DosNamesSameFile(out, inName);
+    return out.find(byDefault.InputFileName.View()) != std::string_view::npos || OutputIsInput(out, inName);
 }
 
 // The name's last part: what a directory entry is called.
@@ -178,7 +192,7 @@ bool AgreesToReplace(std::string_view out) {
     WriteFreshLn(" already exists. Press Y or y to replace it.");
     ShowLinkTarget(out);
     // Answered ahead on the command line: the question still shows what is replaced.
-    if (ReplaceAnsweredYes()) return true;
+    if (TheRunOptions().ReplaceWithoutAsking) return true;
     const uint8_t key = GetKey();
     // Only the letter itself agrees: an extended key whose scan code happens to be 89 or
     // 121 (Shift-F6, Alt-2) must not replace a file.
@@ -199,9 +213,9 @@ bool OutputNameTaken(std::string_view out, const OutputDefault& byDefault, std::
         WriteFreshLn(SameFileMessage);
         return false;
     }
-    if (FileExists(out, true)) return replaces = AgreesToReplace(out);
-    // Status 127: the test reported a DOS error other than a missing file.
-    return Status == 0;
+    const ReplaceVerdict verdict = CheckReplace(out, true);
+    replaces = verdict == ReplaceVerdict::Replace;
+    return replaces || verdict == ReplaceVerdict::NoFile;
 }
 
 // Creates the output at once and tests it, as the input's open is tested: left pending, a
@@ -247,13 +261,36 @@ bool FileExists(std::string_view name, bool quiet) {
     return false;
 }
 
+void OpenInputFile(std::string_view name) {
+    const ReadOnlyOpens readOnly;
+    AssignFile(InFile, name);
+    ResetFile(InFile);
+}
+
+bool OutputIsInput(std::string_view output, std::string_view input) { return DosNamesSameFile(output, input); }
+
+bool FilterOutputIsInput(std::string_view output, std::string_view input) {
+    const bool fromStream = input == StandardStream;
+    // Appended to the file it reads, the output would never end.
+    if (output == StandardStream) {
+        return fromStream ? DosStandardHandlesShareAFile() : DosStandardHandleNames(DosHandle::StandardOutput, input);
+    }
+    return fromStream ? DosStandardHandleNames(DosHandle::StandardInput, output) : OutputIsInput(output, input);
+}
+
+ReplaceVerdict CheckReplace(std::string_view output, bool ask) {
+    if (FileExists(output, true)) {
+        const bool replace = ask ? AgreesToReplace(output) : TheRunOptions().ReplaceWithoutAsking;
+        return replace ? ReplaceVerdict::Replace : ReplaceVerdict::Keep;
+    }
+    // Status 127: the test reported a DOS error other than a missing file.
+    return Status == 0 ? ReplaceVerdict::NoFile : ReplaceVerdict::Fault;
+}
+
 void SelectInput(FileNames& names) {
     LongStr name;
     PromptPlace place;
     EscPressed = false;
-    // The input is only ever read: opened for reading only, a file the user may not write
-    // is reformatted too. Every other file opens as before.
-    SetResetMode(0);
     if (ParamCount() >= 1) name = ParamStr(1);
 
     do {
@@ -270,13 +307,12 @@ void SelectInput(FileNames& names) {
             if (name.Empty() && !EscPressed) name = WithoutTrailingBlanks(PickFile().View());
         }
         if (!EscPressed) {
-            if (!name.Empty() && FileExists(name.View(), false)) {
+            if (!name.Empty() && InputExists(name.View())) {
                 EndFieldLine();
                 Write("Reading ");
                 WriteName(name.View());
                 WriteFreshLn();
-                AssignFile(InFile, name.View());
-                ResetFile(InFile);
+                OpenInputFile(name.View());
                 // The same name has just opened, but the file may have gone in between. Its
                 // failure is shown now and the name asked for again: left pending, it would
                 // be taken by the output's existence test as that file's answer, and a
@@ -295,7 +331,6 @@ void SelectInput(FileNames& names) {
             }
         }
     } while (name.Empty() && !EscPressed);
-    SetResetMode(2);
 }
 
 void SelectOutput(FileNames& names) {

@@ -2,6 +2,7 @@
 // Choosing the input and output files: command line, console prompts, the default .OUT
 // name, the same-file rule and the overwrite question.
 
+#include <cstdint>
 #include <string_view>
 
 #include "common/PString.h"
@@ -31,6 +32,32 @@ NameParts SplitName(std::string_view name);
 
 void ClearNames(FileNames& names);
 bool FileExists(std::string_view name, bool quiet);
+
+// The rules a filter run keeps as the selection does, each kept here alone.
+
+// The input is only ever read: InFile is opened on name for reading only, so that a file
+// the user may not write is taken too. The open's I/O result is left for the caller.
+void OpenInputFile(std::string_view name);
+
+// The same-file rule's test of identity: true when the output would write the very file
+// the input reads. One host file answers to several names (its 8.3 name or alias, its
+// whole host name, a case twin, a link), and each of them is the input.
+bool OutputIsInput(std::string_view output, std::string_view input);
+// A filter run's names, where StandardStream stands for a standard handle, which may be
+// the other name's file itself, or both handles one file.
+inline constexpr std::string_view StandardStream = "-";
+bool FilterOutputIsInput(std::string_view output, std::string_view input);
+
+// The replace check of an output name: what is there, and whether it may be replaced.
+enum class ReplaceVerdict : uint8_t {
+    NoFile = 0,   // no file of that name: it is created
+    Replace = 1,  // a file that may be replaced: Y was answered ahead, or to the question
+    Keep = 2,     // a file that stays: the name is refused
+    Fault = 3,    // the test reported a DOS error other than a missing file (Status 127)
+};
+// With ask, the overwrite question is put on the console (and still shown when Y was
+// answered ahead); without it, only an answer given ahead replaces a file.
+ReplaceVerdict CheckReplace(std::string_view output, bool ask);
 void SelectInput(FileNames& names);
 void SelectOutput(FileNames& names);
 void CloseFiles();

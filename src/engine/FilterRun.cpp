@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr std::string_view Stream = "-";
-
 // A failure is reported as the program reports every one, by an alert: in a filter run no
 // one sees the screen, and the alert's line on standard error is what tells.
 bool Opened() {
@@ -27,15 +25,11 @@ bool Opened() {
 }
 
 bool OpenInput(std::string_view name) {
-    if (name == Stream) {
+    if (name == StandardStream) {
         AssignStandardFile(InFile, DosHandle::StandardInput);
         return true;
     }
-    // Only ever read, as in every run.
-    SetResetMode(0);
-    AssignFile(InFile, name);
-    ResetFile(InFile);
-    SetResetMode(2);
+    OpenInputFile(name);
     return Opened();
 }
 
@@ -54,27 +48,24 @@ bool RefuseTheInput(std::string_view inName) {
 }
 
 bool OpenOutput(std::string_view name, std::string_view inName) {
-    const bool fromStream = inName == Stream;
-    if (name == Stream) {
-        // Appended to the file it reads, the output would never end.
-        const bool same = fromStream ? DosStandardHandlesShareAFile()
-                                     : DosStandardHandleNames(DosHandle::StandardOutput, inName);
-        if (same) return RefuseTheInput(inName);
+    if (name == StandardStream) {
+        if (FilterOutputIsInput(name, inName)) return RefuseTheInput(inName);
         AssignStandardFile(OutFile, DosHandle::StandardOutput);
         return true;
     }
     const LongStr out = ExpandPath(name);
-    const bool same = fromStream ? DosStandardHandleNames(DosHandle::StandardInput, out.View())
-                                 : DosNamesSameFile(inName, out.View());
-    if (same) return RefuseTheInput(inName);
-    if (FileExists(out.View(), true)) {
-        if (!ReplaceAnsweredYes()) {
-            LongStr message = out;
-            message.Append(": already exists; -y replaces it");
-            return Refuse(message.View());
-        }
-    } else if (Status != 0) {
-        return false;  // the test reported a DOS error other than a missing file
+    if (FilterOutputIsInput(out.View(), inName)) return RefuseTheInput(inName);
+    switch (CheckReplace(out.View(), false)) {
+    case ReplaceVerdict::Keep: {
+        LongStr message = out;
+        message.Append(": already exists; -y replaces it");
+        return Refuse(message.View());
+    }
+    case ReplaceVerdict::Fault:
+        return false;
+    case ReplaceVerdict::NoFile:
+    case ReplaceVerdict::Replace:
+        break;
     }
     AssignFile(OutFile, out.View());
     RewriteFile(OutFile);
@@ -87,23 +78,23 @@ bool OpenOutput(std::string_view name, std::string_view inName) {
 int RunFilter() {
     // A run in this process before this one left its state behind.
     ResetRunState();
-    const ReflowModes modes = GivenReflowModes();
+    const RunOptions& options = TheRunOptions();
     FilterObjects& objects = RunFilters();
-    BlockFilter& filter = modes.Join ? static_cast<BlockFilter&>(objects.Refill) : objects.Reflow;
+    BlockFilter& filter = options.Join ? static_cast<BlockFilter&>(objects.Refill) : objects.Reflow;
     if (!filter.TakeBuffers()) {
         ErrorBox("Not enough memory to run.");
         return 1;
     }
     const std::string_view inName = ParamStr(1);
-    const std::string_view outName = ParamCount() >= 2 ? ParamStr(2) : Stream;
+    const std::string_view outName = ParamCount() >= 2 ? ParamStr(2) : StandardStream;
     const bool ready = OpenInput(inName) && OpenOutput(outName, inName);
     if (ready) {
         // No one is asked: the figures are the mode's or the command line's.
-        const LineFigures figures = RunFigures(modes.Join, false);
-        if (modes.Join) {
-            objects.Refill.SetupRefill(figures.LineLength, figures.IndentSize, modes.Utf8, modes.Fill);
+        const LineFigures figures = RunFigures(options.Join, false);
+        if (options.Join) {
+            objects.Refill.SetupRefill(figures.LineLength, figures.IndentSize, options);
         } else {
-            objects.Reflow.SetupReflow(figures.LineLength, figures.IndentSize, modes.Utf8);
+            objects.Reflow.SetupReflow(figures.LineLength, figures.IndentSize, options.Utf8);
         }
         filter.Run();
     }

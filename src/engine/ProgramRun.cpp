@@ -33,7 +33,7 @@ uint8_t StartAttribute() {
 
 // The run's filter with its buffers, names and figures.
 BlockFilter& PreparedFilter() {
-    if (GivenReflowModes().Join) {
+    if (TheRunOptions().Join) {
         RunFilters().Refill.Init();
         return RunFilters().Refill;
     }

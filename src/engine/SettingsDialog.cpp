@@ -70,13 +70,15 @@ void LineSettingsDialog(int16_t& lineLength, uint16_t& indentSize, std::string_v
         preview.Show(lineLength, indentSize);
         TypedFigure typed{preview, lineLength, indentSize, true};
         const FigureWatch watch{TypedFigure::Seen, &typed};
-        lineLength = static_cast<int16_t>(input.AskNumber("Please enter desired line length: ", "75", MaxWrapLength, MinWrapLength, watch));
+        lineLength = static_cast<int16_t>(
+            input.AskNumber("Please enter desired line length: ", "75", MaxWrapLength, MinWrapLength, watch));
         input.NewLine(1);
         if (!EscPressed) {
             preview.Show(lineLength, indentSize);
             typed.LineLength = lineLength;
             typed.TypingLength = false;
-            indentSize = input.AskNumber("Please enter size of indent (1-10): ", indentOffered, MaxIndentSize, 0, watch);
+            indentSize =
+                input.AskNumber("Please enter size of indent (1-10): ", indentOffered, MaxIndentSize, 0, watch);
             input.NewLine(2);
         }
         input.CloseText();
@@ -89,7 +91,10 @@ void LineSettingsDialog(int16_t& lineLength, uint16_t& indentSize, std::string_v
 LineFigures RunFigures(bool join, bool dialog) {
     LineFigures figures;
     if (join) figures.IndentSize = 0;
-    if (!GivenLineSettings(figures.LineLength, figures.IndentSize) && dialog) {
+    const RunOptions& given = TheRunOptions();
+    if (given.LineLength) figures.LineLength = *given.LineLength;
+    if (given.IndentSize) figures.IndentSize = *given.IndentSize;
+    if (!given.LineLength && !given.IndentSize && dialog) {
         LineSettingsDialog(figures.LineLength, figures.IndentSize, join ? "0" : "5");
     }
     return figures;

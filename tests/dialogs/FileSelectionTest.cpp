@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -428,6 +429,106 @@ TEST_F(SelectionTest, FileExistsReportsAsAsked) {
         EXPECT_EQ(FileExists(c.Name, c.Quiet), c.Exists);
         EXPECT_EQ(Status, c.Status) << (c.Quiet ? " quiet" : "");
         EXPECT_EQ(IoResult(), 0);
+    }
+}
+
+// The rules the filter run keeps as the selection does, each from its one home.
+
+// The input opens for reading only, so a file the user may only read is taken as any other;
+// every file after it opens in the mode DOS opens in. A failure is left for the caller.
+TEST_F(SelectionTest, TheInputOpensForReadingOnly) {
+    Root.Write("locked.txt", "l");
+    fs::permissions(Root.Host("locked.txt"), fs::perms::owner_read);
+    const struct {
+        const char* Name;
+        uint16_t Code;
+    } cases[] = {
+        {"docs\\notes.txt", 0},
+        {"locked.txt", 0},  // the existence test in the read and write mode refuses it
+        {"missing.txt", static_cast<uint16_t>(DosError::FileNotFound)},
+        {"docs", static_cast<uint16_t>(DosError::AccessDenied)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Start("");
+        OpenInputFile(c.Name);
+        EXPECT_EQ(IoResult(), c.Code);
+        EXPECT_EQ(InFile.Open, c.Code == 0);
+        EXPECT_EQ(TheMachine().ResetAccessMode, 2);
+        EXPECT_EQ(RowsShowing("(Press any key)"), 0) << "the caller reports it";
+        CloseFile(InFile);
+        IoResult();
+    }
+}
+
+// Whichever name reaches the input's host file is the input; in a filter run's names "-" is
+// the standard handle, which may be the other name's file.
+TEST_F(SelectionTest, TheOutputIsTheInputByAnyNameOfItsFile) {
+    Root.Write("DOCS/OTHER.TXT", "another");
+    fs::create_hard_link(Root.Host("DOCS/NOTES.TXT"), Root.Host("hard.txt"));
+    Start("");
+    const struct {
+        const char* Output;
+        const char* Input;
+        bool Same;
+    } cases[] = {
+        {"C:\\DOCS\\NOTES.TXT", "docs/notes.txt", true},
+        {"hard.txt", "docs\\notes.txt", true},
+        {"docs\\other.txt", "docs\\notes.txt", false},
+        {"docs\\new.txt", "docs\\notes.txt", false},  // no file yet is no file of the input's
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Output) + " <- " + c.Input);
+        EXPECT_EQ(OutputIsInput(c.Output, c.Input), c.Same);
+        EXPECT_EQ(FilterOutputIsInput(c.Output, c.Input), c.Same);
+    }
+
+    // The standard input on the input's file: the output named by that file is refused.
+    const int savedInput = ::dup(STDIN_FILENO);
+    const int input = ::open(Root.Host("DOCS/NOTES.TXT").c_str(), O_RDONLY);
+    ASSERT_GE(input, 0);
+    ASSERT_EQ(::dup2(input, STDIN_FILENO), STDIN_FILENO);
+    const bool fromInputFile = FilterOutputIsInput("hard.txt", StandardStream);
+    const bool fromOtherFile = FilterOutputIsInput("docs\\other.txt", StandardStream);
+    const bool toOutputStream = FilterOutputIsInput(StandardStream, "docs\\notes.txt");
+    ::dup2(savedInput, STDIN_FILENO);
+    ::close(savedInput);
+    ::close(input);
+    EXPECT_TRUE(fromInputFile);
+    EXPECT_FALSE(fromOtherFile);
+    EXPECT_FALSE(toOutputStream) << "the standard output is not the input";
+}
+
+// What is there, and whether it may go: Y answered ahead replaces without a key, and the
+// question, when it is put, shows what is replaced in either case.
+TEST_F(SelectionTest, TheReplaceCheckTellsWhatIsThereAndWhetherItGoes) {
+    const struct {
+        const char* Name;
+        bool AnsweredAhead;
+        bool Ask;
+        const char* Keys;
+        ReplaceVerdict Verdict;
+        uint8_t Status;
+    } cases[] = {
+        {"docs\\new.txt", false, false, "", ReplaceVerdict::NoFile, 0},
+        {"docs\\new.txt", true, true, "", ReplaceVerdict::NoFile, 0},
+        {"docs\\notes.txt", false, false, "y", ReplaceVerdict::Keep, 0},  // no key is read
+        {"docs\\notes.txt", true, false, "", ReplaceVerdict::Replace, 0},
+        {"docs\\notes.txt", false, true, "y", ReplaceVerdict::Replace, 0},
+        {"docs\\notes.txt", false, true, "n", ReplaceVerdict::Keep, 0},
+        {"docs\\notes.txt", true, true, "", ReplaceVerdict::Replace, 0},
+        {"docs", true, true, " ", ReplaceVerdict::Fault, StatusFileError},
+        {"nodir\\x.txt", true, false, " ", ReplaceVerdict::Fault, StatusFileError},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.Name << (c.AnsweredAhead ? " -y" : "") << (c.Ask ? " asked" : ""));
+        FreshMachine({.Keys = c.Keys, .HostRoot = Root.Path(), .Options = {.ReplaceWithoutAsking = c.AnsweredAhead}});
+        SetupDisplay();
+        EXPECT_EQ(CheckReplace(c.Name, c.Ask), c.Verdict);
+        EXPECT_EQ(Status, c.Status);
+        const bool exists = c.Verdict == ReplaceVerdict::Replace || c.Verdict == ReplaceVerdict::Keep;
+        EXPECT_EQ(RowsShowing(AlreadyExists), exists && c.Ask ? 1 : 0);
+        EXPECT_EQ(Root.Read("DOCS/NOTES.TXT"), "the input\r\n") << "the check itself changes nothing";
     }
 }
 

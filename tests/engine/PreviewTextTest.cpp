@@ -37,7 +37,7 @@ struct Mode {
 std::string RunOutput(const std::string& text, const Mode& mode, int16_t lineLength, uint16_t indent) {
     if (mode.Join) {
         auto filter = std::make_unique<Refiller>();
-        filter->SetupRefill(lineLength, indent, mode.Utf8, mode.Fill);
+        filter->SetupRefill(lineLength, indent, RunOptions{.Utf8 = mode.Utf8, .Fill = mode.Fill});
         filter->TextFormIsLfOnly = mode.LfOnly ? LfOnlyForm : DosForm;
         return RunInBlocks(*filter, text, MaxBufSizeBytes);
     }
@@ -63,9 +63,10 @@ std::vector<std::string> FirstLines(const std::string& output, bool utf8) {
 
 std::vector<std::string> Preview(const std::string& text, const Mode& mode, int16_t lineLength, uint16_t indent) {
     const std::string block = text.substr(0, MaxBufSizeBytes);
-    const PreviewInput input{reinterpret_cast<const uint8_t*>(block.data()), static_cast<uint16_t>(block.size()),
-                             text.size() < MaxBufSizeBytes, mode.LfOnly, mode.Join, mode.Utf8, mode.Fill};
-    return Shown(ReflowForPreview(input, lineLength, indent));
+    const FirstBlock read{.Bytes = static_cast<uint16_t>(block.size()), .LfOnly = mode.LfOnly,
+                          .WholeInput = text.size() < MaxBufSizeBytes};
+    const RunOptions options{.Join = mode.Join, .Utf8 = mode.Utf8, .Fill = mode.Fill};
+    return Shown(ReflowForPreview(reinterpret_cast<const uint8_t*>(block.data()), read, options, lineLength, indent));
 }
 
 std::string Words(std::size_t count, std::string_view lineEnd = "\r\n") {

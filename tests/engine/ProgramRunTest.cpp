@@ -129,7 +129,7 @@ TEST_F(ProgramRunTest, GivenFiguresTakeTheDialogsPlace) {
         std::filesystem::remove(Dir.Host("notes.out"));
         // Only the final pause's Enter: a settings window would have taken it.
         FreshMachine({.Keys = "\r", .Params = {"notes.txt"}, .HostRoot = Dir.Path(),
-                      .Settings = {.LineLength = c.Length, .IndentSize = c.Indent}});
+                      .Options = {.LineLength = c.Length, .IndentSize = c.Indent}});
         EXPECT_EQ(RunProgram(), 0);
         EXPECT_EQ(Difference(Dir.Read("notes.out").value_or(""), ReflowModel(input, c.WantLength, c.WantIndent)), "");
     }
@@ -153,10 +153,10 @@ TEST_F(ProgramRunTest, UnixTextReflowsAsItsDosFormWithLfLineEnds) {
     Dir.Write("dos.txt", dosText);
 
     FreshMachine({.Keys = "\r", .Params = {"dos.txt", "dos.out"}, .HostRoot = Dir.Path(),
-                  .Settings = {.LineLength = 60}});
+                  .Options = {.LineLength = 60}});
     ASSERT_EQ(RunProgram(), 0);
     FreshMachine({.Keys = "\r", .Params = {"unix.txt", "unix.out"}, .HostRoot = Dir.Path(),
-                  .Settings = {.Form = TextForm::Unix, .LineLength = 60}});
+                  .Options = {.Form = TextForm::Unix, .LineLength = 60}});
     ASSERT_EQ(RunProgram(), 0);
 
     const std::string dosOut = Dir.Read("dos.out").value_or("");
@@ -219,17 +219,17 @@ TEST_F(ProgramRunTest, ASecondRunInTheProcessStartsFromScratch) {
          "typed.out", false},
         {"the preview of a join run, shown while the figures were kept", RunProgram,
          {.Keys = "y\r\r\r", .Params = {"notes.txt", "preview.out"}, .HostRoot = root,
-          .Settings = {.Join = true, .Preview = true}},
+          .Options = {.Join = true, .Preview = true}},
          "preview.out", false},
         {"no memory for the buffers", RunProgram, {.Keys = "\r", .HeapSizeBytes = 400, .HostRoot = root}, nullptr,
          false},
         {"a join run of LF-only text with its own figures", RunProgram,
          {.Keys = "\r", .Params = {"unix.txt", "unix.out"}, .HostRoot = root,
-          .Settings = {.Form = TextForm::Unix, .LineLength = 20, .IndentSize = 0, .Join = true}},
+          .Options = {.Form = TextForm::Unix, .LineLength = 20, .IndentSize = 0, .Join = true}},
          "unix.out", false},
         {"a filter run of LF-only text found in the input", RunFilter,
          {.Params = {"unix.txt", "filter.out"}, .HostRoot = root,
-          .Settings = {.Form = TextForm::Found, .LineLength = 30, .FilterRun = true}},
+          .Options = {.Form = TextForm::Found, .LineLength = 30}, .Settings = {.FilterRun = true}},
          "filter.out", false},
     };
     const auto temporaries = [&] {

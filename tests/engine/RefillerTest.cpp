@@ -39,7 +39,7 @@ struct RefillRun {
 
 std::string Refill(std::string_view input, const RefillRun& run, BlockRunStats* stats = nullptr) {
     auto filter = std::make_unique<Refiller>();
-    filter->SetupRefill(run.Width, run.Indent, run.Utf8, run.Fill);
+    filter->SetupRefill(run.Width, run.Indent, RunOptions{.Utf8 = run.Utf8, .Fill = run.Fill});
     filter->TextFormIsLfOnly = run.LfOnly ? LfOnlyForm : DosForm;
     return RunInBlocks(*filter, input, run.BufSize, stats);
 }
@@ -555,9 +555,9 @@ TEST(RefillerTest, SetupRefillStartsAFreshRunWhateverTheLastOneLeft) {
     // One object serves a second run, as the program's static one does in a test process.
     auto filter = std::make_unique<Refiller>();
     filter->TextFormIsLfOnly = DosForm;
-    filter->SetupRefill(20, 3, true, JoinFill::Greedy);
+    filter->SetupRefill(20, 3, RunOptions{.Utf8 = true, .Fill = JoinFill::Greedy});
     RunInBlocks(*filter, "a\r\n\r\n> quoted text that is held\r\n> \xe6\xbc", MinBufSizeBytes);
-    filter->SetupRefill(20, 0, false, JoinFill::Greedy);
+    filter->SetupRefill(20, 0, RunOptions{.Fill = JoinFill::Greedy});
     EXPECT_EQ(RunInBlocks(*filter, "x y\r\nz\r\n", MinBufSizeBytes), "x y z\r\n");
 }
 

@@ -131,7 +131,7 @@ TEST(Utf8Reflow, BothFiltersCountTheBytesThatAreNotUtf8) {
         reflow.SetupReflow(wrap, 3, true);
         RunInBlocks(reflow, input, bufSize);
         auto refill = std::make_unique<Refiller>();
-        refill->SetupRefill(wrap, 0, true, JoinFill::Greedy);
+        refill->SetupRefill(wrap, 0, RunOptions{.Utf8 = true, .Fill = JoinFill::Greedy});
         refill->TextFormIsLfOnly = [] { return true; };
         RunInBlocks(*refill, input, bufSize);
         const uint64_t expected = NotUtf8InWholeText(input);

@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     // The program's object is static; one from the heap serves the same.
     static const auto filter = std::make_unique<Refiller>();
-    filter->SetupRefill(lineLength, indent, utf8, fill);
+    filter->SetupRefill(lineLength, indent, RunOptions{.Utf8 = utf8, .Fill = fill});
     filter->TextFormIsLfOnly = lfOnly ? LfOnlyForm : DosForm;
     BlockRunStats stats;
     const std::string out = RunInBlocks(*filter, input, bufSize, &stats);

@@ -25,7 +25,8 @@ struct TestMachineOptions {
     std::string HostCurrentDir;       // empty: the root of HostRoot
     std::unique_ptr<ByteSource> Input;  // when set, the key source in place of Keys
     MachineRecord* Record = nullptr;    // when set, every screen, bell and delay is kept there
-    RunSettings Settings;             // what the host's options would have set
+    RunOptions Options;               // the run's options, as the host would have read them
+    RunSettings Settings;             // what the host would have told the machine besides
 };
 
 // The machine's config as the host would build it for these options.
@@ -36,6 +37,7 @@ inline MachineConfig TestMachineConfig(TestMachineOptions options) {
     config.Params = std::move(options.Params);
     config.HostRoot = std::move(options.HostRoot);
     config.HostCurrentDir = std::move(options.HostCurrentDir);
+    config.Options = options.Options;
     config.Settings = std::move(options.Settings);
     config.Input = options.Input ? std::move(options.Input)
                                  : std::make_unique<MemoryByteSource>(std::move(options.Keys));

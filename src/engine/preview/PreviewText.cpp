@@ -22,15 +22,15 @@ std::array<uint8_t, MaxBufSizeBytes> OutBlock;
 bool LfOnlyText() { return true; }
 bool DosText() { return false; }
 
-BlockFilter& PreparedFilter(const PreviewInput& input, int16_t lineLength, uint16_t indentSize) {
-    if (input.Join) {
+BlockFilter& PreparedFilter(const RunOptions& options, bool lfOnly, int16_t lineLength, uint16_t indentSize) {
+    if (options.Join) {
         Refiller& refill = PreviewFilters().Refill;
-        refill.SetupRefill(lineLength, indentSize, input.Utf8, input.Fill);
-        refill.TextFormIsLfOnly = input.LfOnly ? LfOnlyText : DosText;
+        refill.SetupRefill(lineLength, indentSize, options);
+        refill.TextFormIsLfOnly = lfOnly ? LfOnlyText : DosText;
         return refill;
     }
     Reformatter& reflow = PreviewFilters().Reflow;
-    reflow.SetupReflow(lineLength, indentSize, input.Utf8);
+    reflow.SetupReflow(lineLength, indentSize, options.Utf8);
     return reflow;
 }
 
@@ -77,16 +77,17 @@ private:
 // shows the fill of what the block holds of it. What each step writes goes to the lines.
 class FirstBlockStream final : public BlockStream {
 public:
-    FirstBlockStream(const PreviewInput& input, LineGather& lines) : Input(input), Lines(lines) {}
+    FirstBlockStream(const uint8_t* first, const FirstBlock& read, const RunOptions& options, LineGather& lines)
+        : First(first), FirstRead(read), Options(options), Lines(lines) {}
 
     bool Read(uint8_t* block, uint16_t count, uint16_t& bytesRead) override {
         if (Given) {
             bytesRead = 0;
-            return Input.WholeInput || (Input.Join && Input.Fill != JoinFill::Greedy);
+            return FirstRead.WholeInput || (Options.Join && Options.Fill != JoinFill::Greedy);
         }
         Given = true;
-        bytesRead = std::min(Input.Bytes, count);
-        std::memcpy(block, Input.Block, bytesRead);
+        bytesRead = std::min(FirstRead.Bytes, count);
+        std::memcpy(block, First, bytesRead);
         return true;
     }
     bool Write(const uint8_t* bytes, uint16_t count) override {
@@ -95,24 +96,27 @@ public:
     }
 
 private:
-    const PreviewInput& Input;
+    const uint8_t* First;
+    const FirstBlock& FirstRead;
+    const RunOptions& Options;
     LineGather& Lines;
     bool Given = false;
 };
 
-void RunOverBlock(BlockFilter& filter, const PreviewInput& input, LineGather& lines) {
+void RunOverBlock(BlockFilter& filter, FirstBlockStream& stream) {
     filter.InBuf = WorkBlock.data();
     filter.OutBuf = OutBlock.data();
     filter.BufSize = MaxBufSizeBytes;
-    FirstBlockStream stream(input, lines);
     filter.Stream(stream);
 }
 
 }  // namespace
 
-PreviewLines ReflowForPreview(const PreviewInput& input, int16_t lineLength, uint16_t indentSize) {
-    LineGather lines(input.Utf8);
-    RunOverBlock(PreparedFilter(input, lineLength, indentSize), input, lines);
+PreviewLines ReflowForPreview(const uint8_t* block, const FirstBlock& read, const RunOptions& options,
+                              int16_t lineLength, uint16_t indentSize) {
+    LineGather lines(options.Utf8);
+    FirstBlockStream stream(block, read, options, lines);
+    RunOverBlock(PreparedFilter(options, read.LfOnly, lineLength, indentSize), stream);
     return lines.Finish();
 }
 

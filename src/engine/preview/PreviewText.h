@@ -7,8 +7,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "common/JoinFill.h"
 #include "engine/BlockFilter.h"
+#include "platform/services/FirstBlock.h"
+#include "platform/services/RunTypes.h"
 
 inline constexpr uint8_t PreviewLineCount = 7;
 // The inside of a frame over the whole width: a line of up to 78 columns shows whole.
@@ -26,20 +27,11 @@ struct PreviewLines {
     uint8_t Count = 0;
 };
 
-// The input's first block as the run's first read gives it, with the run's modes.
-struct PreviewInput {
-    const uint8_t* Block = nullptr;
-    uint16_t Bytes = 0;
-    // The block holds all of the input: what the filter holds at its end is written too.
-    bool WholeInput = true;
-    bool LfOnly = false;
-    bool Join = false;
-    bool Utf8 = false;
-    JoinFill Fill = JoinFill::Even;
-};
-
-// The first lines the run writes with these figures, as far as the block tells them.
-PreviewLines ReflowForPreview(const PreviewInput& input, int16_t lineLength, uint16_t indentSize);
+// The first lines the run writes with these figures and the run's options, as far as its
+// first block tells them: block holds read.Bytes bytes as the run's first read gives them,
+// and when read.WholeInput, what the filter holds at its end is written too.
+PreviewLines ReflowForPreview(const uint8_t* block, const FirstBlock& read, const RunOptions& options,
+                              int16_t lineLength, uint16_t indentSize);
 
 // One written line, without its line end, in the cells that show it: in UTF-8 text each
 // character as its code page 437 glyph, one cell for each display column it takes; a

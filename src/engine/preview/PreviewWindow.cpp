@@ -22,10 +22,10 @@ constexpr std::string_view EmptyText = "(empty)";
 // The input's first block as the run's first read gives it: read once, when the window
 // first opens, and reflowed again for each figure.
 std::array<uint8_t, MaxBufSizeBytes> FirstBytes;
-PreviewInput Input;
+FirstBlock Read;
 
 // No block read: a run's window reads its own before it shows any.
-void ResetPreviewInput() { Input = PreviewInput{}; }
+void ResetPreviewInput() { Read = FirstBlock{}; }
 const RunStateReset PreviewInputReset(ResetPreviewInput);
 
 void PutText(std::string_view text, uint8_t column, uint8_t row, uint8_t attr) {
@@ -37,10 +37,8 @@ void PutText(std::string_view text, uint8_t column, uint8_t row, uint8_t attr) {
 }  // namespace
 
 void PreviewWindow::Open(int16_t lineLength, uint16_t indentSize) {
-    if (!PreviewWanted() || Shown) return;
-    const FirstBlock read = ReadFirstBlock(InFile.Name.View(), FirstBytes.data(), MaxBufSizeBytes);
-    const ReflowModes modes = GivenReflowModes();
-    Input = {FirstBytes.data(), read.Bytes, read.WholeInput, read.LfOnly, modes.Join, modes.Utf8, modes.Fill};
+    if (!TheRunOptions().Preview || Shown) return;
+    Read = ReadFirstBlock(InFile.Name.View(), FirstBytes.data(), MaxBufSizeBytes);
     Attr = CurrentAttr;
     SaveRect(Saved.data(), Left, Top, Width, Height);
     Shown = true;
@@ -52,7 +50,7 @@ void PreviewWindow::Show(int16_t lineLength, uint16_t indentSize) {
     if (lineLength != LineLength || indentSize != IndentSize) {
         LineLength = lineLength;
         IndentSize = indentSize;
-        Lines = ReflowForPreview(Input, lineLength, indentSize);
+        Lines = ReflowForPreview(FirstBytes.data(), Read, TheRunOptions(), lineLength, indentSize);
     }
     Draw();
 }
@@ -81,7 +79,7 @@ void PreviewWindow::Draw() const {
     DrawTitle();
     // Nothing written from a block that is not all of the input tells nothing yet: the
     // first line may end past it.
-    if (Lines.Count == 0 && Input.WholeInput) PutText(EmptyText, Left + 1, Top + 1, Attr);
+    if (Lines.Count == 0 && Read.WholeInput) PutText(EmptyText, Left + 1, Top + 1, Attr);
     for (uint8_t i = 0; i < Lines.Count; ++i) {
         const PreviewLine& line = Lines.Lines[i];
         for (uint8_t at = 0; at < line.Count; ++at) {

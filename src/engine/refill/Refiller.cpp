@@ -13,14 +13,14 @@ void Refiller::Init() {
     BlockFilter::Init();
     // No dialog when the user has quit, nor without buffers: there is nothing to run.
     const LineFigures figures = RunFigures(true, HasBuffers() && !EscPressed);
-    const ReflowModes modes = GivenReflowModes();
-    SetupRefill(figures.LineLength, figures.IndentSize, modes.Utf8, modes.Fill);
+    SetupRefill(figures.LineLength, figures.IndentSize, TheRunOptions());
 }
 
-void Refiller::SetupRefill(int16_t lineLength, uint16_t indentSize, bool utf8, JoinFill fill) {
+void Refiller::SetupRefill(int16_t lineLength, uint16_t indentSize, const RunOptions& options) {
     IndentSize = std::min(indentSize, MaxIndentSize);
-    Utf8Text = utf8;
-    Fill.Setup(std::clamp<int16_t>(lineLength, static_cast<int16_t>(IndentSize + 1), MaxWrapLength), utf8, fill);
+    Utf8Text = options.Utf8;
+    Fill.Setup(std::clamp<int16_t>(lineLength, static_cast<int16_t>(IndentSize + 1), MaxWrapLength), options.Utf8,
+               options.Fill);
     Reading = Phase::Head;
     ResetHead();
     HeadTextPos = LineBlanks = 0;

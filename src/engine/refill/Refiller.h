@@ -12,6 +12,7 @@
 #include "engine/BlockFilter.h"
 #include "engine/refill/LineFills.h"
 #include "platform/services/FileLayer.h"
+#include "platform/services/RunTypes.h"
 
 class Refiller : public BlockFilter {
 public:
@@ -25,9 +26,9 @@ public:
     static constexpr uint8_t Quote = '>';
 
     void Init();
-    // The refill set up for a line length, an indent and the UTF-8 mode, as the end of
-    // Init does, with the fill asked for; every other field starts afresh.
-    void SetupRefill(int16_t lineLength, uint16_t indentSize, bool utf8, JoinFill fill);
+    // The refill set up for a line length and an indent, as the end of Init does, with the
+    // run's reading (UTF-8 or bytes) and its fill; every other field starts afresh.
+    void SetupRefill(int16_t lineLength, uint16_t indentSize, const RunOptions& options);
     void ProcessBlock() override;
     bool FlushPending() override;
 

@@ -15,7 +15,7 @@ void Reformatter::Init() {
     // No dialog when the user has quit, nor without buffers: there is nothing to run.
     const LineFigures figures = RunFigures(false, HasBuffers() && !EscPressed);
     LineLength = figures.LineLength;
-    SetupReflow(LineLength, figures.IndentSize, GivenReflowModes().Utf8);
+    SetupReflow(LineLength, figures.IndentSize, TheRunOptions().Utf8);
 }
 
 void Reformatter::SetupReflow(int16_t lineLength, uint16_t indentSize, bool utf8) {

@@ -83,7 +83,7 @@ void ReportEndOfRun() {
     if (machine.KeysRanOutEarly()) {
         lines += KeysRanOutLine(QuestionOnScreen(*machine.StoppedScreen, machine.StoppedCursor)) + "\n";
     }
-    const std::string dropped = machine.Settings.Utf8
+    const std::string dropped = machine.Options.Utf8
                                     ? NotUtf8Line(machine.DroppedFrom, machine.NotUtf8Dropped)
                                     : DroppedLettersLine(machine.DroppedLetters.Letters());
     if (!dropped.empty()) lines += dropped + "\n";

@@ -1,6 +1,7 @@
 #include "platform/host/Host.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -25,9 +26,23 @@
 
 namespace {
 
-// The host's own state below is the process's, not a run's: HostMain runs once a process.
-bool ScreenDumpDone = false;
-int ScreenDumpError = 0;  // errno of the write, flush or close that failed; 0: none did
+// The host's own state, the process's rather than a run's: HostMain runs once a process.
+struct HostRun {
+    // The final screen of a scripted run is written once; the errno of the write, flush or
+    // close that failed, 0 when none did.
+    bool ScreenDumpDone = false;
+    int ScreenDumpError = 0;
+    // The final screen's way out when standard output was handed to the terminal for the
+    // run; -1: it was not.
+    int RedirectedOut = -1;
+    // Descriptors 0, 1 and 2 that whoever started the program had closed, each opened on
+    // /dev/null since.
+    std::array<bool, 3> ClosedAtStart{};
+    // What shows the screen of a run at the terminal, drawn again after a stop.
+    TerminalRenderer* Shown = nullptr;
+};
+
+HostRun Host;
 
 // A file system that writes back late (NFS) reports a failed write at the close. The
 // close of a copy asks it the same, and standard output stays open for what may follow.
@@ -40,8 +55,8 @@ bool StandardOutputCloses() {
 // script (or a test) can read the outcome. Once only: at the end of the program, or at
 // exit() when the program ends from deep inside (DumpAtExit).
 void DumpFinalScreen() {
-    if (ScreenDumpDone) return;
-    ScreenDumpDone = true;
+    if (Host.ScreenDumpDone) return;
+    Host.ScreenDumpDone = true;
     // No machine: the terminal could not be used before one was built, or the machine has
     // gone at exit. The display showed nothing, and a blank screen says so.
     const std::string text =
@@ -50,7 +65,7 @@ void DumpFinalScreen() {
     errno = 0;
     const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
                          std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
-    if (!written || !StandardOutputCloses()) ScreenDumpError = errno != 0 ? errno : EIO;
+    if (!written || !StandardOutputCloses()) Host.ScreenDumpError = errno != 0 ? errno : EIO;
 }
 
 // A final screen that standard output did not take leaves the script without the outcome,
@@ -59,31 +74,28 @@ void DumpFinalScreen() {
 // writing to such a pipe does; where SIGPIPE was ignored, the write failed with EPIPE.
 int AfterFinalScreen(int code) {
     ServicePendingSignal();
-    if (ScreenDumpError == 0) return code;
+    if (Host.ScreenDumpError == 0) return code;
     std::fprintf(stderr, "kelvo: the final screen could not be written to standard output: %s\n",
-                 std::strerror(ScreenDumpError));
+                 std::strerror(Host.ScreenDumpError));
     return code == 0 ? 1 : code;
 }
 
-// The final screen's way out when standard output was handed to the terminal for the run.
-int RedirectedOut = -1;
-
 void DumpToRedirectedOut() {
-    if (RedirectedOut < 0) return;
+    if (Host.RedirectedOut < 0) return;
     std::fflush(stdout);
-    dup2(RedirectedOut, STDOUT_FILENO);
-    close(RedirectedOut);
-    RedirectedOut = -1;
+    dup2(Host.RedirectedOut, STDOUT_FILENO);
+    close(Host.RedirectedOut);
+    Host.RedirectedOut = -1;
     DumpFinalScreen();
 }
 
 // The program ended from deep inside, by exit(): the status is chosen already, and a final
 // screen standard output did not take still makes it a failure.
 void DumpAtExit() {
-    if (ScreenDumpDone) return;
+    if (Host.ScreenDumpDone) return;
     DumpToRedirectedOut();
     DumpFinalScreen();
-    if (ScreenDumpError != 0) _exit(AfterFinalScreen(1));
+    if (Host.ScreenDumpError != 0) _exit(AfterFinalScreen(1));
 }
 
 // With nobody at the screen, an alert's message is also a line on standard error, so that
@@ -101,17 +113,11 @@ void AlertToStandardError(std::string_view message) {
 // words that say why, where the disk's alert would blame a full disk.
 void EndForGoneReader() { EndRunNow(1, "kelvo: -: the reader of standard output went away"); }
 
-MachineConfig BaseConfig(const HostOptions& options) {
+// The machine of the run: its options are the value read from the command line, whole.
+MachineConfig BaseConfig(const OptionsReading& reading) {
     MachineConfig config;
-    config.Params = options.Params;
-    config.Settings.Form = options.Form;
-    if (options.LineLength) config.Settings.LineLength = static_cast<int16_t>(*options.LineLength);
-    if (options.IndentSize) config.Settings.IndentSize = static_cast<uint16_t>(*options.IndentSize);
-    config.Settings.ReplaceWithoutAsking = options.Yes;
-    config.Settings.Join = options.Join;
-    config.Settings.Fill = options.Fill;
-    config.Settings.Utf8 = options.Utf8;
-    config.Settings.Preview = options.Preview;
+    config.Params = reading.Params;
+    config.Options = reading.Options;
     config.HostRoot = "/";
     // A signal that asks the program to end is served wherever DOS would look for a break.
     config.Break = BreakCheck(ServicePendingSignal, EndForGoneReader);
@@ -126,12 +132,10 @@ MachineConfig BaseConfig(const HostOptions& options) {
 // Descriptors 0, 1 and 2 closed by whoever started the program are opened on /dev/null,
 // so that no file of the run can take their place: the input opened as descriptor 1 would
 // receive the final screen. A closed standard input so reads as ended.
-bool ClosedAtStart[3] = {};
-
 bool OccupyStandardDescriptors() {
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
         if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
-        ClosedAtStart[fd] = true;
+        Host.ClosedAtStart[static_cast<std::size_t>(fd)] = true;
         const int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
         if (opened != fd) return false;
     }
@@ -144,9 +148,9 @@ bool OccupyStandardDescriptors() {
 bool StreamClosed(const std::vector<std::string>& params) {
     const bool fromInput = !params.empty() && params[0] == "-";
     const bool toOutput = params.size() >= 2 ? params[1] == "-" : fromInput;
-    const char* closed = fromInput && ClosedAtStart[STDIN_FILENO]  ? "standard input"
-                         : toOutput && ClosedAtStart[STDOUT_FILENO] ? "standard output"
-                                                                    : nullptr;
+    const char* closed = fromInput && Host.ClosedAtStart[STDIN_FILENO]  ? "standard input"
+                         : toOutput && Host.ClosedAtStart[STDOUT_FILENO] ? "standard output"
+                                                                         : nullptr;
     if (closed == nullptr) return false;
     std::fprintf(stderr, "kelvo: -: %s is closed\n", closed);
     return true;
@@ -169,7 +173,7 @@ int RunScripted(MachineConfig config, int (*program)()) {
     config.Input = std::make_unique<FdByteSource>(STDIN_FILENO);
     config.Settings.AlertEcho = AlertToStandardError;
     // No one sees the screen of a script's run until its end, when the preview has gone.
-    config.Settings.Preview = false;
+    config.Options.Preview = false;
     InstallMachine(std::move(config));
     SetLastWords(ReportKeptOutputs);
     std::atexit(DumpAtExit);
@@ -199,12 +203,10 @@ bool NamesAStream(const std::vector<std::string>& params) {
     return std::find(params.begin(), params.end(), "-") != params.end();
 }
 
-TerminalRenderer* Shown = nullptr;
-
 // Back from a stop: the screen is drawn again at once, also in the middle of a run that
 // waits for no key.
 void RedrawAfterStop() {
-    if (TakeResizeRequest() && Shown != nullptr) Shown->Resize();
+    if (TakeResizeRequest() && Host.Shown != nullptr) Host.Shown->Resize();
 }
 
 int RunInteractive(MachineConfig config, int (*program)()) {
@@ -229,9 +231,9 @@ int RunInteractive(MachineConfig config, int (*program)()) {
     // and the program's own start-up takes the monochrome path.
     config.Monochrome = info.Monochrome;
     auto screen = std::make_unique<TerminalRenderer>(info);
-    Shown = screen.get();
-    config.Input = std::make_unique<TerminalByteSource>(STDIN_FILENO, Shown);
-    config.Time = std::make_unique<TerminalClock>(Shown);
+    Host.Shown = screen.get();
+    config.Input = std::make_unique<TerminalByteSource>(STDIN_FILENO, Host.Shown);
+    config.Time = std::make_unique<TerminalClock>(Host.Shown);
     config.Screen = std::move(screen);
     Machine& machine = InstallMachine(std::move(config));
     SetLastWords(ReportKeptOutputs);
@@ -252,11 +254,11 @@ int RunOnTerminalDevice(MachineConfig config, int (*program)()) {
     const int tty = open("/dev/tty", O_RDWR | O_CLOEXEC);
     if (tty < 0) return RunScripted(std::move(config), program);
     std::fflush(stdout);
-    RedirectedOut = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
-    if (RedirectedOut < 0 || dup2(tty, STDOUT_FILENO) < 0) {
+    Host.RedirectedOut = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (Host.RedirectedOut < 0 || dup2(tty, STDOUT_FILENO) < 0) {
         close(tty);
-        if (RedirectedOut >= 0) close(RedirectedOut);
-        RedirectedOut = -1;
+        if (Host.RedirectedOut >= 0) close(Host.RedirectedOut);
+        Host.RedirectedOut = -1;
         return RunScripted(std::move(config), program);
     }
     close(tty);
@@ -272,16 +274,18 @@ int RunOnTerminalDevice(MachineConfig config, int (*program)()) {
 int HostMain(int argc, char** argv, int (*program)(), int (*filter)()) {
     if (!OccupyStandardDescriptors()) return 2;
     const char* own = std::getenv(OptionsVariable);
-    HostOptions options = ParseOptions(argc, argv, own != nullptr ? own : "");
-    if (options.Then != HostOptions::Action::Run) return AnswerWithoutRun(options);
-    // Text on standard input with no INPUT named is the text to reflow, as a filter takes
-    // it; keys come from there only when asked for.
-    if (options.Params.empty() && !options.Keys && isatty(STDIN_FILENO) == 0) options.Params.emplace_back("-");
+    OptionsReading reading = ParseOptions(argc, argv, own != nullptr ? own : "");
+    if (reading.Then != OptionsReading::Action::Run) return AnswerWithoutRun(reading);
+    // Text on standard input with no INPUT named is the input, as a filter takes it; keys
+    // come from there only when asked for.
+    if (reading.Params.empty() && !reading.Options.KeysFromInput && isatty(STDIN_FILENO) == 0) {
+        reading.Params.emplace_back("-");
+    }
     // Before any handler is installed: whatever ends the process leaves no file half made.
     SetUncommittedRemoval(DosRemoveUncommitted);
-    MachineConfig config = BaseConfig(options);
-    if (NamesAStream(options.Params)) {
-        if (StreamClosed(options.Params)) return 1;
+    MachineConfig config = BaseConfig(reading);
+    if (NamesAStream(reading.Params)) {
+        if (StreamClosed(reading.Params)) return 1;
         return RunFilterOnStandardHandles(std::move(config), filter);
     }
     if (isatty(STDIN_FILENO) == 0) return RunScripted(std::move(config), program);

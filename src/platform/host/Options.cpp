@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "platform/host/MessageText.h"
 
@@ -147,33 +148,41 @@ bool IsWidthNumber(std::string_view arg) {
 class Reader {
 public:
     // Reads the options of one's own, then the command line's, into one result.
-    HostOptions Read(const Words& own, const Words& commandLine);
+    OptionsReading Read(const Words& own, const Words& commandLine);
 
 private:
     // Reads one list; own is true for the options of one's own, where names, "--", help
     // and version have no place.
     void ReadList(const Words& words, bool own);
+    // True when arg is one of the options that take no value, which is then taken.
+    bool TakeSwitch(std::string_view arg);
+    // True when the argument at Next gives a figure (-NUMBER, or an option of one), which is
+    // then taken or refused.
+    bool TakeFigures(std::string_view arg);
     // True when the argument at Next is an option of a figure, which is then taken with
     // its value (attached or the next argument).
-    bool TakeFigure(std::string_view arg, const Figure& figure, std::optional<int>& value);
+    template <typename Number>
+    bool TakeFigure(std::string_view arg, const Figure& figure, std::optional<Number>& value);
     // Takes a figure's value text for the option name, or refuses it.
-    void TakeValue(std::string_view name, std::string_view text, const Figure& figure, std::optional<int>& value);
+    template <typename Number>
+    void TakeValue(std::string_view name, std::string_view text, const Figure& figure, std::optional<Number>& value);
     void Refuse(const std::string& text);
 
     const Words* List = nullptr;
     std::size_t Next = 0;
     bool Own = false;
-    HostOptions Result;
+    OptionsReading Result;
 };
 
 void Reader::Refuse(const std::string& text) {
-    Result.Then = HostOptions::Action::Refuse;
+    Result.Then = OptionsReading::Action::Refuse;
     Result.Problem = "kelvo: " + (Own ? std::string(OptionsVariable) + ": " : std::string()) + text +
                      std::string(HelpPointer);
 }
 
+template <typename Number>
 void Reader::TakeValue(std::string_view name, std::string_view text, const Figure& figure,
-                       std::optional<int>& value) {
+                       std::optional<Number>& value) {
     int number = 0;
     const char* first = text.data();
     const char* last = first + text.size();
@@ -183,10 +192,12 @@ void Reader::TakeValue(std::string_view name, std::string_view text, const Figur
                " to " + std::to_string(figure.Highest) + ", not '" + EscapedForMessage(text) + "'");
         return;
     }
-    value = number;
+    // Within the figure's range, which the type holds whole.
+    value = static_cast<Number>(number);
 }
 
-bool Reader::TakeFigure(std::string_view arg, const Figure& figure, std::optional<int>& value) {
+template <typename Number>
+bool Reader::TakeFigure(std::string_view arg, const Figure& figure, std::optional<Number>& value) {
     std::string_view name;
     std::optional<std::string_view> text;
     if (arg == figure.ShortName || arg == figure.LongName) {
@@ -212,76 +223,96 @@ bool Reader::TakeFigure(std::string_view arg, const Figure& figure, std::optiona
     return true;
 }
 
+bool Reader::TakeSwitch(std::string_view arg) {
+    RunOptions& options = Result.Options;
+    if (arg == "--unix") {
+        options.Form = TextForm::Unix;
+    } else if (arg == "--dos") {
+        options.Form = TextForm::Dos;
+    } else if (arg == "-y" || arg == "--yes") {
+        options.ReplaceWithoutAsking = true;
+    } else if (arg == "-j" || arg == "--join") {
+        options.Join = true;
+    } else if (arg == "--greedy" || arg == "--unwrap") {
+        // Each is a fill of join mode's, and asks for it.
+        options.Join = true;
+        options.Fill = arg == "--greedy" ? JoinFill::Greedy : JoinFill::Unwrap;
+    } else if (arg == "-u" || arg == "--utf8") {
+        options.Utf8 = true;
+    } else if (arg == "--ascii") {
+        options.Utf8 = false;
+    } else if (arg == "--keys") {
+        options.KeysFromInput = true;
+    } else if (arg == "-p" || arg == "--preview") {
+        options.Preview = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool Reader::TakeFigures(std::string_view arg) {
+    if (IsWidthNumber(arg)) {
+        TakeValue("-NUMBER", arg.substr(1), Width, Result.Options.LineLength);
+        return true;
+    }
+    return TakeFigure(arg, Width, Result.Options.LineLength) || TakeFigure(arg, Indent, Result.Options.IndentSize);
+}
+
+// Defaults are options: a name, an end of options, help or the version there would change
+// every run, and belong on the command line; so do Y to the replace question, which would
+// replace files unasked in every run, and keys on standard input, which would read every
+// pipe's text as answers, long after the variable was set.
+bool BelongsOnTheCommandLine(std::string_view arg, bool option) {
+    return !option || arg == "--" || arg == "-h" || arg == "--help" || arg == "-V" || arg == "--version" ||
+           arg == "-y" || arg == "--yes" || arg == "--keys";
+}
+
 void Reader::ReadList(const Words& words, bool own) {
     List = &words;
     Own = own;
     bool optionsEnded = false;
-    for (Next = 0; Next < words.size() && Result.Then == HostOptions::Action::Run; ++Next) {
+    for (Next = 0; Next < words.size() && Result.Then == OptionsReading::Action::Run; ++Next) {
         const std::string_view arg = words[Next];
         const bool option = !optionsEnded && arg.size() >= 2 && arg[0] == '-';
-        if (own && (!option || arg == "--" || arg == "-h" || arg == "--help" || arg == "-V" || arg == "--version" ||
-                    arg == "-y" || arg == "--yes" || arg == "--keys")) {
-            // Defaults are options: a name, an end of options, help or the version there
-            // would change every run, and belong on the command line; so do Y to the
-            // replace question, which would replace files unasked in every run, and keys
-            // on standard input, which would read every pipe's text as answers, long after
-            // the variable was set.
+        if (own && BelongsOnTheCommandLine(arg, option)) {
             Refuse("'" + EscapedForMessage(arg) + "' belongs on the command line");
         } else if (!option) {
             Result.Params.emplace_back(arg);
         } else if (arg == "-h" || arg == "--help") {
             // Also after the names: "kelvo notes.txt --help" asks for the usage.
-            Result.Then = HostOptions::Action::Help;
+            Result.Then = OptionsReading::Action::Help;
         } else if (arg == "-V" || arg == "--version") {
-            Result.Then = HostOptions::Action::Version;
+            Result.Then = OptionsReading::Action::Version;
         } else if (arg == "--") {
             optionsEnded = true;
-        } else if (arg == "--unix") {
-            Result.Form = TextForm::Unix;
-        } else if (arg == "--dos") {
-            Result.Form = TextForm::Dos;
-        } else if (arg == "-y" || arg == "--yes") {
-            Result.Yes = true;
-        } else if (arg == "-j" || arg == "--join") {
-            Result.Join = true;
-        } else if (arg == "--greedy" || arg == "--unwrap") {
-            // Each is a fill of join mode's, and asks for it.
-            Result.Join = true;
-            Result.Fill = arg == "--greedy" ? JoinFill::Greedy : JoinFill::Unwrap;
-        } else if (arg == "-u" || arg == "--utf8") {
-            Result.Utf8 = true;
-        } else if (arg == "--ascii") {
-            Result.Utf8 = false;
-        } else if (arg == "--keys") {
-            Result.Keys = true;
-        } else if (arg == "-p" || arg == "--preview") {
-            Result.Preview = true;
-        } else if (IsWidthNumber(arg)) {
-            TakeValue("-NUMBER", arg.substr(1), Width, Result.LineLength);
-        } else if (!TakeFigure(arg, Width, Result.LineLength) && !TakeFigure(arg, Indent, Result.IndentSize)) {
+        } else if (!TakeSwitch(arg) && !TakeFigures(arg)) {
             Refuse("unknown option '" + EscapedForMessage(arg) + "'");
         }
     }
 }
 
-HostOptions Reader::Read(const Words& own, const Words& commandLine) {
+OptionsReading Reader::Read(const Words& own, const Words& commandLine) {
+    using Action = OptionsReading::Action;
     ReadList(own, true);
-    if (Result.Then == HostOptions::Action::Refuse) {
+    if (Result.Then == Action::Refuse) {
         // The help that the refusal points to is still given, and so is the version.
-        const HostOptions refused = Result;
-        Result = HostOptions();
+        const OptionsReading refused = Result;
+        Result = OptionsReading();
         ReadList(commandLine, false);
-        return Result.Then == HostOptions::Action::Help || Result.Then == HostOptions::Action::Version ? Result
-                                                                                                          : refused;
+        return Result.Then == Action::Help || Result.Then == Action::Version ? Result : refused;
     }
     ReadList(commandLine, false);
-    if (Result.Then != HostOptions::Action::Run) return Result;
+    if (Result.Then != Action::Run) return Result;
+    const auto names = [&](std::string_view name) {
+        return std::find(Result.Params.begin(), Result.Params.end(), name) != Result.Params.end();
+    };
     if (Result.Params.size() > 2) {
         Refuse("at most two file names, the input and the output, not " + std::to_string(Result.Params.size()));
-    } else if (std::find(Result.Params.begin(), Result.Params.end(), "") != Result.Params.end()) {
+    } else if (names("")) {
         // An unset variable in a script ("$FILE"): no name, and no leave to read keys.
         Refuse("an empty file name names no file");
-    } else if (Result.Keys && std::find(Result.Params.begin(), Result.Params.end(), "-") != Result.Params.end()) {
+    } else if (Result.Options.KeysFromInput && names("-")) {
         // A filter run reads no key, and a text from standard input leaves no keys there.
         Refuse("--keys reads keys from standard input, and a - names a filter run, which reads none");
     }
@@ -290,7 +321,7 @@ HostOptions Reader::Read(const Words& own, const Words& commandLine) {
 
 }  // namespace
 
-HostOptions ParseOptions(int argc, const char* const* argv, std::string_view given) {
+OptionsReading ParseOptions(int argc, const char* const* argv, std::string_view given) {
     Words commandLine;
     for (int i = 1; i < argc; ++i) commandLine.emplace_back(argv[i]);
     return Reader().Read(SplitAtBlanks(given), commandLine);
@@ -300,17 +331,18 @@ std::string_view UsageText() { return Usage; }
 
 std::string VersionText() { return std::string("kelvo ") + KELVO_VERSION + "\n"; }
 
-int AnswerWithoutRun(const HostOptions& options) {
-    if (options.Then == HostOptions::Action::Refuse) {
-        std::fprintf(stderr, "%s\n", options.Problem.c_str());
+int AnswerWithoutRun(const OptionsReading& reading) {
+    if (reading.Then == OptionsReading::Action::Refuse) {
+        std::fprintf(stderr, "%s\n", reading.Problem.c_str());
         return 2;
     }
-    const std::string text = options.Then == HostOptions::Action::Help ? std::string(Usage) : VersionText();
+    const bool help = reading.Then == OptionsReading::Action::Help;
+    const std::string text = help ? std::string(Usage) : VersionText();
     errno = 0;
     if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0) return 0;
     // Asked for, and not given: as any output that standard output did not take.
     std::fprintf(stderr, "kelvo: %s could not be written to standard output: %s\n",
-                 options.Then == HostOptions::Action::Help ? "the usage" : "the version",
+                 help ? "the usage" : "the version",
                  std::strerror(errno != 0 ? errno : EIO));
     return 1;
 }

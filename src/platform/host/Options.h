@@ -4,25 +4,22 @@
 // parameters 1 and 2. Options of one's own may stand in KELVO_OPTIONS, read first, so that
 // the command line's own win over them.
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/machine/RunSettings.h"
+#include "platform/services/RunTypes.h"
 
-struct HostOptions {
+// The options of a command line that gives none: the text form found from the input, and
+// UTF-8 text (--ascii reads bytes).
+inline constexpr RunOptions CommandLineDefaults{.Form = TextForm::Found, .Utf8 = true};
+
+// What the host read: a run, with its options and the names left, or an answer in place of
+// one.
+struct OptionsReading {
     enum class Action { Run, Help, Version, Refuse };
     Action Then = Action::Run;
-    std::optional<int> LineLength;  // -w, --width: 11..255
-    std::optional<int> IndentSize;  // -i, --indent: 0..10
-    bool Yes = false;               // -y, --yes: Y to the replace question
-    bool Join = false;              // -j, --join: refill hard-wrapped text
-    JoinFill Fill = JoinFill::Even;  // --greedy, --unwrap (each a join): how join mode fills
-    bool Utf8 = true;               // UTF-8 text in display columns; --ascii: bytes, 128 up dropped
-    bool Keys = false;              // --keys: standard input holds keys, also without INPUT
-    bool Preview = false;           // -p, --preview: the reflow shown in the settings window
-    TextForm Form = TextForm::Found;  // --unix, --dos; otherwise found from the input
+    RunOptions Options = CommandLineDefaults;
     std::vector<std::string> Params;
     std::string Problem;  // with Refuse: the one line for standard error, no line end
 };
@@ -31,10 +28,10 @@ struct HostOptions {
 inline constexpr const char* OptionsVariable = "KELVO_OPTIONS";
 
 // Reads the options of one's own (the words of given, split at blanks; no names, no "--",
-// no help, version, -y or --keys there), then argv[1..argc-1]. Help and version win as soon as they are
-// met on the command line (not behind "--"); the first fault ends the reading with Refuse,
-// and a fault in given names the variable.
-HostOptions ParseOptions(int argc, const char* const* argv, std::string_view given = {});
+// no help, version, -y or --keys there), then argv[1..argc-1]. Help and version win as soon
+// as they are met on the command line (not behind "--"); the first fault ends the reading
+// with Refuse, and a fault in given names the variable.
+OptionsReading ParseOptions(int argc, const char* const* argv, std::string_view given = {});
 
 // What -h and -V print, each ending with a line end.
 std::string_view UsageText();
@@ -42,4 +39,4 @@ std::string VersionText();
 
 // For help, the version or a refusal: prints it where it belongs and returns the exit
 // status (0, or 2 for a refusal). Not for Run.
-int AnswerWithoutRun(const HostOptions& options);
+int AnswerWithoutRun(const OptionsReading& reading);

@@ -12,21 +12,48 @@
 
 namespace {
 
+// What the handlers set, and nothing else: each a flag of its own, as only a
+// volatile sig_atomic_t may be written from a handler.
 volatile sig_atomic_t PendingSignal = 0;
 volatile sig_atomic_t ResizePending = 0;
 volatile sig_atomic_t ContinuePending = 0;
 volatile sig_atomic_t StopPending = 0;
-// The pending end stands for a signal that whoever started the program ignored: it ends
-// the program with that signal's status, never as the signal itself.
-bool EndByExit = false;
-// The terminal was given back for a stop and not taken again: it is the shell's.
-bool TerminalWithShell = false;
-int WakePipe[2] = {-1, -1};
-void (*Restore)() = nullptr;
-void (*LastWords)() = nullptr;
-void (*RemoveFiles)() = nullptr;
-void (*LeaveForStop)() = nullptr;
-void (*BackFromStop)() = nullptr;
+
+// What the service of the signals keeps between the calls that wait and serve.
+struct SignalService {
+    // The pending end stands for a signal that whoever started the program ignored: it
+    // ends the program with that signal's status, never as the signal itself.
+    bool EndByExit = false;
+    // The terminal was given back for a stop and not taken again: it is the shell's.
+    bool TerminalWithShell = false;
+    // Written by every handler, so that a poll on its read end wakes; made once.
+    int WakePipe[2] = {-1, -1};
+};
+
+// What the host hands in to be called where a signal is served; each null until set.
+struct SignalHooks {
+    void (*Restore)() = nullptr;
+    void (*LastWords)() = nullptr;
+    void (*RemoveFiles)() = nullptr;  // async-signal-safe: the crash handler calls it too
+    void (*LeaveForStop)() = nullptr;
+    void (*BackFromStop)() = nullptr;
+};
+
+// Everything the crash handler puts back, prepared while it is still safe to prepare it,
+// and the stack it runs on: a stack overflow leaves none for it. A stack is aligned as the
+// processor's own stacks are, whatever the members before it.
+struct CrashReset {
+    char Bytes[256] = {};
+    std::size_t Length = 0;
+    int Fd = -1;
+    termios Modes{};
+    bool HaveModes = false;
+    alignas(std::max_align_t) char Stack[64 * 1024] = {};
+};
+
+SignalService Service;
+SignalHooks Hooks;
+CrashReset Crash;
 
 // Every signal whose default action ends the process and that comes from outside: each
 // must give the terminal back first. SIGXFSZ has a handler of its own (OnFileSizeSignal);
@@ -38,23 +65,16 @@ constexpr std::array TerminationSignals = {
 // Signals the program's own fault raises: the handler cannot wait for a break check.
 constexpr std::array CrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 
-// Everything the crash handler needs, prepared while it is still safe to prepare it.
-char ResetBytes[256];
-std::size_t ResetLength = 0;
-int ResetFd = -1;
-termios SavedModes{};
-bool HaveSavedModes = false;
-
 // Only async-signal-safe calls, as the hook given promises.
 void RemoveUncommitted() {
-    if (RemoveFiles != nullptr) RemoveFiles();
+    if (Hooks.RemoveFiles != nullptr) Hooks.RemoveFiles();
 }
 
 void Wake() {
-    if (WakePipe[1] >= 0) {
+    if (Service.WakePipe[1] >= 0) {
         const int savedErrno = errno;
         const char byte = 1;
-        [[maybe_unused]] const ssize_t ignored = ::write(WakePipe[1], &byte, 1);
+        [[maybe_unused]] const ssize_t ignored = ::write(Service.WakePipe[1], &byte, 1);
         errno = savedErrno;
     }
 }
@@ -100,10 +120,10 @@ void OnCrash(int signalNumber) {
     sigemptyset(&ttou);
     sigaddset(&ttou, SIGTTOU);
     ::sigprocmask(SIG_BLOCK, &ttou, nullptr);
-    if (ResetFd >= 0 && ResetLength > 0) {
-        [[maybe_unused]] const ssize_t ignored = ::write(ResetFd, ResetBytes, ResetLength);
+    if (Crash.Fd >= 0 && Crash.Length > 0) {
+        [[maybe_unused]] const ssize_t ignored = ::write(Crash.Fd, Crash.Bytes, Crash.Length);
     }
-    if (HaveSavedModes && ResetFd >= 0) ::tcsetattr(ResetFd, TCSANOW, &SavedModes);
+    if (Crash.HaveModes && Crash.Fd >= 0) ::tcsetattr(Crash.Fd, TCSANOW, &Crash.Modes);
     RaiseWithDefaultAction(signalNumber);
 }
 
@@ -144,8 +164,8 @@ bool IgnoredAtStart(int signalNumber) {
 }  // namespace
 
 void InstallTerminationHandlers() {
-    if (WakePipe[0] < 0 && ::pipe(WakePipe) == 0) {
-        for (const int fd : WakePipe) {
+    if (Service.WakePipe[0] < 0 && ::pipe(Service.WakePipe) == 0) {
+        for (const int fd : Service.WakePipe) {
             ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
             ::fcntl(fd, F_SETFD, FD_CLOEXEC);
         }
@@ -173,8 +193,8 @@ void InstallStopHandler(void (*leave)(), void (*back)()) {
     struct sigaction current {};
     ::sigaction(SIGTSTP, nullptr, &current);
     if (current.sa_handler == SIG_IGN) return;
-    LeaveForStop = leave;
-    BackFromStop = back;
+    Hooks.LeaveForStop = leave;
+    Hooks.BackFromStop = back;
     Handle(SIGTSTP, OnStop, 0);
 }
 
@@ -191,9 +211,9 @@ void ServicePendingStop() {
     if (StopPending == 0) return;
     StopPending = 0;
     ContinuePending = 0;
-    if (LeaveForStop != nullptr) {
+    if (Hooks.LeaveForStop != nullptr) {
         const SigttouBlocked blocked;
-        LeaveForStop();
+        Hooks.LeaveForStop();
     }
     // Stopped here until SIGCONT. The kernel drops the stop at once where no shell could
     // continue the program (its process group is orphaned): it then simply goes on. A
@@ -206,13 +226,13 @@ void ServicePendingStop() {
     // signal, to a job it keeps in the background): the terminal stays the shell's. A
     // process in the background that touched it would only be stopped again, and never end.
     if (PendingSignal != 0) {
-        TerminalWithShell = true;
+        Service.TerminalWithShell = true;
         return;
     }
     // Either way the terminal was the shell's for a while: modes and screen go back.
     ContinuePending = 1;
     ResizePending = 1;
-    if (BackFromStop != nullptr) BackFromStop();
+    if (Hooks.BackFromStop != nullptr) Hooks.BackFromStop();
 }
 
 namespace {
@@ -240,7 +260,7 @@ void WaitUntilForeground(int terminalFd) {
         if (ParentSharesJob()) {
             // Stopped, the program would stay so after fg: it waits running instead, and
             // any signal (an end asked for) is served at once.
-            pollfd wake{WakePipe[0], POLLIN, 0};
+            pollfd wake{Service.WakePipe[0], POLLIN, 0};
             ::poll(&wake, 1, ForegroundLookMs);
             DrainSignalWakeFd();
             ServicePendingSignal();
@@ -263,7 +283,7 @@ void RequestTermination(int signalNumber) {
 
 void RequestHangUp() {
     if (PendingSignal != 0) return;
-    EndByExit = IgnoredAtStart(SIGHUP);
+    Service.EndByExit = IgnoredAtStart(SIGHUP);
     PendingSignal = SIGHUP;
 }
 
@@ -279,38 +299,46 @@ bool TakeResizeRequest() {
     return true;
 }
 
-int SignalWakeFd() { return WakePipe[0]; }
+int SignalWakeFd() { return Service.WakePipe[0]; }
 
 void DrainSignalWakeFd() {
-    if (WakePipe[0] < 0) return;
+    if (Service.WakePipe[0] < 0) return;
     char bytes[64];
-    while (::read(WakePipe[0], bytes, sizeof bytes) > 0) {
+    while (::read(Service.WakePipe[0], bytes, sizeof bytes) > 0) {
     }
 }
 
-void SetTerminalRestore(void (*restore)()) { Restore = restore; }
+void SetTerminalRestore(void (*restore)()) { Hooks.Restore = restore; }
 
-void SetLastWords(void (*words)()) { LastWords = words; }
+void SetLastWords(void (*words)()) { Hooks.LastWords = words; }
 
-void SetUncommittedRemoval(void (*remove)()) { RemoveFiles = remove; }
+void SetUncommittedRemoval(void (*remove)()) { Hooks.RemoveFiles = remove; }
+
+namespace {
+
+// The end of every run that does not come back: the terminal given back unless the shell
+// has it, the files not committed removed, the last words said.
+void GiveBackBeforeTheEnd() {
+    if (Hooks.Restore != nullptr && !Service.TerminalWithShell) Hooks.Restore();
+    RemoveUncommitted();
+    if (Hooks.LastWords != nullptr) Hooks.LastWords();
+}
+
+}  // namespace
 
 void ServicePendingSignal() {
     ServicePendingStop();
     const int signalNumber = PendingSignal;
     if (signalNumber == 0) return;
-    if (Restore != nullptr && !TerminalWithShell) Restore();
-    RemoveUncommitted();
-    if (LastWords != nullptr) LastWords();
-    if (!EndByExit) RaiseWithDefaultAction(signalNumber);
+    GiveBackBeforeTheEnd();
+    if (!Service.EndByExit) RaiseWithDefaultAction(signalNumber);
     // The default action of each of these signals ends the process; where it is not raised,
     // or should it somehow not, end with the status a shell gives a process killed by it.
     ::_exit(128 + signalNumber);
 }
 
 void EndRunNow(int status, const char* line) {
-    if (Restore != nullptr && !TerminalWithShell) Restore();
-    RemoveUncommitted();
-    if (LastWords != nullptr) LastWords();
+    GiveBackBeforeTheEnd();
     std::fputs(line, stderr);
     std::fputc('\n', stderr);
     std::fflush(stderr);
@@ -319,17 +347,15 @@ void EndRunNow(int status, const char* line) {
 
 bool InstallCrashHandlers(const char* resetBytes, std::size_t resetLength, int fd,
                           const termios* shellModes) {
-    if (resetLength >= sizeof ResetBytes) return false;
-    if (resetLength > 0) std::memcpy(ResetBytes, resetBytes, resetLength);
-    ResetLength = resetLength;
-    ResetFd = fd;
-    HaveSavedModes = shellModes != nullptr;
-    if (HaveSavedModes) SavedModes = *shellModes;
-    // A stack overflow leaves no stack for the handler: it runs on one of its own.
-    static char crashStack[64 * 1024];
+    if (resetLength >= sizeof Crash.Bytes) return false;
+    if (resetLength > 0) std::memcpy(Crash.Bytes, resetBytes, resetLength);
+    Crash.Length = resetLength;
+    Crash.Fd = fd;
+    Crash.HaveModes = shellModes != nullptr;
+    if (Crash.HaveModes) Crash.Modes = *shellModes;
     stack_t stack{};
-    stack.ss_sp = crashStack;
-    stack.ss_size = sizeof crashStack;
+    stack.ss_sp = Crash.Stack;
+    stack.ss_size = sizeof Crash.Stack;
     const bool haveStack = ::sigaltstack(&stack, nullptr) == 0;
     for (const int signalNumber : CrashSignals) {
         Handle(signalNumber, OnCrash, SA_NODEFER | (haveStack ? SA_ONSTACK : 0));
@@ -338,6 +364,6 @@ bool InstallCrashHandlers(const char* resetBytes, std::size_t resetLength, int f
 }
 
 void DisarmCrashReset() {
-    ResetLength = 0;
-    HaveSavedModes = false;
+    Crash.Length = 0;
+    Crash.HaveModes = false;
 }

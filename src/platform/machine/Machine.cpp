@@ -32,6 +32,7 @@ Machine::Machine(MachineConfig config)
       Break(config.Break),
       EquipmentWord(config.Monochrome ? EquipmentMonochrome : EquipmentColour),
       Params(std::move(config.Params)),
+      Options(config.Options),
       Settings(std::move(config.Settings)),
       Memory(config.HeapSizeBytes),
       Keys(OrNull<ByteSource, EndedByteSource>(std::move(config.Input)), Break,

@@ -18,6 +18,7 @@
 #include "platform/machine/LetterTally.h"
 #include "platform/machine/RunSettings.h"
 #include "platform/machine/Seams.h"
+#include "platform/services/RunTypes.h"
 #include "platform/services/VideoTypes.h"
 
 struct MachineConfig {
@@ -32,6 +33,7 @@ struct MachineConfig {
     std::unique_ptr<Renderer> Screen;   // null: nothing is shown
     std::unique_ptr<Clock> Time;        // null: delays are skipped
     BreakCheck Break;                   // what a break is; by default there is none
+    RunOptions Options;                 // the run's options, as the host made them
     RunSettings Settings;
 };
 
@@ -89,6 +91,8 @@ public:
     std::unique_ptr<VideoMemory> StoppedScreen;
     CursorState StoppedCursor;
     std::vector<std::string> Params;
+    // The one options value of the run, which every layer reads through the services.
+    RunOptions Options;
     RunSettings Settings;
     // With TextForm::Found: what the input's first bytes showed, Found until they are read.
     TextForm FoundForm = TextForm::Found;

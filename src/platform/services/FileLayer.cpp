@@ -25,7 +25,7 @@ void Fail(const FileVar& file, uint16_t code) {
 // found at the input's first block read, which comes before the output's first write.
 TextForm Form() {
     const Machine& machine = TheMachine();
-    return machine.Settings.Form == TextForm::Found ? machine.FoundForm : machine.Settings.Form;
+    return machine.Options.Form == TextForm::Found ? machine.FoundForm : machine.Options.Form;
 }
 bool UnixText() { return Form() == TextForm::Unix; }
 
@@ -124,7 +124,7 @@ void BlockReadFile(FileVar& file, void* buffer, uint16_t count, uint16_t& bytesR
     bytesRead = 0;
     if (!Ready(file, true)) return;
     auto* bytes = static_cast<uint8_t*>(buffer);
-    DosError error = TheMachine().Settings.Form == TextForm::Found ? FindTextForm(file, bytes, count) : DosError::None;
+    DosError error = TheMachine().Options.Form == TextForm::Found ? FindTextForm(file, bytes, count) : DosError::None;
     if (error == DosError::None) {
         UseTextForm(file);
         error = DosRead(file.Handle, buffer, count, bytesRead);
@@ -132,7 +132,7 @@ void BlockReadFile(FileVar& file, void* buffer, uint16_t count, uint16_t& bytesR
     // UTF-8 text keeps its letters; only the reflow of single bytes drops them. Either
     // reflow's note of what it dropped names the file read.
     Machine& machine = TheMachine();
-    if (!machine.Settings.Utf8) machine.DroppedLetters.Add(bytes, bytesRead);
+    if (!machine.Options.Utf8) machine.DroppedLetters.Add(bytes, bytesRead);
     if (machine.DroppedFrom.empty()) machine.DroppedFrom = file.Name.View();
     if (error != DosError::None) {
         Fail(file, CodeOf(error));

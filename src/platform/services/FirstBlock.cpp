@@ -11,7 +11,7 @@ FirstBlock ReadFirstBlock(std::string_view name, uint8_t* block, uint16_t count)
         read.Failed = true;
         return read;
     }
-    const TextForm told = TheMachine().Settings.Form;
+    const TextForm told = TheMachine().Options.Form;
     bool readOk = true;
     bool readAgain = true;
     if (told == TextForm::Found) {

@@ -8,10 +8,10 @@
 
 namespace {
 
-using Action = HostOptions::Action;
+using Action = OptionsReading::Action;
 
 // own: what KELVO_OPTIONS holds.
-HostOptions Parse(std::vector<std::string> args, const std::string& own = {}) {
+OptionsReading Parse(std::vector<std::string> args, const std::string& own = {}) {
     args.insert(args.begin(), "kelvo");
     std::vector<const char*> argv;
     for (const auto& arg : args) argv.push_back(arg.c_str());
@@ -49,38 +49,38 @@ TEST(Options, FiguresAndTextFormsAroundTheNames) {
         {{"notes.txt", "--", "-w"}, {}, {}, Found, {"notes.txt", "-w"}},
     };
     for (const RunCase& c : cases) {
-        const HostOptions options = Parse(c.Args);
+        const OptionsReading options = Parse(c.Args);
         const std::string shown = c.Args.empty() ? "(none)" : c.Args.front() + "...";
         EXPECT_EQ(options.Then, Action::Run) << shown << ": " << options.Problem;
-        EXPECT_EQ(options.LineLength, c.Width) << shown;
-        EXPECT_EQ(options.IndentSize, c.Indent) << shown;
-        EXPECT_EQ(options.Form, c.Form) << shown;
+        EXPECT_EQ(options.Options.LineLength, c.Width) << shown;
+        EXPECT_EQ(options.Options.IndentSize, c.Indent) << shown;
+        EXPECT_EQ(options.Options.Form, c.Form) << shown;
         EXPECT_EQ(options.Params, c.Params) << shown;
     }
 }
 
 TEST(Options, YesAnswersTheReplaceQuestion) {
-    EXPECT_FALSE(Parse({"in.txt"}).Yes);
-    EXPECT_TRUE(Parse({"-y", "in.txt"}).Yes);
-    EXPECT_TRUE(Parse({"in.txt", "out.txt", "--yes"}).Yes);
+    EXPECT_FALSE(Parse({"in.txt"}).Options.ReplaceWithoutAsking);
+    EXPECT_TRUE(Parse({"-y", "in.txt"}).Options.ReplaceWithoutAsking);
+    EXPECT_TRUE(Parse({"in.txt", "out.txt", "--yes"}).Options.ReplaceWithoutAsking);
     EXPECT_EQ(Parse({"--", "-y"}).Params, std::vector<std::string>{"-y"});
 }
 
 TEST(Options, TheReflowModesAndThePreviewAreOptInAndUtf8IsTheDefaultReading) {
-    const HostOptions neither = Parse({"in.txt"});
-    EXPECT_FALSE(neither.Join);
-    EXPECT_TRUE(neither.Utf8);
-    EXPECT_FALSE(neither.Preview);
-    EXPECT_FALSE(neither.Keys);
+    const OptionsReading neither = Parse({"in.txt"});
+    EXPECT_FALSE(neither.Options.Join);
+    EXPECT_TRUE(neither.Options.Utf8);
+    EXPECT_FALSE(neither.Options.Preview);
+    EXPECT_FALSE(neither.Options.KeysFromInput);
     // --ascii reads bytes; -u, --utf8 are still taken, and the last of them counts.
-    EXPECT_FALSE(Parse({"--ascii", "in.txt"}).Utf8);
-    EXPECT_TRUE(Parse({"--ascii", "-u"}).Utf8);
-    EXPECT_FALSE(Parse({"--utf8", "--ascii"}).Utf8);
-    EXPECT_TRUE(Parse({"--keys"}).Keys);
+    EXPECT_FALSE(Parse({"--ascii", "in.txt"}).Options.Utf8);
+    EXPECT_TRUE(Parse({"--ascii", "-u"}).Options.Utf8);
+    EXPECT_FALSE(Parse({"--utf8", "--ascii"}).Options.Utf8);
+    EXPECT_TRUE(Parse({"--keys"}).Options.KeysFromInput);
     for (const auto& args : std::vector<std::vector<std::string>>{{"-j", "-u", "-p", "in.txt"},
                                                                   {"in.txt", "--utf8", "--preview", "--join"}}) {
-        const HostOptions all = Parse(args);
-        EXPECT_TRUE(all.Join && all.Utf8 && all.Preview) << args.front();
+        const OptionsReading all = Parse(args);
+        EXPECT_TRUE(all.Options.Join && all.Options.Utf8 && all.Options.Preview) << args.front();
         EXPECT_EQ(all.Params, std::vector<std::string>{"in.txt"}) << args.front();
     }
     EXPECT_EQ(Parse({"--", "-j", "-u", "-p"}).Params, (std::vector<std::string>{"-j", "-u", "-p"}));
@@ -139,7 +139,7 @@ TEST(Options, FaultsGiveOneLinePointingToHelp) {
     };
     for (const RefusedCase& c : cases) {
         SCOPED_TRACE(c.Problem);
-        const HostOptions options = Parse(c.Args);
+        const OptionsReading options = Parse(c.Args);
         EXPECT_EQ(options.Then, Action::Refuse);
         EXPECT_EQ(options.Problem, c.Problem);
     }
@@ -147,26 +147,26 @@ TEST(Options, FaultsGiveOneLinePointingToHelp) {
 
 // -NUMBER is -w NUMBER, as text tools on Unix take it; a name that looks like one goes after "--".
 TEST(Options, ANumberIsTheLineLength) {
-    EXPECT_EQ(Parse({"-60", "-"}).LineLength, 60);
-    EXPECT_EQ(Parse({"-w", "50", "-60"}).LineLength, 60);
-    EXPECT_EQ(Parse({"-60", "--width=50"}).LineLength, 50);
+    EXPECT_EQ(Parse({"-60", "-"}).Options.LineLength, 60);
+    EXPECT_EQ(Parse({"-w", "50", "-60"}).Options.LineLength, 60);
+    EXPECT_EQ(Parse({"-60", "--width=50"}).Options.LineLength, 50);
     EXPECT_EQ(Parse({"--", "-60"}).Params, std::vector<std::string>{"-60"});
 }
 
 // Options of one's own are read first, split at blanks, and the command line's win.
 TEST(Options, OnesOwnOptionsComeFirst) {
-    const HostOptions own = Parse({"notes.txt"}, "  -j\t-w 72\n--ascii ");
+    const OptionsReading own = Parse({"notes.txt"}, "  -j\t-w 72\n--ascii ");
     EXPECT_EQ(own.Then, Action::Run) << own.Problem;
-    EXPECT_TRUE(own.Join);
-    EXPECT_EQ(own.LineLength, 72);
-    EXPECT_FALSE(own.Utf8);
+    EXPECT_TRUE(own.Options.Join);
+    EXPECT_EQ(own.Options.LineLength, 72);
+    EXPECT_FALSE(own.Options.Utf8);
     EXPECT_EQ(own.Params, std::vector<std::string>{"notes.txt"});
 
-    const HostOptions overridden = Parse({"-w", "40", "-u", "--dos"}, "-w72 --ascii --unix -i 3");
-    EXPECT_EQ(overridden.LineLength, 40);
-    EXPECT_EQ(overridden.IndentSize, 3);
-    EXPECT_TRUE(overridden.Utf8);
-    EXPECT_EQ(overridden.Form, TextForm::Dos);
+    const OptionsReading overridden = Parse({"-w", "40", "-u", "--dos"}, "-w72 --ascii --unix -i 3");
+    EXPECT_EQ(overridden.Options.LineLength, 40);
+    EXPECT_EQ(overridden.Options.IndentSize, 3);
+    EXPECT_TRUE(overridden.Options.Utf8);
+    EXPECT_EQ(overridden.Options.Form, TextForm::Dos);
     EXPECT_EQ(Parse({}, "   ").Then, Action::Run);
 
     struct OwnFault {
@@ -188,7 +188,7 @@ TEST(Options, OnesOwnOptionsComeFirst) {
     };
     for (const OwnFault& fault : faults) {
         SCOPED_TRACE(fault.Own);
-        const HostOptions options = Parse({"in.txt", "-w", "60"}, fault.Own);
+        const OptionsReading options = Parse({"in.txt", "-w", "60"}, fault.Own);
         EXPECT_EQ(options.Then, Action::Refuse);
         EXPECT_EQ(options.Problem, fault.Problem);
         // The help it points to is still given, and so is the version.

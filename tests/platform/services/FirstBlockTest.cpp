@@ -46,7 +46,7 @@ TEST_F(FirstBlockTest, IsTheRunsFirstReadAndLeavesTheRunsReadsAlone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Boot();
-        TheMachine().Settings.Form = c.Told;
+        TheMachine().Options.Form = c.Told;
         Root.Write("in.txt", c.Input);
         // The run has its input open at the settings window, not yet read.
         FileVar in;

@@ -16,7 +16,7 @@ class FoundTextTest : public DosFilesTest {
 protected:
     void SetUp() override {
         DosFilesTest::SetUp();
-        TheMachine().Settings.Form = TextForm::Found;
+        TheMachine().Options.Form = TextForm::Found;
     }
 
     // The whole file read in blocks of count bytes; only the last block may be short.
@@ -73,7 +73,7 @@ TEST_F(FoundTextTest, NoCrInTheFirstBytesIsUnixText) {
         for (const uint16_t count : {uint16_t{1}, uint16_t{7}, uint16_t{4096}, uint16_t{65535}}) {
             SCOPED_TRACE(std::string(c.Name) + ", blocks of " + std::to_string(count));
             Boot();
-            TheMachine().Settings.Form = TextForm::Found;
+            TheMachine().Options.Form = TextForm::Found;
             Root.Write("in.txt", c.Input);
             EXPECT_TRUE(ReadInBlocks("IN.TXT", count) == c.Read);
             EXPECT_EQ(TheMachine().FoundForm, c.Found);
@@ -86,10 +86,10 @@ TEST_F(FoundTextTest, NoCrInTheFirstBytesIsUnixText) {
 // A form given by the host is never second-guessed.
 TEST_F(FoundTextTest, AGivenFormIsKept) {
     Root.Write("in.txt", "one\ntwo\n");
-    TheMachine().Settings.Form = TextForm::Dos;
+    TheMachine().Options.Form = TextForm::Dos;
     EXPECT_EQ(ReadInBlocks("IN.TXT", 100), "one\ntwo\n");
     Root.Write("in.txt", "one\r\ntwo\n");
-    TheMachine().Settings.Form = TextForm::Unix;
+    TheMachine().Options.Form = TextForm::Unix;
     EXPECT_EQ(ReadInBlocks("IN.TXT", 100), "one\r\ntwo\r\n");
 }
 

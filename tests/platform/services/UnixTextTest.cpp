@@ -15,7 +15,7 @@ class UnixTextTest : public DosFilesTest {
 protected:
     void SetUp() override {
         DosFilesTest::SetUp();
-        TheMachine().Settings.Form = TextForm::Unix;
+        TheMachine().Options.Form = TextForm::Unix;
     }
 
     // The whole file read in blocks of count bytes, each checked against the contract.
