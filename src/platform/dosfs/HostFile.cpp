@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/dosfs/FoundForm.h"
+
 namespace {
 
 constexpr off_t ReadChunkOffsetBytes = static_cast<off_t>(HostFile::ReadChunkBytes);
@@ -68,10 +70,39 @@ void HostFile::DropReadChunk() {
     State = Mode::Idle;
 }
 
+// The window is read at the position without moving it. Its bytes go into the caller's
+// block when that takes the whole window, as the program's usual buffers do: in the DOS
+// form they are then the read itself. Otherwise they go into the chunk, from which the
+// LF-only form's reads take them; the DOS form's reads go to the host again, as ever.
+// Only a regular file has bytes to look at ahead: anything else stays in the DOS form.
+DosError HostFile::FindForm(int fd, char* block, uint16_t count, uint16_t& bytesRead) {
+    FormToFind = false;
+    const bool inBlock = count == FormWindowBytes;
+    if (!Regular) return DosError::None;
+    if (!inBlock && !EnsureBuffers()) return DosError::ReadFault;
+    char* const into = inBlock ? block : Chunk(Current);
+    const HostOutcome found = RunTransfer({fd, into, FormWindowBytes, Position, false});
+    LfText = FoundLfOnly(into, found.DoneBytes);
+    if (found.Error != 0) return DosError::ReadFault;
+    if (!inBlock) {
+        State = Mode::Reading;
+        ChunkStart = Position;
+        ChunkFill = found.DoneBytes;
+        ChunkError = 0;
+    } else if (!LfText) {
+        bytesRead = static_cast<uint16_t>(found.DoneBytes);
+        Position += static_cast<off_t>(found.DoneBytes);
+    }
+    return DosError::None;
+}
 
 DosError HostFile::Read(int fd, char* bytes, uint16_t count, uint16_t& bytesRead) {
     bytesRead = 0;
     Flush(fd);
+    if (FormToFind) {
+        const DosError error = FindForm(fd, bytes, count, bytesRead);
+        if (error != DosError::None || bytesRead > 0) return error;
+    }
     // The form's conversion is made in the copy out of a chunk; the DOS form needs none.
     if (!LfText) return Direct(fd, bytes, count, false, bytesRead);
     if (!Chunked()) return DosError::ReadFault;
@@ -145,6 +176,7 @@ DosError HostFile::Close(int fd) {
     Failed = false;
     FailedFull = false;
     LfText = false;
+    FormToFind = false;
     NoWorker = false;
     Reading = {};
     Writing = {};

@@ -83,10 +83,12 @@ void ReportEndOfRun() {
     if (machine.KeysRanOutEarly()) {
         lines += KeysRanOutLine(QuestionOnScreen(*machine.StoppedScreen, machine.StoppedCursor)) + "\n";
     }
-    const std::string dropped = machine.Settings.Utf8
-                                    ? NotUtf8Line(machine.DroppedFrom, machine.NotUtf8Dropped)
-                                    : DroppedLettersLine(machine.DroppedLetters.Letters());
-    if (!dropped.empty()) lines += dropped + "\n";
+    // Each count as the program handed it: it drops either the letters or the bytes that
+    // are not UTF-8, so at most one of the two lines is there.
+    for (const std::string& dropped : {DroppedLettersLine(machine.Dropped.Letters),
+                                       NotUtf8Line(machine.DroppedFrom, machine.Dropped.NotUtf8)}) {
+        if (!dropped.empty()) lines += dropped + "\n";
+    }
     WriteLines(lines);
 }
 
