@@ -65,8 +65,9 @@ DosError ReadSome(DosState::Impl& dos, const BreakCheck& breakCheck, char* bytes
     return DosError::ReadFault;
 }
 
-// Bytes given again, and the LF-only form, come through the held bytes: each host read
-// asks for no more than the block has room for, since every byte gives at least one.
+// The bytes the form was found from, and the LF-only form, come through the held bytes:
+// each host read asks for no more than the block has room for, since every byte gives at
+// least one.
 DosError ReadHeld(DosState::Impl& dos, const BreakCheck& breakCheck, char* bytes, uint16_t count,
                   uint16_t& bytesRead) {
     StandardStreams& in = dos.Streams;

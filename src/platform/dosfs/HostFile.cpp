@@ -56,7 +56,8 @@ bool HostFile::SameFile(const HostFile& other) const {
 // program's own: from the page cache it is a copy a thread would not make cheaper, and the
 // hand-over to one and back costs more processor time than it saves in waiting.
 void HostFile::LoadChunk(int fd, off_t start) {
-    const HostOutcome now = RunTransfer({fd, Chunk(Current), static_cast<std::size_t>(NextReadBoundary(start) - start), start, false});
+    const auto sizeBytes = static_cast<std::size_t>(NextReadBoundary(start) - start);
+    const HostOutcome now = RunTransfer({fd, Chunk(Current), sizeBytes, start, false});
     ChunkFill = now.DoneBytes;
     ChunkError = now.Error;
     ChunkStart = start;
@@ -124,8 +125,9 @@ DosError HostFile::Read(int fd, char* bytes, uint16_t count, uint16_t& bytesRead
             return DosError::ReadFault;
         }
         // The one copy of a read, from the chunk into the program's block.
-        const LfCopy copied = SpreadLfText(Chunk(Current) + (Position - ChunkStart),
-                                           static_cast<std::size_t>(end - Position), bytes + total, count - total, Reading);
+        const char* from = Chunk(Current) + (Position - ChunkStart);
+        const LfCopy copied =
+            SpreadLfText(from, static_cast<std::size_t>(end - Position), bytes + total, count - total, Reading);
         total += copied.Given;
         Position += static_cast<off_t>(copied.Taken);
     }

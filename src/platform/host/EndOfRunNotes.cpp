@@ -22,7 +22,8 @@ std::string Shown(const std::string& hostPath) {
 
 std::string KeptOutputLine(const KeptOutput& kept) {
     if (kept.FolderRemoved) {
-        return "kelvo: the folder of " + Shown(kept.FinalPath) + " was removed during the run; the new output went with it";
+        return "kelvo: the folder of " + Shown(kept.FinalPath) +
+               " was removed during the run; the new output went with it";
     }
     if (kept.Refused) {
         return "kelvo: the output could not take the name " + Shown(kept.FinalPath) + "; it is " +
@@ -34,7 +35,8 @@ std::string KeptOutputLine(const KeptOutput& kept) {
 
 std::string WrittenBackLine(const WrittenBackOutput& back) {
     if (back.CopyLeft.empty()) {
-        return "kelvo: " + Shown(back.OutputPath) + " is as it was: the run did not complete, and its old bytes were written back";
+        return "kelvo: " + Shown(back.OutputPath) +
+               " is as it was: the run did not complete, and its old bytes were written back";
     }
     return "kelvo: " + Shown(back.OutputPath) + " could not be written back whole; its old bytes are in " +
            Shown(back.CopyLeft);
@@ -56,8 +58,8 @@ std::string NotUtf8Line(const std::string& fileName, uint64_t bytes) {
     if (bytes == 0) return {};
     std::string line = "kelvo: ";
     AppendCp437AsUtf8(fileName, line);
-    return line + ": " + std::to_string(bytes) + (bytes == 1 ? " byte that is not UTF-8 was" : " bytes that are not UTF-8 were") +
-           " dropped";
+    return line + ": " + std::to_string(bytes) +
+           (bytes == 1 ? " byte that is not UTF-8 was" : " bytes that are not UTF-8 were") + " dropped";
 }
 
 namespace {

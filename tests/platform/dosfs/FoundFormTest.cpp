@@ -16,7 +16,7 @@
 namespace {
 
 // The DOS tests' machine told neither text form, so that the form is found from the input.
-class FoundTextTest : public DosFilesTest {
+class RunFormTest : public DosFilesTest {
 protected:
     void SetUp() override {
         DosFilesTest::SetUp();
@@ -52,7 +52,7 @@ protected:
     }
 };
 
-TEST_F(FoundTextTest, NoCrInTheFirstBytesIsUnixText) {
+TEST_F(RunFormTest, NoCrInTheFirstBytesIsUnixText) {
     const std::string x65535(65535, 'x');
     struct Case {
         const char* Name;
@@ -88,7 +88,7 @@ TEST_F(FoundTextTest, NoCrInTheFirstBytesIsUnixText) {
 }
 
 // A form given by the host is never second-guessed.
-TEST_F(FoundTextTest, AGivenFormIsKept) {
+TEST_F(RunFormTest, AGivenFormIsKept) {
     Root.Write("in.txt", "one\ntwo\n");
     TheMachine().Settings.Form = TextForm::Dos;
     EXPECT_EQ(ReadInBlocks("IN.TXT", 100), "one\ntwo\n");
