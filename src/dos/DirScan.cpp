@@ -21,6 +21,11 @@ namespace {
 // pages, and they take no memory.
 int16_t FilledEntries = 0;
 
+// DOS keeps the transfer area's address after the search, so the record must outlive it:
+// one record of the file's own, as the list itself is one table. Cleared for every scan,
+// it is no state a run leaves to the next.
+DosSearchRec Found;
+
 // The list as the program is loaded: empty, sorted by name.
 void ResetDirList() {
     std::fill_n(DirList.begin(), FilledEntries + 1, DirEntry{});
@@ -90,10 +95,7 @@ void NormalizePath(std::string_view path) {
 
 void ScanDirectory() {
     DirCount = 0;
-    // DOS keeps the transfer area's address after the search, so the record must outlive
-    // it: one static record, as the list itself is one static table. Cleared for every
-    // scan, it is no state a run leaves to the next.
-    static DosSearchRec found;
+    DosSearchRec& found = Found;
     found = DosSearchRec{};
     // DOS holds a path in 79 characters; a longer one is a path it cannot find.
     if (ListPath.Length() > PathStr::MaxLength) {

@@ -5,6 +5,8 @@
 
 #include "common/Globals.h"
 #include "dos/DosErrors.h"
+#include "engine/LetterTally.h"
+#include "platform/services/CommandLine.h"
 #include "platform/services/FileLayer.h"
 #include "platform/services/HeapServices.h"
 #include "screen/Alerts.h"
@@ -46,10 +48,14 @@ bool BlockFilter::TakeBuffers() {
 namespace {
 
 // The run's input and output files; a failure is reported as it happens and stops the loop.
+// The letters among the bytes read are counted into letters, when given.
 class FileStream final : public BlockStream {
 public:
+    explicit FileStream(LetterTally* letters) : Letters(letters) {}
+
     bool Read(uint8_t* block, uint16_t count, uint16_t& bytesRead) override {
         BlockReadFile(InFile, block, count, bytesRead);
+        if (Letters != nullptr) Letters->Add(block, bytesRead);
         IoCheck();
         return Status == 0;
     }
@@ -58,16 +64,22 @@ public:
         IoCheck();
         return Status == 0;
     }
+
+private:
+    LetterTally* Letters;
 };
 
 }  // namespace
 
 void BlockFilter::Run() {
     if (!HasBuffers()) return;
-    FileStream files;
+    // Read as UTF-8, the text keeps its letters, and the filter counts the bytes that are
+    // not UTF-8 it drops; otherwise every byte from 128 up is dropped, the letters too.
+    LetterTally letters;
+    FileStream files(TheRunOptions().Utf8 ? nullptr : &letters);
     NotUtf8Bytes = 0;
     Stream(files);
-    NoteNotUtf8Dropped(NotUtf8Bytes);
+    NoteDropped(InFile, {letters.Letters(), NotUtf8Bytes});
 }
 
 void BlockFilter::Stream(BlockStream& stream) {

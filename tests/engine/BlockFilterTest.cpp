@@ -127,6 +127,35 @@ TEST_F(BlockFilterTest, MatchesTheWholeStreamModelThroughTheFiles) {
     }
 }
 
+// What the run drops of the bytes from 128 up is handed to the host in counts, with the
+// input's name: every letter once, also one that a block's edge or a carried tail cuts, and
+// only the kind the reading drops.
+TEST_F(BlockFilterTest, TheDroppedLettersAndBytesAreHandedOnOnce) {
+    std::string input;
+    for (int i = 0; i < 150; ++i) input += "Caf\xC3\xA9 \xE2\x82\xAC na\xFFve words.\r\n";
+    struct Case {
+        bool Utf8;
+        DroppedBytes Dropped;
+    };
+    for (const Case c : {Case{false, {300, 0}}, Case{true, {0, 150}}}) {
+        for (const uint16_t bufSize : {MinBufSizeBytes, uint16_t{1000}, MaxBufSizeBytes}) {
+            SCOPED_TRACE(::testing::Message() << (c.Utf8 ? "UTF-8" : "bytes") << ", buffer " << bufSize);
+            Dir.Write("in.txt", input);
+            StartMachine();
+            TheMachine().Options.Utf8 = c.Utf8;
+            RecordingFilter filter;
+            TakeBuffers(filter, bufSize);
+            filter.SetupReflow(30, 2, c.Utf8);
+            filter.Run();
+            filter.Done();
+            EXPECT_EQ(Status, 0);
+            EXPECT_EQ(TheMachine().Dropped.Letters, c.Dropped.Letters);
+            EXPECT_EQ(TheMachine().Dropped.NotUtf8, c.Dropped.NotUtf8);
+            EXPECT_EQ(TheMachine().DroppedFrom, "C:\\IN.TXT");
+        }
+    }
+}
+
 // A full disk is learnt at the write after the chunk that did not fit went out, or at the
 // close when the output never filled one: either way one alert, the files closed, the
 // buffers given back, and the output the start of the run's.

@@ -336,14 +336,15 @@ DosError DosState::Read(uint16_t handle, void* buffer, uint16_t count, uint16_t&
 DosError DosState::Write(uint16_t handle, const void* buffer, uint16_t count, uint16_t& bytesWritten) {
     Break.Check();
     bytesWritten = 0;
-    if (handle == DosHandle::StandardOutput) {
-        return WriteStandard(*State, Break, static_cast<const char*>(buffer), count, bytesWritten);
-    }
-    DosHandleSlot* slot = State->Slot(handle);
-    if (slot == nullptr) return DosError::InvalidHandle;
-    if (slot->AccessMode == 0) return DosError::AccessDenied;
+    DosHandleSlot* slot = handle == DosHandle::StandardOutput ? nullptr : State->Slot(handle);
+    if (handle != DosHandle::StandardOutput && slot == nullptr) return DosError::InvalidHandle;
+    if (slot != nullptr && slot->AccessMode == 0) return DosError::AccessDenied;
     DosError error = DosError::WriteFault;
-    if (CutIfPending(*slot)) {
+    // The standard output fails as a file does: a fault, or a short count where the disk
+    // is full, and either way no output of the run is complete from here on.
+    if (slot == nullptr) {
+        error = WriteStandard(*State, Break, static_cast<const char*>(buffer), count, bytesWritten);
+    } else if (CutIfPending(*slot)) {
         State->ShareFile(*slot, true);
         // Function 40h with nothing to write cuts the file at the current position.
         error = count == 0 ? slot->Io.Truncate(slot->Fd.Get())

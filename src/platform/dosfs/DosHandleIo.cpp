@@ -1,7 +1,7 @@
 // What DOS keeps right for handles that share one file: each handle's transfers go through
 // its own blocks (HostFile), so the blocks of the others are put right before it moves data.
-// And function 42h, which moves a handle's position, and the two calls of this machine's
-// own that set how a handle's transfers go.
+// And function 42h, which moves a handle's position, and the calls of this machine's own
+// that set how a handle's transfers go and tell how they go.
 #include "platform/dosfs/DosState.h"
 
 #include "platform/dosfs/DosStateImpl.h"
@@ -41,13 +41,38 @@ DosError DosState::SetLfText(uint16_t handle) {
     return DosError::None;
 }
 
-DosError DosState::GiveAgain(uint16_t handle, const void* bytes, uint16_t count) {
+DosError DosState::FindTextForm(uint16_t handle) {
     if (handle == DosHandle::StandardInput) {
-        GiveStandardInputAgain(*State, static_cast<const char*>(bytes), count);
+        FindStandardInputForm(*State);
         return DosError::None;
     }
+    // The standard output gives no bytes to find a form from.
+    if (handle == DosHandle::StandardOutput) return DosError::None;
     DosHandleSlot* slot = State->Slot(handle);
     if (slot == nullptr) return DosError::InvalidHandle;
-    slot->Io.GiveAgain(count);
+    slot->Io.FindTextForm();
+    return DosError::None;
+}
+
+DosError DosState::LfTextOf(uint16_t handle, bool& lfText) {
+    lfText = false;
+    const DosHandleSlot* slot = IsStandardHandle(handle) ? nullptr : State->Slot(handle);
+    if (!IsStandardHandle(handle) && slot == nullptr) return DosError::InvalidHandle;
+    const bool toFind = slot != nullptr ? slot->Io.FormPending()
+                                        : handle == DosHandle::StandardInput && State->Streams.InputFormToFind;
+    if (toFind) {
+        // A read of no bytes finds the form, with every check a read makes, and gives
+        // nothing: the next read starts where it would have.
+        char none = 0;
+        uint16_t got = 0;
+        const DosError error = Read(handle, &none, 0, got);
+        if (error != DosError::None) return error;
+    }
+    if (slot != nullptr) {
+        lfText = slot->Io.LfTextOn();
+    } else {
+        const StandardStreams& streams = State->Streams;
+        lfText = handle == DosHandle::StandardInput ? streams.InputLfText : streams.OutputLfText;
+    }
     return DosError::None;
 }

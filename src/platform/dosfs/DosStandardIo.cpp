@@ -15,6 +15,7 @@
 #include "platform/dosfs/DosHost.h"
 #include "platform/dosfs/DosState.h"
 #include "platform/dosfs/DosStateImpl.h"
+#include "platform/dosfs/FoundForm.h"
 
 namespace {
 
@@ -26,13 +27,12 @@ bool RegularFileOf(int fd, struct stat& info) { return ::fstat(fd, &info) == 0 &
 
 // A pipe of the host's usual 64 KiB hands the text over in about as many pieces as blocks,
 // each a switch between the two processes on it; one of 1 MiB, the most an unprivileged
-// process may ask for, takes far fewer, and runs a fifth faster here. Asked once, for
-// both handles; anything that is no pipe refuses, and keeps what it is. The pipes are the
-// process's, so once a process, not once a run.
-void GrowPipes() {
-    static bool asked = false;
-    if (asked) return;
-    asked = true;
+// process may ask for, takes far fewer, and runs a fifth faster here. Asked once a run, for
+// both handles; anything that is no pipe refuses, and keeps what it is, and a pipe asked
+// again keeps the size it has.
+void GrowPipes(StandardStreams& streams) {
+    if (streams.PipesGrown) return;
+    streams.PipesGrown = true;
     constexpr int PipeBytes = 1 << 20;
     for (const int fd : {STDIN_FILENO, STDOUT_FILENO}) ::fcntl(fd, F_SETPIPE_SZ, PipeBytes);
 }
@@ -65,8 +65,9 @@ DosError ReadSome(DosState::Impl& dos, const BreakCheck& breakCheck, char* bytes
     return DosError::ReadFault;
 }
 
-// Bytes given again, and the LF-only form, come through the held bytes: each host read
-// asks for no more than the block has room for, since every byte gives at least one.
+// The bytes the form was found from, and the LF-only form, come through the held bytes:
+// each host read asks for no more than the block has room for, since every byte gives at
+// least one.
 DosError ReadHeld(DosState::Impl& dos, const BreakCheck& breakCheck, char* bytes, uint16_t count,
                   uint16_t& bytesRead) {
     StandardStreams& in = dos.Streams;
@@ -125,12 +126,44 @@ DosError WriteAll(DosState::Impl& dos, const BreakCheck& breakCheck, const char*
     return DosError::None;
 }
 
+// Made once, and not cleared: only the bytes put there are read back.
+void Ensure(std::unique_ptr<char[]>& buffer, std::size_t sizeBytes) {
+    if (buffer == nullptr) buffer = std::make_unique_for_overwrite<char[]>(sizeBytes);
+}
+
+// The input's first window, read into the held bytes, tells its form; the reads after
+// give those bytes first, in the form they showed. A stream gives its bytes once, so they
+// are looked at where they are kept. A failure gives the read its fault; what came before
+// it stays held, and the form is found from that.
+DosError FindStandardForm(DosState::Impl& dos, const BreakCheck& breakCheck) {
+    StandardStreams& in = dos.Streams;
+    in.InputFormToFind = false;
+    Ensure(in.Held, StandardStreams::HeldBytes);
+    std::size_t filled = in.HeldEnd - in.HeldStart;
+    std::memmove(in.Held.get(), in.Held.get() + in.HeldStart, filled);
+    DosError error = DosError::None;
+    while (filled < FormWindowBytes) {
+        std::size_t got = 0;
+        error = ReadSome(dos, breakCheck, in.Held.get() + filled, FormWindowBytes - filled, got);
+        if (error != DosError::None || got == 0) break;
+        filled += got;
+    }
+    in.HeldStart = 0;
+    in.HeldEnd = filled;
+    in.InputLfText = FoundLfOnly(in.Held.get(), filled);
+    return error;
+}
+
 }  // namespace
 
 DosError ReadStandard(DosState::Impl& dos, const BreakCheck& breakCheck, char* bytes, uint16_t count,
                       uint16_t& bytesRead) {
-    GrowPipes();
+    GrowPipes(dos.Streams);
     bytesRead = 0;
+    if (dos.Streams.InputFormToFind) {
+        const DosError error = FindStandardForm(dos, breakCheck);
+        if (error != DosError::None) return error;
+    }
     std::size_t filled = 0;
     if (dos.Streams.Held != nullptr) {
         const DosError error = ReadHeld(dos, breakCheck, bytes, count, bytesRead);
@@ -150,7 +183,7 @@ DosError ReadStandard(DosState::Impl& dos, const BreakCheck& breakCheck, char* b
 
 DosError WriteStandard(DosState::Impl& dos, const BreakCheck& breakCheck, const char* bytes, uint16_t count,
                        uint16_t& bytesWritten) {
-    GrowPipes();
+    GrowPipes(dos.Streams);
     bytesWritten = 0;
     StandardStreams& out = dos.Streams;
     std::size_t written = 0;
@@ -186,15 +219,6 @@ DosError CloseStandard(DosState::Impl& dos, const BreakCheck& breakCheck, uint16
     return closed ? DosError::None : DosError::WriteFault;
 }
 
-namespace {
-
-// Made once, and not cleared: only the bytes put there are read back.
-void Ensure(std::unique_ptr<char[]>& buffer, std::size_t sizeBytes) {
-    if (buffer == nullptr) buffer = std::make_unique_for_overwrite<char[]>(sizeBytes);
-}
-
-}  // namespace
-
 void SetStandardLfText(DosState::Impl& dos, uint16_t handle) {
     StandardStreams& streams = dos.Streams;
     if (handle == DosHandle::StandardInput) {
@@ -206,13 +230,7 @@ void SetStandardLfText(DosState::Impl& dos, uint16_t handle) {
     }
 }
 
-void GiveStandardInputAgain(DosState::Impl& dos, const char* bytes, uint16_t count) {
-    StandardStreams& in = dos.Streams;
-    Ensure(in.Held, StandardStreams::HeldBytes);
-    std::memcpy(in.Held.get(), bytes, count);
-    in.HeldStart = 0;
-    in.HeldEnd = count;
-}
+void FindStandardInputForm(DosState::Impl& dos) { dos.Streams.InputFormToFind = true; }
 
 bool StandardHandleIsFile(uint16_t handle, const std::string& hostPath) {
     struct stat stream;

@@ -46,10 +46,12 @@ public:
     // position from the start.
     DosError Seek(uint16_t handle, uint8_t origin, int32_t distance, uint32_t& position);
     // Not DOS calls: the handle's reads and writes convert the LF-only text form from here
-    // on (see LfText.h); and the count bytes its last read gave are given again by the
-    // reads after it, ahead of the rest (an input's first bytes, read to find its form).
+    // on (see LfText.h); or its first read finds the form from the bytes (FoundForm.h),
+    // and its transfers take that one; and whether its transfers are in the LF-only form
+    // (a form still to be found is found now, and the reads after give the same bytes).
     DosError SetLfText(uint16_t handle);
-    DosError GiveAgain(uint16_t handle, const void* bytes, uint16_t count);
+    DosError FindTextForm(uint16_t handle);
+    DosError LfTextOf(uint16_t handle, bool& lfText);
     // Not a DOS call: a parameter of the command line, given as a host path, made the DOS
     // name of the file that host path names. See CommandLineNames.cpp.
     std::string CommandLineName(std::string_view param);

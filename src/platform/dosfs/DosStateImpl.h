@@ -86,13 +86,15 @@ struct WrittenName {
 };
 
 // Handles 0 and 1 are streams, read and written straight from and into the program's
-// blocks; only the LF-only text form and bytes given again go through a buffer, made
-// the first time one is needed.
+// blocks; only the LF-only text form and the bytes its form is found from go through a
+// buffer, made the first time one is needed.
 struct StandardStreams {
     static constexpr std::size_t HeldBytes = MaxWord;
     bool InputLfText = false;
     bool OutputLfText = false;
-    bool InputEnded = false;  // a read met the end of the input
+    bool InputFormToFind = false;  // the first read finds the input's form first
+    bool InputEnded = false;       // a read met the end of the input
+    bool PipesGrown = false;
     LfReading Reading;
     LfWriting Writing;
     std::unique_ptr<char[]> Held;  // the input's bytes read and not yet given
@@ -149,7 +151,7 @@ DosError WriteStandard(DosState::Impl& dos, const BreakCheck& breakCheck, const 
                        uint16_t& bytesWritten);
 DosError CloseStandard(DosState::Impl& dos, const BreakCheck& breakCheck, uint16_t handle);
 void SetStandardLfText(DosState::Impl& dos, uint16_t handle);
-void GiveStandardInputAgain(DosState::Impl& dos, const char* bytes, uint16_t count);
+void FindStandardInputForm(DosState::Impl& dos);
 // The standard handle is a regular file, the one hostPath names; both standard handles are
 // one regular file.
 bool StandardHandleIsFile(uint16_t handle, const std::string& hostPath);

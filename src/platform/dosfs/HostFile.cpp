@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/dosfs/FoundForm.h"
+
 namespace {
 
 constexpr off_t ReadChunkOffsetBytes = static_cast<off_t>(HostFile::ReadChunkBytes);
@@ -54,7 +56,8 @@ bool HostFile::SameFile(const HostFile& other) const {
 // program's own: from the page cache it is a copy a thread would not make cheaper, and the
 // hand-over to one and back costs more processor time than it saves in waiting.
 void HostFile::LoadChunk(int fd, off_t start) {
-    const HostOutcome now = RunTransfer({fd, Chunk(Current), static_cast<std::size_t>(NextReadBoundary(start) - start), start, false});
+    const auto sizeBytes = static_cast<std::size_t>(NextReadBoundary(start) - start);
+    const HostOutcome now = RunTransfer({fd, Chunk(Current), sizeBytes, start, false});
     ChunkFill = now.DoneBytes;
     ChunkError = now.Error;
     ChunkStart = start;
@@ -68,10 +71,39 @@ void HostFile::DropReadChunk() {
     State = Mode::Idle;
 }
 
+// The window is read at the position without moving it. Its bytes go into the caller's
+// block when that takes the whole window, as the program's usual buffers do: in the DOS
+// form they are then the read itself. Otherwise they go into the chunk, from which the
+// LF-only form's reads take them; the DOS form's reads go to the host again, as ever.
+// Only a regular file has bytes to look at ahead: anything else stays in the DOS form.
+DosError HostFile::FindForm(int fd, char* block, uint16_t count, uint16_t& bytesRead) {
+    FormToFind = false;
+    const bool inBlock = count == FormWindowBytes;
+    if (!Regular) return DosError::None;
+    if (!inBlock && !EnsureBuffers()) return DosError::ReadFault;
+    char* const into = inBlock ? block : Chunk(Current);
+    const HostOutcome found = RunTransfer({fd, into, FormWindowBytes, Position, false});
+    LfText = FoundLfOnly(into, found.DoneBytes);
+    if (found.Error != 0) return DosError::ReadFault;
+    if (!inBlock) {
+        State = Mode::Reading;
+        ChunkStart = Position;
+        ChunkFill = found.DoneBytes;
+        ChunkError = 0;
+    } else if (!LfText) {
+        bytesRead = static_cast<uint16_t>(found.DoneBytes);
+        Position += static_cast<off_t>(found.DoneBytes);
+    }
+    return DosError::None;
+}
 
 DosError HostFile::Read(int fd, char* bytes, uint16_t count, uint16_t& bytesRead) {
     bytesRead = 0;
     Flush(fd);
+    if (FormToFind) {
+        const DosError error = FindForm(fd, bytes, count, bytesRead);
+        if (error != DosError::None || bytesRead > 0) return error;
+    }
     // The form's conversion is made in the copy out of a chunk; the DOS form needs none.
     if (!LfText) return Direct(fd, bytes, count, false, bytesRead);
     if (!Chunked()) return DosError::ReadFault;
@@ -93,8 +125,9 @@ DosError HostFile::Read(int fd, char* bytes, uint16_t count, uint16_t& bytesRead
             return DosError::ReadFault;
         }
         // The one copy of a read, from the chunk into the program's block.
-        const LfCopy copied = SpreadLfText(Chunk(Current) + (Position - ChunkStart),
-                                           static_cast<std::size_t>(end - Position), bytes + total, count - total, Reading);
+        const char* from = Chunk(Current) + (Position - ChunkStart);
+        const LfCopy copied =
+            SpreadLfText(from, static_cast<std::size_t>(end - Position), bytes + total, count - total, Reading);
         total += copied.Given;
         Position += static_cast<off_t>(copied.Taken);
     }
@@ -145,6 +178,7 @@ DosError HostFile::Close(int fd) {
     Failed = false;
     FailedFull = false;
     LfText = false;
+    FormToFind = false;
     NoWorker = false;
     Reading = {};
     Writing = {};

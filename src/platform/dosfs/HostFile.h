@@ -62,13 +62,15 @@ public:
     // between the program's bytes and the chunks; the file's position counts the host's
     // bytes. A CR the last write held is put down at the close.
     void SetLfText() { LfText = true; }
+    // The form is found from the file's first bytes at the first read (FoundForm.h); the
+    // reads give the file's bytes as the form found takes them, from its first on.
+    void FindTextForm() { FormToFind = true; }
+    bool FormPending() const { return FormToFind; }
+    // The handle's transfers are in the LF-only form, told or found.
+    bool LfTextOn() const { return LfText; }
     // Every write is made on the caller's thread, none left under way: the file is
     // written in place, and a run that a signal ends puts its old bytes back over it.
     void Alone() { NoWorker = true; }
-    // The count bytes the last read gave are given again by the reads after it, ahead of
-    // the rest of the file: the position goes back over them.
-    void GiveAgain(uint16_t count) { Position -= count; }
-
     // For a second handle on the same host file: what this one has gathered reaches the
     // host (a failure stays for this handle's next write or close), and the chunk it read
     // is dropped, since the other handle may change it.
@@ -96,6 +98,7 @@ private:
     DosError PutHeldCr(int fd);
     void Check(const HostOutcome& outcome, off_t start, std::size_t sizeBytes);
     DosError ReportFailure();
+    DosError FindForm(int fd, char* block, uint16_t count, uint16_t& bytesRead);
 
     // Two chunks, mapped at the first transfer: a file only read touches one of them.
     char* Buffers = nullptr;
@@ -122,6 +125,7 @@ private:
     off_t FailedEnd = 0;      // where the bytes placed end
 
     bool LfText = false;
+    bool FormToFind = false;
     bool NoWorker = false;
     LfReading Reading;
     LfWriting Writing;

@@ -96,7 +96,9 @@ DosError HostFile::Write(int fd, const char* bytes, uint16_t count, uint16_t& by
     // one still under way is waited for when the next chunk is handed over.
     if (State == Mode::Writing && Worker.Busy() && Worker.Finished()) TakeWrite();
     if (Failed) return ReportFailure();
-    if (!Chunked()) return LfText ? DosError::WriteFault : Direct(fd, const_cast<char*>(bytes), count, true, bytesWritten);
+    if (!Chunked()) {
+        return LfText ? DosError::WriteFault : Direct(fd, const_cast<char*>(bytes), count, true, bytesWritten);
+    }
     if (State != Mode::Writing) {
         State = Mode::Writing;
         GatherStart = Position;

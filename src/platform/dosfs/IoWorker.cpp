@@ -83,8 +83,8 @@ bool ProcessorsToSpare() {
 }  // namespace
 
 bool IoWorker::Launch() {
-    static const bool spare = ProcessorsToSpare();
-    if (!spare) return false;
+    // Asked at each launch, once for a file: the processors the process may use can change.
+    if (!ProcessorsToSpare()) return false;
     pthread_attr_t attr;
     if (::pthread_attr_init(&attr) != 0) return false;
     ::pthread_attr_setstacksize(&attr, WorkerStackBytes);

@@ -22,7 +22,8 @@ std::string Shown(const std::string& hostPath) {
 
 std::string KeptOutputLine(const KeptOutput& kept) {
     if (kept.FolderRemoved) {
-        return "kelvo: the folder of " + Shown(kept.FinalPath) + " was removed during the run; the new output went with it";
+        return "kelvo: the folder of " + Shown(kept.FinalPath) +
+               " was removed during the run; the new output went with it";
     }
     if (kept.Refused) {
         return "kelvo: the output could not take the name " + Shown(kept.FinalPath) + "; it is " +
@@ -34,7 +35,8 @@ std::string KeptOutputLine(const KeptOutput& kept) {
 
 std::string WrittenBackLine(const WrittenBackOutput& back) {
     if (back.CopyLeft.empty()) {
-        return "kelvo: " + Shown(back.OutputPath) + " is as it was: the run did not complete, and its old bytes were written back";
+        return "kelvo: " + Shown(back.OutputPath) +
+               " is as it was: the run did not complete, and its old bytes were written back";
     }
     return "kelvo: " + Shown(back.OutputPath) + " could not be written back whole; its old bytes are in " +
            Shown(back.CopyLeft);
@@ -56,8 +58,8 @@ std::string NotUtf8Line(const std::string& fileName, uint64_t bytes) {
     if (bytes == 0) return {};
     std::string line = "kelvo: ";
     AppendCp437AsUtf8(fileName, line);
-    return line + ": " + std::to_string(bytes) + (bytes == 1 ? " byte that is not UTF-8 was" : " bytes that are not UTF-8 were") +
-           " dropped";
+    return line + ": " + std::to_string(bytes) +
+           (bytes == 1 ? " byte that is not UTF-8 was" : " bytes that are not UTF-8 were") + " dropped";
 }
 
 namespace {
@@ -83,10 +85,12 @@ void ReportEndOfRun() {
     if (machine.KeysRanOutEarly()) {
         lines += KeysRanOutLine(QuestionOnScreen(*machine.StoppedScreen, machine.StoppedCursor)) + "\n";
     }
-    const std::string dropped = machine.Options.Utf8
-                                    ? NotUtf8Line(machine.DroppedFrom, machine.NotUtf8Dropped)
-                                    : DroppedLettersLine(machine.DroppedLetters.Letters());
-    if (!dropped.empty()) lines += dropped + "\n";
+    // Each count as the program handed it: it drops either the letters or the bytes that
+    // are not UTF-8, so at most one of the two lines is there.
+    for (const std::string& dropped : {DroppedLettersLine(machine.Dropped.Letters),
+                                       NotUtf8Line(machine.DroppedFrom, machine.Dropped.NotUtf8)}) {
+        if (!dropped.empty()) lines += dropped + "\n";
+    }
     WriteLines(lines);
 }
 

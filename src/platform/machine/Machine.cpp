@@ -8,10 +8,11 @@
 
 namespace {
 
-std::unique_ptr<Machine>& Current() {
-    static std::unique_ptr<Machine> machine;
-    return machine;
-}
+// The machine the host installed; none until it does. Made and dropped only by
+// InstallMachine and RemoveMachine, never on first use.
+std::unique_ptr<Machine> Installed;
+
+std::unique_ptr<Machine>& Current() { return Installed; }
 
 // The cursor's scan lines as the adapter starts: lines 11-12 of the monochrome adapter's
 // 14-line cell, lines 6-7 of the colour adapter's 8-line cell.

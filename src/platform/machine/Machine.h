@@ -15,9 +15,9 @@
 #include "platform/machine/Console.h"
 #include "platform/machine/Heap.h"
 #include "platform/machine/Keyboard.h"
-#include "platform/machine/LetterTally.h"
 #include "platform/machine/RunSettings.h"
 #include "platform/machine/Seams.h"
+#include "platform/services/DroppedTypes.h"
 #include "platform/services/RunTypes.h"
 #include "platform/services/VideoTypes.h"
 
@@ -78,11 +78,9 @@ public:
     // or for time ends that: whatever is reported after it is of something else.
     std::string IoResultFile;
     std::string AlertFileName;
-    // The UTF-8 letters among the bytes the program read in blocks, all of them dropped by
-    // the reflow of bytes; the bytes that are not UTF-8, which the reflow of UTF-8 text
-    // dropped; and the file they came from, as the program named it.
-    LetterTally DroppedLetters;
-    uint64_t NotUtf8Dropped = 0;
+    // What the program told it dropped of the text it read, and the file it came from, as
+    // the program named it.
+    DroppedBytes Dropped;
     std::string DroppedFrom;
     // The keys ran out (a script's end) before an output was complete: the run did not do
     // what it was asked. The screen and cursor as they stood then, to tell where; no
@@ -94,7 +92,8 @@ public:
     // The one options value of the run, which every layer reads through the services.
     RunOptions Options;
     RunSettings Settings;
-    // With TextForm::Found: what the input's first bytes showed, Found until they are read.
+    // With TextForm::Found: the form the input's handle found from its first bytes, Found
+    // until its first block read.
     TextForm FoundForm = TextForm::Found;
     Heap Memory;
     Keyboard Keys;

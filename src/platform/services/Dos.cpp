@@ -29,9 +29,9 @@ DosError DosClose(uint16_t handle) { return Dos().Close(handle); }
 
 DosError DosSetLfText(uint16_t handle) { return Dos().SetLfText(handle); }
 
-DosError DosGiveAgain(uint16_t handle, const void* bytes, uint16_t count) {
-    return Dos().GiveAgain(handle, bytes, count);
-}
+DosError DosFindTextForm(uint16_t handle) { return Dos().FindTextForm(handle); }
+
+DosError DosLfTextOf(uint16_t handle, bool& lfText) { return Dos().LfTextOf(handle, lfText); }
 
 DosError DosGetAttributes(std::string_view name, uint8_t& attr) {
     return Dos().GetAttributes(name, attr);

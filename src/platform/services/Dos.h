@@ -32,10 +32,15 @@ DosError DosFindNext();
 uint8_t DosReadCharNoEcho();
 
 // Not DOS calls: the handle's reads give each LF that no CR precedes as CR LF and its writes
-// put each CR LF down as LF from here on (the LF-only text form); and the count bytes its
-// last read gave are given again by the reads after it, ahead of the rest.
+// put each CR LF down as LF from here on (the LF-only text form). Or its first read finds
+// the form from the file itself: no CR in the first 65,535 bytes (or in all of a shorter
+// file) is the LF-only form, anything else the DOS form, and every read gives the bytes
+// in the form found. And whether the handle's transfers are in the LF-only form, told or
+// found; a form still to be found is found by this call, and the reads after it give the
+// same bytes they would have given.
 DosError DosSetLfText(uint16_t handle);
-DosError DosGiveAgain(uint16_t handle, const void* bytes, uint16_t count);
+DosError DosFindTextForm(uint16_t handle);
+DosError DosLfTextOf(uint16_t handle, bool& lfText);
 
 // Not a DOS call: on this machine one file can have several names (its 8.3 name or alias,
 // its whole host name, a case twin, a link). True when both names resolve to the same

@@ -6,7 +6,6 @@
 #include "platform/services/FileLayer.h"
 
 #include "platform/services/Dos.h"
-#include "platform/services/FoundText.h"
 #include "platform/machine/Machine.h"
 
 namespace {
@@ -22,7 +21,8 @@ void Fail(const FileVar& file, uint16_t code) {
 
 // Only the program's block reads and writes go through the LF-only text form, and only
 // the run's input and output file are read and written in blocks. A form to be found is
-// found at the input's first block read, which comes before the output's first write.
+// found by the input's handle at its first read, which comes before the output's first
+// write; the file layer keeps the handle's answer for the output.
 TextForm Form() {
     const Machine& machine = TheMachine();
     return machine.Options.Form == TextForm::Found ? machine.FoundForm : machine.Options.Form;
@@ -35,6 +35,29 @@ void UseTextForm(FileVar& file) {
     if (file.LfText || !UnixText()) return;
     DosSetLfText(file.Handle);
     file.LfText = true;
+}
+
+// The run's form is still to be found: the handle of the file first read in blocks finds
+// it from its own first bytes.
+bool FormToFind() { return Form() == TextForm::Found; }
+
+void TellReadForm(FileVar& file) {
+    if (file.FormTold) return;
+    file.FormTold = true;
+    if (FormToFind()) {
+        DosFindTextForm(file.Handle);
+    } else {
+        UseTextForm(file);
+    }
+}
+
+// After the read that found it: the form the handle found is the run's.
+void TakeFoundForm(FileVar& file) {
+    if (!FormToFind()) return;
+    bool lfText = false;
+    DosLfTextOf(file.Handle, lfText);
+    file.LfText = lfText;
+    TheMachine().FoundForm = lfText ? TextForm::Unix : TextForm::Dos;
 }
 
 uint16_t CodeOf(DosError error) {
@@ -84,6 +107,7 @@ void Opened(FileVar& file, DosError error, uint16_t handle) {
     file.Open = true;
     file.Handle = handle;
     file.LfText = false;
+    file.FormTold = false;
 }
 
 }  // namespace
@@ -123,17 +147,9 @@ void RewriteFile(FileVar& file) {
 void BlockReadFile(FileVar& file, void* buffer, uint16_t count, uint16_t& bytesRead) {
     bytesRead = 0;
     if (!Ready(file, true)) return;
-    auto* bytes = static_cast<uint8_t*>(buffer);
-    DosError error = TheMachine().Options.Form == TextForm::Found ? FindTextForm(file, bytes, count) : DosError::None;
-    if (error == DosError::None) {
-        UseTextForm(file);
-        error = DosRead(file.Handle, buffer, count, bytesRead);
-    }
-    // UTF-8 text keeps its letters; only the reflow of single bytes drops them. Either
-    // reflow's note of what it dropped names the file read.
-    Machine& machine = TheMachine();
-    if (!machine.Options.Utf8) machine.DroppedLetters.Add(bytes, bytesRead);
-    if (machine.DroppedFrom.empty()) machine.DroppedFrom = file.Name.View();
+    TellReadForm(file);
+    const DosError error = DosRead(file.Handle, buffer, count, bytesRead);
+    TakeFoundForm(file);
     if (error != DosError::None) {
         Fail(file, CodeOf(error));
         TransferFailed();
@@ -164,6 +180,7 @@ void CloseFile(FileVar& file) {
     file.Open = false;
     file.Handle = 0;
     file.LfText = false;
+    file.FormTold = false;
     if (error != DosError::None) {
         Fail(file, CodeOf(error));
         TransferFailed();
@@ -172,7 +189,12 @@ void CloseFile(FileVar& file) {
 
 bool LfOnlyText() { return UnixText(); }
 
-void NoteNotUtf8Dropped(uint64_t bytes) { TheMachine().NotUtf8Dropped += bytes; }
+void NoteDropped(const FileVar& from, const DroppedBytes& dropped) {
+    Machine& machine = TheMachine();
+    machine.Dropped.Letters += dropped.Letters;
+    machine.Dropped.NotUtf8 += dropped.NotUtf8;
+    if (machine.DroppedFrom.empty()) machine.DroppedFrom = from.Name.View();
+}
 
 uint16_t IoResult() {
     Machine& machine = TheMachine();

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/PString.h"
+#include "platform/services/DroppedTypes.h"
 
 namespace IoCode {
 inline constexpr uint16_t ReadFault = 100;
@@ -27,6 +28,8 @@ public:
     uint16_t Handle = 0;
     // DOS converts the handle's transfers in the LF-only text form (see DosSetLfText).
     bool LfText = false;
+    // The handle was told the form its reads take, or to find it.
+    bool FormTold = false;
 };
 
 void AssignFile(FileVar& file, std::string_view name);
@@ -46,11 +49,11 @@ void BlockReadFile(FileVar& file, void* buffer, uint16_t count, uint16_t& bytesR
 void BlockWriteFile(FileVar& file, const void* buffer, uint16_t count);
 void CloseFile(FileVar& file);
 // True when the run's files are in the LF-only text form, whose reads give each line end as
-// CR LF and each CR of the file itself as a lone CR: told by the host, or found when the
-// input's first block was read (false before that).
+// CR LF and each CR of the file itself as a lone CR: told by the host, or found by the
+// input's handle at its first block read (false before that).
 bool LfOnlyText();
-// The reflow of UTF-8 text dropped this many bytes of the run's input that are not UTF-8,
-// which the host tells once the run is over.
-void NoteNotUtf8Dropped(uint64_t bytes);
+// The program dropped so much of the file from, which the host tells once the run is over;
+// the counts of several calls add up, and the first file named is the one told.
+void NoteDropped(const FileVar& from, const DroppedBytes& dropped);
 // Takes the I/O result of the last file operation, and so clears it.
 uint16_t IoResult();

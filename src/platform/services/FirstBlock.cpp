@@ -2,7 +2,19 @@
 
 #include "platform/machine/Machine.h"
 #include "platform/services/Dos.h"
-#include "platform/services/FoundText.h"
+
+namespace {
+
+// The handle reads in the form the run's input takes: told, or found by the handle from
+// the file's own first bytes, as the run's handle finds it.
+bool TellForm(uint16_t handle) {
+    const TextForm told = TheMachine().Options.Form;
+    if (told == TextForm::Found) return DosFindTextForm(handle) == DosError::None;
+    if (told == TextForm::Unix) return DosSetLfText(handle) == DosError::None;
+    return true;
+}
+
+}  // namespace
 
 FirstBlock ReadFirstBlock(std::string_view name, uint8_t* block, uint16_t count) {
     FirstBlock read;
@@ -11,23 +23,8 @@ FirstBlock ReadFirstBlock(std::string_view name, uint8_t* block, uint16_t count)
         read.Failed = true;
         return read;
     }
-    const TextForm told = TheMachine().Options.Form;
-    bool readOk = true;
-    bool readAgain = true;
-    if (told == TextForm::Found) {
-        // Found as the run's first read finds it, from the bytes as the file holds them; a
-        // file that holds a CR is DOS text however it goes on.
-        readOk = DosRead(handle, block, count, read.Bytes) == DosError::None;
-        read.LfOnly = readOk && LooksLikeUnixText(block, read.Bytes);
-        readAgain = read.LfOnly;
-        if (read.LfOnly) DosGiveAgain(handle, block, read.Bytes);
-    } else {
-        read.LfOnly = told == TextForm::Unix;
-    }
-    if (readOk && readAgain) {
-        if (read.LfOnly) DosSetLfText(handle);
-        readOk = DosRead(handle, block, count, read.Bytes) == DosError::None;
-    }
+    bool readOk = TellForm(handle) && DosRead(handle, block, count, read.Bytes) == DosError::None;
+    readOk = readOk && DosLfTextOf(handle, read.LfOnly) == DosError::None;
     read.WholeInput = read.Bytes < count;
     if (readOk && !read.WholeInput) {
         // A full block may be all there is: one byte more, and none comes, tells so.
@@ -40,6 +37,7 @@ FirstBlock ReadFirstBlock(std::string_view name, uint8_t* block, uint16_t count)
     read.Failed = !readOk;
     if (!readOk) {
         read.Bytes = 0;
+        read.LfOnly = false;
         read.WholeInput = false;
     }
     return read;

@@ -1,7 +1,7 @@
 #pragma once
 // The input's first block as the run's first read will give it, for a look at the text
 // before the run: read through a handle of its own, so that the run's handle, its
-// position, the form it is yet to find and the letters it counts are left as they are.
+// position and the form it is yet to find are left as they are.
 
 #include <cstdint>
 #include <string_view>
@@ -9,7 +9,7 @@
 struct FirstBlock {
     uint16_t Bytes = 0;
     // The bytes are in the LF-only form's reading (each LF read as CR LF): the host was told
-    // that form, or it was found from the file's first count bytes as the run finds it.
+    // that form, or its handle found it from the file's own first bytes, as the run's finds it.
     bool LfOnly = false;
     // The block holds all of the input, also when the input is exactly count bytes long.
     bool WholeInput = false;

@@ -1,6 +1,6 @@
 // The input's first block read ahead of the run, for the preview: the bytes the run's first
-// read gives, in the form told or found as the run finds it, and the run's own reads, the
-// form it is yet to find and the letters it counts left as they were.
+// read gives, in the form told or found as the run finds it, and the run's own reads and the
+// form it is yet to find left as they were.
 
 #include "platform/services/FirstBlock.h"
 
@@ -61,7 +61,6 @@ TEST_F(FirstBlockTest, IsTheRunsFirstReadAndLeavesTheRunsReadsAlone) {
         EXPECT_EQ(read.LfOnly, c.LfOnly);
         EXPECT_EQ(read.WholeInput, c.WholeInput);
         EXPECT_EQ(TheMachine().FoundForm, TextForm::Found) << "the run finds the form itself";
-        EXPECT_EQ(TheMachine().DroppedLetters.Letters(), 0u);
 
         // The run's own first read gives the same block, and finds the same form.
         std::vector<uint8_t> first(MaxCount);

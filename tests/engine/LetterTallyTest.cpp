@@ -1,6 +1,6 @@
 // The UTF-8 letters among the bytes read: well-formed sequences only, counted whole also
 // where a block boundary cuts them.
-#include "platform/machine/LetterTally.h"
+#include "engine/LetterTally.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
-// A count of the UTF-8 letters (well-formed sequences of two to four bytes) in the bytes
-// the program read in blocks: every byte from 128 up is dropped by the reflow, so these are
-// the letters the output lacks. A sequence may lie across two blocks: what is still owed
-// of it is kept.
+// A count of the UTF-8 letters (well-formed sequences of two to four bytes) in the blocks
+// the run reads: unless the text is read as UTF-8, every byte from 128 up is dropped, so
+// these are the letters the output lacks. A sequence may lie across two blocks: what is
+// still owed of it is kept.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/machine/LetterTally.h"
+#include "engine/LetterTally.h"
 
 #include <cstring>
 
