@@ -15,6 +15,11 @@
 # for beside the including file first, as the compiler looks for it, so that
 # "../dialogs/Window.h" counts as dialogs/. src/main.cpp joins the program to the host and
 # is above every layer.
+#
+# Every library compiles against src/ as a whole, so this check is the only thing that
+# keeps a layer out of a room it does not link: besides the rooms above it, a layer may name
+# no file of src/ that lies in no room (src/main.cpp, a stray header beside it) and no file
+# outside src/ by a relative path (the tests' own headers).
 
 cmake_minimum_required(VERSION 3.25)
 set(src ${SOURCE_DIR}/src)
@@ -92,7 +97,20 @@ foreach(file ${files})
     endif()
     file(RELATIVE_PATH target_rel ${src} ${target})
     room_of(${target_rel} target_room)
-    if(target_room STREQUAL "" OR target_room IN_LIST below_${rule})
+    if(target_room STREQUAL "")
+      # A system header, or a name that is no file here, is the compiler's to find.
+      if(NOT EXISTS ${target} OR IS_DIRECTORY ${target})
+        continue()
+      endif()
+      if(target_rel MATCHES "^\\.\\./")
+        set(where "a file outside src/")
+      else()
+        set(where "src/${target_rel}, which is in no room")
+      endif()
+      set(failed "${failed}\n  src/${rel}: ${hit} (names ${where})")
+      continue()
+    endif()
+    if(target_room IN_LIST below_${rule})
       continue()
     endif()
     if(rule STREQUAL "services_header")

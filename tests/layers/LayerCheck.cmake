@@ -33,6 +33,11 @@ set(cases
   # However it is spelt.
   [[screen/Display.cpp|#include "../dialogs/Window.h"|fails]]
   [[platform/dosfs/DosCalls.cpp|  #  include <platform/machine/Machine.h>|fails]]
+  # Every library sees all of src/: a file in no room, or one outside src/, is refused too.
+  [[engine/BlockFilter.cpp|#include "../main.cpp"|fails]]
+  [[screen/Display.cpp|#include "../Stray.h"|fails]]
+  [[platform/machine/Heap.cpp|#include <platform/Stray.h>|fails]]
+  [[dialogs/Window.cpp|#include "../../tests/support/Cases.h"|fails]]
   # What each room may include.
   [[engine/BlockFilter.cpp|#include "dos/DirScan.h"|passes]]
   [[screen/Display.cpp|#include "platform/services/Bios.h"|passes]]
@@ -67,7 +72,8 @@ foreach(case ${cases})
   string(REGEX MATCH "[<\"]([^>\"]*)[>\"]" ignored "${directive}")
   set(named ${CMAKE_MATCH_1})
   get_filename_component(includer_dir ${src}/${includer} DIRECTORY)
-  if(named MATCHES "^\\.")
+  # A bare quoted name is a header beside the including file.
+  if(named MATCHES "^\\." OR (directive MATCHES "\"" AND NOT named MATCHES "/"))
     get_filename_component(included ${named} ABSOLUTE BASE_DIR ${includer_dir})
   else()
     set(included ${src}/${named})
