@@ -251,6 +251,42 @@ DosError DosState::Open(std::string_view name, uint8_t accessMode, uint16_t& han
     return DosError::None;
 }
 
+namespace {
+
+// Function 3Ch over a file that is there: only a regular file, and only one DOS would not
+// call read-only, is replaced. A dangling link or a link loop is not followed.
+DosError CreateOver(DosHandleSlot& slot, const DosTarget& target) {
+    struct stat info;
+    if (::stat(target.HostPath.c_str(), &info) != 0) return DosError::AccessDenied;
+    if (!S_ISREG(info.st_mode)) return DosError::AccessDenied;
+    if (WriteRefused(target.HostPath, info)) return DosError::AccessDenied;
+    const EntrySeen seen = SeeEntry(target.HostPath);
+    if (seen.Planted) return DosError::AccessDenied;
+    const std::string finalPath = FinalPathOf(target.HostPath, seen.Link);
+    if (!NamesChecked(finalPath, info)) return DosError::AccessDenied;
+    if (!slot.Output.Create(finalPath, &info, 0, slot.Fd)) {
+        // A full disk or a quota leaves no room for the new file: no reason to write over
+        // the old one in its place, and the run is told as of any write that did not fit.
+        if (DiskFull(errno)) return DosError::WriteFault;
+        // No new file may be made beside it (the folder's permissions, a shared folder
+        // where another user owns it): the file itself is written, and cut at its
+        // first use.
+        const DosError opened = OpenRegular(finalPath, O_RDWR | O_NOFOLLOW, info, slot.Fd);
+        if (opened != DosError::None) return opened;
+        // Written in place, a run that fails would leave nothing of the old bytes: they
+        // are kept apart first, or the file is not written at all.
+        if (!slot.Saved.Make(slot.Fd.Get(), finalPath)) {
+            slot.Fd.Reset();
+            return DosError::NoRoomForCopy;
+        }
+        slot.CutPending = true;
+        slot.Io.Alone();
+    }
+    return DosError::None;
+}
+
+}  // namespace
+
 DosError DosState::Create(std::string_view name, uint8_t attr, uint16_t& handle) {
     handle = 0;
     // Function 3Ch makes files only, never a directory or a volume label.
@@ -262,34 +298,8 @@ DosError DosState::Create(std::string_view name, uint8_t attr, uint16_t& handle)
     if (prepared != DosError::None) return prepared;
 
     if (target.Exists) {
-        // Replacing: only a regular file, and only one DOS would not call read-only. A
-        // dangling link or a link loop is not followed.
-        struct stat info;
-        if (::stat(target.HostPath.c_str(), &info) != 0) return DosError::AccessDenied;
-        if (!S_ISREG(info.st_mode)) return DosError::AccessDenied;
-        if (WriteRefused(target.HostPath, info)) return DosError::AccessDenied;
-        const EntrySeen seen = SeeEntry(target.HostPath);
-        if (seen.Planted) return DosError::AccessDenied;
-        const std::string finalPath = FinalPathOf(target.HostPath, seen.Link);
-        if (!NamesChecked(finalPath, info)) return DosError::AccessDenied;
-        if (!slot->Output.Create(finalPath, &info, 0, slot->Fd)) {
-            // A full disk or a quota leaves no room for the new file: no reason to write over
-            // the old one in its place, and the run is told as of any write that did not fit.
-            if (DiskFull(errno)) return DosError::WriteFault;
-            // No new file may be made beside it (the folder's permissions, a shared folder
-            // where another user owns it): the file itself is written, and cut at its
-            // first use.
-            const DosError opened = OpenRegular(finalPath, O_RDWR | O_NOFOLLOW, info, slot->Fd);
-            if (opened != DosError::None) return opened;
-            // Written in place, a run that fails would leave nothing of the old bytes: they
-            // are kept apart first, or the file is not written at all.
-            if (!slot->Saved.Make(slot->Fd.Get(), finalPath)) {
-                slot->Fd.Reset();
-                return DosError::NoRoomForCopy;
-            }
-            slot->CutPending = true;
-            slot->Io.Alone();
-        }
+        const DosError replaced = CreateOver(*slot, target);
+        if (replaced != DosError::None) return replaced;
     } else {
         std::string hostName;
         if (!IsCreatableName(target.HostName) ||

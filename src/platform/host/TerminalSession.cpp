@@ -21,6 +21,8 @@ SCREEN* Session = nullptr;
 // A terminfo string capability, or null when the terminal lacks it.
 const char* Capability(const char* name) {
     char* value = tigetstr(name);
+    // The terminal library's own value for a name that is no string capability.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     if (value == nullptr || value == reinterpret_cast<char*>(-1)) return nullptr;
     return value;
 }
@@ -35,6 +37,8 @@ void PrepareCrashReset(const termios* shellModes) {
         if (value == nullptr) continue;
         const std::size_t valueLength = std::strlen(value);
         if (length + valueLength > sizeof bytes) break;
+        // The bytes are written as they stand, with their count: no string is made of them.
+        // NOLINTNEXTLINE(bugprone-not-null-terminated-result)
         std::memcpy(bytes + length, value, valueLength);
         length += valueLength;
     }
