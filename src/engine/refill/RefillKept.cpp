@@ -61,8 +61,8 @@ void Refiller::SkipKept(uint32_t& pos) const {
 }
 
 Refiller::LineClass Refiller::ClassifyLine(uint32_t start) {
-    if (InSignature) return LineClass::Kept;
-    ClassStart = start;
+    if (State.InSignature) return LineClass::Kept;
+    State.ClassStart = start;
     uint32_t at = start;
     int c = Next(at);
     const bool bare = !IsBlank(c) && c != Quote;
@@ -73,26 +73,26 @@ Refiller::LineClass Refiller::ClassifyLine(uint32_t start) {
         c = Next(at);
     }
     if (c == BlockEndChar) return LineClass::Wait;
-    if (InFence) {
+    if (State.InFence) {
         uint32_t after = at;
-        const int run = c == FenceChar ? RunOf(after, c) : 0;
+        const int run = c == State.FenceChar ? RunOf(after, c) : 0;
         if (run < 0) return LineClass::Wait;
-        if (static_cast<uint32_t>(run) >= FenceBytes) InFence = false;
+        if (static_cast<uint32_t>(run) >= State.FenceBytes) State.InFence = false;
         return LineClass::Kept;
     }
     // A mail's signature: the line "-- " itself, and all that follows.
     if (c == '-' && bare) {
         const LineClass signature = IsSignature(at);
         if (signature != LineClass::Refilled) {
-            InSignature = signature == LineClass::Kept;
+            State.InSignature = signature == LineClass::Kept;
             return signature;
         }
     }
-    if (InBlockComment) {
+    if (State.InBlockComment) {
         bool ends = false;
         if (HoldsCommentEnd(at, ends) == LineClass::Wait) return LineClass::Wait;
         if (ends) {
-            InBlockComment = false;
+            State.InBlockComment = false;
             return LineClass::Kept;
         }
     }
@@ -101,9 +101,9 @@ Refiller::LineClass Refiller::ClassifyLine(uint32_t start) {
         const int run = RunOf(after, c);
         if (run < 0) return LineClass::Wait;
         if (static_cast<uint32_t>(run) >= LeastFence) {
-            InFence = true;
-            FenceChar = static_cast<uint8_t>(c);
-            FenceBytes = static_cast<uint32_t>(run);
+            State.InFence = true;
+            State.FenceChar = static_cast<uint8_t>(c);
+            State.FenceBytes = static_cast<uint32_t>(run);
             return LineClass::Kept;
         }
     }
@@ -125,7 +125,7 @@ Refiller::LineClass Refiller::ClassifyLine(uint32_t start) {
             SkipKept(after);
             bool ends = false;
             if (HoldsCommentEnd(after, ends) == LineClass::Wait) return LineClass::Wait;
-            if (!ends) InBlockComment = true;
+            if (!ends) State.InBlockComment = true;
             return LineClass::Kept;
         }
     }
@@ -135,7 +135,7 @@ Refiller::LineClass Refiller::ClassifyLine(uint32_t start) {
 int Refiller::Next(uint32_t& pos) const {
     const int c = PeekKept(pos);
     // Only a line that begins the block is told from what the block holds of it.
-    if (c == BlockEndChar && ClassStart == 0) return LineEndChar;
+    if (c == BlockEndChar && State.ClassStart == 0) return LineEndChar;
     return c;
 }
 
@@ -207,7 +207,7 @@ Refiller::HeadResult Refiller::KeptStep(uint32_t& pos) {
     const uint32_t run = CleanRun(pos, BytesRead);
     if (run > 0) {
         const uint32_t taken = Fill.EmitRun(InBuf + pos, run);
-        KeptAny = KeptAny || taken > 0;
+        State.KeptAny = State.KeptAny || taken > 0;
         pos += taken;
         return taken == run ? HeadResult::Taken : HeadResult::Complete;
     }
@@ -233,14 +233,14 @@ Refiller::HeadResult Refiller::KeptStep(uint32_t& pos) {
         NotUtf8Bytes += ch.NotUtf8();
     }
     if (kept && Fill.EmitRun(InBuf + pos, bytes) == 0) return HeadResult::Complete;
-    KeptAny = KeptAny || kept;
+    State.KeptAny = State.KeptAny || kept;
     pos += bytes;
     return HeadResult::Taken;
 }
 
 void Refiller::KeptLineEnds() {
     Plan(Step::KeptLineEnd);
-    Reading = Phase::Head;
-    AtLineStart = true;
+    State.Reading = Phase::Head;
+    State.AtLineStart = true;
     ResetHead();
 }

@@ -18,7 +18,7 @@ namespace {
 
 constexpr uint8_t BlankText[1] = {Blank};
 
-using Scan = TextChunks::Baseline;
+using Chunks = TextChunks::Baseline;
 
 // The printable bytes that begin nothing a line's head reads (a prefix, a blank run, a list
 // mark, a comment mark) nor a line kept as it is: a line that begins with one is text from
@@ -32,6 +32,11 @@ constexpr std::array<bool, 128> PlainStarts = [] {
 
 bool PlainStart(uint8_t c) { return c < 128 && PlainStarts[c]; }
 
+// A line's leading blanks are counted up to this and no further: far past the 255 a lead
+// shows, and low enough that a tab's stop or the prefix's bytes added to it stay within
+// 32 bits, however many blanks a line begins with.
+constexpr uint32_t MaxCountedBlanks = uint32_t{1} << 30;
+
 }  // namespace
 
 int Refiller::LineEndAt(uint32_t pos) const {
@@ -44,15 +49,15 @@ int Refiller::LineEndAt(uint32_t pos) const {
 uint32_t Refiller::CleanRun(uint32_t pos, uint32_t end) const {
     // Four chunks a test, where the buffer holds them: a line of text runs on for tens to
     // hundreds of bytes, and one mask of all four tells both whether and where it ends.
-    constexpr uint32_t stepBytes = 4 * Scan::ChunkBytes;
+    constexpr uint32_t stepBytes = 4 * Chunks::ChunkBytes;
     // Every line's end is looked at here once its text is taken: no run there.
     if (pos < end && (InBuf[pos] < Blank || InBuf[pos] >= 128)) return 0;
     uint32_t at = pos;
     while (at + stepBytes <= BufSize && at < end) {
         const uint8_t* const from = InBuf + at;
-        const uint64_t others = uint64_t{Scan::OthersMask(from)} | uint64_t{Scan::OthersMask(from + 16)} << 16 |
-                                uint64_t{Scan::OthersMask(from + 32)} << 32 |
-                                uint64_t{Scan::OthersMask(from + 48)} << 48;
+        const uint64_t others = uint64_t{Chunks::OthersMask(from)} | uint64_t{Chunks::OthersMask(from + 16)} << 16 |
+                                uint64_t{Chunks::OthersMask(from + 32)} << 32 |
+                                uint64_t{Chunks::OthersMask(from + 48)} << 48;
         if (others != 0) return std::min(at + static_cast<uint32_t>(std::countr_zero(others)), end) - pos;
         at += stepBytes;
     }
@@ -62,34 +67,34 @@ uint32_t Refiller::CleanRun(uint32_t pos, uint32_t end) const {
     return at - pos;
 }
 
-bool Refiller::Scan(uint32_t& pos) {
+bool Refiller::ReadBlock(uint32_t& pos) {
     const uint32_t end = BytesRead;
     while (pos < end) {
         // Most lines begin with a letter, and an empty line with its end: neither is kept as
         // it is outside a fence, a block comment or a signature. In DOS text the LF of the
         // line end before comes first, and is dropped.
-        if (Reading == Phase::Head && AtLineStart && !InFence && !InSignature && !InBlockComment) {
+        if (State.Reading == Phase::Head && State.AtLineStart && !State.InFence && !State.InSignature && !State.InBlockComment) {
             const uint32_t at = InBuf[pos] == Lf && !LfOnly && pos + 1 < end ? pos + 1 : pos;
-            if (PlainStart(InBuf[at]) || (InBuf[at] == Cr && LineEndAt(at) > 0)) AtLineStart = false;
+            if (PlainStart(InBuf[at]) || (InBuf[at] == Cr && LineEndAt(at) > 0)) State.AtLineStart = false;
         }
-        if (Reading == Phase::Head && AtLineStart) {
+        if (State.Reading == Phase::Head && State.AtLineStart) {
             if (!PassDropped(pos)) return false;
             switch (ClassifyLine(pos)) {
                 case LineClass::Wait:
                     return false;
                 case LineClass::Kept:
                     // A line kept as it is ends the paragraph before it.
-                    AtLineStart = false;
-                    KeptAny = false;
+                    State.AtLineStart = false;
+                    State.KeptAny = false;
                     CloseParagraph();
-                    Reading = Phase::Kept;
+                    State.Reading = Phase::Kept;
                     return true;
                 case LineClass::Refilled:
-                    AtLineStart = false;
+                    State.AtLineStart = false;
                     break;
             }
         }
-        if (Reading == Phase::Kept) {
+        if (State.Reading == Phase::Kept) {
             switch (KeptStep(pos)) {
                 case HeadResult::Wait:
                     return false;
@@ -99,7 +104,7 @@ bool Refiller::Scan(uint32_t& pos) {
                     continue;
             }
         }
-        if (Reading == Phase::Head) {
+        if (State.Reading == Phase::Head) {
             switch (HeadStep(pos)) {
                 case HeadResult::Taken:
                     continue;
@@ -116,7 +121,7 @@ bool Refiller::Scan(uint32_t& pos) {
         const uint32_t run = CleanRun(pos, end);
         if (run > 0) {
             const uint32_t taken = BlockTextRun(pos, run);
-            if (SentenceSpacing) TrackSentence(InBuf + pos, taken);
+            if (State.Sentences.Spacing()) State.Sentences.Track(InBuf + pos, taken);
             pos += taken;
             if (taken < run) return true;
             continue;
@@ -136,23 +141,22 @@ bool Refiller::Scan(uint32_t& pos) {
             if (RunsOnPlainly(pos, end)) {
                 // The next line joins as the one before did: no prefix, no mark, the same
                 // leading blanks, only the blanks between the two.
-                pos += PrevBlanks;
-                Reading = Phase::Text;
-                AtLineStart = false;
-                LineBlanks = PrevBlanks;
-                LastWordEnds = false;
-                AfterBlank = true;
-                Fill.JoinBlanks(JoinBlanks);
+                pos += State.PrevBlanks;
+                State.Reading = Phase::Text;
+                State.AtLineStart = false;
+                State.LineBlanks = State.PrevBlanks;
+                State.Sentences.LineBegins();
+                Fill.JoinBlanks(State.Sentences.JoinBlanks());
             }
         } else if (c == Tab) {
             if (TextRun(BlankText, 1) == 0) return true;
-            if (SentenceSpacing) TrackSentence(BlankText, 1);
+            if (State.Sentences.Spacing()) State.Sentences.Track(BlankText, 1);
             ++pos;
         } else if (c >= 128 && Utf8Text) {
             const Utf8::Char ch = Utf8::NextChar(InBuf + pos, BufSize - pos);
             if (ch.Bytes == 0) return false;  // the character's end comes with the next block
             if (ch.Kept && TextRun(InBuf + pos, ch.Bytes) == 0) return true;
-            if (ch.Kept && SentenceSpacing) TrackSentenceChar(InBuf + pos, ch.Bytes);
+            if (ch.Kept && State.Sentences.Spacing()) State.Sentences.TrackChar(InBuf + pos, ch.Bytes);
             NotUtf8Bytes += ch.NotUtf8();
             pos += ch.Bytes;
         } else {
@@ -168,14 +172,14 @@ bool Refiller::RunsOnPlainly(uint32_t pos, uint32_t end) const {
     // line kept as it is leave the head with those blanks alone. The blanks are looked for
     // only as far as a line's indent commonly goes.
     constexpr uint32_t mostBlanks = 16;
-    if (!ParaOpen || ParaLines != 2 || ParaDepth != 0 || ParaComment || InBlockComment || PrevBlanks > mostBlanks ||
-        pos + PrevBlanks >= end) {
+    if (!State.ParaOpen || State.ParaLines != 2 || State.ParaDepth != 0 || State.ParaComment || State.InBlockComment || State.PrevBlanks > mostBlanks ||
+        pos + State.PrevBlanks >= end) {
         return false;
     }
-    for (uint32_t at = pos; at < pos + PrevBlanks; ++at) {
+    for (uint32_t at = pos; at < pos + State.PrevBlanks; ++at) {
         if (InBuf[at] != Blank) return false;
     }
-    return PlainStart(InBuf[pos + PrevBlanks]);
+    return PlainStart(InBuf[pos + State.PrevBlanks]);
 }
 
 Refiller::HeadResult Refiller::HeadStep(uint32_t& pos) {
@@ -189,7 +193,7 @@ Refiller::HeadResult Refiller::HeadStep(uint32_t& pos) {
         }
         CommentMarkEndsLine();
         // The bytes of a mark begun are the line's text: it ends as a line with text.
-        if (Head.MarkState != Mark::None) return HeadResult::Complete;
+        if (State.Head.MarkState != Mark::None) return HeadResult::Complete;
         pos += static_cast<uint32_t>(endBytes);
         return HeadResult::Empty;
     }
@@ -215,27 +219,27 @@ Refiller::HeadResult Refiller::HeadStep(uint32_t& pos) {
 void Refiller::TabStop() {
     // Columns counted from the line's start, which the prefix so far and the blanks fill.
     constexpr uint32_t stop = 8;
-    const uint32_t column = Head.PrefixBytes + Head.Blanks;
-    Head.Blanks = std::min<uint32_t>(Head.Blanks + stop - column % stop, 1u << 30);
+    const uint32_t column = State.Head.PrefixBytes + State.Head.Blanks;
+    State.Head.Blanks = std::min<uint32_t>(State.Head.Blanks + stop - column % stop, MaxCountedBlanks);
 }
 
 bool Refiller::BeginsCommentMark(uint8_t c) const {
     // A line has one prefix: behind quote marks, or behind a comment mark, a mark is text.
-    if (Head.Depth != 0 || Head.Comment) return false;
+    if (State.Head.Depth != 0 || State.Head.Comment) return false;
     // A single '-' is read as a list mark first; the second makes it a comment mark.
-    if (Head.MarkState == Mark::Symbol) return c == '-' && Head.TextBytes == 1 && Head.Text[0] == '-';
+    if (State.Head.MarkState == Mark::Symbol) return c == '-' && State.Head.TextBytes == 1 && State.Head.Text[0] == '-';
     return c != '-' && IsCommentMark(c);
 }
 
-bool Refiller::CommentMarkComplete() const { return Head.TextBytes >= LeastCommentMark(Head.Text[0]); }
+bool Refiller::CommentMarkComplete() const { return State.Head.TextBytes >= LeastCommentMark(State.Head.Text[0]); }
 
 void Refiller::CommentMarkEndsLine() {
     // A comment mark that ends the line makes an empty comment line.
-    if (Head.MarkState == Mark::Comment && CommentMarkComplete() && TakeCommentPrefix()) Head.MarkState = Mark::None;
+    if (State.Head.MarkState == Mark::Comment && CommentMarkComplete() && TakeCommentPrefix()) State.Head.MarkState = Mark::None;
 }
 
 bool Refiller::TakeCommentPrefix() {
-    LineHead& head = Head;
+    LineHead& head = State.Head;
     // The blank behind the mark must fit too, as a quote's does.
     if (head.Blanks + head.TextBytes + 2 > MaxPrefixBytes) return false;
     std::memset(head.Prefix.data(), Blank, head.Blanks);
@@ -247,7 +251,7 @@ bool Refiller::TakeCommentPrefix() {
 }
 
 Refiller::HeadResult Refiller::HeadPrintable(uint32_t& pos, uint8_t c) {
-    LineHead& head = Head;
+    LineHead& head = State.Head;
     const auto addText = [&head, &pos](uint8_t byte, Mark next) {
         head.Text[head.TextBytes++] = byte;
         head.MarkState = next;
@@ -266,7 +270,7 @@ Refiller::HeadResult Refiller::HeadPrintable(uint32_t& pos, uint8_t c) {
                 if (c == Tab && !head.Comment) {
                     TabStop();
                 } else {
-                    head.Blanks = std::min<uint32_t>(head.Blanks + 1, 1u << 30);
+                    head.Blanks = std::min<uint32_t>(head.Blanks + 1, MaxCountedBlanks);
                 }
                 head.SeenAny = true;
                 ++pos;
