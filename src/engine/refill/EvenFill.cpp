@@ -12,7 +12,7 @@
 
 namespace {
 
-using Scan = TextChunks::Baseline;
+using Chunks = TextChunks::Baseline;
 
 constexpr uint8_t LineEnd[LineEndBytes] = {Cr, Lf};
 
@@ -111,9 +111,9 @@ void EvenFill::FindWords(uint32_t from, uint32_t end) {
     bool inWord = InWord;
     for (uint32_t at = from; at < end; at += ScanChunkBytes) {
         const uint8_t* const chunk = Text.data() + at;
-        const uint64_t blanks = uint64_t{Scan::BlankMask(chunk)} | uint64_t{Scan::BlankMask(chunk + 16)} << 16 |
-                                uint64_t{Scan::BlankMask(chunk + 32)} << 32 |
-                                uint64_t{Scan::BlankMask(chunk + 48)} << 48;
+        const uint64_t blanks = uint64_t{Chunks::BlankMask(chunk)} | uint64_t{Chunks::BlankMask(chunk + 16)} << 16 |
+                                uint64_t{Chunks::BlankMask(chunk + 32)} << 32 |
+                                uint64_t{Chunks::BlankMask(chunk + 48)} << 48;
         const uint32_t span = std::min(ScanChunkBytes, end - at);
         const uint64_t inSpan = span == ScanChunkBytes ? ~uint64_t{0} : (uint64_t{1} << span) - 1;
         const uint64_t letters = ~blanks & inSpan;

@@ -9,7 +9,7 @@
 
 namespace {
 
-using Scan = TextChunks::Baseline;
+using Chunks = TextChunks::Baseline;
 
 uint32_t LastBlankEndBytewise(const uint8_t* from, uint32_t count) {
     while (count > 0 && from[count - 1] != Blank) --count;
@@ -65,7 +65,7 @@ void LineFill::AppendRun(const uint8_t* text, uint32_t count) {
     // nearly always lies within a chunk of the run's end. The chunked search reads whole
     // chunks below its count, so only a count of a chunk or more keeps it inside the text.
     const uint32_t blankEnd =
-        count >= Scan::ChunkBytes ? TextChunks::LastBlankEnd<Scan>(text, count) : LastBlankEndBytewise(text, count);
+        count >= Chunks::ChunkBytes ? TextChunks::LastBlankEnd<Chunks>(text, count) : LastBlankEndBytewise(text, count);
     if (blankEnd == 0) {
         if (!InWord) {
             WordStart = Bytes;
@@ -167,8 +167,8 @@ bool LineFill::FastLines(const uint8_t* text, uint32_t& pos, uint32_t count) {
         const uint32_t left = count - pos;
         // The chunked search reads whole chunks below its count, so only a count of a
         // chunk or more keeps it inside the text.
-        const uint32_t blankEnd = room + 1 >= Scan::ChunkBytes
-                                      ? TextChunks::LastBlankEnd<Scan>(from, room + 1)
+        const uint32_t blankEnd = room + 1 >= Chunks::ChunkBytes
+                                      ? TextChunks::LastBlankEnd<Chunks>(from, room + 1)
                                       : LastBlankEndBytewise(from, room + 1);
         if (blankEnd == 0) break;
         uint32_t lineEnd = blankEnd - 1;
@@ -248,7 +248,7 @@ uint32_t LineFill::FeedUtf8(const uint8_t* text, uint32_t count) {
         }
         // A zero-width character stays with the one before it; any other must fit in the
         // columns left, unless the line holds no place to break.
-        const bool fits = (InWord && ch.Columns == 0) || Cols + ch.Columns <= LineLength;
+        const bool fits = Utf8::CharFits(Cols, ch.Columns, LineLength, InWord, true);
         if (fits || WordEnd == 0) {
             AppendChar(text + pos, charBytes, ch.Columns);
             pos += charBytes;

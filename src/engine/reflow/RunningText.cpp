@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "common/Blank.h"
 #include "engine/reflow/Reformatter.h"
 #include "engine/reflow/TextChunks.h"
 
@@ -327,15 +328,15 @@ ScanPath BestScanPath() {
     return best;
 }
 
-void Reformatter::TakeLines(uint32_t& pos) {
+void RunningText::TakeLines(Reformatter& filter, uint32_t& pos) {
     static const std::bitset<256> usualDropSet = UsualDropSet();
-    const bool dropsAllOthers = DropSet == usualDropSet;
-    switch (Path) {
+    const bool dropsAllOthers = filter.DropSet == usualDropSet;
+    switch (filter.Path) {
 #if defined(KELVO_X86_SCANS)
-        case ScanPath::Avx2: pos = TakeLinesAvx2(*this, pos, dropsAllOthers); return;
-        case ScanPath::Sse2: pos = TakeLinesSse2(*this, pos, dropsAllOthers); return;
+        case ScanPath::Avx2: pos = TakeLinesAvx2(filter, pos, dropsAllOthers); return;
+        case ScanPath::Sse2: pos = TakeLinesSse2(filter, pos, dropsAllOthers); return;
 #endif
-        default: pos = TakeLinesPortable(*this, pos, dropsAllOthers); return;
+        default: pos = TakeLinesPortable(filter, pos, dropsAllOthers); return;
     }
 }
 
@@ -343,18 +344,25 @@ uint32_t CopyPrintableRun(const uint8_t* from, uint8_t* to, uint32_t limit, uint
                           uint32_t& blankEnd) {
     using Words = TextChunks::Portable;
     uint32_t taken = 0;
-    while (taken < limit && taken + 8 <= blockLeft) {
+    constexpr uint32_t WordBytes = sizeof(uint64_t);
+    while (taken < limit && taken + WordBytes <= blockLeft) {
         const uint64_t word = Words::LoadWord(from + taken);
         std::memcpy(to + taken, from + taken, sizeof word);
         uint64_t stops = ~Words::PrintableBytes(word) & Words::HighBits;
         const uint32_t room = limit - taken;
-        if (room < 8) stops |= Words::HighBits << (room * 8);
+        if (room < WordBytes) stops |= Words::HighBits << (room * 8);
         const auto stop = static_cast<uint32_t>(std::countr_zero(stops)) / 8;
-        const uint64_t before = stop == 8 ? ~uint64_t{0} : (uint64_t{1} << (stop * 8)) - 1;
+        const uint64_t before = stop == WordBytes ? ~uint64_t{0} : (uint64_t{1} << (stop * 8)) - 1;
         const uint64_t blanks = Words::BlankBytes(word) & before;
         if (blanks != 0) blankEnd = taken + static_cast<uint32_t>(64 - std::countl_zero(blanks)) / 8;
         taken += stop;
-        if (stop < 8) break;
+        if (stop < WordBytes) break;
+    }
+    // The block's last bytes, or the last of the limit, one by one.
+    while (taken < limit && from[taken] >= Blank && from[taken] < 128) {
+        to[taken] = from[taken];
+        ++taken;
+        if (from[taken - 1] == Blank) blankEnd = taken;
     }
     return taken;
 }
