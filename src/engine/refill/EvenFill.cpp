@@ -260,7 +260,7 @@ void EvenFill::FinishLine() {
     }
     if (!OneLine) ChooseBreaks();
     Emitting = true;
-    Part = 0;
+    Part = LinePart::Between;
     EmitLines();
 }
 
@@ -315,14 +315,14 @@ void EvenFill::PutPiece() {
         KeepWord = EmitTo;
         PartBytes = 0;
         Emitting = true;
-        Part = 0;
+        Part = LinePart::Between;
         EmitLines();
         return;
     }
     KeepBytes = PartBytes;
     KeepWord = WordCount;
     Emitting = true;
-    Part = 0;
+    Part = LinePart::Between;
     EmitLines();
 }
 
@@ -346,14 +346,14 @@ void EvenFill::NextLine() {
         PartBytes = 0;
         LeadOut = true;
     }
-    Part = 1;
+    Part = LinePart::Lead;
     PartPos = 0;
 }
 
 bool EvenFill::EmitLines() {
     if (!Output.Drain()) return false;
     for (;;) {
-        if (Part == 0) {
+        if (Part == LinePart::Between) {
             if (EmitFrom == EmitTo && PartBytes == 0) break;
             NextLine();
             const uint32_t textBytes = LineTo - LineFrom;
@@ -369,16 +369,19 @@ bool EvenFill::EmitLines() {
                     bytes += LineEndBytes;
                 }
                 Output.Advance(bytes);
-                Part = 0;
+                Part = LinePart::Between;
                 continue;
             }
         }
-        const uint8_t* bytes = Part == 1 ? LineLead : Part == 2 ? Text.data() + LineFrom : LineEnd;
-        const uint32_t count = Part == 1 ? LineLeadBytes : Part == 2 ? LineTo - LineFrom : (LineEnds ? LineEndBytes : 0);
+        const bool lead = Part == LinePart::Lead;
+        const bool text = Part == LinePart::Text;
+        const uint8_t* bytes = lead ? LineLead : text ? Text.data() + LineFrom : LineEnd;
+        const uint32_t lineEndBytes = LineEnds ? LineEndBytes : 0;
+        const uint32_t count = lead ? LineLeadBytes : text ? LineTo - LineFrom : lineEndBytes;
         PartPos += Output.PutSome(bytes + PartPos, count - PartPos);
         if (PartPos < count) return false;
         PartPos = 0;
-        Part = Part == 3 ? 0 : static_cast<uint8_t>(Part + 1);
+        Part = lead ? LinePart::Text : text ? LinePart::End : LinePart::Between;
     }
     Emitting = false;
     if (Then == After::Clear) {

@@ -163,12 +163,13 @@ private:
     uint32_t KeepBytes = 0;
     uint32_t KeepCols = 0;
     // The line being put out: its lead, its text and whether its end follows; the part
-    // being written (1 lead, 2 text, 3 line end; 0 between lines) and how far.
+    // being written and how far.
+    enum class LinePart : uint8_t { Between = 0, Lead = 1, Text = 2, End = 3 };
     const uint8_t* LineLead = nullptr;
     uint32_t LineLeadBytes = 0;
     uint32_t LineFrom = 0;
     uint32_t LineTo = 0;
     bool LineEnds = false;
-    uint8_t Part = 0;
+    LinePart Part = LinePart::Between;
     uint32_t PartPos = 0;
 };

@@ -180,7 +180,7 @@ bool LineFill::FastLines(const uint8_t* text, uint32_t& pos, uint32_t count) {
         uint8_t* const to = out + outCount;
         if (leadBytes != 0) std::memcpy(to, lead, leadBytes);
         // In pieces of sixteen where both sides have room for the last piece's overrun.
-        if (left >= lineEnd + 16 && outCount + lineBytes + 16 <= outSize) {
+        if (left >= lineEnd + TextChunks::PieceBytes && outCount + lineBytes + TextChunks::PieceBytes <= outSize) {
             TextChunks::CopyPieces(to + leadBytes, from, lineEnd);
         } else {
             std::memcpy(to + leadBytes, from, lineEnd);

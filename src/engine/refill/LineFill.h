@@ -24,12 +24,16 @@ class LineFill {
 public:
     // The line being built: its lead, at most 255 columns of text and what zero-width
     // characters add to them.
-    static constexpr uint32_t PendCapacity = 4096;
+    static constexpr uint32_t PendCapacity = LineOutput::LineCapacity;
+    // What goes on the line without a look at the limit below: a run of ASCII up to the line
+    // length (255 bytes at most), and the blanks that join two input lines, with bytes to
+    // spare.
+    static constexpr uint32_t UncheckedBytes = MaxWrapLength + 5;
     // A character goes on the line only while its bytes stay below this, so that a whole
     // line of ASCII text always has room behind them. Past it a line with a place to break
     // ends there, even before a zero-width character; a word alone on its line goes out in
     // part, its last character kept.
-    static constexpr uint32_t PendLimit = PendCapacity - 260;
+    static constexpr uint32_t PendLimit = PendCapacity - UncheckedBytes;
     static_assert(LineOutput::SpillCapacity >= 3 * PendCapacity);
 
     void Setup(int16_t lineLength, bool utf8);

@@ -73,13 +73,7 @@ Refiller::LineClass Refiller::ClassifyLine(uint32_t start) {
         c = Next(at);
     }
     if (c == BlockEndChar) return LineClass::Wait;
-    if (State.InFence) {
-        uint32_t after = at;
-        const int run = c == State.FenceChar ? RunOf(after, c) : 0;
-        if (run < 0) return LineClass::Wait;
-        if (static_cast<uint32_t>(run) >= State.FenceBytes) State.InFence = false;
-        return LineClass::Kept;
-    }
+    if (State.InFence) return InsideFence(at, c);
     // A mail's signature: the line "-- " itself, and all that follows.
     if (c == '-' && bare) {
         const LineClass signature = IsSignature(at);
@@ -96,6 +90,17 @@ Refiller::LineClass Refiller::ClassifyLine(uint32_t start) {
             return LineClass::Kept;
         }
     }
+    return ClassifyText(at, c, quoted);
+}
+
+Refiller::LineClass Refiller::InsideFence(uint32_t at, int c) {
+    const int run = c == State.FenceChar ? RunOf(at, c) : 0;
+    if (run < 0) return LineClass::Wait;
+    if (static_cast<uint32_t>(run) >= State.FenceBytes) State.InFence = false;
+    return LineClass::Kept;
+}
+
+Refiller::LineClass Refiller::ClassifyText(uint32_t at, int c, bool quoted) {
     if (c == '`' || c == '~') {
         uint32_t after = at;
         const int run = RunOf(after, c);
@@ -116,20 +121,17 @@ Refiller::LineClass Refiller::ClassifyLine(uint32_t start) {
         const LineClass banner = CommentBanner(at, c);
         if (banner != LineClass::Refilled) return banner;
     }
-    if (c == '/') {
-        uint32_t after = at;
-        SkipKept(after);
-        const int second = Next(after);
-        if (second == BlockEndChar) return LineClass::Wait;
-        if (second == '*') {
-            SkipKept(after);
-            bool ends = false;
-            if (HoldsCommentEnd(after, ends) == LineClass::Wait) return LineClass::Wait;
-            if (!ends) State.InBlockComment = true;
-            return LineClass::Kept;
-        }
-    }
-    return LineClass::Refilled;
+    if (c != '/') return LineClass::Refilled;
+    uint32_t after = at;
+    SkipKept(after);
+    const int second = Next(after);
+    if (second == BlockEndChar) return LineClass::Wait;
+    if (second != '*') return LineClass::Refilled;
+    SkipKept(after);
+    bool ends = false;
+    if (HoldsCommentEnd(after, ends) == LineClass::Wait) return LineClass::Wait;
+    if (!ends) State.InBlockComment = true;
+    return LineClass::Kept;
 }
 
 int Refiller::Next(uint32_t& pos) const {

@@ -70,54 +70,11 @@ uint32_t Refiller::CleanRun(uint32_t pos, uint32_t end) const {
 bool Refiller::ReadBlock(uint32_t& pos) {
     const uint32_t end = BytesRead;
     while (pos < end) {
-        // Most lines begin with a letter, and an empty line with its end: neither is kept as
-        // it is outside a fence, a block comment or a signature. In DOS text the LF of the
-        // line end before comes first, and is dropped.
-        if (State.Reading == Phase::Head && State.AtLineStart && !State.InFence && !State.InSignature && !State.InBlockComment) {
-            const uint32_t at = InBuf[pos] == Lf && !LfOnly && pos + 1 < end ? pos + 1 : pos;
-            if (PlainStart(InBuf[at]) || (InBuf[at] == Cr && LineEndAt(at) > 0)) State.AtLineStart = false;
-        }
-        if (State.Reading == Phase::Head && State.AtLineStart) {
-            if (!PassDropped(pos)) return false;
-            switch (ClassifyLine(pos)) {
-                case LineClass::Wait:
-                    return false;
-                case LineClass::Kept:
-                    // A line kept as it is ends the paragraph before it.
-                    State.AtLineStart = false;
-                    State.KeptAny = false;
-                    CloseParagraph();
-                    State.Reading = Phase::Kept;
-                    return true;
-                case LineClass::Refilled:
-                    State.AtLineStart = false;
-                    break;
-            }
-        }
-        if (State.Reading == Phase::Kept) {
-            switch (KeptStep(pos)) {
-                case HeadResult::Wait:
-                    return false;
-                case HeadResult::Complete:
-                    return true;
-                default:
-                    continue;
-            }
-        }
-        if (State.Reading == Phase::Head) {
-            switch (HeadStep(pos)) {
-                case HeadResult::Taken:
-                    continue;
-                case HeadResult::Wait:
-                    return false;
-                case HeadResult::Empty:
-                    EmptyLineEnds();
-                    return true;
-                case HeadResult::Complete:
-                    LineBegins();
-                    return true;
-            }
-        }
+        const Flow flow = State.Reading == Phase::Head ? ReadHead(pos)
+                          : State.Reading == Phase::Kept ? FromKeptStep(KeptStep(pos))
+                                                          : Flow::Go;
+        if (flow != Flow::Go) return flow == Flow::Event;
+        if (State.Reading != Phase::Text) continue;
         const uint32_t run = CleanRun(pos, end);
         if (run > 0) {
             const uint32_t taken = BlockTextRun(pos, run);
@@ -126,44 +83,107 @@ bool Refiller::ReadBlock(uint32_t& pos) {
             if (taken < run) return true;
             continue;
         }
-        const uint8_t c = InBuf[pos];
-        if (c == Cr) {
-            const int endBytes = LineEndAt(pos);
-            if (endBytes < 0) return false;
-            if (endBytes == 0) {
-                ++pos;
-                continue;
-            }
-            pos += static_cast<uint32_t>(endBytes);
-            InputLineEnds();
-            // DOS text's LF behind the CR is dropped.
-            if (pos < end && InBuf[pos] == Lf && !LfOnly) ++pos;
-            if (RunsOnPlainly(pos, end)) {
-                // The next line joins as the one before did: no prefix, no mark, the same
-                // leading blanks, only the blanks between the two.
-                pos += State.PrevBlanks;
-                State.Reading = Phase::Text;
-                State.AtLineStart = false;
-                State.LineBlanks = State.PrevBlanks;
-                State.Sentences.LineBegins();
-                Fill.JoinBlanks(State.Sentences.JoinBlanks());
-            }
-        } else if (c == Tab) {
-            if (TextRun(BlankText, 1) == 0) return true;
-            if (State.Sentences.Spacing()) State.Sentences.Track(BlankText, 1);
-            ++pos;
-        } else if (c >= 128 && Utf8Text) {
-            const Utf8::Char ch = Utf8::NextChar(InBuf + pos, BufSize - pos);
-            if (ch.Bytes == 0) return false;  // the character's end comes with the next block
-            if (ch.Kept && TextRun(InBuf + pos, ch.Bytes) == 0) return true;
-            if (ch.Kept && State.Sentences.Spacing()) State.Sentences.TrackChar(InBuf + pos, ch.Bytes);
-            NotUtf8Bytes += ch.NotUtf8();
-            pos += ch.Bytes;
-        } else {
-            ++pos;  // dropped: the other bytes below 32, and from 128 up unless UTF-8
-        }
+        const Flow byte = TextByte(pos, end);
+        if (byte != Flow::Go) return byte == Flow::Event;
     }
     return false;
+}
+
+Refiller::Flow Refiller::FromKeptStep(HeadResult step) {
+    if (step == HeadResult::Wait) return Flow::Wait;
+    return step == HeadResult::Complete ? Flow::Event : Flow::Go;
+}
+
+Refiller::Flow Refiller::ReadHead(uint32_t& pos) {
+    if (State.AtLineStart) {
+        const Flow start = StartLine(pos);
+        if (start != Flow::Go || State.Reading == Phase::Kept) return start;
+    }
+    switch (HeadStep(pos)) {
+        case HeadResult::Taken:
+            return Flow::Go;
+        case HeadResult::Wait:
+            return Flow::Wait;
+        case HeadResult::Empty:
+            EmptyLineEnds();
+            return Flow::Event;
+        case HeadResult::Complete:
+            LineBegins();
+            return Flow::Event;
+    }
+    return Flow::Go;
+}
+
+Refiller::Flow Refiller::StartLine(uint32_t& pos) {
+    // Most lines begin with a letter, and an empty line with its end: neither is kept as it
+    // is outside a fence, a block comment or a signature. In DOS text the LF of the line end
+    // before comes first, and is dropped.
+    if (!State.InFence && !State.InSignature && !State.InBlockComment) {
+        const uint32_t at = InBuf[pos] == Lf && !LfOnly && pos + 1 < BytesRead ? pos + 1 : pos;
+        if (PlainStart(InBuf[at]) || (InBuf[at] == Cr && LineEndAt(at) > 0)) {
+            State.AtLineStart = false;
+            return Flow::Go;
+        }
+    }
+    if (!PassDropped(pos)) return Flow::Wait;
+    switch (ClassifyLine(pos)) {
+        case LineClass::Wait:
+            return Flow::Wait;
+        case LineClass::Kept:
+            // A line kept as it is ends the paragraph before it.
+            State.AtLineStart = false;
+            State.KeptAny = false;
+            CloseParagraph();
+            State.Reading = Phase::Kept;
+            return Flow::Event;
+        case LineClass::Refilled:
+            State.AtLineStart = false;
+            break;
+    }
+    return Flow::Go;
+}
+
+Refiller::Flow Refiller::TextByte(uint32_t& pos, uint32_t end) {
+    const uint8_t c = InBuf[pos];
+    if (c == Cr) {
+        const int endBytes = LineEndAt(pos);
+        if (endBytes < 0) return Flow::Wait;
+        if (endBytes == 0) {
+            ++pos;
+            return Flow::Go;
+        }
+        pos += static_cast<uint32_t>(endBytes);
+        TextLineEnds(pos, end);
+    } else if (c == Tab) {
+        if (TextRun(BlankText, 1) == 0) return Flow::Event;
+        if (State.Sentences.Spacing()) State.Sentences.Track(BlankText, 1);
+        ++pos;
+    } else if (c >= 128 && Utf8Text) {
+        const Utf8::Char ch = Utf8::NextChar(InBuf + pos, BufSize - pos);
+        if (ch.Bytes == 0) return Flow::Wait;  // the character's end comes with the next block
+        if (ch.Kept && TextRun(InBuf + pos, ch.Bytes) == 0) return Flow::Event;
+        if (ch.Kept && State.Sentences.Spacing()) State.Sentences.TrackChar(InBuf + pos, ch.Bytes);
+        NotUtf8Bytes += ch.NotUtf8();
+        pos += ch.Bytes;
+    } else {
+        ++pos;  // dropped: the other bytes below 32, and from 128 up unless UTF-8
+    }
+    return Flow::Go;
+}
+
+void Refiller::TextLineEnds(uint32_t& pos, uint32_t end) {
+    InputLineEnds();
+    // DOS text's LF behind the CR is dropped.
+    if (pos < end && InBuf[pos] == Lf && !LfOnly) ++pos;
+    if (!RunsOnPlainly(pos, end)) return;
+    // The next line joins as the one before did: no prefix, no mark, the same leading
+    // blanks, only the blanks between the two.
+    pos += State.PrevBlanks;
+    State.Reading = Phase::Text;
+    State.AtLineStart = false;
+    State.LineBlanks = State.PrevBlanks;
+    State.Sentences.LineBegins();
+    Fill.JoinBlanks(State.Sentences.JoinBlanks());
 }
 
 bool Refiller::RunsOnPlainly(uint32_t pos, uint32_t end) const {
@@ -172,8 +192,9 @@ bool Refiller::RunsOnPlainly(uint32_t pos, uint32_t end) const {
     // line kept as it is leave the head with those blanks alone. The blanks are looked for
     // only as far as a line's indent commonly goes.
     constexpr uint32_t mostBlanks = 16;
-    if (!State.ParaOpen || State.ParaLines != 2 || State.ParaDepth != 0 || State.ParaComment || State.InBlockComment || State.PrevBlanks > mostBlanks ||
-        pos + State.PrevBlanks >= end) {
+    const RunState& state = State;
+    if (!state.ParaOpen || state.ParaLines != 2 || state.ParaDepth != 0 || state.ParaComment ||
+        state.InBlockComment || state.PrevBlanks > mostBlanks || pos + state.PrevBlanks >= end) {
         return false;
     }
     for (uint32_t at = pos; at < pos + State.PrevBlanks; ++at) {
@@ -227,7 +248,8 @@ bool Refiller::BeginsCommentMark(uint8_t c) const {
     // A line has one prefix: behind quote marks, or behind a comment mark, a mark is text.
     if (State.Head.Depth != 0 || State.Head.Comment) return false;
     // A single '-' is read as a list mark first; the second makes it a comment mark.
-    if (State.Head.MarkState == Mark::Symbol) return c == '-' && State.Head.TextBytes == 1 && State.Head.Text[0] == '-';
+    const LineHead& head = State.Head;
+    if (head.MarkState == Mark::Symbol) return c == '-' && head.TextBytes == 1 && head.Text[0] == '-';
     return c != '-' && IsCommentMark(c);
 }
 
@@ -235,7 +257,8 @@ bool Refiller::CommentMarkComplete() const { return State.Head.TextBytes >= Leas
 
 void Refiller::CommentMarkEndsLine() {
     // A comment mark that ends the line makes an empty comment line.
-    if (State.Head.MarkState == Mark::Comment && CommentMarkComplete() && TakeCommentPrefix()) State.Head.MarkState = Mark::None;
+    LineHead& head = State.Head;
+    if (head.MarkState == Mark::Comment && CommentMarkComplete() && TakeCommentPrefix()) head.MarkState = Mark::None;
 }
 
 bool Refiller::TakeCommentPrefix() {
@@ -250,60 +273,67 @@ bool Refiller::TakeCommentPrefix() {
     return true;
 }
 
-Refiller::HeadResult Refiller::HeadPrintable(uint32_t& pos, uint8_t c) {
+Refiller::HeadResult Refiller::AddHeadText(uint32_t& pos, uint8_t byte, Mark next) {
     LineHead& head = State.Head;
-    const auto addText = [&head, &pos](uint8_t byte, Mark next) {
-        head.Text[head.TextBytes++] = byte;
-        head.MarkState = next;
+    head.Text[head.TextBytes++] = byte;
+    head.MarkState = next;
+    head.SeenAny = true;
+    ++pos;
+    return HeadResult::Taken;
+}
+
+Refiller::HeadResult Refiller::HeadBeforeMark(uint32_t& pos, uint8_t c) {
+    LineHead& head = State.Head;
+    if (c == Blank || c == Tab) {
+        // Before the line's text a tab moves to the next stop; behind a comment mark it is
+        // one blank, as everywhere in the text.
+        if (c == Tab && !head.Comment) {
+            TabStop();
+        } else {
+            head.Blanks = std::min<uint32_t>(head.Blanks + 1, MaxCountedBlanks);
+        }
         head.SeenAny = true;
         ++pos;
         return HeadResult::Taken;
-    };
+    }
+    // Quote marks past the prefix's room are text.
+    if (c == Quote && !head.Comment && head.PrefixBytes + head.Blanks + 2 <= MaxPrefixBytes) {
+        std::memset(head.Prefix.data() + head.PrefixBytes, Blank, head.Blanks);
+        head.PrefixBytes += head.Blanks;
+        head.Prefix[head.PrefixBytes++] = Quote;
+        head.Blanks = 0;
+        ++head.Depth;
+        head.SeenAny = true;
+        ++pos;
+        return HeadResult::Taken;
+    }
+    if (BeginsCommentMark(c)) return AddHeadText(pos, c, Mark::Comment);
+    if (c == '-' || c == '*' || c == '+') return AddHeadText(pos, c, Mark::Symbol);
+    if (c >= '0' && c <= '9') return AddHeadText(pos, c, Mark::Digits);
+    return HeadResult::Complete;
+}
+
+Refiller::HeadResult Refiller::HeadPrintable(uint32_t& pos, uint8_t c) {
+    LineHead& head = State.Head;
     if (head.MarkState == Mark::None && PlainStart(c)) return HeadResult::Complete;
     const bool digit = c >= '0' && c <= '9';
     const bool blank = c == Blank || c == Tab;
     switch (head.MarkState) {
         case Mark::None:
-            if (blank) {
-                // Before the line's text a tab moves to the next stop; behind a comment
-                // mark it is one blank, as everywhere in the text.
-                if (c == Tab && !head.Comment) {
-                    TabStop();
-                } else {
-                    head.Blanks = std::min<uint32_t>(head.Blanks + 1, MaxCountedBlanks);
-                }
-                head.SeenAny = true;
-                ++pos;
-                return HeadResult::Taken;
-            }
-            // Quote marks past the prefix's room are text.
-            if (c == Quote && !head.Comment && head.PrefixBytes + head.Blanks + 2 <= MaxPrefixBytes) {
-                std::memset(head.Prefix.data() + head.PrefixBytes, Blank, head.Blanks);
-                head.PrefixBytes += head.Blanks;
-                head.Prefix[head.PrefixBytes++] = Quote;
-                head.Blanks = 0;
-                ++head.Depth;
-                head.SeenAny = true;
-                ++pos;
-                return HeadResult::Taken;
-            }
-            if (BeginsCommentMark(c)) return addText(c, Mark::Comment);
-            if (c == '-' || c == '*' || c == '+') return addText(c, Mark::Symbol);
-            if (digit) return addText(c, Mark::Digits);
-            return HeadResult::Complete;
+            return HeadBeforeMark(pos, c);
         case Mark::Digits:
-            if (digit && head.TextBytes < MaxMarkDigits) return addText(c, Mark::Digits);
-            if (c == '.' || c == ')') return addText(c, Mark::Symbol);
+            if (digit && head.TextBytes < MaxMarkDigits) return AddHeadText(pos, c, Mark::Digits);
+            if (c == '.' || c == ')') return AddHeadText(pos, c, Mark::Symbol);
             return HeadResult::Complete;
         case Mark::Symbol:
-            if (blank) return addText(Blank, Mark::Blanks);
-            if (BeginsCommentMark(c)) return addText(c, Mark::Comment);
+            if (blank) return AddHeadText(pos, Blank, Mark::Blanks);
+            if (BeginsCommentMark(c)) return AddHeadText(pos, c, Mark::Comment);
             return HeadResult::Complete;
         case Mark::Blanks:
-            if (blank && head.TextBytes < head.Text.size()) return addText(Blank, Mark::Blanks);
+            if (blank && head.TextBytes < head.Text.size()) return AddHeadText(pos, Blank, Mark::Blanks);
             return HeadResult::Complete;
         case Mark::Comment:
-            if (c == head.Text[0] && head.TextBytes < head.Text.size()) return addText(c, Mark::Comment);
+            if (c == head.Text[0] && head.TextBytes < head.Text.size()) return AddHeadText(pos, c, Mark::Comment);
             // The mark and the blank behind it are the prefix; the blanks after are the
             // line's leading blanks.
             if (blank && CommentMarkComplete() && TakeCommentPrefix()) {

@@ -117,9 +117,11 @@ bool Refiller::RunStep(Step step) {
         case Step::JoinBlank:
             Fill.JoinBlanks(State.Sentences.JoinBlanks());
             return true;
-        case Step::HeadText:
-            State.HeadTextPos += TextRun(State.Head.Text.data() + State.HeadTextPos, State.Head.TextBytes - State.HeadTextPos);
-            return State.HeadTextPos == State.Head.TextBytes;
+        case Step::HeadText: {
+            const LineHead& head = State.Head;
+            State.HeadTextPos += TextRun(head.Text.data() + State.HeadTextPos, head.TextBytes - State.HeadTextPos);
+            return State.HeadTextPos == head.TextBytes;
+        }
         case Step::KeptLineEnd:
             // The output's line end; the line's own is read, never copied.
             Fill.EmitLine(State.Head.Prefix.data(), 0);
@@ -224,9 +226,10 @@ void Refiller::LineBegins() {
 bool Refiller::SamePrefix() const {
     // Quote marks join at the same depth, however they are spaced; a comment mark joins
     // only the same mark behind the same blanks.
-    if (State.Head.Comment != State.ParaComment || State.Head.Depth != State.ParaDepth) return false;
-    return !State.Head.Comment ||
-           (State.Head.PrefixBytes == State.ParaMarkBytes && std::memcmp(State.Head.Prefix.data(), State.ParaPrefix.data(), State.ParaMarkBytes) == 0);
+    const LineHead& head = State.Head;
+    if (head.Comment != State.ParaComment || head.Depth != State.ParaDepth) return false;
+    return !head.Comment || (head.PrefixBytes == State.ParaMarkBytes &&
+                             std::memcmp(head.Prefix.data(), State.ParaPrefix.data(), State.ParaMarkBytes) == 0);
 }
 
 void Refiller::OpenParagraph() {
@@ -245,9 +248,10 @@ void Refiller::OpenParagraph() {
     const uint32_t blanks = std::min(State.LineBlanks, MaxLeadBlanks);
     Fill.StartParagraph(State.ParaPrefix.data(), State.ParaPrefixBytes, indent + blanks);
     // A list item's later lines begin where the text behind its mark does.
-    State.OwnRuleBlanks = State.Head.MarkState == Mark::Blanks ? indent + blanks + State.Head.TextBytes : State.LineBlanks;
+    const bool listItem = State.Head.MarkState == Mark::Blanks;
+    State.OwnRuleBlanks = listItem ? indent + blanks + State.Head.TextBytes : State.LineBlanks;
     // The first line's list mark, which its replay keeps with the word behind it.
-    State.HeldMarkBytes = State.Head.MarkState == Mark::Blanks ? State.Head.TextBytes : 0;
+    State.HeldMarkBytes = listItem ? State.Head.TextBytes : 0;
     State.Holding = true;
     State.HoldInBlock = false;
     State.HoldBytes = 0;

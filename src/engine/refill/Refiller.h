@@ -82,11 +82,26 @@ private:
     void Plan(Step step) { State.Steps[State.StepCount++] = step; }
     // Reads the block from pos on as far as the output has room; false when the block is used up.
     bool ReadBlock(uint32_t& pos);
+    // What a step of the reading leaves: go on reading, wait for the next block, or drain
+    // what an event planned before reading on.
+    enum class Flow : uint8_t { Go = 0, Wait = 1, Event = 2 };
+    static Flow FromKeptStep(HeadResult step);
+    Flow ReadHead(uint32_t& pos);
+    // The start of a line: told plain at a glance, or classified as kept or refilled.
+    Flow StartLine(uint32_t& pos);
+    // A byte of the line's text that no clean run takes: a line end, a tab, a character
+    // from 128 up, or a dropped byte.
+    Flow TextByte(uint32_t& pos, uint32_t end);
+    void TextLineEnds(uint32_t& pos, uint32_t end);
     HeadResult HeadStep(uint32_t& pos);
     // Whether the line that begins at pos joins the paragraph with nothing to tell but the
     // leading blanks of the line before.
     bool RunsOnPlainly(uint32_t pos, uint32_t end) const;
     HeadResult HeadPrintable(uint32_t& pos, uint8_t c);
+    // The head before any mark: blanks, quote marks, or the first byte of a mark.
+    HeadResult HeadBeforeMark(uint32_t& pos, uint8_t c);
+    // A byte of what may be a mark goes to the head's text.
+    HeadResult AddHeadText(uint32_t& pos, uint8_t byte, Mark next);
     // A tab among the blanks and quote marks before the line's text: to the next stop.
     void TabStop();
     // The characters a comment mark is a run of (a '*' only inside a block comment), and
@@ -112,6 +127,11 @@ private:
     // Lines kept as they are: the class of the line that begins at pos, which also moves
     // in and out of fences, block comments and the signature.
     LineClass ClassifyLine(uint32_t pos);
+    // Inside a fence, a line of at least as many of its character closes it.
+    LineClass InsideFence(uint32_t at, int c);
+    // Outside a fence, a signature and a block comment: a fence, a table row, a rule, a
+    // comment banner or a block comment's start, told from the line's first kept c at at.
+    LineClass ClassifyText(uint32_t at, int c, bool quoted);
     static constexpr int LineEndChar = -1;
     static constexpr int BlockEndChar = -2;
     // The kept character at pos, the dropped bytes before it passed over: its first byte,

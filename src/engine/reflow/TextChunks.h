@@ -235,10 +235,10 @@ KELVO_INLINE uint32_t DroppedRun(const uint8_t* from, uint32_t limit) {
 // Copies count bytes as whole pieces of sixteen, at least one: up to fifteen bytes past
 // them (sixteen when count is 0) are read and written, which the callers leave room for.
 // The first piece goes unconditionally, as the count is nearly always below 16.
+inline constexpr uint32_t PieceBytes = 16;
 KELVO_INLINE void CopyPieces(uint8_t* to, const uint8_t* from, uint32_t count) {
-    constexpr uint32_t pieceBytes = 16;
-    std::memcpy(to, from, pieceBytes);
-    for (uint32_t at = pieceBytes; at < count; at += pieceBytes) std::memcpy(to + at, from + at, pieceBytes);
+    std::memcpy(to, from, PieceBytes);
+    for (uint32_t at = PieceBytes; at < count; at += PieceBytes) std::memcpy(to + at, from + at, PieceBytes);
 }
 
 #undef KELVO_INLINE
