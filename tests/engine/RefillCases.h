@@ -38,12 +38,14 @@ struct RefillRun {
     uint16_t BufSize = MinBufSizeBytes;
     // The first fit unless a case asks for another: the model lays lines out so.
     JoinFill Fill = JoinFill::Greedy;
+    ScanPath Path = BestScanPath();
 };
 
 inline std::string Refill(std::string_view input, const RefillRun& run, BlockRunStats* stats = nullptr) {
     auto filter = std::make_unique<Refiller>();
     filter->SetupRefill(run.Width, run.Indent, run.Utf8, run.Fill);
     filter->TextFormIsLfOnly = run.LfOnly ? LfOnlyForm : DosForm;
+    filter->Path = run.Path;
     return RunInBlocks(*filter, input, run.BufSize, stats);
 }
 

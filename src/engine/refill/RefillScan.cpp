@@ -11,6 +11,7 @@
 #include "common/Blank.h"
 #include "common/LineEnds.h"
 #include "engine/refill/Refiller.h"
+#include "engine/reflow/ScanPaths.h"
 #include "engine/reflow/TextChunks.h"
 #include "engine/reflow/Utf8Chars.h"
 
@@ -18,7 +19,13 @@ namespace {
 
 constexpr uint8_t BlankText[1] = {Blank};
 
-using Chunks = TextChunks::Baseline;
+// The search for a clean run's end, as each scan's copy runs it.
+struct PrintableStepsKernel {
+    template <class Scan>
+    [[gnu::always_inline]] static uint32_t Run(const uint8_t* from, uint32_t readable, uint32_t limit) {
+        return TextChunks::PrintableSteps<Scan>(from, readable, limit);
+    }
+};
 
 // The printable bytes that begin nothing a line's head reads (a prefix, a blank run, a list
 // mark, a comment mark) nor a line kept as it is: a line that begins with one is text from
@@ -47,22 +54,10 @@ int Refiller::LineEndAt(uint32_t pos) const {
 }
 
 uint32_t Refiller::CleanRun(uint32_t pos, uint32_t end) const {
-    // Four chunks a test, where the buffer holds them: a line of text runs on for tens to
-    // hundreds of bytes, and one mask of all four tells both whether and where it ends.
-    constexpr uint32_t stepBytes = 4 * Chunks::ChunkBytes;
     // Every line's end is looked at here once its text is taken: no run there.
     if (pos < end && (InBuf[pos] < Blank || InBuf[pos] >= 128)) return 0;
-    uint32_t at = pos;
-    while (at + stepBytes <= BufSize && at < end) {
-        const uint8_t* const from = InBuf + at;
-        const uint64_t others = uint64_t{Chunks::OthersMask(from)} | uint64_t{Chunks::OthersMask(from + 16)} << 16 |
-                                uint64_t{Chunks::OthersMask(from + 32)} << 32 |
-                                uint64_t{Chunks::OthersMask(from + 48)} << 48;
-        if (others != 0) return std::min(at + static_cast<uint32_t>(std::countr_zero(others)), end) - pos;
-        at += stepBytes;
-    }
-    // The block's last bytes one by one.
-    at = std::min(at, end);
+    // Whole steps of 64 bytes where the buffer holds them, the block's last bytes one by one.
+    uint32_t at = std::min(pos + RunOnScan<PrintableStepsKernel>(Path, InBuf + pos, BufSize - pos, end - pos), end);
     while (at < end && InBuf[at] >= Blank && InBuf[at] < 128) ++at;
     return at - pos;
 }

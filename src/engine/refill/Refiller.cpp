@@ -34,6 +34,7 @@ void Refiller::ProcessBlock() {
     LfOnly = TextFormIsLfOnly();
     // The input's first block tells how the text spaces its sentences.
     State.Sentences.FirstBlock(InBuf, BytesRead);
+    Fill.ChooseScan(Path);
     Fill.Bind(OutBuf, &OutCount, BufSize);
     uint32_t pos = InPos;
     while (RunPending() && ReadBlock(pos)) {
@@ -44,6 +45,7 @@ void Refiller::ProcessBlock() {
 }
 
 bool Refiller::FlushPending() {
+    Fill.ChooseScan(Path);
     Fill.Bind(OutBuf, &OutCount, BufSize);
     for (;;) {
         if (!RunPending()) return true;

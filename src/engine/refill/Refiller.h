@@ -12,6 +12,7 @@
 #include "engine/BlockFilter.h"
 #include "engine/refill/LineFills.h"
 #include "engine/refill/RefillSentences.h"
+#include "engine/reflow/ScanPaths.h"
 #include "platform/services/FileLayer.h"
 
 class Refiller : public BlockFilter {
@@ -35,6 +36,9 @@ public:
     // The text form is the file layer's, known once the input's first block was read; a
     // test or a benchmark puts its own answer here.
     bool (*TextFormIsLfOnly)() = LfOnlyText;
+    // The scan of clean runs, words and breaks: the widest this processor has, or one a
+    // test chooses.
+    ScanPath Path = BestScanPath();
 
 private:
     enum class Phase : uint8_t { Head = 0, Text = 1, Kept = 2 };

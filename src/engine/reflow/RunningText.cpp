@@ -289,55 +289,20 @@ private:
     uint32_t At;
 };
 
-uint32_t TakeLinesPortable(Reformatter& filter, uint32_t pos, bool dropsAllOthers) {
-    return LineTaker<TextChunks::Portable>(filter, pos, dropsAllOthers).Run();
-}
-
-#if defined(KELVO_X86_SCANS)
-uint32_t TakeLinesSse2(Reformatter& filter, uint32_t pos, bool dropsAllOthers) {
-    return LineTaker<TextChunks::Sse2>(filter, pos, dropsAllOthers).Run();
-}
-
-[[gnu::target("avx2")]] uint32_t TakeLinesAvx2(Reformatter& filter, uint32_t pos, bool dropsAllOthers) {
-    return LineTaker<TextChunks::Avx2>(filter, pos, dropsAllOthers).Run();
-}
-#endif
+// The way through running text as each scan's copy runs it.
+struct TakeLinesKernel {
+    template <class Scan>
+    [[gnu::always_inline]] static uint32_t Run(Reformatter& filter, uint32_t pos, bool dropsAllOthers) {
+        return LineTaker<Scan>(filter, pos, dropsAllOthers).Run();
+    }
+};
 
 }  // namespace
-
-bool ScanPathRuns(ScanPath path) {
-    switch (path) {
-        case ScanPath::Portable: return true;
-#if defined(KELVO_X86_SCANS)
-        case ScanPath::Sse2: return true;
-        case ScanPath::Avx2: __builtin_cpu_init(); return __builtin_cpu_supports("avx2");
-#else
-        default: return false;
-#endif
-    }
-    return false;
-}
-
-ScanPath BestScanPath() {
-    static const ScanPath best = [] {
-        for (auto path = AllScanPaths.rbegin(); path != AllScanPaths.rend(); ++path) {
-            if (ScanPathRuns(*path)) return *path;
-        }
-        return ScanPath::Portable;
-    }();
-    return best;
-}
 
 void RunningText::TakeLines(Reformatter& filter, uint32_t& pos) {
     static const std::bitset<256> usualDropSet = UsualDropSet();
     const bool dropsAllOthers = filter.DropSet == usualDropSet;
-    switch (filter.Path) {
-#if defined(KELVO_X86_SCANS)
-        case ScanPath::Avx2: pos = TakeLinesAvx2(filter, pos, dropsAllOthers); return;
-        case ScanPath::Sse2: pos = TakeLinesSse2(filter, pos, dropsAllOthers); return;
-#endif
-        default: pos = TakeLinesPortable(filter, pos, dropsAllOthers); return;
-    }
+    pos = RunOnScan<TakeLinesKernel>(filter.Path, filter, pos, dropsAllOthers);
 }
 
 uint32_t CopyPrintableRun(const uint8_t* from, uint8_t* to, uint32_t limit, uint32_t blockLeft,

@@ -2,17 +2,9 @@
 // The reflow's way through running text, beside the byte-by-byte definition in
 // Reformatter.cpp: which scan it takes, and the copy of printable text the gatherings use.
 
-#include <array>
 #include <cstdint>
 
-// The scans the fast path can be built on, widest last. Every one gives the same output;
-// the widest this processor has is taken, and a test may choose any that runs here.
-enum class ScanPath : uint8_t { Portable = 0, Sse2 = 1, Avx2 = 2 };
-inline constexpr std::array<ScanPath, 3> AllScanPaths = {ScanPath::Portable, ScanPath::Sse2, ScanPath::Avx2};
-
-// Whether this build holds the scan and this processor runs it.
-bool ScanPathRuns(ScanPath path);
-ScanPath BestScanPath();
+#include "engine/reflow/ScanPaths.h"
 
 class Reformatter;
 
