@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "RefillFixture.h"
 #include "BlockRun.h"
+#include "RefillCases.h"
+#include "RefillFixture.h"
 #include "RefillModel.h"
 #include "ReflowModel.h"
 
@@ -16,93 +17,33 @@ namespace {
 
 using namespace std::string_literals;
 
-bool DosForm() { return false; }
-bool LfOnlyForm() { return true; }
-
-// Text with LF line ends as the file layer hands it: each LF as CR LF. The same bytes are a
-// DOS text's, where the CR ends the line and the LF is dropped.
-std::string FromLfText(std::string_view text) {
-    std::string bytes;
-    for (const char c : text) bytes += c == '\n' ? "\r\n"s : std::string(1, c);
-    return bytes;
-}
-
-struct RefillRun {
-    int16_t Width = 20;
-    uint16_t Indent = 0;
-    bool Utf8 = false;
-    bool LfOnly = false;
-    uint16_t BufSize = MinBufSizeBytes;
-    // The first fit unless a case asks for another: the model lays lines out so.
-    JoinFill Fill = JoinFill::Greedy;
-};
-
-std::string Refill(std::string_view input, const RefillRun& run, BlockRunStats* stats = nullptr) {
-    auto filter = std::make_unique<Refiller>();
-    filter->SetupRefill(run.Width, run.Indent, RunOptions{.Utf8 = run.Utf8, .Fill = run.Fill});
-    filter->TextFormIsLfOnly = run.LfOnly ? LfOnlyForm : DosForm;
-    return RunInBlocks(*filter, input, run.BufSize, stats);
-}
-
-struct RefillCase {
-    const char* Rule;
-    std::string Input;  // LF line ends
-    int16_t Width;
-    uint16_t Indent;
-    bool Utf8;
-    std::string Output;
-    // Where the dropped bytes that move the case across a block boundary go in: behind the
-    // first line for the sentence spacing, which the first block tells.
-    bool ShiftBehindFirstLine = false;
-    JoinFill Fill = JoinFill::Greedy;
-};
-
-constexpr JoinFill Even = JoinFill::Even;
+using namespace refill_cases;
 
 const std::vector<RefillCase>& RefillCases() {
     static const std::vector<RefillCase> cases = {
-        {"1: a tab reads as a blank, other control bytes go, DEL passes",
+        {"bytes: a tab reads as a blank, other control bytes go, DEL passes",
          "a\tb\x01\x1a"
          "c\x7f\n",
          20, 0, false, "a bc\x7f\r\n"},
-        {"1: bytes from 128 up go without UTF-8", "caf\xc3\xa9 na\xc3\xafve\n", 20, 0, false, "caf nave\r\n"},
-        {"2: the prefix is the quote marks with the one blank behind", "> a\n> b\n", 20, 0, false,
-         "> a b\r\n"},
-        {"2: blanks before each mark belong to it, depth counts the marks", "  > > a\n>>b\n", 20, 0, false,
-         "  > > a b\r\n"},
-        {"2: a blank beyond the prefix's one is the text's", ">  a\n>  b\n>  c\n", 20, 0, false,
-         ">  a b c\r\n"},
-        {"3: another depth begins a paragraph", "> a\n>> b\nc\n", 20, 0, false, "> a\r\n>> b\r\nc\r\n"},
-        {"3: each list mark begins a paragraph", "a\n- b\n* c\n+ d\n1. e\n22) f\n", 20, 0, false,
-         "a\r\n- b\r\n* c\r\n+ d\r\n1. e\r\n22) f\r\n"},
-        {"3: no list mark without the blank, nor with ten digits", "a\n-x\n1.5 b\n12 c\n1234567890. d\n", 40,
-         0, false, "a -x 1.5 b 12 c 1234567890. d\r\n"},
-        {"3: the second line may differ, later ones keep the one before", "  a\nb\nc\n  d\n", 20, 0, false,
+        {"bytes: bytes from 128 up go without UTF-8", "caf\xc3\xa9 na\xc3\xafve\n", 20, 0, false, "caf nave\r\n"},
+        {"paragraphs: the second line may differ, later ones keep the one before", "  a\nb\nc\n  d\n", 20, 0, false,
          "  a b c\r\n  d\r\n"},
-        {"4: trailing and later leading blanks go, inner runs stay", "a   b  \n   c\n", 20, 0, false,
+        {"blanks: trailing and later leading blanks go, inner runs stay", "a   b  \n   c\n", 20, 0, false,
          "a   b c\r\n"},
-        {"5: later lines take the second line's leading blanks", "  first second third fourth\nfifth\n", 20,
+        {"lead: later lines take the second line's leading blanks", "  first second third fourth\nfifth\n", 20,
          0, false, "  first second third\r\nfourth fifth\r\n"},
-        {"5: a one-line paragraph's later lines take its own blanks", "   aaaa bbbb cccc dddd eeee\n", 20, 0,
+        {"lead: a one-line paragraph's later lines take its own blanks", "   aaaa bbbb cccc dddd eeee\n", 20, 0,
          false, "   aaaa bbbb cccc\r\n   dddd eeee\r\n"},
-        {"5: a one-line list item hangs behind its mark",
+        {"lead: a one-line list item hangs behind its mark",
          "- first item text is long\n1.  one two three four\n", 20, 0, false,
          "- first item text is\r\n  long\r\n1.  one two three\r\n    four\r\n"},
-        {"5: a list item's second line gives the hang", "- second\n goes on and on to wrap\n", 20, 0, false,
+        {"lead: a list item's second line gives the hang", "- second\n goes on and on to wrap\n", 20, 0, false,
          "- second goes on and\r\n on to wrap\r\n"},
-        {"5: quoted lines keep the first line's prefix", "> aaaa bbbb cccc dddd\n>eeee\n", 12, 0, false,
+        {"lead: quoted lines keep the first line's prefix", "> aaaa bbbb cccc dddd\n>eeee\n", 12, 0, false,
          "> aaaa bbbb\r\n> cccc dddd\r\n> eeee\r\n"},
-        {"6: a word fits up to the line length itself", "aaaa bbbb cccc ddddd\n", 20, 0, false,
-         "aaaa bbbb cccc ddddd\r\n"},
-        {"6: a word longer than a line stands alone on its line, whole", "ab abcdefghijklmnopqrstuvwxyz c\n", 20,
-         0, false, "ab\r\nabcdefghijklmnopqrstuvwxyz\r\nc\r\n"},
-        {"6: the blanks before a word that goes on go with the line", "aaaaaaaaaaaaaaaaaaa    bb\n", 20, 0,
-         false, "aaaaaaaaaaaaaaaaaaa\r\nbb\r\n"},
-        {"6: a lead as wide as the line leaves a word a line", "             ab cd\n", 12, 0, false,
-         "             ab\r\n             cd\r\n"},
-        {"7: an empty line is its prefix without blanks, once a line", "a\n\n  \n> \n >  > \nb\n", 20, 3,
+        {"empty lines: an empty line is its prefix without blanks, once a line", "a\n\n  \n> \n >  > \nb\n", 20, 3,
          false, "a\r\n\r\n\r\n>\r\n >  >\r\n   b\r\n"},
-        {"8: every paragraph after the file's first takes the indent", "one\ntwo\n\nthree\n- four five six\n",
+        {"indent: every paragraph after the file's first takes the indent", "one\ntwo\n\nthree\n- four five six\n",
          14, 3, false, "one two\r\n\r\n   three\r\n   - four five\r\n     six\r\n"},
         {"the last line needs no line end", "a\nb", 20, 0, false, "a b\r\n"},
         {"nothing in, nothing out", "\x01\x02", 20, 0, false, ""},
@@ -117,125 +58,16 @@ const std::vector<RefillCase>& RefillCases() {
          11, 0, true, "aaaaa eeeee\xcc\x81\r\ne\r\n"},
         {"UTF-8: a zero-width joiner takes no column", "abcdefghijk\xe2\x80\x8d l\n", 11, 0, true,
          "abcdefghijk\xe2\x80\x8d\r\nl\r\n"},
-        {"comment: a # comment keeps its mark on every line", "# one two three four five six\n# seven eight\n",
-         20, 0, false, "# one two three four\r\n# five six seven\r\n# eight\r\n"},
-        {"comment: marks of // /// ;; % and --, each its own paragraph", "// a\n// b\n/// c\n;; d\n% e\n-- f\n", 20,
-         0, false, "// a b\r\n/// c\r\n;; d\r\n% e\r\n-- f\r\n"},
-        {"comment: no mark without a blank behind it", "#include <x>\n#!/bin/sh\n//x\n%d\n--help\n", 60, 0, false,
-         "#include <x> #!/bin/sh //x %d --help\r\n"},
-        {"comment: blanks before the mark are the prefix's, those after it the line's", "  # a\n  #   b\n  # c\n",
-         20, 0, false, "  # a b\r\n  # c\r\n"},
-        {"comment: behind a quote a # is text", "> # a\n> # b\n", 20, 0, false, "> # a # b\r\n"},
-        {"comment: another mark, or the same behind other blanks, begins a paragraph", "# a\n## b\n # c\n#d\n", 20,
-         0, false, "# a\r\n## b\r\n # c\r\n#d\r\n"},
-        {"comment: a mark alone is an empty line, written as the mark", "# a\n#\n#   \n# b\n--", 20, 0, false,
-         "# a\r\n#\r\n#\r\n# b\r\n--\r\n"},
-        {"comment: a list inside a comment", "# - one two three\n#   four\n", 14, 0, false,
-         "# - one two\r\n#   three four\r\n"},
-        {"comment: a block comment's first and last lines kept, its * lines refilled",
-         "/* Start\n * one two three four five\n * six\n */\nx\n", 20, 0, false,
-         "/* Start\r\n * one two three\r\n * four five six\r\n */\r\nx\r\n"},
-        {"comment: outside a block comment * is a list mark, and /* */ on one line opens none",
-         "/** one */\n * a\n * b\n", 20, 0, false, "/** one */\r\n * a\r\n * b\r\n"},
-        {"kept: a fence keeps its lines as they are up to a fence as long", "text\n```ini\n[site]  \n\tlocal = x\n``\n```\nafter\nmore\n",
-         20, 0, false, "text\r\n```ini\r\n[site]  \r\n\tlocal = x\r\n``\r\n```\r\nafter more\r\n"},
-        {"kept: a shorter fence closes none, and an open one runs to the end", "~~~~\na\n~~~\nb\n", 20, 0, false,
-         "~~~~\r\na\r\n~~~\r\nb\r\n"},
-        {"kept: a comment whose text is a rule, as a banner", "# ======\n# Title\n# ======\n// ----\n#  - - -\n", 72, 0,
-         false, "# ======\r\n# Title\r\n# ======\r\n// ----\r\n#  - - -\r\n"},
-        {"whole words: a word wider than the line stays behind its list mark",
-         "- see the docs\n- https://example.com/xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n- last item\n", 40, 0, false,
-         "- see the docs\r\n- https://example.com/xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\r\n- last item\r\n"},
-        {"kept: table rows", "| a | b |\n|---|---:|\n| 1 | 2 |\ntext\n", 8, 0, false,
-         "| a | b |\r\n|---|---:|\r\n| 1 | 2 |\r\ntext\r\n"},
-        {"kept: rules of one mark, blanks between allowed", "a\n---\nb\n* * *\n=====\n_ _ _\n#####\n+++\n~~ ~\nc\n", 20, 0,
-         false, "a\r\n---\r\nb\r\n* * *\r\n=====\r\n_ _ _\r\n#####\r\n+++\r\n~~ ~\r\nc\r\n"},
-        {"kept: the signature and every line after it", "Thanks,\nAnn\n-- \nAnn Example\nexample.org\n", 40, 0, false,
-         "Thanks, Ann\r\n-- \r\nAnn Example\r\nexample.org\r\n"},
-        {"kept: inside quotes too, the quote as it came", "> ```\n>  code  \n> ```\n> a\n> b\n", 20, 0, false,
-         "> ```\r\n>  code  \r\n> ```\r\n> a b\r\n"},
-        {"kept: a kept line is no paragraph, the indent waits for the first refilled", "---\none\n\ntwo\n", 20, 3,
-         false, "---\r\none\r\n\r\n   two\r\n"},
-        {"kept: the bytes the mode drops go from a kept line too", "```\n\x01" "a\x7f\tb\xc3\xa9\n```\n", 20, 0, false,
-         "```\r\na\x7f\tb\r\n```\r\n"},
-        {"whole words: no break between a wide character and another", "xxxx \xe6\xbc\xa2" "a\xe6\xbc\xa2\xe6\xbc\xa2\n",
-         8, 0, true, "xxxx\r\n\xe6\xbc\xa2" "a\xe6\xbc\xa2\xe6\xbc\xa2\r\n"},
-        {"sentences: two blanks where the text spaces its sentences so", "One.  Two\nends here.\nThree\nwhy?\"\nFour\n",
-         60, 0, false, "One.  Two ends here.  Three why?\"  Four\r\n", true},
-        {"sentences: a tab reads as a blank behind a sentence too", "It ends.\t Next one.\nLine one.\nLine two.\n", 60, 0,
-         false, "It ends.  Next one.  Line one.  Line two.\r\n", true},
-        {"sentences: one blank where it does not", "One. Two\nends here.\nThree\n", 60, 0, false,
-         "One. Two ends here. Three\r\n", true},
-        {"sentences: the blanks where a line breaks are dropped", "Aaaa.  Bbbb\ncc.\ndd\n", 8, 0, false,
-         "Aaaa.\r\nBbbb cc.\r\ndd\r\n", true},
-        {"tabs: a tab before the text moves to the next multiple of 8", "\tone two\n\tthree\n", 20, 0, false,
-         "        one two\r\n        three\r\n"},
-        {"tabs: stops count from the line's start, quote marks too", "> \ta\n>\tb\n  \tc\n", 20, 0, false,
-         ">       a b\r\n        c\r\n"},
-        {"tabs: behind a mark or in the text a tab is a blank", "#\tx\ty\n", 20, 0, false, "# x y\r\n"},
         {"UTF-8: bytes outside a sequence and C1 controls go",
          "a\xff"
          "b\xc3(\xc2\x85"
          "c\xe6\xbc\n",
          20, 0, true, "ab(c\r\n"},
-        // The even fill's costs: the square of what each line leaves short, the last line
-        // free unless one word stands alone on it, and of equal sums the longest first line.
-        {"even: a word alone on the last line costs as any line", "aa bb cc dd\n", 8, 0, false,
-         "aa bb\r\ncc dd\r\n", false, Even},
-        {"even: a paragraph that fits on a line is one line", "one two\nthree\n", 20, 0, false,
-         "one two three\r\n", false, Even},
-        {"even: a paragraph's one line is free, one word too", "word\n", 11, 0, false, "word\r\n", false, Even},
-        {"even: of equal sums the longest first line wins", "aaaaaa bbb ccc dd eeeee ff\n", 12, 0, false,
-         "aaaaaa bbb\r\nccc dd\r\neeeee ff\r\n", false, Even},
-        {"even: a tie against the last line's word", "aaaa bbbb cccc\n", 9, 0, false, "aaaa bbbb\r\ncccc\r\n",
-         false, Even},
-        {"even: a word wider than its room stands alone", "a verylongwordhere b c\n", 11, 0, false,
-         "a\r\nverylongwordhere\r\nb c\r\n", false, Even},
-        {"even: the lead's columns count, the quote marks' too", "> aa bb\n> cc dd\n", 10, 0, false,
-         "> aa bb\r\n> cc dd\r\n", false, Even},
-        {"even: the first line's indent counts, and the lines after keep their own", "aaa bbb\nccc ddd\n\nee ff gg\nhh\n",
-         11, 4, false, "aaa bbb\r\nccc ddd\r\n\r\n    ee ff\r\ngg hh\r\n", false, Even},
-        {"even: a break between two wide characters",
-         "\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\n", 8, 0, true,
-         "\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\r\n\xe5\xad\x97\xe6\xbc\xa2\r\n", false, Even},
-        {"even: a list mark and its word are one", "- aaaaaaaaaaaaaaa bb\n", 11, 0, false,
-         "- aaaaaaaaaaaaaaa\r\n  bb\r\n", false, Even},
-        {"even: the blanks between words stay, a break's go", "aa   bb   cc dd\n", 9, 0, false,
-         "aa   bb\r\ncc dd\r\n", false, Even},
-        {"even: a list mark's word stays with it past the blanks the head keeps",
-         "- " + std::string(300, ' ') + "ab cd\n", 20, 0, false,
-         "-" + std::string(301, ' ') + "ab\r\n" + std::string(255, ' ') + "cd\r\n", false, Even},
-        {"unwrap: a paragraph a line, its blanks as they are", "aa bb\ncc  dd\n\n> ee\n> ff\n", 11, 0, false,
-         "aa bb cc  dd\r\n\r\n> ee ff\r\n", false, JoinFill::Unwrap},
     };
     return cases;
 }
 
-TEST(RefillerTest, EachRuleInBothTextFormsWithEveryByteAtABlockBoundary) {
-    for (const RefillCase& c : RefillCases()) {
-        SCOPED_TRACE(c.Rule);
-        const std::string input = FromLfText(c.Input);
-        for (const bool lfOnly : {false, true}) {
-            EXPECT_EQ(Difference(RefillModel(input, c.Width, c.Indent, c.Utf8, lfOnly, 65535, c.Fill), c.Output), "")
-                << "model";
-            // Dropped bytes in front move every byte of the case across the boundary of
-            // the smallest buffer in turn.
-            const std::size_t at = c.ShiftBehindFirstLine ? input.find('\n') + 1 : 0;
-            for (std::size_t shift = 0; shift <= MinBufSizeBytes; ++shift) {
-                std::string shifted = input;
-                shifted.insert(at, shift, '\x01');
-                BlockRunStats stats;
-                const std::string out =
-                    Refill(shifted,
-                           {.Width = c.Width, .Indent = c.Indent, .Utf8 = c.Utf8, .LfOnly = lfOnly, .Fill = c.Fill},
-                           &stats);
-                ASSERT_EQ(Difference(out, c.Output), "") << "LF-only " << lfOnly << ", shift " << shift;
-                ASSERT_TRUE(stats.ContractKept);
-                ASSERT_EQ(stats.BytesTaken, shifted.size());
-            }
-        }
-    }
-}
+TEST(RefillerTest, EachRuleInBothTextFormsWithEveryByteAtABlockBoundary) { ExpectEachCaseAtEveryBoundary(RefillCases()); }
 
 TEST(RefillerTest, ACrIsALineEndOnlyInDosText) {
     // In LF-only text the file layer hands the file's own CR alone; it ends no line. The

@@ -12,6 +12,8 @@ namespace {
 
 constexpr uint8_t Unknown = '?';
 constexpr uint8_t Del = 0x7F;
+// UTF-8 sequences begin from here up; below it a byte is its own character.
+constexpr uint8_t FirstNonAscii = 0x80;
 
 // The block the filter works in (the loop moves a block's tail to its front) and its
 // output, each of the run's largest block size. Filled before each reflow reads them, they
@@ -129,9 +131,11 @@ PreviewLine ShownLine(std::string_view bytes, bool utf8) {
     while (at < end && count < cells.size()) {
         uint8_t code = *at;
         std::size_t columns = 1;
-        if (code >= 0x80 && utf8) {
+        if (code >= FirstNonAscii && utf8) {
+            // One read of the sequence tells both its glyph and the columns it takes; a
+            // sequence the line's end cuts short is one unknown cell.
             const Utf8Sequence sequence = ReadUtf8(at, static_cast<std::size_t>(end - at));
-            const Utf8::Char ch = Utf8::NextChar(at, static_cast<std::size_t>(end - at));
+            const Utf8::Char ch = sequence.Cut ? Utf8::Char{} : Utf8::CharOf(sequence);
             at += std::max<std::size_t>(sequence.Bytes, 1);
             const uint8_t glyph = sequence.Bytes != 0 ? Cp437CodeOf(sequence.Code) : 0;
             code = glyph != 0 ? glyph : Unknown;

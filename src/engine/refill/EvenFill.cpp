@@ -12,8 +12,6 @@
 
 namespace {
 
-using Scan = TextChunks::Baseline;
-
 constexpr uint8_t LineEnd[LineEndBytes] = {Cr, Lf};
 
 // A line's cost is at most 255 squared, and a gather holds at most MaxWords lines: their sum
@@ -84,25 +82,9 @@ void EvenFill::DropTrailingBlanks() {
     Cols = WordCount > 0 ? ColEnds[WordCount - 1] : 0;
 }
 
-uint32_t EvenFill::TakeAscii(const uint8_t* text, uint32_t count) {
-    uint32_t pos = 0;
-    while (pos < count && !Blocked()) {
-        if (!RoomFor(1)) continue;
-        PutGlue();
-        const uint32_t from = TextBytes;
-        const uint32_t taken = std::min(count - pos, GatherCapacity - from);
-        std::memcpy(Text.data() + from, text + pos, taken);
-        FindWords(from, from + taken);
-        TextBytes += taken;
-        Cols += taken;
-        PrevWide = false;
-        pos += taken;
-    }
-    return pos;
-}
-
-void EvenFill::FindWords(uint32_t from, uint32_t end) {
-    // The run's words from where their blanks begin and end, 64 bytes a step: each word's
+template <class Scan>
+[[gnu::always_inline]] inline void EvenFill::FindWords(uint32_t from, uint32_t end) {
+    // The run's words from where their blanks begin and end, 64 bytes at a time: each word's
     // start is a letter behind a blank, its end a blank behind a letter, and they take
     // turns, so that the step's starts and ends are each written in a row of their own. In
     // ASCII a byte is a column, so a column is the byte's place less what the letters
@@ -111,9 +93,7 @@ void EvenFill::FindWords(uint32_t from, uint32_t end) {
     bool inWord = InWord;
     for (uint32_t at = from; at < end; at += ScanChunkBytes) {
         const uint8_t* const chunk = Text.data() + at;
-        const uint64_t blanks = uint64_t{Scan::BlankMask(chunk)} | uint64_t{Scan::BlankMask(chunk + 16)} << 16 |
-                                uint64_t{Scan::BlankMask(chunk + 32)} << 32 |
-                                uint64_t{Scan::BlankMask(chunk + 48)} << 48;
+        const uint64_t blanks = TextChunks::BlankStepMask<Scan>(chunk);
         const uint32_t span = std::min(ScanChunkBytes, end - at);
         const uint64_t inSpan = span == ScanChunkBytes ? ~uint64_t{0} : (uint64_t{1} << span) - 1;
         const uint64_t letters = ~blanks & inSpan;
@@ -139,6 +119,35 @@ void EvenFill::FindWords(uint32_t from, uint32_t end) {
         inWord = (letters >> (span - 1) & 1) != 0;
     }
     InWord = inWord;
+}
+
+template <class Scan>
+[[gnu::always_inline]] inline uint32_t EvenFill::TakeAsciiOn(const uint8_t* text, uint32_t count) {
+    uint32_t pos = 0;
+    while (pos < count && !Blocked()) {
+        if (!RoomFor(1)) continue;
+        PutGlue();
+        const uint32_t from = TextBytes;
+        const uint32_t taken = std::min(count - pos, GatherCapacity - from);
+        std::memcpy(Text.data() + from, text + pos, taken);
+        FindWords<Scan>(from, from + taken);
+        TextBytes += taken;
+        Cols += taken;
+        PrevWide = false;
+        pos += taken;
+    }
+    return pos;
+}
+
+struct EvenFill::TakeAsciiKernel {
+    template <class Scan>
+    [[gnu::always_inline]] static uint32_t Run(EvenFill& fill, const uint8_t* text, uint32_t count) {
+        return fill.TakeAsciiOn<Scan>(text, count);
+    }
+};
+
+uint32_t EvenFill::TakeAscii(const uint8_t* text, uint32_t count) {
+    return RunOnScan<TakeAsciiKernel>(Path, *this, text, count);
 }
 
 uint32_t EvenFill::FeedUtf8(const uint8_t* text, uint32_t count) {
@@ -260,7 +269,7 @@ void EvenFill::FinishLine() {
     }
     if (!OneLine) ChooseBreaks();
     Emitting = true;
-    Part = 0;
+    Part = LinePart::Between;
     EmitLines();
 }
 
@@ -315,14 +324,14 @@ void EvenFill::PutPiece() {
         KeepWord = EmitTo;
         PartBytes = 0;
         Emitting = true;
-        Part = 0;
+        Part = LinePart::Between;
         EmitLines();
         return;
     }
     KeepBytes = PartBytes;
     KeepWord = WordCount;
     Emitting = true;
-    Part = 0;
+    Part = LinePart::Between;
     EmitLines();
 }
 
@@ -346,14 +355,14 @@ void EvenFill::NextLine() {
         PartBytes = 0;
         LeadOut = true;
     }
-    Part = 1;
+    Part = LinePart::Lead;
     PartPos = 0;
 }
 
 bool EvenFill::EmitLines() {
     if (!Output.Drain()) return false;
     for (;;) {
-        if (Part == 0) {
+        if (Part == LinePart::Between) {
             if (EmitFrom == EmitTo && PartBytes == 0) break;
             NextLine();
             const uint32_t textBytes = LineTo - LineFrom;
@@ -369,16 +378,19 @@ bool EvenFill::EmitLines() {
                     bytes += LineEndBytes;
                 }
                 Output.Advance(bytes);
-                Part = 0;
+                Part = LinePart::Between;
                 continue;
             }
         }
-        const uint8_t* bytes = Part == 1 ? LineLead : Part == 2 ? Text.data() + LineFrom : LineEnd;
-        const uint32_t count = Part == 1 ? LineLeadBytes : Part == 2 ? LineTo - LineFrom : (LineEnds ? LineEndBytes : 0);
+        const bool lead = Part == LinePart::Lead;
+        const bool text = Part == LinePart::Text;
+        const uint8_t* bytes = lead ? LineLead : text ? Text.data() + LineFrom : LineEnd;
+        const uint32_t lineEndBytes = LineEnds ? LineEndBytes : 0;
+        const uint32_t count = lead ? LineLeadBytes : text ? LineTo - LineFrom : lineEndBytes;
         PartPos += Output.PutSome(bytes + PartPos, count - PartPos);
         if (PartPos < count) return false;
         PartPos = 0;
-        Part = Part == 3 ? 0 : static_cast<uint8_t>(Part + 1);
+        Part = lead ? LinePart::Text : text ? LinePart::End : LinePart::Between;
     }
     Emitting = false;
     if (Then == After::Clear) {

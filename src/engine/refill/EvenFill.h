@@ -17,6 +17,7 @@
 #include "engine/LineLimits.h"
 #include "engine/refill/LineFill.h"
 #include "engine/refill/LineOutput.h"
+#include "engine/reflow/ScanPaths.h"
 
 class EvenFill {
 public:
@@ -30,6 +31,9 @@ public:
     static constexpr uint32_t MaxLineWords = MaxWrapLength + 1;
 
     // lineLength 0: no line length, a paragraph a line.
+    // The scan of words and breaks in ASCII text: the widest this processor has unless
+    // the refill chooses another.
+    void ChooseScan(ScanPath path) { Path = path; }
     void Setup(int16_t lineLength, bool utf8);
     void Bind(uint8_t* out, uint16_t* outCount, uint16_t outSize) { Output.Bind(out, outCount, outSize); }
     // Puts out what waits: the spill, then the lines chosen; true when nothing is left.
@@ -64,7 +68,12 @@ public:
 private:
     uint32_t TakeAscii(const uint8_t* text, uint32_t count);
     // The words of the ASCII text just copied to the gather, from byte from up to end.
+    template <class Scan>
     void FindWords(uint32_t from, uint32_t end);
+    // TakeAscii and its search for words on one scan: TakeAsciiKernel builds each scan's copy.
+    template <class Scan>
+    uint32_t TakeAsciiOn(const uint8_t* text, uint32_t count);
+    struct TakeAsciiKernel;
     uint32_t FeedUtf8(const uint8_t* text, uint32_t count);
     // Room for bytes more behind the blanks the next line's text is joined with; false when
     // the piece had to go out first.
@@ -121,7 +130,7 @@ private:
     // Never read before written, and left out of the object's initialisation, so that only
     // the pages a paragraph uses are taken. The search for blanks reads whole chunks of 64
     // bytes, past the last byte written.
-    static constexpr uint32_t ScanChunkBytes = 64;
+    static constexpr uint32_t ScanChunkBytes = TextChunks::StepBytes;
     std::array<uint8_t, GatherCapacity + ScanChunkBytes> Text;
     // Each word's place in the gather: its first column (behind the blanks before it) and
     // one past its last, and one past its last byte. Columns and bytes both count from the
@@ -163,12 +172,14 @@ private:
     uint32_t KeepBytes = 0;
     uint32_t KeepCols = 0;
     // The line being put out: its lead, its text and whether its end follows; the part
-    // being written (1 lead, 2 text, 3 line end; 0 between lines) and how far.
+    // being written and how far.
+    enum class LinePart : uint8_t { Between = 0, Lead = 1, Text = 2, End = 3 };
     const uint8_t* LineLead = nullptr;
     uint32_t LineLeadBytes = 0;
     uint32_t LineFrom = 0;
     uint32_t LineTo = 0;
     bool LineEnds = false;
-    uint8_t Part = 0;
+    LinePart Part = LinePart::Between;
     uint32_t PartPos = 0;
+    ScanPath Path = BestScanPath();
 };

@@ -7,17 +7,6 @@
 #include "engine/reflow/TextChunks.h"
 #include "engine/reflow/Utf8Chars.h"
 
-namespace {
-
-using Scan = TextChunks::Baseline;
-
-uint32_t LastBlankEndBytewise(const uint8_t* from, uint32_t count) {
-    while (count > 0 && from[count - 1] != Blank) --count;
-    return count;
-}
-
-}  // namespace
-
 void LineFill::Setup(int16_t lineLength, bool utf8) {
     LineLength = static_cast<uint32_t>(std::max<int16_t>(lineLength, 1));
     Utf8Text = utf8;
@@ -57,39 +46,6 @@ void LineFill::SetContinuation(const uint8_t* prefix, uint32_t prefixBytes, uint
 uint32_t LineFill::Feed(const uint8_t* text, uint32_t count) {
     if (Blocked()) return 0;
     return Utf8Text ? FeedUtf8(text, count) : FeedAsciiRun(text, count);
-}
-
-void LineFill::AppendRun(const uint8_t* text, uint32_t count) {
-    std::memcpy(Pend.data() + Bytes, text, count);
-    // The last blank of the run tells where a word ended and where the next began; it
-    // nearly always lies within a chunk of the run's end. The chunked search reads whole
-    // chunks below its count, so only a count of a chunk or more keeps it inside the text.
-    const uint32_t blankEnd =
-        count >= Scan::ChunkBytes ? TextChunks::LastBlankEnd<Scan>(text, count) : LastBlankEndBytewise(text, count);
-    if (blankEnd == 0) {
-        if (!InWord) {
-            WordStart = Bytes;
-            WordStartCols = Cols;
-            InWord = true;
-        }
-    } else {
-        uint32_t blanksFrom = blankEnd - 1;
-        while (blanksFrom > 0 && text[blanksFrom - 1] == Blank) --blanksFrom;
-        if (blanksFrom > 0) {
-            WordEnd = Bytes + blanksFrom;
-            WordEndCols = Cols + blanksFrom;
-        } else if (InWord) {
-            WordEnd = Bytes;
-            WordEndCols = Cols;
-        }
-        InWord = blankEnd < count;
-        WordStart = Bytes + blankEnd;
-        WordStartCols = Cols + blankEnd;
-    }
-    Bytes += count;
-    Cols += count;
-    PrevWide = false;
-    LastCharBytes = 1;
 }
 
 void LineFill::AppendChar(const uint8_t* bytes, uint32_t count, uint32_t columns) {
@@ -150,7 +106,40 @@ void LineFill::BlankPastTheLine() {
     Cols = std::max(Cols, LineLength + 1);
 }
 
-bool LineFill::FastLines(const uint8_t* text, uint32_t& pos, uint32_t count) {
+template <class Scan>
+[[gnu::always_inline]] inline void LineFill::AppendRun(const uint8_t* text, uint32_t count) {
+    std::memcpy(Pend.data() + Bytes, text, count);
+    // The last blank of the run tells where a word ended and where the next began; it
+    // nearly always lies within a chunk of the run's end.
+    const uint32_t blankEnd = TextChunks::LastBlankEndWithin<Scan>(text, count);
+    if (blankEnd == 0) {
+        if (!InWord) {
+            WordStart = Bytes;
+            WordStartCols = Cols;
+            InWord = true;
+        }
+    } else {
+        uint32_t blanksFrom = blankEnd - 1;
+        while (blanksFrom > 0 && text[blanksFrom - 1] == Blank) --blanksFrom;
+        if (blanksFrom > 0) {
+            WordEnd = Bytes + blanksFrom;
+            WordEndCols = Cols + blanksFrom;
+        } else if (InWord) {
+            WordEnd = Bytes;
+            WordEndCols = Cols;
+        }
+        InWord = blankEnd < count;
+        WordStart = Bytes + blankEnd;
+        WordStartCols = Cols + blankEnd;
+    }
+    Bytes += count;
+    Cols += count;
+    PrevWide = false;
+    LastCharBytes = 1;
+}
+
+template <class Scan>
+[[gnu::always_inline]] inline bool LineFill::FastLines(const uint8_t* text, uint32_t& pos, uint32_t count) {
     // Lines that end inside the text are written straight to the output: the line so far,
     // then the text up to the last word that fits, while that word and the start of the
     // next both lie in the text. Anything else is left to the character's way. The byte
@@ -165,11 +154,7 @@ bool LineFill::FastLines(const uint8_t* text, uint32_t& pos, uint32_t count) {
     while (count - pos > room) {
         const uint8_t* const from = text + pos;
         const uint32_t left = count - pos;
-        // The chunked search reads whole chunks below its count, so only a count of a
-        // chunk or more keeps it inside the text.
-        const uint32_t blankEnd = room + 1 >= Scan::ChunkBytes
-                                      ? TextChunks::LastBlankEnd<Scan>(from, room + 1)
-                                      : LastBlankEndBytewise(from, room + 1);
+        const uint32_t blankEnd = TextChunks::LastBlankEndWithin<Scan>(from, room + 1);
         if (blankEnd == 0) break;
         uint32_t lineEnd = blankEnd - 1;
         while (lineEnd > 0 && from[lineEnd - 1] == Blank) --lineEnd;
@@ -180,7 +165,7 @@ bool LineFill::FastLines(const uint8_t* text, uint32_t& pos, uint32_t count) {
         uint8_t* const to = out + outCount;
         if (leadBytes != 0) std::memcpy(to, lead, leadBytes);
         // In pieces of sixteen where both sides have room for the last piece's overrun.
-        if (left >= lineEnd + 16 && outCount + lineBytes + 16 <= outSize) {
+        if (left >= lineEnd + TextChunks::PieceBytes && outCount + lineBytes + TextChunks::PieceBytes <= outSize) {
             TextChunks::CopyPieces(to + leadBytes, from, lineEnd);
         } else {
             std::memcpy(to + leadBytes, from, lineEnd);
@@ -201,13 +186,14 @@ bool LineFill::FastLines(const uint8_t* text, uint32_t& pos, uint32_t count) {
     return true;
 }
 
-uint32_t LineFill::FeedAsciiRun(const uint8_t* text, uint32_t count) {
+template <class Scan>
+[[gnu::always_inline]] inline uint32_t LineFill::FeedAsciiRunOn(const uint8_t* text, uint32_t count) {
     uint32_t pos = 0;
     while (pos < count && !Output.Blocked()) {
         if (Cols < LineLength) {
-            if (count - pos > LineLength - Cols && FastLines(text, pos, count)) continue;
+            if (count - pos > LineLength - Cols && FastLines<Scan>(text, pos, count)) continue;
             const uint32_t taken = std::min(count - pos, LineLength - Cols);
-            AppendRun(text + pos, taken);
+            AppendRun<Scan>(text + pos, taken);
             pos += taken;
         } else if (text[pos] == Blank) {
             BlankPastTheLine();
@@ -221,6 +207,17 @@ uint32_t LineFill::FeedAsciiRun(const uint8_t* text, uint32_t count) {
         }
     }
     return pos;
+}
+
+struct LineFill::FeedAsciiKernel {
+    template <class Scan>
+    [[gnu::always_inline]] static uint32_t Run(LineFill& fill, const uint8_t* text, uint32_t count) {
+        return fill.FeedAsciiRunOn<Scan>(text, count);
+    }
+};
+
+uint32_t LineFill::FeedAsciiRun(const uint8_t* text, uint32_t count) {
+    return RunOnScan<FeedAsciiKernel>(Path, *this, text, count);
 }
 
 uint32_t LineFill::FeedUtf8(const uint8_t* text, uint32_t count) {
@@ -248,7 +245,7 @@ uint32_t LineFill::FeedUtf8(const uint8_t* text, uint32_t count) {
         }
         // A zero-width character stays with the one before it; any other must fit in the
         // columns left, unless the line holds no place to break.
-        const bool fits = (InWord && ch.Columns == 0) || Cols + ch.Columns <= LineLength;
+        const bool fits = Utf8::CharFits(Cols, ch.Columns, LineLength, InWord, true);
         if (fits || WordEnd == 0) {
             AppendChar(text + pos, charBytes, ch.Columns);
             pos += charBytes;

@@ -13,6 +13,7 @@
 #include "common/Blank.h"
 #include "engine/LineLimits.h"
 #include "engine/refill/LineOutput.h"
+#include "engine/reflow/ScanPaths.h"
 
 // The longest lead a line can begin with: a quote prefix of up to 255 bytes, the indent
 // of up to 10 blanks and up to 255 blanks of the paragraph's own.
@@ -24,14 +25,21 @@ class LineFill {
 public:
     // The line being built: its lead, at most 255 columns of text and what zero-width
     // characters add to them.
-    static constexpr uint32_t PendCapacity = 4096;
+    static constexpr uint32_t PendCapacity = LineOutput::LineCapacity;
+    // What goes on the line without a look at the limit below: a run of ASCII up to the line
+    // length (255 bytes at most), and the blanks that join two input lines, with bytes to
+    // spare.
+    static constexpr uint32_t UncheckedBytes = MaxWrapLength + 5;
     // A character goes on the line only while its bytes stay below this, so that a whole
     // line of ASCII text always has room behind them. Past it a line with a place to break
     // ends there, even before a zero-width character; a word alone on its line goes out in
     // part, its last character kept.
-    static constexpr uint32_t PendLimit = PendCapacity - 260;
+    static constexpr uint32_t PendLimit = PendCapacity - UncheckedBytes;
     static_assert(LineOutput::SpillCapacity >= 3 * PendCapacity);
 
+    // The scan of words and breaks in ASCII text: the widest this processor has unless
+    // the refill chooses another.
+    void ChooseScan(ScanPath path) { Path = path; }
     void Setup(int16_t lineLength, bool utf8);
     // Where finished lines go in this pass: the block's output and its count.
     void Bind(uint8_t* out, uint16_t* outCount, uint16_t outSize) { Output.Bind(out, outCount, outSize); }
@@ -103,9 +111,15 @@ public:
 private:
     void StartLine(const uint8_t* lead, uint32_t leadBytes);
     uint32_t FeedAsciiRun(const uint8_t* text, uint32_t count);
+    // FeedAsciiRun and the two it calls on one scan: FeedAsciiKernel builds each scan's copy.
+    template <class Scan>
+    uint32_t FeedAsciiRunOn(const uint8_t* text, uint32_t count);
+    template <class Scan>
     bool FastLines(const uint8_t* text, uint32_t& pos, uint32_t count);
-    uint32_t FeedUtf8(const uint8_t* text, uint32_t count);
+    template <class Scan>
     void AppendRun(const uint8_t* text, uint32_t count);
+    struct FeedAsciiKernel;
+    uint32_t FeedUtf8(const uint8_t* text, uint32_t count);
     void AppendChar(const uint8_t* bytes, uint32_t count, uint32_t columns);
     // The line's one word past the line's end: its bytes up to the next blank.
     uint32_t AppendPastTheLine(const uint8_t* text, uint32_t count);
@@ -153,4 +167,5 @@ private:
 
     // A word on its way to the next line.
     std::array<uint8_t, PendCapacity> Move;
+    ScanPath Path = BestScanPath();
 };

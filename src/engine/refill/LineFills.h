@@ -7,6 +7,7 @@
 #include "common/JoinFill.h"
 #include "engine/refill/EvenFill.h"
 #include "engine/refill/LineFill.h"
+#include "engine/reflow/ScanPaths.h"
 
 class LineFills {
 public:
@@ -17,6 +18,10 @@ public:
         } else {
             Even.Setup(fill == JoinFill::Unwrap ? int16_t{0} : lineLength, utf8);
         }
+    }
+    void ChooseScan(ScanPath path) {
+        Greedy.ChooseScan(path);
+        Even.ChooseScan(path);
     }
     void Bind(uint8_t* out, uint16_t* outCount, uint16_t outSize) {
         if (First) {

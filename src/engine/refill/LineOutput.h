@@ -9,9 +9,12 @@
 
 class LineOutput {
 public:
+    // The most bytes a fill's line holds: 255 columns of text behind its lead, and what
+    // zero-width characters add to them.
+    static constexpr uint32_t LineCapacity = 4096;
     // Room for what one step may put out before the caller drains: a line of the line
-    // fill's, then the lead and the word moved behind it.
-    static constexpr uint32_t SpillCapacity = 3 * 4096;
+    // fill's, then the lead and the word moved behind it, each at most a line's bytes.
+    static constexpr uint32_t SpillCapacity = 3 * LineCapacity;
 
     // Where finished lines go in this pass: the block's output and its count.
     void Bind(uint8_t* out, uint16_t* outCount, uint16_t outSize) {

@@ -61,8 +61,8 @@ void Refiller::SkipKept(uint32_t& pos) const {
 }
 
 Refiller::LineClass Refiller::ClassifyLine(uint32_t start) {
-    if (InSignature) return LineClass::Kept;
-    ClassStart = start;
+    if (State.InSignature) return LineClass::Kept;
+    State.ClassStart = start;
     uint32_t at = start;
     int c = Next(at);
     const bool bare = !IsBlank(c) && c != Quote;
@@ -73,37 +73,42 @@ Refiller::LineClass Refiller::ClassifyLine(uint32_t start) {
         c = Next(at);
     }
     if (c == BlockEndChar) return LineClass::Wait;
-    if (InFence) {
-        uint32_t after = at;
-        const int run = c == FenceChar ? RunOf(after, c) : 0;
-        if (run < 0) return LineClass::Wait;
-        if (static_cast<uint32_t>(run) >= FenceBytes) InFence = false;
-        return LineClass::Kept;
-    }
+    if (State.InFence) return InsideFence(at, c);
     // A mail's signature: the line "-- " itself, and all that follows.
     if (c == '-' && bare) {
         const LineClass signature = IsSignature(at);
         if (signature != LineClass::Refilled) {
-            InSignature = signature == LineClass::Kept;
+            State.InSignature = signature == LineClass::Kept;
             return signature;
         }
     }
-    if (InBlockComment) {
+    if (State.InBlockComment) {
         bool ends = false;
         if (HoldsCommentEnd(at, ends) == LineClass::Wait) return LineClass::Wait;
         if (ends) {
-            InBlockComment = false;
+            State.InBlockComment = false;
             return LineClass::Kept;
         }
     }
+    return ClassifyText(at, c, quoted);
+}
+
+Refiller::LineClass Refiller::InsideFence(uint32_t at, int c) {
+    const int run = c == State.FenceChar ? RunOf(at, c) : 0;
+    if (run < 0) return LineClass::Wait;
+    if (static_cast<uint32_t>(run) >= State.FenceBytes) State.InFence = false;
+    return LineClass::Kept;
+}
+
+Refiller::LineClass Refiller::ClassifyText(uint32_t at, int c, bool quoted) {
     if (c == '`' || c == '~') {
         uint32_t after = at;
         const int run = RunOf(after, c);
         if (run < 0) return LineClass::Wait;
         if (static_cast<uint32_t>(run) >= LeastFence) {
-            InFence = true;
-            FenceChar = static_cast<uint8_t>(c);
-            FenceBytes = static_cast<uint32_t>(run);
+            State.InFence = true;
+            State.FenceChar = static_cast<uint8_t>(c);
+            State.FenceBytes = static_cast<uint32_t>(run);
             return LineClass::Kept;
         }
     }
@@ -116,26 +121,23 @@ Refiller::LineClass Refiller::ClassifyLine(uint32_t start) {
         const LineClass banner = CommentBanner(at, c);
         if (banner != LineClass::Refilled) return banner;
     }
-    if (c == '/') {
-        uint32_t after = at;
-        SkipKept(after);
-        const int second = Next(after);
-        if (second == BlockEndChar) return LineClass::Wait;
-        if (second == '*') {
-            SkipKept(after);
-            bool ends = false;
-            if (HoldsCommentEnd(after, ends) == LineClass::Wait) return LineClass::Wait;
-            if (!ends) InBlockComment = true;
-            return LineClass::Kept;
-        }
-    }
-    return LineClass::Refilled;
+    if (c != '/') return LineClass::Refilled;
+    uint32_t after = at;
+    SkipKept(after);
+    const int second = Next(after);
+    if (second == BlockEndChar) return LineClass::Wait;
+    if (second != '*') return LineClass::Refilled;
+    SkipKept(after);
+    bool ends = false;
+    if (HoldsCommentEnd(after, ends) == LineClass::Wait) return LineClass::Wait;
+    if (!ends) State.InBlockComment = true;
+    return LineClass::Kept;
 }
 
 int Refiller::Next(uint32_t& pos) const {
     const int c = PeekKept(pos);
     // Only a line that begins the block is told from what the block holds of it.
-    if (c == BlockEndChar && ClassStart == 0) return LineEndChar;
+    if (c == BlockEndChar && State.ClassStart == 0) return LineEndChar;
     return c;
 }
 
@@ -207,7 +209,7 @@ Refiller::HeadResult Refiller::KeptStep(uint32_t& pos) {
     const uint32_t run = CleanRun(pos, BytesRead);
     if (run > 0) {
         const uint32_t taken = Fill.EmitRun(InBuf + pos, run);
-        KeptAny = KeptAny || taken > 0;
+        State.KeptAny = State.KeptAny || taken > 0;
         pos += taken;
         return taken == run ? HeadResult::Taken : HeadResult::Complete;
     }
@@ -233,14 +235,14 @@ Refiller::HeadResult Refiller::KeptStep(uint32_t& pos) {
         NotUtf8Bytes += ch.NotUtf8();
     }
     if (kept && Fill.EmitRun(InBuf + pos, bytes) == 0) return HeadResult::Complete;
-    KeptAny = KeptAny || kept;
+    State.KeptAny = State.KeptAny || kept;
     pos += bytes;
     return HeadResult::Taken;
 }
 
 void Refiller::KeptLineEnds() {
     Plan(Step::KeptLineEnd);
-    Reading = Phase::Head;
-    AtLineStart = true;
+    State.Reading = Phase::Head;
+    State.AtLineStart = true;
     ResetHead();
 }

@@ -1,11 +1,6 @@
-// The text's own sentence spacing. A sentence ends in a word that ends in '.', '!' or '?',
-// followed by none or more closing marks; a text that puts two blanks behind such a word
-// inside a line in its first block has its lines that end a sentence joined to the next
-// with two blanks, so that the spacing stays the same where a line ended. The blanks where
-// a line is broken are dropped, as ever.
+#include "engine/refill/RefillSentences.h"
 
 #include "common/Blank.h"
-#include "engine/refill/Refiller.h"
 
 namespace {
 
@@ -16,8 +11,11 @@ bool ClosesAscii(uint8_t c) { return c == ')' || c == ']' || c == '"' || c == '\
 // The closing quotation marks U+2019 and U+201D, as UTF-8 encodes them: E2 80 99 and E2 80 9D.
 constexpr uint8_t QuoteLead = 0xE2;
 constexpr uint8_t QuoteSecond = 0x80;
+constexpr uint8_t RightSingleLast = 0x99;
+constexpr uint8_t RightDoubleLast = 0x9D;
 bool ClosesUtf8(const uint8_t* bytes, uint32_t count) {
-    return count == 3 && bytes[0] == QuoteLead && bytes[1] == QuoteSecond && (bytes[2] == 0x99 || bytes[2] == 0x9D);
+    return count == 3 && bytes[0] == QuoteLead && bytes[1] == QuoteSecond &&
+           (bytes[2] == RightSingleLast || bytes[2] == RightDoubleLast);
 }
 
 // How many bytes of a closing mark end the count bytes at text; 0 for none.
@@ -29,10 +27,10 @@ uint32_t CloserBefore(const uint8_t* text, uint32_t count) {
 
 }  // namespace
 
-bool Refiller::SpacesSentences(const uint8_t* text, uint32_t count) {
+bool RefillSentences::SpacesSentences(const uint8_t* text, uint32_t count) {
     // Two blanks (a tab reads as one), then a character that is no blank, behind a
     // sentence's end.
-    const auto blank = [](uint8_t c) { return c == Blank || c == Tab; };
+    const auto blank = [](uint8_t c) { return c == Blank || c == RefillTab; };
     for (uint32_t at = 1; at + 2 < count; ++at) {
         if (!blank(text[at]) || !blank(text[at + 1]) || text[at + 2] <= Blank) continue;
         uint32_t end = at;
@@ -43,8 +41,7 @@ bool Refiller::SpacesSentences(const uint8_t* text, uint32_t count) {
     return false;
 }
 
-void Refiller::TrackSentence(const uint8_t* text, uint32_t count) {
-    // Printable ASCII: what counts is the run's last word, and whether blanks follow it.
+void RefillSentences::Track(const uint8_t* text, uint32_t count) {
     uint32_t end = count;
     while (end > 0 && text[end - 1] == Blank) --end;
     if (end > 0) {
@@ -60,8 +57,7 @@ void Refiller::TrackSentence(const uint8_t* text, uint32_t count) {
     if (end < count) AfterBlank = true;
 }
 
-void Refiller::TrackSentenceChar(const uint8_t* bytes, uint32_t count) {
-    // A closing mark goes on with the word before it; any other character ends no sentence.
+void RefillSentences::TrackChar(const uint8_t* bytes, uint32_t count) {
     if (!ClosesUtf8(bytes, count) || AfterBlank) LastWordEnds = false;
     AfterBlank = false;
 }

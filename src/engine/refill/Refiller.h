@@ -11,6 +11,8 @@
 
 #include "engine/BlockFilter.h"
 #include "engine/refill/LineFills.h"
+#include "engine/refill/RefillSentences.h"
+#include "engine/reflow/ScanPaths.h"
 #include "platform/services/FileLayer.h"
 #include "platform/services/RunTypes.h"
 
@@ -22,7 +24,7 @@ public:
     // A list mark's number has at most this many digits.
     static constexpr uint32_t MaxMarkDigits = 9;
     // The text's tab and quote mark, as the refill reads them.
-    static constexpr uint8_t Tab = 9;
+    static constexpr uint8_t Tab = RefillTab;
     static constexpr uint8_t Quote = '>';
 
     void Init();
@@ -35,6 +37,9 @@ public:
     // The text form is the file layer's, known once the input's first block was read; a
     // test or a benchmark puts its own answer here.
     bool (*TextFormIsLfOnly)() = LfOnlyText;
+    // The scan of clean runs, words and breaks: the widest this processor has, or one a
+    // test chooses.
+    ScanPath Path = BestScanPath();
 
 private:
     enum class Phase : uint8_t { Head = 0, Text = 1, Kept = 2 };
@@ -55,6 +60,9 @@ private:
         HeadText = 5,
         KeptLineEnd = 6
     };
+    // Each event is drained before the next is read, and plans at most four steps: the
+    // replay and close of the paragraph before, the open of the next and its head's text.
+    static constexpr uint32_t MaxSteps = 8;
 
     // The start of the line being read: its prefix (quote marks, or a comment mark with
     // the blanks before it), the blanks behind it and the bytes that may make a list mark or
@@ -76,19 +84,35 @@ private:
 
     bool RunPending();
     bool RunStep(Step step);
-    void Plan(Step step) { Steps[StepCount++] = step; }
-    bool Scan(uint32_t& pos);
+    void Plan(Step step) { State.Steps[State.StepCount++] = step; }
+    // Reads the block from pos on as far as the output has room; false when the block is used up.
+    bool ReadBlock(uint32_t& pos);
+    // What a step of the reading leaves: go on reading, wait for the next block, or drain
+    // what an event planned before reading on.
+    enum class Flow : uint8_t { Go = 0, Wait = 1, Event = 2 };
+    static Flow FromKeptStep(HeadResult step);
+    Flow ReadHead(uint32_t& pos);
+    // The start of a line: told plain at a glance, or classified as kept or refilled.
+    Flow StartLine(uint32_t& pos);
+    // A byte of the line's text that no clean run takes: a line end, a tab, a character
+    // from 128 up, or a dropped byte.
+    Flow TextByte(uint32_t& pos, uint32_t end);
+    void TextLineEnds(uint32_t& pos, uint32_t end);
     HeadResult HeadStep(uint32_t& pos);
     // Whether the line that begins at pos joins the paragraph with nothing to tell but the
     // leading blanks of the line before.
     bool RunsOnPlainly(uint32_t pos, uint32_t end) const;
     HeadResult HeadPrintable(uint32_t& pos, uint8_t c);
+    // The head before any mark: blanks, quote marks, or the first byte of a mark.
+    HeadResult HeadBeforeMark(uint32_t& pos, uint8_t c);
+    // A byte of what may be a mark goes to the head's text.
+    HeadResult AddHeadText(uint32_t& pos, uint8_t byte, Mark next);
     // A tab among the blanks and quote marks before the line's text: to the next stop.
     void TabStop();
     // The characters a comment mark is a run of (a '*' only inside a block comment), and
     // how long a run must be to make one.
     bool IsCommentMark(int c) const {
-        return c == '#' || c == ';' || c == '%' || c == '/' || c == '-' || (c == '*' && InBlockComment);
+        return c == '#' || c == ';' || c == '%' || c == '/' || c == '-' || (c == '*' && State.InBlockComment);
     }
     static uint32_t LeastCommentMark(int c) { return c == '/' || c == '-' ? 2 : 1; }
     // Whether c may begin or go on with a comment mark here, and whether the run read so
@@ -108,6 +132,11 @@ private:
     // Lines kept as they are: the class of the line that begins at pos, which also moves
     // in and out of fences, block comments and the signature.
     LineClass ClassifyLine(uint32_t pos);
+    // Inside a fence, a line of at least as many of its character closes it.
+    LineClass InsideFence(uint32_t at, int c);
+    // Outside a fence, a signature and a block comment: a fence, a table row, a rule, a
+    // comment banner or a block comment's start, told from the line's first kept c at at.
+    LineClass ClassifyText(uint32_t at, int c, bool quoted);
     static constexpr int LineEndChar = -1;
     static constexpr int BlockEndChar = -2;
     // The kept character at pos, the dropped bytes before it passed over: its first byte,
@@ -136,14 +165,9 @@ private:
     // Complete when the output must be drained first or the line has ended.
     HeadResult KeptStep(uint32_t& pos);
     void KeptLineEnds();
-    // Sentences: whether the text spaces them with two blanks, told from the first block,
-    // and whether the line read so far ends in one.
-    static bool SpacesSentences(const uint8_t* text, uint32_t count);
-    void TrackSentence(const uint8_t* text, uint32_t count);
-    void TrackSentenceChar(const uint8_t* bytes, uint32_t count);
     // Copies held text that lies in the block into the hold, before the block is reused.
     void KeepHeldText();
-    const uint8_t* HeldText() const { return HoldInBlock ? InBuf + HoldFrom : Hold.data(); }
+    const uint8_t* HeldText() const { return State.HoldInBlock ? InBuf + State.HoldFrom : Hold.data(); }
 
     void LineBegins();
     // The line's prefix lets it join the open paragraph.
@@ -162,56 +186,61 @@ private:
     bool LfOnly = false;
     LineFills Fill;
 
-    Phase Reading = Phase::Head;
-    LineHead Head;
-    uint32_t HeadTextPos = 0;
-    uint32_t LineBlanks = 0;  // the leading blanks of the line being read
+    // Where the end of the input has taken the refill: not there yet, its last line ended
+    // as if it had a line end, the last paragraph closed.
+    enum class EndStage : uint8_t { Input = 0, LastLineEnded = 1, Closed = 2 };
 
-    bool ParaOpen = false;
-    bool AnyParagraph = false;
-    std::array<uint8_t, MaxPrefixBytes> ParaPrefix{};
-    uint32_t ParaPrefixBytes = 0;
-    uint32_t ParaDepth = 0;
-    // A comment paragraph joins only lines with the same mark behind the same blanks: the
-    // first line's prefix up to its mark.
-    bool ParaComment = false;
-    uint32_t ParaMarkBytes = 0;
-    uint32_t ParaLines = 0;      // 1, or 2 for two or more
-    uint32_t PrevBlanks = 0;     // the leading blanks of the paragraph's last line
-    uint32_t OwnRuleBlanks = 0;  // the lead of a one-line paragraph's later lines
+    // All that a run changes as it reads, but the hold's bytes: one value, so that a run
+    // starts from all of it afresh by one assignment.
+    struct RunState {
+        Phase Reading = Phase::Head;
+        LineHead Head;
+        uint32_t HeadTextPos = 0;
+        uint32_t LineBlanks = 0;  // the leading blanks of the line being read
 
-    // Inside a block comment a '*' and a blank are a comment mark, not a list mark.
-    bool InBlockComment = false;
-    // Lines kept as they are: inside a fence up to one of at least as many of the same
-    // character, and every line from a signature on.
-    bool AtLineStart = true;
-    uint32_t ClassStart = 0;
-    bool InFence = false;
-    uint8_t FenceChar = 0;
-    uint32_t FenceBytes = 0;
-    bool InSignature = false;
-    // The kept line being copied has put out a character: at the input's end it ends.
-    bool KeptAny = false;
-    // Two blanks behind a line that ends a sentence, when the text spaces its sentences so.
-    bool SpacingKnown = false;
-    bool SentenceSpacing = false;
-    bool LastWordEnds = false;
-    bool AfterBlank = true;
-    uint32_t JoinBlanks = 1;
+        bool ParaOpen = false;
+        bool AnyParagraph = false;
+        std::array<uint8_t, MaxPrefixBytes> ParaPrefix{};
+        uint32_t ParaPrefixBytes = 0;
+        uint32_t ParaDepth = 0;
+        // A comment paragraph joins only lines with the same mark behind the same blanks:
+        // the first line's prefix up to its mark.
+        bool ParaComment = false;
+        uint32_t ParaMarkBytes = 0;
+        uint32_t ParaLines = 0;      // 1, or 2 for two or more
+        uint32_t PrevBlanks = 0;     // the leading blanks of the paragraph's last line
+        uint32_t OwnRuleBlanks = 0;  // the lead of a one-line paragraph's later lines
 
-    bool Holding = false;
-    // Never read before written, and left out of the object's initialisation.
+        // Inside a block comment a '*' and a blank are a comment mark, not a list mark.
+        bool InBlockComment = false;
+        // Lines kept as they are: inside a fence up to one of at least as many of the same
+        // character, and every line from a signature on.
+        bool AtLineStart = true;
+        uint32_t ClassStart = 0;
+        bool InFence = false;
+        uint8_t FenceChar = 0;
+        uint32_t FenceBytes = 0;
+        bool InSignature = false;
+        // The kept line being copied has put out a character: at the input's end it ends.
+        bool KeptAny = false;
+        RefillSentences Sentences;
+
+        bool Holding = false;
+        uint32_t HoldBytes = 0;
+        // The held text lies in the block from HoldFrom on, not (yet) in the hold.
+        bool HoldInBlock = false;
+        uint32_t HoldFrom = 0;
+        uint32_t ReplayPos = 0;
+        // The held line's first bytes that are its list mark, with the blanks behind it.
+        uint32_t HeldMarkBytes = 0;
+
+        std::array<Step, MaxSteps> Steps{};
+        uint32_t StepCount = 0;
+        uint32_t StepPos = 0;
+        EndStage Ending = EndStage::Input;
+    };
+    RunState State;
+    // Never read before written, and left out of the object's initialisation, so that its
+    // pages are only taken by a run in join mode.
     std::array<uint8_t, HoldCapacity> Hold;
-    uint32_t HoldBytes = 0;
-    // The held text lies in the block from HoldFrom on, not (yet) in the hold.
-    bool HoldInBlock = false;
-    uint32_t HoldFrom = 0;
-    uint32_t ReplayPos = 0;
-    // The held line's first bytes that are its list mark, with the blanks behind it.
-    uint32_t HeldMarkBytes = 0;
-
-    std::array<Step, 8> Steps{};
-    uint32_t StepCount = 0;
-    uint32_t StepPos = 0;
-    uint8_t EndStage = 0;
 };

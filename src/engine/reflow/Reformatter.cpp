@@ -88,7 +88,7 @@ bool Reformatter::WriteReadyLine() {
     return true;
 }
 
-Reformatter::ByteKinds Reformatter::ByteKindsOf(const std::bitset<256>& dropSet) {
+ByteKinds Reformatter::ByteKindsOf(const std::bitset<256>& dropSet) {
     ByteKinds kinds{};
     for (int c = 0; c < 256; ++c) {
         const auto index = static_cast<std::size_t>(c);
@@ -109,7 +109,7 @@ bool Reformatter::PrintableKept(const ByteKinds& kinds) {
 void Reformatter::ProcessBlock() {
     const ByteKinds kinds = ByteKindsOf(DropSet);
     if (Utf8) {
-        ProcessUtf8Block(kinds);
+        Utf8Reflow(*this).ProcessBlock(kinds);
         return;
     }
     // The scans by words and chunks know the usual set only: every byte of 32..127 kept.
@@ -118,7 +118,7 @@ void Reformatter::ProcessBlock() {
     for (;;) {
         if (!LineReady) {
             // Running text: whole lines gathered and written in OutBuf at once.
-            if (printableKept) TakeLines(pos);
+            if (printableKept) RunningText::TakeLines(*this, pos);
             GatherLine(pos, kinds, printableKept);
         }
         // A line completed by the block's last byte waits for the next call.
@@ -146,6 +146,8 @@ void Reformatter::GatherLine(uint32_t& pos, const ByteKinds& kinds, bool printab
         uint8_t* const to = chars + length;
         uint32_t blankEnd = 0;
         uint32_t taken = printableKept ? CopyPrintableRun(from, to, limit, end - pos, blankEnd) : 0;
+        // Byte by byte: every kept byte where the set in force is not the usual one, and
+        // only those it keeps besides printable ones where it is.
         while (taken < limit) {
             const uint8_t c = from[taken];
             if (kinds[c] != ByteKind::Kept) break;

@@ -13,6 +13,7 @@
 #include "engine/BlockFilter.h"
 #include "engine/LineLimits.h"
 #include "engine/reflow/RunningText.h"
+#include "engine/reflow/Utf8Reflow.h"
 
 // The pending text of the output line being built. A length byte cannot count it: at a
 // line length of 255 a paragraph's last line is 254 characters, its CR and the LF added
@@ -63,7 +64,7 @@ public:
     // The scan the way through running text is built on: the widest this processor has.
     ScanPath Path = BestScanPath();
     // UTF-8 text: each character is kept whole and every length counted in display columns
-    // (Utf8Reflow.cpp). BreakColumns are the columns before BreakPos; LineFull tells that
+    // (Utf8Reflow). BreakColumns are the columns before BreakPos; LineFull tells that
     // the line's columns are used up, and only zero-width characters may still join it
     // before it is written.
     bool Utf8 = false;
@@ -71,25 +72,14 @@ public:
     bool LineFull = false;
 
 private:
-    // How the gathering treats a byte: appended, dropped, or appended as a paragraph's end.
-    enum class ByteKind : uint8_t { Kept = 0, Dropped = 1, ParagraphEnd = 2 };
-    using ByteKinds = std::array<ByteKind, 256>;
+    friend class Utf8Reflow;
+
     // How the gathering treats each byte under the drop set in force.
     static ByteKinds ByteKindsOf(const std::bitset<256>& dropSet);
     static bool PrintableKept(const ByteKinds& kinds);
 
-    // Running text line after line, gathered straight into OutBuf, for as long as its
-    // bytes are printable, dropped or a CR and both buffers have room for a whole line;
-    // then the pending line is left in LineBuf for the byte-by-byte gathering
-    // (RunningText.cpp).
-    void TakeLines(uint32_t& pos);
     // The pending line byte by byte, from pos on, until it is ready to be written.
     void GatherLine(uint32_t& pos, const ByteKinds& kinds, bool printableKept);
-    // ProcessBlock for UTF-8 text: a line is ready only once what follows it is known.
-    void ProcessUtf8Block(const ByteKinds& kinds);
-    void GatherUtf8Line(uint32_t& pos, const ByteKinds& kinds);
-    // The bytes a line may hold in UTF-8 text: room for it and its line end in OutBuf.
-    uint32_t Utf8ByteRoom() const;
     bool WriteReadyLine();
     bool HoldsInputText() const;
 };

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "common/Blank.h"
 #include "engine/reflow/Reformatter.h"
 #include "engine/reflow/TextChunks.h"
 
@@ -288,73 +289,45 @@ private:
     uint32_t At;
 };
 
-uint32_t TakeLinesPortable(Reformatter& filter, uint32_t pos, bool dropsAllOthers) {
-    return LineTaker<TextChunks::Portable>(filter, pos, dropsAllOthers).Run();
-}
-
-#if defined(KELVO_X86_SCANS)
-uint32_t TakeLinesSse2(Reformatter& filter, uint32_t pos, bool dropsAllOthers) {
-    return LineTaker<TextChunks::Sse2>(filter, pos, dropsAllOthers).Run();
-}
-
-[[gnu::target("avx2")]] uint32_t TakeLinesAvx2(Reformatter& filter, uint32_t pos, bool dropsAllOthers) {
-    return LineTaker<TextChunks::Avx2>(filter, pos, dropsAllOthers).Run();
-}
-#endif
+// The way through running text as each scan's copy runs it.
+struct TakeLinesKernel {
+    template <class Scan>
+    [[gnu::always_inline]] static uint32_t Run(Reformatter& filter, uint32_t pos, bool dropsAllOthers) {
+        return LineTaker<Scan>(filter, pos, dropsAllOthers).Run();
+    }
+};
 
 }  // namespace
 
-bool ScanPathRuns(ScanPath path) {
-    switch (path) {
-        case ScanPath::Portable: return true;
-#if defined(KELVO_X86_SCANS)
-        case ScanPath::Sse2: return true;
-        case ScanPath::Avx2: __builtin_cpu_init(); return __builtin_cpu_supports("avx2");
-#else
-        default: return false;
-#endif
-    }
-    return false;
-}
-
-ScanPath BestScanPath() {
-    static const ScanPath best = [] {
-        for (auto path = AllScanPaths.rbegin(); path != AllScanPaths.rend(); ++path) {
-            if (ScanPathRuns(*path)) return *path;
-        }
-        return ScanPath::Portable;
-    }();
-    return best;
-}
-
-void Reformatter::TakeLines(uint32_t& pos) {
+void RunningText::TakeLines(Reformatter& filter, uint32_t& pos) {
     static const std::bitset<256> usualDropSet = UsualDropSet();
-    const bool dropsAllOthers = DropSet == usualDropSet;
-    switch (Path) {
-#if defined(KELVO_X86_SCANS)
-        case ScanPath::Avx2: pos = TakeLinesAvx2(*this, pos, dropsAllOthers); return;
-        case ScanPath::Sse2: pos = TakeLinesSse2(*this, pos, dropsAllOthers); return;
-#endif
-        default: pos = TakeLinesPortable(*this, pos, dropsAllOthers); return;
-    }
+    const bool dropsAllOthers = filter.DropSet == usualDropSet;
+    pos = RunOnScan<TakeLinesKernel>(filter.Path, filter, pos, dropsAllOthers);
 }
 
 uint32_t CopyPrintableRun(const uint8_t* from, uint8_t* to, uint32_t limit, uint32_t blockLeft,
                           uint32_t& blankEnd) {
     using Words = TextChunks::Portable;
     uint32_t taken = 0;
-    while (taken < limit && taken + 8 <= blockLeft) {
+    constexpr uint32_t WordBytes = sizeof(uint64_t);
+    while (taken < limit && taken + WordBytes <= blockLeft) {
         const uint64_t word = Words::LoadWord(from + taken);
         std::memcpy(to + taken, from + taken, sizeof word);
         uint64_t stops = ~Words::PrintableBytes(word) & Words::HighBits;
         const uint32_t room = limit - taken;
-        if (room < 8) stops |= Words::HighBits << (room * 8);
+        if (room < WordBytes) stops |= Words::HighBits << (room * 8);
         const auto stop = static_cast<uint32_t>(std::countr_zero(stops)) / 8;
-        const uint64_t before = stop == 8 ? ~uint64_t{0} : (uint64_t{1} << (stop * 8)) - 1;
+        const uint64_t before = stop == WordBytes ? ~uint64_t{0} : (uint64_t{1} << (stop * 8)) - 1;
         const uint64_t blanks = Words::BlankBytes(word) & before;
         if (blanks != 0) blankEnd = taken + static_cast<uint32_t>(64 - std::countl_zero(blanks)) / 8;
         taken += stop;
-        if (stop < 8) break;
+        if (stop < WordBytes) break;
+    }
+    // The block's last bytes, or the last of the limit, one by one.
+    while (taken < limit && from[taken] >= Blank && from[taken] < 128) {
+        to[taken] = from[taken];
+        ++taken;
+        if (from[taken - 1] == Blank) blankEnd = taken;
     }
     return taken;
 }

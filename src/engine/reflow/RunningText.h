@@ -1,22 +1,29 @@
 #pragma once
 // The reflow's way through running text, beside the byte-by-byte definition in
-// Reformatter.cpp: which scan it takes, and the word-at-a-time copy the gathering uses.
+// Reformatter.cpp: which scan it takes, and the copy of printable text the gatherings use.
 
-#include <array>
 #include <cstdint>
 
-// The scans the fast path can be built on, widest last. Every one gives the same output;
-// the widest this processor has is taken, and a test may choose any that runs here.
-enum class ScanPath : uint8_t { Portable = 0, Sse2 = 1, Avx2 = 2 };
-inline constexpr std::array<ScanPath, 3> AllScanPaths = {ScanPath::Portable, ScanPath::Sse2, ScanPath::Avx2};
+#include "engine/reflow/ScanPaths.h"
 
-// Whether this build holds the scan and this processor runs it.
-bool ScanPathRuns(ScanPath path);
-ScanPath BestScanPath();
+class Reformatter;
 
-// Printable text eight bytes at a time, while eight bytes of the block remain: copies the
-// bytes of 32..127 at from to to, up to limit, and returns their number; blankEnd becomes
-// the end of the last blank among them when there is one. Each word is stored whole (the
-// pending line has room behind it for that); the caller's byte loop finishes the run.
+// Running text line after line, gathered straight into the filter's OutBuf, for as long as
+// its bytes are printable, dropped or a CR and both buffers have room for a whole line; then
+// the pending line is left in LineBuf for the byte-by-byte gathering. One copy of the way is
+// built for each scan, each inlined into code built for that scan's instructions, and the
+// filter's Path chooses among them.
+class RunningText {
+public:
+    // Takes the input from pos on, and moves pos to where it was taken to.
+    static void TakeLines(Reformatter& filter, uint32_t& pos);
+};
+
+// The one copy of printable text, for the reflow of bytes and of UTF-8 text alike: copies
+// the bytes of 32..127 at from to to, up to limit (at most blockLeft, the bytes the block
+// holds from from on), and returns their number; blankEnd becomes the end of the last
+// blank among them when there is one. Eight bytes at a time while eight of the block
+// remain, each word stored whole (the pending line has room behind it for that); the rest
+// a byte at a time.
 uint32_t CopyPrintableRun(const uint8_t* from, uint8_t* to, uint32_t limit, uint32_t blockLeft,
                           uint32_t& blankEnd);

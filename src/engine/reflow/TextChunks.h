@@ -1,13 +1,16 @@
 #pragma once
-// A chunk of text at a time, for the reflow's way through running text: which bytes of it
-// lie outside 32..127, which are blanks and which are CRs, as masks with bit i standing for
-// byte i. Three scans give the same masks: two 64-bit words at a time on any machine,
-// sixteen bytes in SSE2 (which every x86-64 has) and thirty-two in AVX2 where the
-// processor has it. All are always built, so that they can be held against each other.
+// A chunk of text at a time, for the fast paths of the reflow and the refill: which bytes
+// of it lie outside 32..127, which are blanks and which are CRs, as masks with bit i
+// standing for byte i. Three scans give the same masks: two 64-bit words at a time on any
+// machine, sixteen bytes in SSE2 (which every x86-64 has) and thirty-two in AVX2 where the
+// processor has it. All are always built, so that they can be held against each other;
+// ScanPaths.h chooses among them at run time.
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
+
+#include "common/Blank.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -232,24 +235,62 @@ KELVO_INLINE uint32_t DroppedRun(const uint8_t* from, uint32_t limit) {
     return run;
 }
 
+// The refill reads its text 64 bytes at a time: a line of prose runs on for tens to
+// hundreds of bytes, and one mask of 64 tells both whether and where it ends.
+inline constexpr uint32_t StepBytes = 64;
+
+// The masks of the 64 bytes at at, made of as many of the scan's chunks as they hold.
+template <class Scan>
+KELVO_INLINE uint64_t OthersStepMask(const uint8_t* at) {
+    uint64_t mask = 0;
+    for (uint32_t chunk = 0; chunk < StepBytes; chunk += Scan::ChunkBytes) {
+        mask |= uint64_t{Scan::OthersMask(at + chunk)} << chunk;
+    }
+    return mask;
+}
+template <class Scan>
+KELVO_INLINE uint64_t BlankStepMask(const uint8_t* at) {
+    uint64_t mask = 0;
+    for (uint32_t chunk = 0; chunk < StepBytes; chunk += Scan::ChunkBytes) {
+        mask |= uint64_t{Scan::BlankMask(at + chunk)} << chunk;
+    }
+    return mask;
+}
+
+// The index of the first byte outside 32..127 at from, looked for 64 bytes at a time for
+// as long as a whole 64 lies within readable and the search has not reached limit; where
+// none is found, the index the search stopped at, which a caller goes on from byte by byte.
+template <class Scan>
+KELVO_INLINE uint32_t PrintableSteps(const uint8_t* from, uint32_t readable, uint32_t limit) {
+    uint32_t at = 0;
+    for (; at + StepBytes <= readable && at < limit; at += StepBytes) {
+        const uint64_t others = OthersStepMask<Scan>(from + at);
+        if (others != 0) return at + static_cast<uint32_t>(std::countr_zero(others));
+    }
+    return at;
+}
+
+// LastBlankEnd for any count, reading nothing past it: the chunked search where count
+// holds a chunk, the bytes one by one below that.
+inline uint32_t LastBlankEndBytewise(const uint8_t* from, uint32_t count) {
+    while (count > 0 && from[count - 1] != Blank) --count;
+    return count;
+}
+template <class Scan>
+KELVO_INLINE uint32_t LastBlankEndWithin(const uint8_t* from, uint32_t count) {
+    return count >= Scan::ChunkBytes ? LastBlankEnd<Scan>(from, count) : LastBlankEndBytewise(from, count);
+}
+
 // Copies count bytes as whole pieces of sixteen, at least one: up to fifteen bytes past
 // them (sixteen when count is 0) are read and written, which the callers leave room for.
 // The first piece goes unconditionally, as the count is nearly always below 16.
+inline constexpr uint32_t PieceBytes = 16;
 KELVO_INLINE void CopyPieces(uint8_t* to, const uint8_t* from, uint32_t count) {
-    constexpr uint32_t pieceBytes = 16;
-    std::memcpy(to, from, pieceBytes);
-    for (uint32_t at = pieceBytes; at < count; at += pieceBytes) std::memcpy(to + at, from + at, pieceBytes);
+    std::memcpy(to, from, PieceBytes);
+    for (uint32_t at = PieceBytes; at < count; at += PieceBytes) std::memcpy(to + at, from + at, PieceBytes);
 }
 
 #undef KELVO_INLINE
-
-// The scan that needs no look at the processor: SSE2, which every x86-64 has, else the
-// portable one.
-#if defined(KELVO_X86_SCANS)
-using Baseline = Sse2;
-#else
-using Baseline = Portable;
-#endif
 
 // How many of the count bytes at from lie below 128: eight bytes a test, as UTF-8 text is
 // mostly ASCII (which byte of the word is which does not matter to the test).

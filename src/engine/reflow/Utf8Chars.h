@@ -28,16 +28,33 @@ struct Char {
 // The display columns of a character from U+00A0 up, as the library gives them.
 uint8_t WidthOf(uint32_t code);
 
+// The last C1 control: U+0080 to U+009F are controls, dropped as those below 32 are.
+inline constexpr char32_t LastC1Control = 0x9F;
+
+// The character a sequence read makes: a byte outside a well-formed sequence goes alone,
+// so that the next may begin one. Not for a cut sequence, which more input tells.
+inline Char CharOf(const Utf8Sequence& sequence) {
+    if (sequence.Bytes == 0) return {1, 0, false};
+    if (sequence.Code <= LastC1Control) return {sequence.Bytes, 0, false};
+    return {sequence.Bytes, WidthOf(static_cast<uint32_t>(sequence.Code)), true};
+}
+
 // The character that the available bytes at at begin with, where *at is 128 or more (the
 // bytes below 128 are the caller's, one column each). Inline: the reflow asks it of every
 // letter of a text in another script.
 inline Char NextChar(const uint8_t* at, std::size_t available) {
     const Utf8Sequence sequence = ReadUtf8(at, available);
     if (sequence.Cut) return {};
-    // A byte outside a well-formed sequence goes alone, so that the next may begin one.
-    if (sequence.Bytes == 0) return {1, 0, false};
-    if (sequence.Code <= 0x9F) return {sequence.Bytes, 0, false};  // a C1 control
-    return {sequence.Bytes, WidthOf(static_cast<uint32_t>(sequence.Code)), true};
+    return CharOf(sequence);
+}
+
+// The one rule by which the reflow and both fills fit a character on a line: a zero-width
+// character joins the character before it, where there is one; any other must fit in the
+// columns the line has left, while the line is still open.
+constexpr bool CharFits(uint32_t lineColumns, uint32_t charColumns, uint32_t lineLength, bool behindChar,
+                        bool lineOpen) {
+    if (charColumns == 0 && behindChar) return true;
+    return lineOpen && lineColumns + charColumns <= lineLength;
 }
 
 }  // namespace Utf8

@@ -1,9 +1,5 @@
-// The reflow of UTF-8 text: the same lines as the reflow of bytes, with every length counted
-// in display columns. A character is kept whole or dropped whole; a zero-width character
-// stays on the line of the character before it, so a line whose columns are used up is
-// written only once the next character that takes a column (or a CR) shows that nothing
-// more joins it; a character that would pass the line length begins the next line.
-// ASCII text comes out byte for byte as the reflow of bytes gives it.
+#include "engine/reflow/Utf8Reflow.h"
+
 #include <algorithm>
 
 #include "common/Blank.h"
@@ -11,115 +7,122 @@
 #include "engine/reflow/RunningText.h"
 #include "engine/reflow/Utf8Chars.h"
 
-uint32_t Reformatter::Utf8ByteRoom() const {
+uint32_t Utf8Reflow::ByteRoom() const {
     // A paragraph's last line is written with its CR LF, and the room test counts a line end
     // behind it once more; the smallest buffer still holds the longest line of ASCII.
     constexpr uint32_t lineEnds = 2 * LineEndBytes;
-    return std::min<uint32_t>(PendingLine::Utf8Capacity, BufSize > lineEnds ? BufSize - lineEnds : 0);
+    const uint32_t size = Filter.BufSize;
+    return std::min<uint32_t>(PendingLine::Utf8Capacity, size > lineEnds ? size - lineEnds : 0);
 }
 
-void Reformatter::ProcessUtf8Block(const ByteKinds& kinds) {
-    uint32_t pos = InPos;
+void Utf8Reflow::ProcessBlock(const ByteKinds& kinds) {
+    Reformatter& f = Filter;
+    uint32_t pos = f.InPos;
     for (;;) {
-        if (!LineReady) {
+        if (!f.LineReady) {
             // Running text of ASCII: whole lines at once, as for text of single bytes, while
             // the pending line holds no character wider or narrower than its bytes.
-            if (LineBuf.Columns == LineBuf.Length && !LineFull) {
-                TakeLines(pos);
-                LineBuf.Columns = LineBuf.Length;
-                BreakColumns = BreakPos;
+            if (f.LineBuf.Columns == f.LineBuf.Length && !f.LineFull) {
+                RunningText::TakeLines(f, pos);
+                f.LineBuf.Columns = f.LineBuf.Length;
+                f.BreakColumns = f.BreakPos;
             }
-            GatherUtf8Line(pos, kinds);
+            GatherLine(pos, kinds);
         }
         // Not ready: the block ended first, or inside a character, whose bytes are carried
         // into the next block.
-        if (!LineReady || !WriteReadyLine()) break;
+        if (!f.LineReady || !f.WriteReadyLine()) break;
     }
-    InPos = static_cast<uint16_t>(pos);
+    f.InPos = static_cast<uint16_t>(pos);
 }
 
-void Reformatter::GatherUtf8Line(uint32_t& pos, const ByteKinds& kinds) {
+bool Utf8Reflow::Closes(const Line& line) const {
+    return line.Columns == static_cast<uint32_t>(Filter.WrapLength) || line.Length == ByteRoom();
+}
+
+void Utf8Reflow::TakeAscii(Line& line, uint32_t& pos) {
+    const uint32_t left = Filter.BufSize - pos;
+    const uint32_t limit =
+        std::min({left, static_cast<uint32_t>(Filter.WrapLength) - line.Columns, ByteRoom() - line.Length});
+    uint32_t blankEnd = 0;
+    const uint32_t taken =
+        CopyPrintableRun(Filter.InBuf + pos, Filter.LineBuf.Chars.data() + line.Length, limit, left, blankEnd);
+    if (blankEnd != 0) {
+        line.BreakPos = line.Length + blankEnd;
+        line.BreakColumns = line.Columns + blankEnd;
+    }
+    line.Length += taken;
+    line.Columns += taken;
+    pos += taken;
+    line.Full = Closes(line);
+}
+
+Utf8Reflow::Took Utf8Reflow::TakeChar(Line& line, uint32_t& pos) {
+    const uint8_t* const in = Filter.InBuf;
+    const Utf8::Char next = Utf8::NextChar(in + pos, Filter.BufSize - pos);
+    if (next.Bytes == 0) return Took::Cut;  // cut by the block's end: the next block holds the rest
+    if (!next.Kept) {
+        Filter.NotUtf8Bytes += next.NotUtf8();
+        pos += next.Bytes;
+        return Took::Dropped;
+    }
+    const bool fits = line.Length + next.Bytes <= ByteRoom() &&
+                      Utf8::CharFits(line.Columns, next.Columns, static_cast<uint32_t>(Filter.WrapLength), true,
+                                     !line.Full);
+    if (!fits) {
+        line.Full = true;
+        return Took::LineEnds;
+    }
+    uint8_t* const chars = Filter.LineBuf.Chars.data();
+    for (uint32_t i = 0; i < next.Bytes; ++i) chars[line.Length + i] = in[pos + i];
+    // A zero-width character behind the break's blank stays with it.
+    if (next.Columns == 0 && line.BreakPos == line.Length && line.Length != 0) line.BreakPos += next.Bytes;
+    line.Length += next.Bytes;
+    line.Columns += next.Columns;
+    pos += next.Bytes;
+    line.Full = line.Full || Closes(line);
+    return Took::Joined;
+}
+
+void Utf8Reflow::GatherLine(uint32_t& pos, const ByteKinds& kinds) {
     // The block is scanned to BufSize: behind the data lie zero bytes, dropped, and a
     // character that the data's end cuts short meets them and is dropped.
-    const uint8_t* const in = InBuf;
-    const uint32_t end = BufSize;
-    const auto wrap = static_cast<uint32_t>(WrapLength);
-    const uint32_t room = Utf8ByteRoom();
-    uint8_t* const chars = LineBuf.Chars.data();
-    uint32_t length = LineBuf.Length;
-    uint32_t columns = LineBuf.Columns;
-    uint32_t breakPos = BreakPos;
-    uint32_t breakColumns = BreakColumns;
-    bool full = LineFull || columns == wrap || length == room;
+    Reformatter& f = Filter;
+    const uint32_t end = f.BufSize;
+    Line line{f.LineBuf.Length, f.LineBuf.Columns, f.BreakPos, f.BreakColumns, false};
+    line.Full = f.LineFull || Closes(line);
     bool ready = false;
-    while (pos < end) {
-        if (!full && in[pos] >= Blank && in[pos] < 128) {
-            // A run of printable ASCII, one column a byte, as far as the line has room.
-            const uint32_t limit = std::min({end - pos, wrap - columns, room - length});
-            const uint8_t* const from = in + pos;
-            uint8_t* const to = chars + length;
-            uint32_t blankEnd = 0;
-            uint32_t taken = CopyPrintableRun(from, to, limit, end - pos, blankEnd);
-            while (taken < limit && from[taken] >= Blank && from[taken] < 128) {
-                to[taken] = from[taken];
-                ++taken;
-                if (from[taken - 1] == Blank) blankEnd = taken;
-            }
-            if (blankEnd != 0) {
-                breakPos = length + blankEnd;
-                breakColumns = columns + blankEnd;
-            }
-            length += taken;
-            columns += taken;
-            pos += taken;
-            full = columns == wrap || length == room;
-            if (full || pos == end) continue;
-        }
-        const uint8_t c = in[pos];
-        if (c < 128) {
-            if (kinds[c] == ByteKind::Dropped) {
-                ++pos;
-                continue;
-            }
-            // A printable byte or a CR behind a full line: the line is complete.
-            if (full) {
-                ready = true;
-                break;
-            }
-            // A CR: the whole text with its CR and an added LF is the line.
-            ++pos;
-            chars[length++] = Cr;
-            chars[length++] = Lf;
-            breakPos = length;
-            ParagraphReady = true;
-            ready = true;
-            break;
-        }
-        const Utf8::Char next = Utf8::NextChar(in + pos, end - pos);
-        if (next.Bytes == 0) break;  // cut by the block's end: the next block holds the rest
-        if (!next.Kept) {
-            NotUtf8Bytes += next.NotUtf8();
-            pos += next.Bytes;
+    while (pos < end && !ready) {
+        const uint8_t c = f.InBuf[pos];
+        if (!line.Full && c >= Blank && c < 128) {
+            TakeAscii(line, pos);
             continue;
         }
-        const bool fits = length + next.Bytes <= room && (next.Columns == 0 || (!full && columns + next.Columns <= wrap));
-        if (!fits) {
-            full = true;
-            ready = true;
-            break;
+        if (c >= 128) {
+            const Took took = TakeChar(line, pos);
+            if (took == Took::Cut) break;
+            ready = took == Took::LineEnds;
+            continue;
         }
-        for (uint32_t i = 0; i < next.Bytes; ++i) chars[length + i] = in[pos + i];
-        // A zero-width character behind the break's blank stays with it.
-        if (next.Columns == 0 && breakPos == length && length != 0) breakPos += next.Bytes;
-        length += next.Bytes;
-        columns += next.Columns;
-        pos += next.Bytes;
-        full = full || columns == wrap || length == room;
+        if (kinds[c] == ByteKind::Dropped) {
+            ++pos;
+            continue;
+        }
+        // A printable byte or a CR behind a full line: the line is complete. Otherwise a CR:
+        // the whole text with its CR and an added LF is the line.
+        ready = true;
+        if (line.Full) break;
+        ++pos;
+        uint8_t* const chars = f.LineBuf.Chars.data();
+        chars[line.Length++] = Cr;
+        chars[line.Length++] = Lf;
+        line.BreakPos = line.Length;
+        f.ParagraphReady = true;
     }
-    LineBuf.Length = static_cast<uint16_t>(length);
-    LineBuf.Columns = static_cast<uint16_t>(columns);
-    BreakPos = static_cast<uint16_t>(breakPos);
-    BreakColumns = static_cast<uint16_t>(breakColumns);
-    LineFull = full && !ParagraphReady;
-    LineReady = ready;
+    f.LineBuf.Length = static_cast<uint16_t>(line.Length);
+    f.LineBuf.Columns = static_cast<uint16_t>(line.Columns);
+    f.BreakPos = static_cast<uint16_t>(line.BreakPos);
+    f.BreakColumns = static_cast<uint16_t>(line.BreakColumns);
+    f.LineFull = line.Full && !f.ParagraphReady;
+    f.LineReady = ready;
 }
