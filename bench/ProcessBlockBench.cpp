@@ -12,8 +12,8 @@
 #include <random>
 #include <vector>
 
-#include "engine/reflow/Reformatter.h"
 #include "engine/refill/Refiller.h"
+#include "engine/reflow/Reformatter.h"
 #include "engine/reflow/RunningText.h"
 
 namespace {
@@ -110,10 +110,10 @@ void TimeBlocks(benchmark::State& state, BlockFilter& filter, BlockKind kind) {
         benchmark::ClobberMemory();
     }
     // Bytes of input taken per second; the output may stop a block a little short.
-    state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytesTaken),
-                                                 benchmark::Counter::kIsRate);
-    state.counters["MB/s"] = benchmark::Counter(static_cast<double>(bytesTaken) / 1e6,
-                                                benchmark::Counter::kIsRate);
+    state.counters["bytes"] =
+        benchmark::Counter(static_cast<double>(bytesTaken), benchmark::Counter::kIsRate);
+    state.counters["MB/s"] =
+        benchmark::Counter(static_cast<double>(bytesTaken) / 1e6, benchmark::Counter::kIsRate);
 }
 
 void ProcessBlockThroughput(benchmark::State& state) {
@@ -134,8 +134,9 @@ bool DosText() { return false; }
 void RefillThroughput(benchmark::State& state) {
     // Static, as the program's own: the paragraph's held first line is 64 KiB.
     static Refiller filter;
-    filter.SetupRefill(static_cast<int16_t>(state.range(0)), 0,
-                       RunOptions{.Utf8 = state.range(2) != 0, .Fill = static_cast<JoinFill>(state.range(3))});
+    filter.SetupRefill(
+        static_cast<int16_t>(state.range(0)), 0,
+        RunOptions{.Utf8 = state.range(2) != 0, .Fill = static_cast<JoinFill>(state.range(3))});
     filter.TextFormIsLfOnly = DosText;
     TimeBlocks(state, filter, static_cast<BlockKind>(state.range(1)));
 }

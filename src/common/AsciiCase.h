@@ -14,9 +14,8 @@ static_assert(LowerAscii('A') == 'a' && LowerAscii('@') == '@');
 // Two names that DOS takes as one: equal once a..z are upper-cased. Other bytes are left to
 // the country table, which this machine does not have: \x82 (e acute) is no \x90 (E acute).
 constexpr bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return UpperAscii(x) == UpperAscii(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return UpperAscii(x) == UpperAscii(y); });
 }
 
 static_assert(EqualsIgnoreCase("Notes.Txt", "NOTES.TXT") && !EqualsIgnoreCase("\x82", "\x90"));

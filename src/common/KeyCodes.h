@@ -5,7 +5,7 @@
 #include <cstdint>
 
 namespace KeyChar {
-inline constexpr uint8_t Extended = 0;       // a function key: the scan code tells which
+inline constexpr uint8_t Extended = 0;  // a function key: the scan code tells which
 inline constexpr uint8_t Backspace = 8;
 inline constexpr uint8_t Tab = 9;
 inline constexpr uint8_t Enter = 13;
@@ -37,4 +37,3 @@ enum class ScanCode : uint8_t {
     CtrlLeft = 115,
     CtrlRight = 116,
 };
-

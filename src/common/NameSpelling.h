@@ -30,12 +30,14 @@ constexpr LetterCase LetterCaseOf(std::string_view text) {
 // (Notes.txt, notes, a mixed Notes.Txt, a 2024.123 without letters).
 constexpr bool ExtensionInUpperCase(std::string_view name) {
     const std::string_view base = NameBase(name);
-    const std::string_view ext = base.size() == name.size() ? std::string_view() : name.substr(base.size() + 1);
+    const std::string_view ext =
+        base.size() == name.size() ? std::string_view() : name.substr(base.size() + 1);
     const LetterCase extCase = LetterCaseOf(ext);
     return (extCase == LetterCase::None ? LetterCaseOf(base) : extCase) == LetterCase::Upper;
 }
 
-static_assert(ExtensionInUpperCase("BSD.TXT") && ExtensionInUpperCase("README") && ExtensionInUpperCase("notes.TXT"));
+static_assert(ExtensionInUpperCase("BSD.TXT") && ExtensionInUpperCase("README") &&
+              ExtensionInUpperCase("notes.TXT"));
 static_assert(!ExtensionInUpperCase("Notes.txt") && !ExtensionInUpperCase("Notes.Txt") &&
               !ExtensionInUpperCase("notes") && !ExtensionInUpperCase("2024.123"));
 

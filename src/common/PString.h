@@ -19,9 +19,7 @@ public:
     uint8_t Length() const { return Bytes[0]; }
     uint8_t Capacity() const { return Cap; }
     bool Empty() const { return Bytes[0] == 0; }
-    std::string_view View() const {
-        return {reinterpret_cast<const char*>(Bytes + 1), Bytes[0]};
-    }
+    std::string_view View() const { return {reinterpret_cast<const char*>(Bytes + 1), Bytes[0]}; }
     // 1-based: byte 0 holds the length, the characters follow it.
     char At(std::size_t pos) const { return static_cast<char>(Bytes[pos]); }
     void Put(std::size_t pos, char c) { Bytes[pos] = static_cast<uint8_t>(c); }
@@ -73,9 +71,7 @@ public:
     StrRef Ref() { return StrRef(Bytes.data(), CapacityChars); }
     uint8_t Length() const { return Bytes[0]; }
     bool Empty() const { return Bytes[0] == 0; }
-    std::string_view View() const {
-        return {reinterpret_cast<const char*>(Bytes.data() + 1), Bytes[0]};
-    }
+    std::string_view View() const { return {reinterpret_cast<const char*>(Bytes.data() + 1), Bytes[0]}; }
     char At(std::size_t pos) const { return static_cast<char>(Bytes[pos]); }
     void Append(std::string_view s) { Ref().Append(s); }
     void Append(char c) { Ref().Append(c); }

@@ -29,11 +29,16 @@ constexpr uint8_t Utf8SequenceBytes(uint8_t lead) {
 // U+10FFFF).
 constexpr bool Utf8SecondFits(uint8_t lead, uint8_t second) {
     switch (lead) {
-        case 0xE0: return second >= 0xA0 && second <= 0xBF;
-        case 0xED: return second >= 0x80 && second <= 0x9F;
-        case 0xF0: return second >= 0x90 && second <= 0xBF;
-        case 0xF4: return second >= 0x80 && second <= 0x8F;
-        default: return (second & 0xC0) == 0x80;
+        case 0xE0:
+            return second >= 0xA0 && second <= 0xBF;
+        case 0xED:
+            return second >= 0x80 && second <= 0x9F;
+        case 0xF0:
+            return second >= 0x90 && second <= 0xBF;
+        case 0xF4:
+            return second >= 0x80 && second <= 0x8F;
+        default:
+            return (second & 0xC0) == 0x80;
     }
 }
 

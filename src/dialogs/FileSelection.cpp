@@ -75,8 +75,8 @@ void EndFieldLine() {
 bool EditName(LongStr& name, const PromptPlace& place) {
     GotoXY(place.Column, place.Row);
     ClearToRowEnd();
-    EditLine(name.Ref(), place.Column, place.Row, CurrentAttr, FieldChars, EditFromFirstChar,
-             KeyChar::Esc, ExitKeyIsChar, ForceUpperCase);
+    EditLine(name.Ref(), place.Column, place.Row, CurrentAttr, FieldChars, EditFromFirstChar, KeyChar::Esc,
+             ExitKeyIsChar, ForceUpperCase);
     return Status == StatusEditExitKey;
 }
 
@@ -267,15 +267,19 @@ void OpenInputFile(std::string_view name) {
     ResetFile(InFile);
 }
 
-bool OutputIsInput(std::string_view output, std::string_view input) { return DosNamesSameFile(output, input); }
+bool OutputIsInput(std::string_view output, std::string_view input) {
+    return DosNamesSameFile(output, input);
+}
 
 bool FilterOutputIsInput(std::string_view output, std::string_view input) {
     const bool fromStream = input == StandardStream;
     // Appended to the file it reads, the output would never end.
     if (output == StandardStream) {
-        return fromStream ? DosStandardHandlesShareAFile() : DosStandardHandleNames(DosHandle::StandardOutput, input);
+        return fromStream ? DosStandardHandlesShareAFile()
+                          : DosStandardHandleNames(DosHandle::StandardOutput, input);
     }
-    return fromStream ? DosStandardHandleNames(DosHandle::StandardInput, output) : OutputIsInput(output, input);
+    return fromStream ? DosStandardHandleNames(DosHandle::StandardInput, output)
+                      : OutputIsInput(output, input);
 }
 
 ReplaceVerdict CheckReplace(std::string_view output, bool ask) {

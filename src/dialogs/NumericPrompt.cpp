@@ -35,8 +35,7 @@ FigureField LayOutField(const TextWindow& window, uint8_t figureLength, bool pro
     // The writer can only bring the cursor back to the prompt's own column by filling the
     // region's last column and moving to the next row; the figure then ends in that last
     // column, one row up, and the field is laid over it there.
-    if (promptWritten && window.TextColumn == startColumn && window.TextRow > startRow &&
-        figureLength > 0) {
+    if (promptWritten && window.TextColumn == startColumn && window.TextRow > startRow && figureLength > 0) {
         field = {static_cast<uint8_t>(rightColumn + 1 - figureLength),
                  static_cast<uint8_t>(window.TextRow - 1), figureLength};
     }
@@ -60,8 +59,8 @@ struct FieldWatch {
 
 }  // namespace
 
-uint16_t TextWindow::AskNumber(std::string_view prompt, std::string_view defaultText,
-                               uint16_t upper, uint16_t lower, const FigureWatch& watch) {
+uint16_t TextWindow::AskNumber(std::string_view prompt, std::string_view defaultText, uint16_t upper,
+                               uint16_t lower, const FigureWatch& watch) {
     const LongStr promptText(prompt);
     // The working figure: the editor changes it in place, and each new attempt offers the
     // user's last text again.
@@ -87,12 +86,12 @@ uint16_t TextWindow::AskNumber(std::string_view prompt, std::string_view default
             WriteWrapped(line.View(), TextColumn, TextRow, startColumn, rightColumn, Attr);
         }
         if (!fieldKnown) {
-            field = LayOutField(*this, figure.Length(), !promptText.Empty(), startColumn, startRow,
-                                rightColumn);
+            field =
+                LayOutField(*this, figure.Length(), !promptText.Empty(), startColumn, startRow, rightColumn);
             fieldKnown = true;
         }
-        EditLine(figure.Ref(), field.Column, field.Row, Attr, field.Room, EditFromFirstChar,
-                 KeyChar::Esc, ExitKeyIsChar, ForceUpperCase, keys);
+        EditLine(figure.Ref(), field.Column, field.Row, Attr, field.Room, EditFromFirstChar, KeyChar::Esc,
+                 ExitKeyIsChar, ForceUpperCase, keys);
         EscPressed = Status == StatusEditExitKey;
         result = ConvertFigure(figure.View());
         // The line end goes from the field's row, where the editor leaves the cursor, also

@@ -26,8 +26,7 @@ void TextWindow::WriteText(std::string_view text, bool noWait) {
     // The region's right column is Left + Width - Margin: with the margin of 2 the text may
     // fill the last inside column.
     WriteWrapped(text.substr(0, std::min(text.size(), MaxText)), TextColumn, TextRow,
-                 static_cast<uint8_t>(Left + Margin), static_cast<uint8_t>(Left + Width - Margin),
-                 HighAttr);
+                 static_cast<uint8_t>(Left + Margin), static_cast<uint8_t>(Left + Width - Margin), HighAttr);
     if (noWait) return;
     for (;;) {
         const uint8_t key = GetKey();

@@ -37,8 +37,7 @@ void Show(Window& window, char style) {
     // Without a save area the frame still goes up, over the screen as it stands: there is
     // nothing to put back later, so the inside is not blanked either.
     if (window.SaveArea != nullptr) {
-        SaveAndClearRect(window.SaveArea, window.Left, window.Top, window.Width, window.Height,
-                         window.Attr);
+        SaveAndClearRect(window.SaveArea, window.Left, window.Top, window.Width, window.Height, window.Attr);
     }
     DrawFrame(style, style, window.Left, window.Top, window.Width, window.Height, window.Attr);
     SetConsoleToInside(window);

@@ -37,8 +37,7 @@ struct MenuWindow : Window {
     // all. The bar goes down no further, and Enter on a row below them picks nothing.
     uint8_t PickRows = 0;
 
-    void OpenMenu(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, uint8_t attr,
-                  uint8_t barRow);
+    void OpenMenu(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, uint8_t attr, uint8_t barRow);
     void DrawBar();
     void ClearBar();
     void BarUp();
@@ -56,12 +55,11 @@ struct TextWindow : Window {
     uint8_t TextColumn = 0;
     uint8_t Margin = 0;
 
-    void OpenText(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, uint8_t margin,
-                  uint8_t attr);
+    void OpenText(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, uint8_t margin, uint8_t attr);
     void WriteText(std::string_view text, bool noWait);
     void NewLine(uint8_t count);
     void CloseText();
     // The numeric prompt; watch is told of each acceptable figure as it is typed.
-    uint16_t AskNumber(std::string_view prompt, std::string_view defaultText, uint16_t upper,
-                       uint16_t lower, const FigureWatch& watch = {});
+    uint16_t AskNumber(std::string_view prompt, std::string_view defaultText, uint16_t upper, uint16_t lower,
+                       const FigureWatch& watch = {});
 };

@@ -56,16 +56,16 @@ bool OpenOutput(std::string_view name, std::string_view inName) {
     const LongStr out = ExpandPath(name);
     if (FilterOutputIsInput(out.View(), inName)) return RefuseTheInput(inName);
     switch (CheckReplace(out.View(), false)) {
-    case ReplaceVerdict::Keep: {
-        LongStr message = out;
-        message.Append(": already exists; -y replaces it");
-        return Refuse(message.View());
-    }
-    case ReplaceVerdict::Fault:
-        return false;
-    case ReplaceVerdict::NoFile:
-    case ReplaceVerdict::Replace:
-        break;
+        case ReplaceVerdict::Keep: {
+            LongStr message = out;
+            message.Append(": already exists; -y replaces it");
+            return Refuse(message.View());
+        }
+        case ReplaceVerdict::Fault:
+            return false;
+        case ReplaceVerdict::NoFile:
+        case ReplaceVerdict::Replace:
+            break;
     }
     AssignFile(OutFile, out.View());
     RewriteFile(OutFile);

@@ -77,8 +77,8 @@ void LineSettingsDialog(int16_t& lineLength, uint16_t& indentSize, std::string_v
             preview.Show(lineLength, indentSize);
             typed.LineLength = lineLength;
             typed.TypingLength = false;
-            indentSize =
-                input.AskNumber("Please enter size of indent (1-10): ", indentOffered, MaxIndentSize, 0, watch);
+            indentSize = input.AskNumber("Please enter size of indent (1-10): ", indentOffered, MaxIndentSize,
+                                         0, watch);
             input.NewLine(2);
         }
         input.CloseText();

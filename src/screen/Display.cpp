@@ -65,8 +65,8 @@ void PutCell(uint16_t offset, uint8_t character, uint8_t attr, bool waitRetrace)
     Video().PokeCell(offset, static_cast<uint16_t>(character | attr << 8));
 }
 
-void SaveAndClearRect(uint16_t* buffer, uint8_t column, uint8_t row, uint8_t width,
-                      uint8_t height, uint8_t attr) {
+void SaveAndClearRect(uint16_t* buffer, uint8_t column, uint8_t row, uint8_t width, uint8_t height,
+                      uint8_t attr) {
     VideoMemory& video = Video();
     const auto blank = static_cast<uint16_t>(Blank | attr << 8);
     for (int y = 0; y < height; ++y) {
@@ -92,8 +92,7 @@ void SaveRect(uint16_t* buffer, uint8_t column, uint8_t row, uint8_t width, uint
     }
 }
 
-void RestoreRect(const uint16_t* buffer, uint8_t column, uint8_t row, uint8_t width,
-                 uint8_t height) {
+void RestoreRect(const uint16_t* buffer, uint8_t column, uint8_t row, uint8_t width, uint8_t height) {
     VideoMemory& video = Video();
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {

@@ -18,9 +18,8 @@ uint16_t CellOffset(uint8_t column, uint8_t row);
 // RetraceWait.
 void PutCell(uint16_t offset, uint8_t character, uint8_t attr, bool waitRetrace);
 // Cell buffers hold Width x Height cells, character in the low byte, attribute high.
-void SaveAndClearRect(uint16_t* buffer, uint8_t column, uint8_t row, uint8_t width,
-                      uint8_t height, uint8_t attr);
+void SaveAndClearRect(uint16_t* buffer, uint8_t column, uint8_t row, uint8_t width, uint8_t height,
+                      uint8_t attr);
 void SaveRect(uint16_t* buffer, uint8_t column, uint8_t row, uint8_t width, uint8_t height);
-void RestoreRect(const uint16_t* buffer, uint8_t column, uint8_t row, uint8_t width,
-                 uint8_t height);
+void RestoreRect(const uint16_t* buffer, uint8_t column, uint8_t row, uint8_t width, uint8_t height);
 void PaintAttrRun(uint8_t column, uint8_t row, uint8_t count, uint8_t attr);

@@ -24,12 +24,11 @@ bool IsDouble(char style) { return style == 'D' || style == 'd'; }
 
 // The wrapped writer takes a cursor and a region on the screen, a region of two columns
 // or more, and a cursor inside it.
-bool WrapRegionValid(uint8_t cursorColumn, uint8_t cursorRow, uint8_t leftColumn,
-                     uint8_t rightColumn) {
+bool WrapRegionValid(uint8_t cursorColumn, uint8_t cursorRow, uint8_t leftColumn, uint8_t rightColumn) {
     const auto onScreen = [](uint8_t column) { return column >= 1 && column <= ScreenColumns; };
-    return cursorRow >= 1 && cursorRow <= ScreenRows && onScreen(cursorColumn) &&
-           onScreen(leftColumn) && onScreen(rightColumn) && rightColumn > leftColumn &&
-           cursorColumn >= leftColumn && cursorColumn <= rightColumn;
+    return cursorRow >= 1 && cursorRow <= ScreenRows && onScreen(cursorColumn) && onScreen(leftColumn) &&
+           onScreen(rightColumn) && rightColumn > leftColumn && cursorColumn >= leftColumn &&
+           cursorColumn <= rightColumn;
 }
 
 // Blanks the cells from one offset up to another, as the text's own cells are written.
@@ -48,8 +47,8 @@ void PlaceAtCell(uint32_t offset, uint8_t& column, uint8_t& row) {
 
 }  // namespace
 
-void DrawFrame(char hStyle, char vStyle, uint8_t column, uint8_t row, uint8_t width,
-               uint8_t height, uint8_t attr) {
+void DrawFrame(char hStyle, char vStyle, uint8_t column, uint8_t row, uint8_t width, uint8_t height,
+               uint8_t attr) {
     Status = StatusFrameRow;
     const FrameChars& chars = FrameTable[IsDouble(hStyle)][IsDouble(vStyle)];
     if (row < 1 || row > ScreenRows) return;
@@ -84,8 +83,8 @@ void DrawFrame(char hStyle, char vStyle, uint8_t column, uint8_t row, uint8_t wi
 
 // A text longer than its field is written whole from Column and runs on through video
 // memory; PutCell keeps it within the visible screen.
-void WriteCentred(std::string_view text, uint8_t column, uint8_t row, uint8_t fieldWidth,
-                  uint8_t padAttr, uint8_t charAttr) {
+void WriteCentred(std::string_view text, uint8_t column, uint8_t row, uint8_t fieldWidth, uint8_t padAttr,
+                  uint8_t charAttr) {
     int spare = fieldWidth - static_cast<int>(text.size());
     uint8_t outcome = 0;
     if (spare < 0) {
@@ -106,8 +105,8 @@ void WriteCentred(std::string_view text, uint8_t column, uint8_t row, uint8_t fi
     Status = outcome;
 }
 
-void WriteWrapped(std::string_view text, uint8_t& cursorColumn, uint8_t& cursorRow,
-                  uint8_t leftColumn, uint8_t rightColumn, uint8_t attr) {
+void WriteWrapped(std::string_view text, uint8_t& cursorColumn, uint8_t& cursorRow, uint8_t leftColumn,
+                  uint8_t rightColumn, uint8_t attr) {
     if (text.empty() || !WrapRegionValid(cursorColumn, cursorRow, leftColumn, rightColumn)) return;
 
     // Each cell write on the colour adapter waits for its own retrace.

@@ -103,35 +103,35 @@ struct Edit {
     void OnExtendedKey(uint8_t scan) {
         const bool afterText = CursorPos > Length();
         switch (static_cast<ScanCode>(scan)) {
-        case ScanCode::Left:
-            if (CursorPos > 1) {
-                --CursorPos;
-                PlaceCursor();
-            }
-            break;
-        case ScanCode::Right:
-            if (!afterText && !CursorOnLastCell()) {
-                ++CursorPos;
-                PlaceCursor();
-            }
-            break;
-        case ScanCode::CtrlLeft:
-            if (CursorPos > 1) {
-                WordLeft();
-                PlaceCursor();
-            }
-            break;
-        case ScanCode::CtrlRight:
-            if (!afterText && !CursorOnLastCell()) {
-                WordRight();
-                PlaceCursor();
-            }
-            break;
-        case ScanCode::Del:
-            if (!afterText) DeleteAtCursor();
-            break;
-        default:
-            break;
+            case ScanCode::Left:
+                if (CursorPos > 1) {
+                    --CursorPos;
+                    PlaceCursor();
+                }
+                break;
+            case ScanCode::Right:
+                if (!afterText && !CursorOnLastCell()) {
+                    ++CursorPos;
+                    PlaceCursor();
+                }
+                break;
+            case ScanCode::CtrlLeft:
+                if (CursorPos > 1) {
+                    WordLeft();
+                    PlaceCursor();
+                }
+                break;
+            case ScanCode::CtrlRight:
+                if (!afterText && !CursorOnLastCell()) {
+                    WordRight();
+                    PlaceCursor();
+                }
+                break;
+            case ScanCode::Del:
+                if (!afterText) DeleteAtCursor();
+                break;
+            default:
+                break;
         }
     }
 
@@ -184,17 +184,16 @@ uint8_t GetKey() {
     return character;
 }
 
-void EditLine(StrRef text, uint8_t column, uint8_t row, uint8_t attr, uint8_t maxLen,
-              uint8_t startPos, uint8_t exitKey, uint8_t exitKeyIsChar, char caseMode,
-              const EditWatch& watch) {
+void EditLine(StrRef text, uint8_t column, uint8_t row, uint8_t attr, uint8_t maxLen, uint8_t startPos,
+              uint8_t exitKey, uint8_t exitKeyIsChar, char caseMode, const EditWatch& watch) {
     Status = 0;
     const uint8_t charExit = exitKeyIsChar != 0 ? exitKey : 0;
     const uint8_t scanExit = exitKeyIsChar != 0 ? 0 : exitKey;
     const CaseForcing forcing = CaseForcingOf(caseMode);
     if (row == 0 || column == 0 || maxLen == 0) return;
 
-    Edit edit{text, column, column + maxLen - 1, row, attr, maxLen,
-              std::min<int>(maxLen, text.Capacity()), 1};
+    Edit edit{text, column, column + maxLen - 1, row, attr, maxLen, std::min<int>(maxLen, text.Capacity()),
+              1};
     if (edit.Length() > maxLen) {
         Status = StatusTextTooLong;
         return;

@@ -26,6 +26,5 @@ struct EditWatch {
 
 // Status is 0 after Enter, StatusEditExitKey after the exit key, StatusTextTooLong when the
 // starting text does not fit the field.
-void EditLine(StrRef text, uint8_t column, uint8_t row, uint8_t attr, uint8_t maxLen,
-              uint8_t startPos, uint8_t exitKey, uint8_t exitKeyIsChar, char caseMode,
-              const EditWatch& watch = {});
+void EditLine(StrRef text, uint8_t column, uint8_t row, uint8_t attr, uint8_t maxLen, uint8_t startPos,
+              uint8_t exitKey, uint8_t exitKeyIsChar, char caseMode, const EditWatch& watch = {});

@@ -15,13 +15,13 @@ TEST(NameSpelling, TheBaseIsKeptAndTheExtensionTakesTheModelsCase) {
         {"Notes.txt", "Notes.out"},
         {"BSD.TXT", "BSD.OUT"},
         {"notes", "notes.out"},
-        {"notes.TXT", "notes.OUT"},       // the extension decides, not the base
+        {"notes.TXT", "notes.OUT"},  // the extension decides, not the base
         {"NOTES.txt", "NOTES.out"},
-        {"Notes.Txt", "Notes.out"},       // mixed: lower case, the host's custom
-        {"README", "README.OUT"},         // no extension: the base decides
-        {"DATA.123", "DATA.OUT"},         // an extension without letters: so does the base
-        {"2024.123", "2024.out"},         // no letter anywhere
-        {"notes.", "notes.out"},          // an empty extension
+        {"Notes.Txt", "Notes.out"},             // mixed: lower case, the host's custom
+        {"README", "README.OUT"},               // no extension: the base decides
+        {"DATA.123", "DATA.OUT"},               // an extension without letters: so does the base
+        {"2024.123", "2024.out"},               // no letter anywhere
+        {"notes.", "notes.out"},                // an empty extension
         {"archive.tar.gz", "archive.tar.out"},  // only the last extension goes
         {"meeting-notes-jan.txt", "meeting-notes-jan.out"},
         {"MINUTES MAY.TXT", "MINUTES MAY.OUT"},

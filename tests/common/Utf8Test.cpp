@@ -20,8 +20,9 @@ Utf8Sequence Read(std::string_view bytes) {
     if (read.Bytes == bytes && read.Cut == cut && (bytes == 0 || read.Code == code)) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "read " << int{read.Bytes} << " bytes" << (read.Cut ? ", cut" : "")
-                                         << ", U+" << std::hex << static_cast<uint32_t>(read.Code);
+    return ::testing::AssertionFailure()
+           << "read " << int{read.Bytes} << " bytes" << (read.Cut ? ", cut" : "") << ", U+" << std::hex
+           << static_cast<uint32_t>(read.Code);
 }
 
 // The lead bytes in ranges, with the bytes each announces and the range its second byte
@@ -58,7 +59,8 @@ const LeadRange* RangeOf(int lead) {
 TEST(Utf8Decoder, EveryLeadByteWithEverySecondByte) {
     for (int lead = 0; lead <= 0xFF; ++lead) {
         const LeadRange* range = RangeOf(lead);
-        SCOPED_TRACE(std::string(range != nullptr ? range->Name : "no lead byte") + ", lead " + std::to_string(lead));
+        SCOPED_TRACE(std::string(range != nullptr ? range->Name : "no lead byte") + ", lead " +
+                     std::to_string(lead));
         EXPECT_EQ(Utf8SequenceBytes(static_cast<uint8_t>(lead)), range != nullptr ? range->Bytes : 1);
         for (int second = 0; second <= 0xFF; ++second) {
             const std::string bytes{static_cast<char>(lead), static_cast<char>(second), '\x80', '\x80'};
@@ -133,8 +135,8 @@ TEST(Utf8Decoder, TheEdgesOfTheTable) {
 // with nothing given at all there is nothing to read yet either. A byte given that cannot
 // continue the sequence is found before the cut is.
 TEST(Utf8Decoder, SequencesCutAtEveryLength) {
-    for (const std::string_view whole : {"\xC3\xA9", "\xE6\xBC\xA2", "\xED\x9F\xBF", "\xF0\x9F\x98\x80",
-                                         "\xF4\x8F\xBF\xBF"}) {
+    for (const std::string_view whole :
+         {"\xC3\xA9", "\xE6\xBC\xA2", "\xED\x9F\xBF", "\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF"}) {
         for (std::size_t length = 1; length < whole.size(); ++length) {
             SCOPED_TRACE(std::to_string(length) + " of " + std::to_string(whole.size()) + " bytes");
             EXPECT_TRUE(Is(Read(whole.substr(0, length)), 0, true, 0));

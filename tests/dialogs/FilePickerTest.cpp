@@ -81,8 +81,7 @@ protected:
         return *Shots.back();
     }
 
-    TitleStr Run(const std::string& currentDir = "", uint32_t heapBytes = 512 * 1024,
-                 uint8_t attr = 7) {
+    TitleStr Run(const std::string& currentDir = "", uint32_t heapBytes = 512 * 1024, uint8_t attr = 7) {
         FreshMachine({.HeapSizeBytes = heapBytes,
                       .HostRoot = Root.Path(),
                       .HostCurrentDir = currentDir.empty() ? "" : Root.Host(currentDir),
@@ -109,8 +108,8 @@ TEST_F(PickerTest, ShowsTheListWindowWithTitleFooterAndFirstPage) {
     EXPECT_TRUE(result.Empty());
     EXPECT_TRUE(EscPressed);
 
-    EXPECT_EQ(shown.Rows[5].substr(27, 46), "\xDA" + std::string(18, '\xC4') + "C:\\*.*" +
-                                                std::string(20, '\xC4') + "\xBF");
+    EXPECT_EQ(shown.Rows[5].substr(27, 46),
+              "\xDA" + std::string(18, '\xC4') + "C:\\*.*" + std::string(20, '\xC4') + "\xBF");
     EXPECT_EQ(shown.Rows[19].substr(33, 31), "\x18,\x19,PgUp,PgDn,\x11\xD9,F2 for options");
     EXPECT_EQ(shown.Rows[6].substr(28, 13), "DOCS         ");
     EXPECT_EQ(shown.Rows[6].substr(59, 8), "   <DIR>");
@@ -316,7 +315,8 @@ TEST_F(PickerTest, RefusedOptionsMenuDrawsNothingAndChangesNothing) {
     EXPECT_EQ(SortKey, 'N');
     EXPECT_EQ(CurrentAttr, 0x1E);
     // The list came back with nothing of the menu around it.
-    for (int row = 12; row <= 17; ++row) EXPECT_EQ(rebuilt.Rows[row].substr(0, 27), std::string(27, ' ')) << row;
+    for (int row = 12; row <= 17; ++row)
+        EXPECT_EQ(rebuilt.Rows[row].substr(0, 27), std::string(27, ' ')) << row;
     EXPECT_EQ(rebuilt.Rows[6].substr(28, 13), "A.TXT        ");
 }
 

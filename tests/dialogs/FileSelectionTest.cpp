@@ -244,11 +244,11 @@ TEST_F(SelectionTest, NoOtherNameOfTheInputIsTheOutput) {
         std::string Typed;
         const char* HostFile;
     } cases[] = {
-        {"Long Report.text", reportAlias, "Long Report.text"},  // its alias
-        {reportAlias, "long report.text", "Long Report.text"},  // its whole host name
-        {"C:\\" + reportAlias, "soft.txt", "Long Report.text"},   // a symbolic link
-        {"C:\\" + reportAlias, "hard.txt", "Long Report.text"},   // a hard link
-        {"Twin.txt", twinAlias, "Twin.txt"},                      // a case twin's alias
+        {"Long Report.text", reportAlias, "Long Report.text"},   // its alias
+        {reportAlias, "long report.text", "Long Report.text"},   // its whole host name
+        {"C:\\" + reportAlias, "soft.txt", "Long Report.text"},  // a symbolic link
+        {"C:\\" + reportAlias, "hard.txt", "Long Report.text"},  // a hard link
+        {"Twin.txt", twinAlias, "Twin.txt"},                     // a case twin's alias
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Input + " -> " + c.Typed);
@@ -521,8 +521,10 @@ TEST_F(SelectionTest, TheReplaceCheckTellsWhatIsThereAndWhetherItGoes) {
         {"nodir\\x.txt", true, false, " ", ReplaceVerdict::Fault, StatusFileError},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.Name << (c.AnsweredAhead ? " -y" : "") << (c.Ask ? " asked" : ""));
-        FreshMachine({.Keys = c.Keys, .HostRoot = Root.Path(), .Options = {.ReplaceWithoutAsking = c.AnsweredAhead}});
+        SCOPED_TRACE(::testing::Message()
+                     << c.Name << (c.AnsweredAhead ? " -y" : "") << (c.Ask ? " asked" : ""));
+        FreshMachine(
+            {.Keys = c.Keys, .HostRoot = Root.Path(), .Options = {.ReplaceWithoutAsking = c.AnsweredAhead}});
         SetupDisplay();
         EXPECT_EQ(CheckReplace(c.Name, c.Ask), c.Verdict);
         EXPECT_EQ(Status, c.Status);
@@ -588,22 +590,47 @@ TEST_F(WholeNamesTest, LongNamesAreRefusedAndAskedForAgain) {
         // Enter on the message row picks nothing; an x typed there, with the directory in
         // front, is refused.
         {"a listed directory past 79: nothing listed, a name typed there refused",
-         {}, "\r" + f2 + "d" + "c:\\" + Levels(9, "\\") + "\r\rx\rdocs\\notes.txt\r\r",
-         "DOCS\\NOTES.TXT", "C:\\DOCS\\NOTES.OUT", {notFound}, "DOCS/NOTES.OUT"},
+         {},
+         "\r" + f2 + "d" + "c:\\" + Levels(9, "\\") + "\r\rx\rdocs\\notes.txt\r\r",
+         "DOCS\\NOTES.TXT",
+         "C:\\DOCS\\NOTES.OUT",
+         {notFound},
+         "DOCS/NOTES.OUT"},
         {"a picked name past 79 with its directory, not the shorter ABCD",
-         {}, "\r" + f2 + "d" + nearTheLimit + "\r" + down + "\r\rdocs\\notes.txt\r\r",
-         "DOCS\\NOTES.TXT", "C:\\DOCS\\NOTES.OUT", {notFound}, "DOCS/NOTES.OUT"},
+         {},
+         "\r" + f2 + "d" + nearTheLimit + "\r" + down + "\r\rdocs\\notes.txt\r\r",
+         "DOCS\\NOTES.TXT",
+         "C:\\DOCS\\NOTES.OUT",
+         {notFound},
+         "DOCS/NOTES.OUT"},
         {"the default output keeps the input's whole directory",
-         {Levels(7, "/") + "d12/a.txt"}, "",
-         Levels(7, "/") + "d12/a.txt", deepFolderInDos + "D12\\A.OUT", {},
+         {Levels(7, "/") + "d12/a.txt"},
+         "",
+         Levels(7, "/") + "d12/a.txt",
+         deepFolderInDos + "D12\\A.OUT",
+         {},
          Levels(7, "/") + "d12/a.out"},
         {"a default past 79 is offered whole and refused",
-         {Levels(8, "/") + "in"}, "\r\r\rx.out\r",
-         Levels(8, "/") + "in", "X.OUT", {notFound, notFound}, "x.out"},
-        {"parameter 1 past 79", {Levels(9, "/") + "in.txt"}, "\rdocs\\notes.txt\r",
-         "DOCS\\NOTES.TXT", "C:\\DOCS\\NOTES.OUT", {notFound}, "DOCS/NOTES.OUT"},
-        {"parameter 2 past 79", {"docs/notes.txt", Levels(9, "/") + "o.out"}, "\rx.out\r",
-         "docs/notes.txt", "X.OUT", {notFound}, "x.out"},
+         {Levels(8, "/") + "in"},
+         "\r\r\rx.out\r",
+         Levels(8, "/") + "in",
+         "X.OUT",
+         {notFound, notFound},
+         "x.out"},
+        {"parameter 1 past 79",
+         {Levels(9, "/") + "in.txt"},
+         "\rdocs\\notes.txt\r",
+         "DOCS\\NOTES.TXT",
+         "C:\\DOCS\\NOTES.OUT",
+         {notFound},
+         "DOCS/NOTES.OUT"},
+        {"parameter 2 past 79",
+         {"docs/notes.txt", Levels(9, "/") + "o.out"},
+         "\rx.out\r",
+         "docs/notes.txt",
+         "X.OUT",
+         {notFound},
+         "x.out"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -637,7 +664,8 @@ TEST_F(WholeNamesTest, FailedCreationIsReportedOnceAndAskedAgain) {
     // A directory the user may not write; root writes every directory whatever its mode.
     fs::create_directory(Root.Host("rodir"));
     fs::permissions(Root.Host("rodir"), fs::perms::owner_read | fs::perms::owner_exec);
-    if (::geteuid() != 0) cases.push_back({"rodir/o.out", "Writing C:\\RODIR\\O.OUT", "DISK ERROR: Access denied"});
+    if (::geteuid() != 0)
+        cases.push_back({"rodir/o.out", "Writing C:\\RODIR\\O.OUT", "DISK ERROR: Access denied"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Out);
         StartLogged("\rgood.out\r", {"docs/notes.txt", c.Out});
@@ -699,10 +727,8 @@ TEST_F(HostPathsTest, CommandLineNamesAreWhatTheHostOpensTypedNamesKeepDosRules)
         {"out of D: for the input", {"../up.txt", "o.res"}, "", "one up", "o.res"},
         {"a file only one up is found", {"../par.txt", "x.res"}, "", "one up", "x.res"},
         {"out of D: for the output", {"up.txt", "../sub.res"}, "", "here", "../sub.res"},
-        {"back up the link's own way", {"lnk/../x.txt", "o.res"}, "", "beside the link's target",
-         "o.res"},
-        {"typed at the prompts: D:\\ is its own parent", {}, "..\\up.txt\r..\\o.res\r", "here",
-         "o.res"},
+        {"back up the link's own way", {"lnk/../x.txt", "o.res"}, "", "beside the link's target", "o.res"},
+        {"typed at the prompts: D:\\ is its own parent", {}, "..\\up.txt\r..\\o.res\r", "here", "o.res"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -141,12 +141,21 @@ TEST(AskNumberTest, Attempts) {
     const std::string clearField = "\b\b\b";
     const std::vector<AttemptCase> cases{
         {"default accepted", "\r", false, 75, false, {}},
-        {"above the upper limit, then a good figure", "\x1b[3~\x1b[3~300\r\r\x1b[3~\x1b[3~\x1b[3~60\r",
-         false, 60, false, {LineLengthAboveLimit}},
+        {"above the upper limit, then a good figure",
+         "\x1b[3~\x1b[3~300\r\r\x1b[3~\x1b[3~\x1b[3~60\r",
+         false,
+         60,
+         false,
+         {LineLengthAboveLimit}},
         {"below the lower limit", "\x1b[3~\x1b[3~7\r\r\x1b[3~20\r", false, 20, false, {LineLengthBelowLimit}},
         {"not a number, twice", "a\r\r\r\r\x1b[3~\r", false, 75, false, {NotNumbers, NotNumbers}},
         {"the empty text", "\x1b[3~\x1b[3~\r\r42\r", false, 42, false, {NotNumbers}},
-        {"minus one fails the upper limit", "\x1b[3~\x1b[3~-1\r\x1b", false, 65535, true, {LineLengthAboveLimit}},
+        {"minus one fails the upper limit",
+         "\x1b[3~\x1b[3~-1\r\x1b",
+         false,
+         65535,
+         true,
+         {LineLengthAboveLimit}},
         {"Esc on the default", "\x1b", false, 75, true, {}},
         {"Esc on the indent default", "\x1b", true, 5, true, {}},
         {"indent of 0", "\x1b[3~0\r", true, 0, false, {}},
@@ -154,17 +163,43 @@ TEST(AskNumberTest, Attempts) {
         {"indent of 11", "\x1b[3~11\r\r\x1b[3~\x1b[3~8\r", true, 8, false, {IndentAboveLimit}},
         {"Esc on letters, lower limit 0", "abc\x1b", true, 0, true, {}},
         {"Esc on letters, lower limit 11, alert dismissed with Enter",
-         "abc" + EscThen + "\r\x1b[3~\x1b[3~\x1b[3~\r", false, 75, false, {LineLengthBelowLimit}},
+         "abc" + EscThen + "\r\x1b[3~\x1b[3~\x1b[3~\r",
+         false,
+         75,
+         false,
+         {LineLengthBelowLimit}},
         {"Esc on 300: the alert, then a new attempt",
-         "\x1b[3~\x1b[3~300" + EscThen + "\r\x1b[3~\x1b[3~\x1b[3~99\r", false, 99, false, {LineLengthAboveLimit}},
-        {"upper-limit alert dismissed with Esc", "\x1b[3~\x1b[3~300\r\x1b", false, 300, true, {LineLengthAboveLimit}},
+         "\x1b[3~\x1b[3~300" + EscThen + "\r\x1b[3~\x1b[3~\x1b[3~99\r",
+         false,
+         99,
+         false,
+         {LineLengthAboveLimit}},
+        {"upper-limit alert dismissed with Esc",
+         "\x1b[3~\x1b[3~300\r\x1b",
+         false,
+         300,
+         true,
+         {LineLengthAboveLimit}},
         {"not-a-number alert dismissed with Esc", "x\r\x1b", false, 0, true, {NotNumbers}},
-        {"ten digits above the limit, then a good figure", Del(2) + "2147483647\r\r" + Del(10) + "60\r",
-         false, 60, false, {LineLengthAboveLimit}},
-        {"ten digits not a number, then a good figure", Del(2) + "4294967307\r\r" + Del(10) + "60\r",
-         false, 60, false, {NotNumbers}},
+        {"ten digits above the limit, then a good figure",
+         Del(2) + "2147483647\r\r" + Del(10) + "60\r",
+         false,
+         60,
+         false,
+         {LineLengthAboveLimit}},
+        {"ten digits not a number, then a good figure",
+         Del(2) + "4294967307\r\r" + Del(10) + "60\r",
+         false,
+         60,
+         false,
+         {NotNumbers}},
         // 16 bits cannot hold these: refused, never read as their low 16 bits (11, 75, 5).
-        {"65547 is refused", Del(2) + "65547\r\r" + Del(5) + "12\r", false, 12, false, {LineLengthAboveLimit}},
+        {"65547 is refused",
+         Del(2) + "65547\r\r" + Del(5) + "12\r",
+         false,
+         12,
+         false,
+         {LineLengthAboveLimit}},
         {"65611 is refused", Del(2) + "65611\r\x1b", false, 65535, true, {LineLengthAboveLimit}},
         {"-65531 is refused", Del(1) + "-65531\r\r" + Del(6) + "3\r", true, 3, false, {IndentAboveLimit}},
     };
@@ -174,9 +209,9 @@ TEST(AskNumberTest, Attempts) {
         StartPrompt(c.Keys, &record);
         TextWindow window = OpenInputWindow();
         if (c.IndentPrompt) window.NewLine(2);
-        const uint16_t value =
-            c.IndentPrompt ? window.AskNumber("Please enter size of indent (1-10): ", "5", 10, 0)
-                           : window.AskNumber("Please enter desired line length: ", "75", 255, 11);
+        const uint16_t value = c.IndentPrompt
+                                   ? window.AskNumber("Please enter size of indent (1-10): ", "5", 10, 0)
+                                   : window.AskNumber("Please enter desired line length: ", "75", 255, 11);
         EXPECT_EQ(value, c.Value);
         EXPECT_EQ(EscPressed, c.Esc);
         EXPECT_EQ(AlertMessages(record), c.Alerts);
@@ -261,10 +296,9 @@ TEST(AskNumberTest, TheWatchHearsEachAcceptableFigureAsItIsTyped) {
     StartPrompt(del + del + "30\x1b[C0\r\r" + del + del + "4\r");
     TextWindow window = OpenInputWindow();
     std::vector<uint16_t> heard;
-    const FigureWatch watch{[](void* context, uint16_t value) {
-                                static_cast<std::vector<uint16_t>*>(context)->push_back(value);
-                            },
-                            &heard};
+    const FigureWatch watch{
+        [](void* context, uint16_t value) { static_cast<std::vector<uint16_t>*>(context)->push_back(value); },
+        &heard};
     // 5, nothing and 3 (refused), 30, 30 again after Right, 300 (refused); the alert; the
     // new attempt's 00 and 0 (refused), then 40.
     EXPECT_EQ(window.AskNumber("Please enter desired line length: ", "75", 255, 11, watch), 40);

@@ -17,8 +17,7 @@
 
 namespace {
 
-constexpr uint8_t DoubleTopLeft = 201, DoubleTopRight = 187, DoubleBottomLeft = 200,
-                  DoubleBottomRight = 188;
+constexpr uint8_t DoubleTopLeft = 201, DoubleTopRight = 187, DoubleBottomLeft = 200, DoubleBottomRight = 188;
 constexpr uint8_t SingleTopLeft = 218;
 
 using namespace WindowFixture;
@@ -149,11 +148,11 @@ struct FrameTextCase {
 TEST(WindowTest, TitleStartsOneColumnLeftOfCentreAndIsCutToTheWidth) {
     // On the 46-column window at column 28.
     const std::array<FrameTextCase, 5> cases{{
-        {3, 48, 50},    // k = 21
-        {31, 34, 64},   // k = 7
-        {44, 28, 71},   // k = 1: starts on the corner column
-        {46, 28, 73},   // the whole top line, both corners
-        {60, 28, 73},   // cut to the width
+        {3, 48, 50},   // k = 21
+        {31, 34, 64},  // k = 7
+        {44, 28, 71},  // k = 1: starts on the corner column
+        {46, 28, 73},  // the whole top line, both corners
+        {60, 28, 73},  // cut to the width
     }};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Length);
@@ -162,8 +161,7 @@ TEST(WindowTest, TitleStartsOneColumnLeftOfCentreAndIsCutToTheWidth) {
         window.Open(28, 5, 74, 20, 31);
         window.ShowDouble();
         window.SetTitle(std::string(static_cast<std::size_t>(c.Length), 'T'));
-        EXPECT_EQ(TextSpan(5, 'T'),
-                  (std::pair<int, int>{c.FirstColumn, c.LastColumn}));
+        EXPECT_EQ(TextSpan(5, 'T'), (std::pair<int, int>{c.FirstColumn, c.LastColumn}));
         EXPECT_EQ(AttrAt(c.FirstColumn, 5), 31);
         EXPECT_EQ(CharAt(28, 19), DoubleBottomLeft) << "a title never scrolls the window";
         Write("n");
@@ -174,9 +172,9 @@ TEST(WindowTest, TitleStartsOneColumnLeftOfCentreAndIsCutToTheWidth) {
 
 TEST(WindowTest, FooterIsCentredOnTheBottomLineAndKeptBetweenTheCorners) {
     const std::array<FrameTextCase, 4> cases{{
-        {31, 34, 64},   // k = 7, the program's own footer
-        {44, 28, 71},   // k = 1
-        {45, 29, 72},   // Width - 1: cut to 44 and kept between the corners
+        {31, 34, 64},  // k = 7, the program's own footer
+        {44, 28, 71},  // k = 1
+        {45, 29, 72},  // Width - 1: cut to 44 and kept between the corners
         {80, 29, 72},
     }};
     for (const auto& c : cases) {
@@ -186,8 +184,7 @@ TEST(WindowTest, FooterIsCentredOnTheBottomLineAndKeptBetweenTheCorners) {
         window.Open(28, 5, 74, 20, 31);
         window.ShowDouble();
         window.SetFooter(std::string(static_cast<std::size_t>(c.Length), 'F'));
-        EXPECT_EQ(TextSpan(19, 'F'),
-                  (std::pair<int, int>{c.FirstColumn, c.LastColumn}));
+        EXPECT_EQ(TextSpan(19, 'F'), (std::pair<int, int>{c.FirstColumn, c.LastColumn}));
         EXPECT_EQ(CharAt(73, 19), DoubleBottomRight);
         // Had the console scrolled the rectangle, the top frame line would have moved up.
         EXPECT_EQ(CharAt(28, 5), DoubleTopLeft);

@@ -32,7 +32,7 @@ TEST(AttrLetter, TakesTheFirstBitThatApplies) {
         char Letter;
     };
     const Case cases[] = {{0x11, '\\'}, {0x10, '\\'}, {0x06, 's'}, {0x04, 's'}, {0x02, 'h'},
-                          {0x03, 'h'}, {0x21, 'r'},  {0x20, ' '},  {0x00, ' '}, {0x08, ' '}};
+                          {0x03, 'h'},  {0x21, 'r'},  {0x20, ' '}, {0x00, ' '}, {0x08, ' '}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "attr " << int(c.Attr));
         EXPECT_EQ(AttrLetter(c.Attr), c.Letter);
@@ -122,8 +122,8 @@ TEST_F(ListingTest, EmptyListSaysWhy) {
     const struct {
         uint16_t Error;
         const char* Text;
-    } cases[] = {{3, "*** Path not found ***"}, {2, "*** File not found ***"},
-                 {18, "*** File not found ***"}};
+    } cases[] = {
+        {3, "*** Path not found ***"}, {2, "*** File not found ***"}, {18, "*** File not found ***"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Error);
         SearchError = c.Error;

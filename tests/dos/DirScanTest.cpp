@@ -48,33 +48,38 @@ TEST(SortDirList, OrdersByTheKeyAndEqualSizesAndDatesByName) {
     const int32_t aDay = 0x1C670000;      // 1994-03-07
     const int32_t dayAfter = 0x1C680000;  // 1994-03-08
     const SortCase cases[] = {
-        {"by name: bytes compared, shorter first", 'N',
+        {"by name: bytes compared, shorter first",
+         'N',
          {Entry("AB.TXT"), Entry("B"), Entry("A.TXT"), Entry("A"), Entry("_X"), Entry("1.TXT"),
           Entry("SUBDIR", 0, 0, 0x10)},
          {"1.TXT", "A", "A.TXT", "AB.TXT", "B", "SUBDIR", "_X"}},
         // Sizes in another order than the dates, so a sort by size cannot pass. 0xF0000000
         // is a date of 2100: bit 31 set, and still the newest.
-        {"by date: oldest first, then the time of day", 'D',
-         {Entry("LATE", aDay | 0x7000, 10), Entry("NEXTDAY", dayAfter, 30),
-          Entry("EARLY", aDay | 0x1000, 50), Entry("NEWEST", static_cast<int32_t>(0xF0000000u), 40),
-          Entry("OLDEST", 0x00210000, 20)},
+        {"by date: oldest first, then the time of day",
+         'D',
+         {Entry("LATE", aDay | 0x7000, 10), Entry("NEXTDAY", dayAfter, 30), Entry("EARLY", aDay | 0x1000, 50),
+          Entry("NEWEST", static_cast<int32_t>(0xF0000000u), 40), Entry("OLDEST", 0x00210000, 20)},
          {"OLDEST", "EARLY", "LATE", "NEXTDAY", "NEWEST"}},
         // Equal keys follow their names, whatever order the folder and the exchanges of the
         // sort would leave them in.
-        {"by size: folders and empty files first", 'S',
-         {Entry("BIG", 0, 9000), Entry("EMPTY", 0, 0), Entry("SMALL", 0, 10),
-          Entry("DIR", 0, 0, 0x10)},
+        {"by size: folders and empty files first",
+         'S',
+         {Entry("BIG", 0, 9000), Entry("EMPTY", 0, 0), Entry("SMALL", 0, 10), Entry("DIR", 0, 0, 0x10)},
          {"DIR", "EMPTY", "SMALL", "BIG"}},
-        {"equal sizes", 'S',
+        {"equal sizes",
+         'S',
          {Entry("A", 0, 7), Entry("B", 0, 3), Entry("C", 0, 7), Entry("D", 0, 7), Entry("E", 0, 3),
           Entry("F", 0, 7)},
          {"B", "E", "A", "C", "D", "F"}},
-        {"six of one size, listed in reverse", 'S',
+        {"six of one size, listed in reverse",
+         'S',
          {Entry("F6", 0, 5), Entry("F5", 0, 5), Entry("F4", 0, 5), Entry("F3", 0, 5), Entry("F2", 0, 5),
           Entry("F1", 0, 5)},
          {"F1", "F2", "F3", "F4", "F5", "F6"}},
-        {"equal dates", 'D',
-         {Entry("P", dayAfter), Entry("Q", aDay), Entry("R", dayAfter), Entry("S", dayAfter), Entry("T", aDay)},
+        {"equal dates",
+         'D',
+         {Entry("P", dayAfter), Entry("Q", aDay), Entry("R", dayAfter), Entry("S", dayAfter),
+          Entry("T", aDay)},
          {"Q", "T", "P", "R", "S"}},
     };
     for (const SortCase& c : cases) EXPECT_EQ(SortedNames(c.Key, c.Entries), c.Sorted) << c.Name;
@@ -99,8 +104,8 @@ TEST(SortDirList, OrdersEveryKeyOnAFullList) {
             name.push_back(static_cast<char>('A' + random() % 4));
         }
         // Few distinct keys, so that equal entries meet the pivot often.
-        entries.push_back(Entry(name, static_cast<int32_t>(random() % 50) - 25,
-                                static_cast<int32_t>(random() % 30)));
+        entries.push_back(
+            Entry(name, static_cast<int32_t>(random() % 50) - 25, static_cast<int32_t>(random() % 30)));
     }
     for (char key : {'N', 'D', 'S'}) {
         SetSortKey(key);
@@ -110,10 +115,8 @@ TEST(SortDirList, OrdersEveryKeyOnAFullList) {
         for (std::size_t i = 2; i < list.size(); ++i) {
             const DirEntry& a = list[i - 1];
             const DirEntry& b = list[i];
-            const bool sameKey = key == 'N'   ? true
-                                 : key == 'D' ? a.Time == b.Time
-                                              : a.Size == b.Size;
-            const bool inOrder = sameKey ? !(b.Name.View() < a.Name.View())
+            const bool sameKey = key == 'N' ? true : key == 'D' ? a.Time == b.Time : a.Size == b.Size;
+            const bool inOrder = sameKey      ? !(b.Name.View() < a.Name.View())
                                  : key == 'D' ? static_cast<uint32_t>(a.Time) < static_cast<uint32_t>(b.Time)
                                               : a.Size < b.Size;
             ASSERT_TRUE(inOrder) << "key " << key << " at " << i;
@@ -135,7 +138,8 @@ protected:
         Start("");
     }
     void Start(const std::string& currentDir) {
-        FreshMachine({.HostRoot = Root.Path(), .HostCurrentDir = currentDir.empty() ? "" : Root.Host(currentDir)});
+        FreshMachine(
+            {.HostRoot = Root.Path(), .HostCurrentDir = currentDir.empty() ? "" : Root.Host(currentDir)});
     }
     static std::set<std::string> ScannedNames() {
         std::set<std::string> names;
@@ -153,15 +157,15 @@ TEST_F(DirectoryTest, NormalizePathMakesASearchPattern) {
         const char* Expected;
     };
     const Case cases[] = {
-        {"", "text", "C:\\TEXT\\*.*"},            // a directory without a backslash
-        {"", "c:\\text\\", "C:\\TEXT\\*.*"},      // ... and with one
+        {"", "text", "C:\\TEXT\\*.*"},             // a directory without a backslash
+        {"", "c:\\text\\", "C:\\TEXT\\*.*"},       // ... and with one
         {"", "c:/text/*.txt", "C:\\TEXT\\*.TXT"},  // a pattern stays a pattern
         {"TEXT", "*.*", "C:\\TEXT\\*.*"},
         {"TEXT", ".", "C:\\TEXT\\*.*"},
         {"DEEP/ER", "..", "C:\\DEEP\\*.*"},
-        {"DEEP/ER", "", "C:\\DEEP\\ER\\*.*"},      // an empty line: the current directory
+        {"DEEP/ER", "", "C:\\DEEP\\ER\\*.*"},  // an empty line: the current directory
         {"TEXT", "inner", "C:\\TEXT\\INNER\\*.*"},
-        {"", "nothere", "C:\\NOTHERE"},            // no attributes: nothing appended
+        {"", "nothere", "C:\\NOTHERE"},  // no attributes: nothing appended
         // A root has no attributes to give, yet it is listed; a drive alone is its root.
         {"", "c:", "C:\\*.*"},
         {"", "c:\\", "C:\\*.*"},
@@ -216,8 +220,8 @@ TEST_F(DirectoryTest, ScanListsEntriesButNeverDotDirectories) {
 
 TEST_F(DirectoryTest, DatesSortOldestFirstAcrossTheWholeRangeShown) {
     // 1975 shows as 1980 and 2110 as 2107; 2050 and 2107 have bit 31 of the packed stamp set.
-    const std::pair<const char*, int> files[] = {{"Y2050", 2050}, {"Y1975", 1975}, {"Y2110", 2110},
-                                                 {"Y1994", 1994}};
+    const std::pair<const char*, int> files[] = {
+        {"Y2050", 2050}, {"Y1975", 1975}, {"Y2110", 2110}, {"Y1994", 1994}};
     for (const auto& [name, year] : files) {
         Root.Write(std::string("DATES/") + name, "x");
         Root.Touch(std::string("DATES/") + name, LocalTime(year, 6, 15, 12));

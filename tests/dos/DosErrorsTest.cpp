@@ -45,15 +45,14 @@ TEST_F(DosErrorsTest, KnownCodesHaveMessagesOfTheirOwnAndTheRestOneText) {
 }
 
 TEST_F(DosErrorsTest, ReportShowsThePrefixedMessageInTheAlert) {
-    for (const CodeCase& c : {CodeCase{101, "Write error (disk full?)"},
-                              CodeCase{9, "Invalid memory block address"},
-                              CodeCase{153, "Unknown disk error"}}) {
+    for (const CodeCase& c :
+         {CodeCase{101, "Write error (disk full?)"}, CodeCase{9, "Invalid memory block address"},
+          CodeCase{153, "Unknown disk error"}}) {
         Shots.clear();
         Status = 5;
         DosErrorReport(c.Code);
         ASSERT_EQ(Shots.size(), 1u) << "one key dismisses the alert";
-        EXPECT_NE(Shots[0].find(std::string("DISK ERROR: ") + c.Text), std::string::npos)
-            << Shots[0];
+        EXPECT_NE(Shots[0].find(std::string("DISK ERROR: ") + c.Text), std::string::npos) << Shots[0];
         EXPECT_EQ(Status, 0) << "as the alert box leaves it";
     }
 }

@@ -19,19 +19,19 @@ TEST(ExpandPath, ResolvesAgainstTheCurrentDriveAndDirectory) {
     const Case cases[] = {
         {"notes.txt", "C:\\DOCS\\SUB\\NOTES.TXT"},
         {"", "C:\\DOCS\\SUB"},
-        {"c:", "C:\\DOCS\\SUB"},                   // a drive alone: its current directory
+        {"c:", "C:\\DOCS\\SUB"},  // a drive alone: its current directory
         {"\\", "C:\\"},
         {"c:\\", "C:\\"},
         {"\\x.txt", "C:\\X.TXT"},
         {"..", "C:\\DOCS"},
-        {"..\\..\\..\\..\\x", "C:\\X"},            // never above the root
-        {"c:/a/./b/../c", "C:\\A\\C"},             // "/" is "\"
+        {"..\\..\\..\\..\\x", "C:\\X"},  // never above the root
+        {"c:/a/./b/../c", "C:\\A\\C"},   // "/" is "\"
         {"a\\\\b", "C:\\DOCS\\SUB\\A\\B"},
-        {"inner\\", "C:\\DOCS\\SUB\\INNER\\"},     // a trailing backslash stays
+        {"inner\\", "C:\\DOCS\\SUB\\INNER\\"},  // a trailing backslash stays
         {"inner\\..\\", "C:\\DOCS\\SUB\\"},
         {"*.txt", "C:\\DOCS\\SUB\\*.TXT"},
         {"c:\\docs\\.", "C:\\DOCS"},
-        {"a\xe9z", "C:\\DOCS\\SUB\\A\xe9Z"},        // only a..z change case
+        {"a\xe9z", "C:\\DOCS\\SUB\\A\xe9Z"},  // only a..z change case
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

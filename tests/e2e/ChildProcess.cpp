@@ -1,8 +1,5 @@
 #include "ChildProcess.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
@@ -10,6 +7,9 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 
 extern char** environ;
 
@@ -114,8 +114,8 @@ ChildCommand::ChildCommand(const KelvoRun& run)
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     for (const int signalNumber : command.IgnoredSignals) ::signal(signalNumber, SIG_IGN);
-    if (command.User && (::setgroups(0, nullptr) != 0 || ::setgid(*command.User) != 0 ||
-                         ::setuid(*command.User) != 0)) {
+    if (command.User &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(*command.User) != 0 || ::setuid(*command.User) != 0)) {
         ::_exit(124);
     }
     if (!dir.empty() && ::chdir(dir.c_str()) != 0) ::_exit(126);

@@ -49,7 +49,8 @@ TEST(CommandLine, HelpAndVersionOnStandardOutput) {
     const ScriptedResult version = RunScripted({.Args = {"-V", "ignored.txt"}}, "");
     ASSERT_TRUE(version.Status.has_value());
     EXPECT_EQ(version.Status->Code, 0);
-    EXPECT_TRUE(std::regex_match(version.Output, std::regex("kelvo [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.Output;
+    EXPECT_TRUE(std::regex_match(version.Output, std::regex("kelvo [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+        << version.Output;
 }
 
 TEST(CommandLine, WrongOptionsGiveOneLineOnStandardErrorAndStatus2) {
@@ -60,7 +61,8 @@ TEST(CommandLine, WrongOptionsGiveOneLineOnStandardErrorAndStatus2) {
         ASSERT_TRUE(run.Status.has_value());
         EXPECT_EQ(run.Status->Code, 2) << args.front();
         EXPECT_EQ(run.Output, "") << "nothing drawn, no final screen";
-        EXPECT_TRUE(std::regex_match(run.Errors, std::regex("kelvo: [^\n]+ \\(see kelvo --help\\)\n"))) << run.Errors;
+        EXPECT_TRUE(std::regex_match(run.Errors, std::regex("kelvo: [^\n]+ \\(see kelvo --help\\)\n")))
+            << run.Errors;
     }
     // In a terminal too, before anything is drawn.
     KelvoTerminal term({.Args = {"--width", "x"}});
@@ -74,8 +76,8 @@ TEST(CommandLine, WrongOptionsGiveOneLineOnStandardErrorAndStatus2) {
 
 // Before the names or behind them, as most command-line programs take options.
 TEST(CommandLine, GivenFiguresRunWithoutAKey) {
-    const std::vector<std::vector<std::string>> orders = {
-        {"-w", "60", "-i", "2", "in.txt", "out.txt"}, {"in.txt", "-w", "60", "out.txt", "-i2"}};
+    const std::vector<std::vector<std::string>> orders = {{"-w", "60", "-i", "2", "in.txt", "out.txt"},
+                                                          {"in.txt", "-w", "60", "out.txt", "-i2"}};
     for (const auto& args : orders) {
         ScratchDir dir;
         dir.Write("in.txt", Text);
@@ -97,7 +99,8 @@ TEST(CommandLine, UnixTextReflowsAsItsDosFormWithLfLineEnds) {
     }
     dir.Write("dos.txt", dosText);
     dir.Write("unix.txt", WithLfLineEnds(dosText));
-    const ScriptedResult dos = RunScripted({.Args = {"-w", "60", "dos.txt", "dos.out"}, .WorkingDir = dir.Path()}, "");
+    const ScriptedResult dos =
+        RunScripted({.Args = {"-w", "60", "dos.txt", "dos.out"}, .WorkingDir = dir.Path()}, "");
     const ScriptedResult unix =
         RunScripted({.Args = {"--unix", "-w", "60", "unix.txt", "unix.out"}, .WorkingDir = dir.Path()}, "");
     ASSERT_TRUE(dos.Status && unix.Status);
@@ -232,7 +235,7 @@ TEST(CommandLine, RedirectedOutputRunsTheScreenOnTheTerminalAndGetsTheFinalScree
 struct UnwritableCase {
     const char* Name;
     bool OnTheTerminal;
-    bool ReaderGone;       // else /dev/full
+    bool ReaderGone;  // else /dev/full
     bool SigpipeIgnored;
     std::string_view Why;  // the failed write's reason; empty: ended by SIGPIPE
     friend void PrintTo(const UnwritableCase& c, std::ostream* out) { *out << c.Name; }
@@ -280,14 +283,14 @@ TEST_P(UnwritableFinalScreen, IsNoSuccess) {
 
 constexpr std::string_view Full = "No space left on device";
 
-INSTANTIATE_TEST_SUITE_P(
-    FinalScreen, UnwritableFinalScreen,
-    ::testing::Values(UnwritableCase{"ScriptedFull", false, false, false, Full},
-                      UnwritableCase{"ScriptedReaderGone", false, true, false, ""},
-                      UnwritableCase{"ScriptedReaderGoneSigpipeIgnored", false, true, true, "Broken pipe"},
-                      UnwritableCase{"OnTheTerminalFull", true, false, false, Full},
-                      UnwritableCase{"OnTheTerminalReaderGone", true, true, false, ""}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(FinalScreen, UnwritableFinalScreen,
+                         ::testing::Values(UnwritableCase{"ScriptedFull", false, false, false, Full},
+                                           UnwritableCase{"ScriptedReaderGone", false, true, false, ""},
+                                           UnwritableCase{"ScriptedReaderGoneSigpipeIgnored", false, true,
+                                                          true, "Broken pipe"},
+                                           UnwritableCase{"OnTheTerminalFull", true, false, false, Full},
+                                           UnwritableCase{"OnTheTerminalReaderGone", true, true, false, ""}),
+                         CaseName());
 
 }  // namespace
 
@@ -299,7 +302,8 @@ TEST(CommandLine, HelpThatCannotBeWrittenIsNoSuccess) {
         const ScriptedResult run = RunScripted({.Args = {option}, .StdoutTo = "/dev/full"}, "");
         ASSERT_TRUE(run.Status.has_value());
         EXPECT_EQ(run.Status->Code, 1) << option;
-        EXPECT_TRUE(run.Errors.starts_with("kelvo: the ") && run.Errors.ends_with(": No space left on device\n"))
+        EXPECT_TRUE(run.Errors.starts_with("kelvo: the ") &&
+                    run.Errors.ends_with(": No space left on device\n"))
             << run.Errors;
     }
 }
@@ -326,7 +330,8 @@ TEST(CommandLine, AnInputThatMayOnlyBeReadIsReformatted) {
     ScratchDir dir;
     dir.Write("ro.txt", "Read only.\r\n");
     ASSERT_EQ(::chmod((dir.Path() + "/ro.txt").c_str(), 0444), 0);
-    const ScriptedResult run = RunScripted({.Args = {"-w", "60", "ro.txt", "ro.out"}, .WorkingDir = dir.Path()}, "");
+    const ScriptedResult run =
+        RunScripted({.Args = {"-w", "60", "ro.txt", "ro.out"}, .WorkingDir = dir.Path()}, "");
     ASSERT_TRUE(run.Status.has_value());
     EXPECT_EQ(run.Status->Code, 0) << run.Errors;
     EXPECT_EQ(dir.Read("ro.out"), "Read only.\r\n");

@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -60,8 +60,8 @@ public:
     ScreenState& Row(int row, std::string text) {
         Checks.push_back([row, text](const KelvoTerminal& term) {
             if (term.RowText(row) == text) return ::testing::AssertionSuccess();
-            return ::testing::AssertionFailure() << "row " << row << " is \"" << term.RowText(row)
-                                                 << "\", not \"" << text << "\"";
+            return ::testing::AssertionFailure()
+                   << "row " << row << " is \"" << term.RowText(row) << "\", not \"" << text << "\"";
         });
         return *this;
     }
@@ -84,9 +84,9 @@ public:
         Checks.push_back([row, column](const KelvoTerminal& term) {
             const CursorInfo cursor = term.Cursor();
             if (cursor.Row == row && cursor.Column == column) return ::testing::AssertionSuccess();
-            return ::testing::AssertionFailure() << "the cursor is at row " << cursor.Row << ", column "
-                                                 << cursor.Column << ", not row " << row << ", column "
-                                                 << column;
+            return ::testing::AssertionFailure()
+                   << "the cursor is at row " << cursor.Row << ", column " << cursor.Column << ", not row "
+                   << row << ", column " << column;
         });
         return *this;
     }

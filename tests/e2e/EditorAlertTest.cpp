@@ -145,36 +145,35 @@ TEST(EditorAlert, LineEditorKeysFromRealTerminalSequences) {
     ASSERT_TRUE(AtInputPrompt(term));
     const std::vector<EditStep> steps = {
         {"abc def ghi", "ABC DEF GHI", 15},
-        {Key::CtrlLeft, "ABC DEF GHI", 12},    // xterm CSI 1;5D: to the start of GHI
-        {"\x1bOd", "ABC DEF GHI", 8},          // rxvt Ctrl-Left: to the start of DEF
-        {Key::CtrlRight, "ABC DEF GHI", 11},   // xterm CSI 1;5C: to the blank after DEF
-        {"\x1bOc", "ABC DEF GHI", 15},         // rxvt Ctrl-Right: past GHI, after the text
+        {Key::CtrlLeft, "ABC DEF GHI", 12},   // xterm CSI 1;5D: to the start of GHI
+        {"\x1bOd", "ABC DEF GHI", 8},         // rxvt Ctrl-Left: to the start of DEF
+        {Key::CtrlRight, "ABC DEF GHI", 11},  // xterm CSI 1;5C: to the blank after DEF
+        {"\x1bOc", "ABC DEF GHI", 15},        // rxvt Ctrl-Right: past GHI, after the text
         {Key::Left, "ABC DEF GHI", 14},
-        {"\x7f", "ABC DEF GI", 13},            // Backspace as DEL: the H goes
-        {Key::Del, "ABC DEF G", 13},           // the I under the cursor goes
-        {Key::Del, "ABC DEF G", 13},           // after the text: nothing to delete
+        {"\x7f", "ABC DEF GI", 13},   // Backspace as DEL: the H goes
+        {Key::Del, "ABC DEF G", 13},  // the I under the cursor goes
+        {Key::Del, "ABC DEF G", 13},  // after the text: nothing to delete
         {Key::Left, "ABC DEF G", 12},
         {Key::Left, "ABC DEF G", 11},
-        {"\x08", "ABC DE G", 10},              // Backspace as BS: the F goes
+        {"\x08", "ABC DE G", 10},  // Backspace as BS: the F goes
         {Key::Right, "ABC DE G", 11},
         {Key::Right, "ABC DE G", 12},
-        {Key::Right, "ABC DE G", 12},          // not past the text
+        {Key::Right, "ABC DE G", 12},  // not past the text
         {"x", "ABC DE GX", 13},
         {Key::CtrlLeft, "ABC DE GX", 11},
         {"\x1bOd", "ABC DE GX", 8},
-        {Key::CtrlLeft, "ABC DE GX", 4},       // the front of the text
+        {Key::CtrlLeft, "ABC DE GX", 4},  // the front of the text
         {Key::CtrlLeft, "ABC DE GX", 4},
         {Key::Left, "ABC DE GX", 4},
-        {"q", "QABC DE GX", 5},                // inserted in front, the rest redrawn
+        {"q", "QABC DE GX", 5},  // inserted in front, the rest redrawn
     };
     for (const EditStep& step : steps) {
         term.Send(step.Bytes);
         // Several keys change nothing: the field is compared once the key was handled.
         ASSERT_TRUE(term.WaitForKeysTaken());
         // The cells past the text must be blank again where a deletion left them.
-        ASSERT_TRUE(WaitForState(term, ScreenState()
-                                           .At(7, 4, Padded(step.Field, 14))
-                                           .Cursor(7, step.CursorColumn)));
+        ASSERT_TRUE(
+            WaitForState(term, ScreenState().At(7, 4, Padded(step.Field, 14)).Cursor(7, step.CursorColumn)));
     }
     term.Send(Key::Esc);
     EXPECT_TRUE(EndsAtPause(term));

@@ -112,9 +112,10 @@ TEST_P(FailedWrite, KeepsTheOldOutputAndSaysWhereTheNewOneIs) {
     const std::string outPath = folder + "old.txt";
     if (c.OutputExists) dir.Write(below + "old.txt", OldOutput);
 
-    const ScriptedResult result = RunScripted(
-        {.Args = {"-w", "40", "in.txt", outPath}, .WorkingDir = dir.Path(), .FileSizeLimitBytes = c.FileSizeLimit},
-        c.OutputExists ? "y\r" : "\r");
+    const ScriptedResult result = RunScripted({.Args = {"-w", "40", "in.txt", outPath},
+                                               .WorkingDir = dir.Path(),
+                                               .FileSizeLimitBytes = c.FileSizeLimit},
+                                              c.OutputExists ? "y\r" : "\r");
     ASSERT_TRUE(result.Status.has_value());
     EXPECT_NE(result.Errors.find(DiskFull), std::string::npos) << result.Errors;
     EXPECT_EQ(dir.Read("in.txt"), input);
@@ -148,8 +149,8 @@ TEST_P(FailedWrite, KeepsTheOldOutputAndSaysWhereTheNewOneIs) {
     EXPECT_GT(partial.size(), 0u);
     EXPECT_LT(partial.size(), written.size());
     EXPECT_EQ(partial, written.substr(0, partial.size()));
-    EXPECT_NE(result.Errors.find("kelvo: " + outPath + " is kept as it was; the incomplete new output is " + folder +
-                                 temps[0] + "\n"),
+    EXPECT_NE(result.Errors.find("kelvo: " + outPath + " is kept as it was; the incomplete new output is " +
+                                 folder + temps[0] + "\n"),
               std::string::npos)
         << result.Errors;
 }
@@ -176,8 +177,9 @@ TEST(FailedRun, AReadErrorKeepsTheOldOutput) {
     EXPECT_EQ(dir.Read("old.txt"), OldOutput);
     const std::vector<std::string> temps = TempNames(dir.Path(), "old.txt");
     ASSERT_EQ(temps.size(), 1u) << ::testing::PrintToString(dir.Names());
-    EXPECT_NE(result.Errors.find("kelvo: " + dir.Path() + "/old.txt is kept as it was; the incomplete new output is " +
-                                 dir.Path() + "/" + temps[0]),
+    EXPECT_NE(result.Errors.find("kelvo: " + dir.Path() +
+                                 "/old.txt is kept as it was; the incomplete new output is " + dir.Path() +
+                                 "/" + temps[0]),
               std::string::npos)
         << result.Errors;
 }
@@ -210,8 +212,8 @@ TEST(FailedRun, ARefusedCommitSaysWhereTheOutputIs) {
         const std::vector<std::string> temps = TempNames(dir.Path(), "new.out");
         ASSERT_EQ(temps.size(), 1u) << ::testing::PrintToString(dir.Names());
         EXPECT_EQ(dir.Read(temps[0]), "Some text to keep.\r\n");
-        const std::string told =
-            "kelvo: the output could not take the name " + dir.Path() + "/new.out; it is " + dir.Path() + "/" + temps[0];
+        const std::string told = "kelvo: the output could not take the name " + dir.Path() +
+                                 "/new.out; it is " + dir.Path() + "/" + temps[0];
         EXPECT_NE(term.Output().find(told), std::string::npos) << term.Output();
         EXPECT_FALSE(term.AltScreen()) << "told on the shell's screen";
     }

@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -77,7 +77,9 @@ TEST_P(FullDisk, StopsTheRunWithOneAlertThenFinishes) {
     ASSERT_GT(reflowed.size(), LimitBytes);
     ScratchDir dir;
     dir.Write("big.txt", input);
-    KelvoRun run{.Args = {"big.txt"}, .WorkingDir = dir.Path(), .FileSizeLimitBytes = LimitBytes,
+    KelvoRun run{.Args = {"big.txt"},
+                 .WorkingDir = dir.Path(),
+                 .FileSizeLimitBytes = LimitBytes,
                  .OneProcessor = GetParam().OneProcessor};
     if (ignoredBeforeStart) run.IgnoredSignals = {SIGXFSZ};
     KelvoTerminal term(run);
@@ -225,8 +227,8 @@ protected:
         if (watch < 0 || ::inotify_add_watch(watch, Dir.Path().c_str(), IN_MODIFY) < 0) {
             const int error = errno;
             if (watch >= 0) ::close(watch);
-            return ::testing::AssertionFailure() << "cannot watch " << Dir.Path() << ": "
-                                                 << std::strerror(error);
+            return ::testing::AssertionFailure()
+                   << "cannot watch " << Dir.Path() << ": " << std::strerror(error);
         }
         term.Send(Key::Enter);
         pollfd fd{watch, POLLIN, 0};
@@ -240,13 +242,14 @@ protected:
         const auto status = term.WaitForExit();
         if (!status) return ::testing::AssertionFailure() << "still running:\n" << term.ScreenText();
         if (status->Exited || status->Signal != signalNumber) {
-            return ::testing::AssertionFailure() << "ended with exit code " << status->Code << ", signal "
-                                                 << status->Signal << ":\n" << term.ScreenText();
+            return ::testing::AssertionFailure()
+                   << "ended with exit code " << status->Code << ", signal " << status->Signal << ":\n"
+                   << term.ScreenText();
         }
         // The run was cut short, and the earlier output is still all there is.
         if (Dir.Read("big.out") != OldOutput) {
-            return ::testing::AssertionFailure() << "big.out changed: " << FileBytes(Dir, "big.out")
-                                                 << " bytes";
+            return ::testing::AssertionFailure()
+                   << "big.out changed: " << FileBytes(Dir, "big.out") << " bytes";
         }
         if (const auto names = Dir.Names(); names != std::vector<std::string>{"big.out", "big.txt"}) {
             return ::testing::AssertionFailure() << "left behind: " << ::testing::PrintToString(names);
@@ -270,10 +273,9 @@ TEST_P(SignalDuringRun, EndsTheRunAndGivesTheTerminalBack) {
 }
 
 // SIGXFSZ from another process, while the file's writes may run on a thread of their own.
-INSTANTIATE_TEST_SUITE_P(DuringRun, SignalDuringRun, ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ),
-                         [](const auto& testInfo) {
-                             return std::string(sigabbrev_np(testInfo.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(DuringRun, SignalDuringRun,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ),
+                         [](const auto& testInfo) { return std::string(sigabbrev_np(testInfo.param)); });
 
 // Ctrl-C is a key only to a terminal in raw mode; typed during the run, when no key is
 // being read, it still ends the program as SIGINT does, not after the whole file.

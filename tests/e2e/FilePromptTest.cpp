@@ -24,7 +24,8 @@ TEST(FilePrompt, InputFieldRunsFromColumn4ToColumn80) {
     // which begins a line of its own below the field.
     term.Send(Key::Esc);
     ASSERT_TRUE(WaitForState(
-        term, ScreenState().Row(7, "  >" + std::string(76, 'A') + "B").Row(8, "Press Enter to go on.").Row(9, "")));
+        term,
+        ScreenState().Row(7, "  >" + std::string(76, 'A') + "B").Row(8, "Press Enter to go on.").Row(9, "")));
     EXPECT_EQ(term.Output().find("Finished!"), std::string::npos);
     ASSERT_TRUE(EnterEndsTheProgram(term));
 }
@@ -77,14 +78,11 @@ TEST(FilePrompt, OutputPromptSameFileRuleAndOverwriteQuestion) {
 
     // The default again, and Y replaces it; the console goes on below the question.
     term.Send(Key::Enter);
-    ASSERT_TRUE(WaitForState(term, ScreenState()
-                                       .Row(13, "Checking " + defaultName)
-                                       .Row(14, "")
-                                       .Cursor(16, 1)));
+    ASSERT_TRUE(
+        WaitForState(term, ScreenState().Row(13, "Checking " + defaultName).Row(14, "").Cursor(16, 1)));
     term.Send("Y");
-    ASSERT_TRUE(WaitForState(term, ScreenState()
-                                       .Row(16, "Writing " + defaultName)
-                                       .At(9, 18, "The present line length is   75.")));
+    ASSERT_TRUE(WaitForState(
+        term, ScreenState().Row(16, "Writing " + defaultName).At(9, 18, "The present line length is   75.")));
     term.Send(Key::Enter);
     ASSERT_TRUE(term.WaitForText(21, 36, "Finished!"));
     EXPECT_TRUE(EndsAtPause(term));

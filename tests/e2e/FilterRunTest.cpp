@@ -43,7 +43,8 @@ FilterResult RunFilter(const KelvoRun& run, const Producer& produce, const Consu
         ADD_FAILURE() << "pipe: " << std::strerror(errno);
         return result;
     }
-    const int appended = stdoutFile.empty() ? -1 : ::open(stdoutFile.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    const int appended =
+        stdoutFile.empty() ? -1 : ::open(stdoutFile.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     const pid_t child = ::fork();
     if (child == 0) {
         ::dup2(in[0], STDIN_FILENO);
@@ -142,8 +143,8 @@ std::string FileRunOutput(const std::vector<std::string>& options, const std::st
 TEST(FilterRun, TextStreamsThroughStandardInputAndOutput) {
     struct Case {
         std::vector<std::string> Args;
-        bool InputFromFile;   // in.txt, not standard input
-        bool OutputToFile;    // out.txt, not standard output
+        bool InputFromFile;  // in.txt, not standard input
+        bool OutputToFile;   // out.txt, not standard output
     };
     const Case cases[] = {
         {{"-"}, false, false},
@@ -159,8 +160,8 @@ TEST(FilterRun, TextStreamsThroughStandardInputAndOutput) {
         ScratchDir dir;
         dir.Write("in.txt", Text);
         std::string out;
-        const FilterResult run =
-            RunFilter({.Args = c.Args, .WorkingDir = dir.Path()}, Whole(c.InputFromFile ? "" : Text), Into(out));
+        const FilterResult run = RunFilter({.Args = c.Args, .WorkingDir = dir.Path()},
+                                           Whole(c.InputFromFile ? "" : Text), Into(out));
         ASSERT_TRUE(run.Status.has_value());
         EXPECT_TRUE(run.Status->Exited && run.Status->Code == 0) << run.Errors;
         EXPECT_EQ(run.Errors, "");
@@ -284,8 +285,8 @@ TEST(FilterRun, AFileIsReplacedOnlyWithYesAndNeverTheInput) {
     EXPECT_EQ(dir.Read("out.txt"), FileRunOutput({}, Text));
 
     // kelvo in.txt - >> in.txt would read its own output for ever.
-    const FilterResult same =
-        RunFilter({.Args = {"in.txt", "-"}, .WorkingDir = dir.Path()}, Whole(""), Into(out), dir.Path() + "/in.txt");
+    const FilterResult same = RunFilter({.Args = {"in.txt", "-"}, .WorkingDir = dir.Path()}, Whole(""),
+                                        Into(out), dir.Path() + "/in.txt");
     ASSERT_TRUE(same.Status.has_value());
     EXPECT_EQ(same.Status->Code, 1);
     EXPECT_EQ(same.Errors, "kelvo: in.txt: Output file must not be the same as input file\n");

@@ -56,13 +56,13 @@ TEST_P(RefusedOutputThenEsc, LeavesNoOlderLineBelowThePause) {
     EXPECT_EQ(dir.Read("notes.out"), c.OutputExists ? std::optional<std::string>(OldOutput) : std::nullopt);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FinalPause, RefusedOutputThenEsc,
-    ::testing::Values(
-        RefusalCase{"TheInputsOwnName", false, "notes.txt\r", "Output file must not be the same as input file"},
-        // N to the question: its lines stand two rows further down.
-        RefusalCase{"NToTheReplaceQuestion", true, "\rn", "already exists. Press Y or y to replace it."}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(FinalPause, RefusedOutputThenEsc,
+                         ::testing::Values(RefusalCase{"TheInputsOwnName", false, "notes.txt\r",
+                                                       "Output file must not be the same as input file"},
+                                           // N to the question: its lines stand two rows further down.
+                                           RefusalCase{"NToTheReplaceQuestion", true, "\rn",
+                                                       "already exists. Press Y or y to replace it."}),
+                         CaseName());
 
 // Esc at the settings window, after "Writing" named the output: the line under it says
 // that nothing reached the output, which the folder then bears out.

@@ -52,7 +52,8 @@ TEST(FullOutput, AFullStandardOutputIsToldAsAFullDiskIs) {
         const std::size_t at = result.Errors.find(told);
         ASSERT_NE(at, std::string::npos) << result.Errors;
         EXPECT_EQ(result.Errors.find('\n'), at + told.size() - 1) << "the first line: " << result.Errors;
-        EXPECT_EQ(result.Errors.find(told, at + told.size()), std::string::npos) << "told once: " << result.Errors;
+        EXPECT_EQ(result.Errors.find(told, at + told.size()), std::string::npos)
+            << "told once: " << result.Errors;
     }
 }
 

@@ -1,10 +1,5 @@
 #include "Harness.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -14,6 +9,11 @@
 #include <termios.h>
 #include <unistd.h>
 #include <vterm.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 #include <algorithm>
 #include <optional>
@@ -276,8 +276,8 @@ void KelvoTerminal::Send(std::string_view bytes) {
         }
         if (MillisecondsLeft(deadline) == 0) {
             return ::testing::AssertionFailure()
-                   << "the program did not come back to wait for a key within " << timeout.count()
-                   << " ms:\n" << ScreenText();
+                   << "the program did not come back to wait for a key within " << timeout.count() << " ms:\n"
+                   << ScreenText();
         }
         // Only how soon the next look comes: the answer is the program's own state.
         if (!Pump(1)) ::poll(nullptr, 0, 1);
@@ -464,8 +464,9 @@ void KelvoTerminal::HangUp() {
         }
         if (Reap(WNOHANG)) return ::testing::AssertionFailure() << "the program ended instead";
         if (MillisecondsLeft(deadline) == 0) {
-            return ::testing::AssertionFailure() << "the program did not stop within " << timeout.count()
-                                                 << " ms:\n" << ScreenText();
+            return ::testing::AssertionFailure()
+                   << "the program did not stop within " << timeout.count() << " ms:\n"
+                   << ScreenText();
         }
         if (!Pump(1)) ::poll(nullptr, 0, 1);
     }

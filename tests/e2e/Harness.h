@@ -87,7 +87,7 @@ struct KelvoRun {
 struct CellInfo {
     char32_t Char = U' ';  // an erased cell reads as a blank
     std::string Utf8;
-    int Foreground = -1;   // palette index 0..255; -1 the default colour, -2 an RGB colour
+    int Foreground = -1;  // palette index 0..255; -1 the default colour, -2 an RGB colour
     int Background = -1;
     bool Bold = false;
     bool Reverse = false;
@@ -103,7 +103,7 @@ struct CursorInfo {
 struct ExitStatus {
     bool Exited = false;  // ended by exit(); Code holds the status
     int Code = 0;
-    int Signal = 0;       // ended by this signal
+    int Signal = 0;  // ended by this signal
 };
 
 namespace Key {
@@ -136,8 +136,8 @@ inline constexpr std::string_view CtrlRight = "\x1b[1;5C";
 // A scripted run: standard input and output are pipes, so nothing is drawn, the keys are
 // input's bytes, and the final screen comes back as text on standard output.
 struct ScriptedResult {
-    std::string Output;  // standard output: the final screen, one line a row
-    std::string Errors;  // standard error
+    std::string Output;                // standard output: the final screen, one line a row
+    std::string Errors;                // standard error
     std::optional<ExitStatus> Status;  // nullopt: still running at the deadline (then killed)
 };
 ScriptedResult RunScripted(const KelvoRun& run, std::string_view input,

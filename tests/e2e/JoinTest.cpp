@@ -173,7 +173,8 @@ TEST(Join, CommentsMarkdownAndMailStayWhole) {
          "---\nSee https://example.org/a/long/path/to/the/page for more.\n",
          "## Installing\nRun the script:\n```sh\n./install.sh --prefix ~/.local\n```\n| a | b |\n|---|---|\n"
          "---\nSee\nhttps://example.org/a/long/path/to/the/page\nfor more.\n"},
-        {"mail", "Here they are.  The totals are\non the second tab.\nBest,\nAnn\n-- \nAnn Example\nAccounts\n",
+        {"mail",
+         "Here they are.  The totals are\non the second tab.\nBest,\nAnn\n-- \nAnn Example\nAccounts\n",
          "Here they are.  The totals are\non the second tab.  Best, Ann\n-- \nAnn Example\nAccounts\n"},
     };
     for (const Case& c : cases) {

@@ -53,8 +53,9 @@ TEST(NameSpelling, AnExistingDefaultWithLettersTheCodePageLacksIsAskedAbout) {
     dir.Write(Diary + ".out", "old");
     const ScriptedResult run = RunScripted({.Args = {Diary + ".txt"}, .WorkingDir = dir.Path()}, "n");
     ASSERT_TRUE(run.Status && run.Status->Exited) << run.Output;
-    EXPECT_NE(run.Output.find("\n" + dir.DosPath() + "\\??.out already exists. Press Y or y to replace it.\n"),
-              std::string::npos)
+    EXPECT_NE(
+        run.Output.find("\n" + dir.DosPath() + "\\??.out already exists. Press Y or y to replace it.\n"),
+        std::string::npos)
         << run.Output;
     EXPECT_EQ(dir.Read(Diary + ".out"), "old");
 }

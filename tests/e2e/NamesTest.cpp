@@ -23,7 +23,8 @@ TEST(Names, MessagesAboutGivenValuesStayOneCleanLine) {
     const ScriptedResult run = RunScripted({.Args = {"-w", "6\n\x1b[2J0", "in.txt"}}, "");
     ASSERT_TRUE(run.Status.has_value());
     EXPECT_EQ(run.Status->Code, 2);
-    EXPECT_EQ(run.Errors, "kelvo: -w takes a line length of 11 to 255, not '6\\n\\x1B[2J0' (see kelvo --help)\n");
+    EXPECT_EQ(run.Errors,
+              "kelvo: -w takes a line length of 11 to 255, not '6\\n\\x1B[2J0' (see kelvo --help)\n");
 
     KelvoTerminal term({.Term = "vt\r\n\x07x"});
     const auto status = term.WaitForExit();
@@ -68,7 +69,8 @@ TEST(Names, ALongHostNamesDefaultOutputKeepsTheWholeName) {
     const std::vector<std::string> names = deep.Names();
     ASSERT_EQ(names.size(), 2u);
     EXPECT_EQ(names[0], longName);
-    EXPECT_TRUE(names[1].size() == 12 && names[1].starts_with("aaaa~") && names[1].ends_with(".out")) << names[1];
+    EXPECT_TRUE(names[1].size() == 12 && names[1].starts_with("aaaa~") && names[1].ends_with(".out"))
+        << names[1];
     EXPECT_NE(run.Output.find("Writing " + deep.DosPath() + "\\AAAA~"), std::string::npos) << run.Output;
 }
 
@@ -77,7 +79,8 @@ TEST(Names, ALongHostNamesDefaultOutputKeepsTheWholeName) {
 TEST(Names, ACommandLineNameIsCreatedAsWritten) {
     ScratchDir dir;
     dir.Write("notes.txt", "Some text.\r\n");
-    const ScriptedResult run = RunScripted({.Args = {"notes.txt", "Summary.TXT"}, .WorkingDir = dir.Path()}, "n\r");
+    const ScriptedResult run =
+        RunScripted({.Args = {"notes.txt", "Summary.TXT"}, .WorkingDir = dir.Path()}, "n\r");
     ASSERT_TRUE(Completed(run));
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"Summary.TXT", "notes.txt"}));
 
@@ -97,7 +100,8 @@ TEST(Names, ANameWithAnEmptyBaseIsRefusedAndAskedForAgain) {
         dir.Write("in.txt", "Some text.\r\n");
         // The input, the name with no base, a key for the alert, a name that is one, N to
         // keep the figures and Enter for the final pause.
-        const ScriptedResult run = RunScripted({.Args = {"--keys"}, .WorkingDir = dir.Path()}, "in.txt\r" + typed + "\r o.out\rn\r");
+        const ScriptedResult run =
+            RunScripted({.Args = {"--keys"}, .WorkingDir = dir.Path()}, "in.txt\r" + typed + "\r o.out\rn\r");
         ASSERT_TRUE(Completed(run));
         EXPECT_EQ(run.Errors, "kelvo: " + std::string(typed == ".out" ? ".OUT" : "..OUT") +
                                   ": DISK ERROR: Path not found\n");
@@ -110,7 +114,8 @@ TEST(Names, ANameWithAnEmptyBaseIsRefusedAndAskedForAgain) {
 TEST(Names, LettersFrom128UpAreReadShownAndWrittenAsThemselves) {
     ScratchDir dir;
     dir.Write("r\xC3\xA9sum\xC3\xA9.txt", "Some text.\r\n");
-    const ScriptedResult run = RunScripted({.Args = {"r\xC3\xA9sum\xC3\xA9.txt"}, .WorkingDir = dir.Path()}, "n\r");
+    const ScriptedResult run =
+        RunScripted({.Args = {"r\xC3\xA9sum\xC3\xA9.txt"}, .WorkingDir = dir.Path()}, "n\r");
     ASSERT_TRUE(Completed(run));
     EXPECT_NE(run.Output.find("Reading r\xC3\xA9sum\xC3\xA9.txt\n"), std::string::npos) << run.Output;
     EXPECT_NE(run.Output.find("Writing " + dir.DosPath() + "\\R\xC3\xA9SUM\xC3\xA9.OUT\n"), std::string::npos)
@@ -119,7 +124,8 @@ TEST(Names, LettersFrom128UpAreReadShownAndWrittenAsThemselves) {
 
     // A letter the code page lacks: the file is read by its alias, which the screen shows.
     dir.Write("\xE6\x97\xA5\xE8\xA8\x98.txt", "Diary.\r\n");
-    const ScriptedResult lacking = RunScripted({.Args = {"\xE6\x97\xA5\xE8\xA8\x98.txt"}, .WorkingDir = dir.Path()}, "n\r");
+    const ScriptedResult lacking =
+        RunScripted({.Args = {"\xE6\x97\xA5\xE8\xA8\x98.txt"}, .WorkingDir = dir.Path()}, "n\r");
     ASSERT_TRUE(Completed(lacking));
     EXPECT_NE(lacking.Output.find("Reading __~YW3.TXT\n"), std::string::npos) << lacking.Output;
 
@@ -128,7 +134,8 @@ TEST(Names, LettersFrom128UpAreReadShownAndWrittenAsThemselves) {
     for (const std::string typed : {"na\x8Bve.out", "na\xC3\xAFve.out"}) {
         ScratchDir other;
         other.Write("in.txt", "Some text.\r\n");
-        const ScriptedResult prompt = RunScripted({.Args = {"--keys"}, .WorkingDir = other.Path()}, "in.txt\r" + typed + "\rn\r");
+        const ScriptedResult prompt =
+            RunScripted({.Args = {"--keys"}, .WorkingDir = other.Path()}, "in.txt\r" + typed + "\rn\r");
         ASSERT_TRUE(Completed(prompt));
         EXPECT_NE(prompt.Output.find("Writing NA\xC3\xAFVE.OUT\n"), std::string::npos) << prompt.Output;
         EXPECT_EQ(other.Names(), (std::vector<std::string>{"in.txt", "na\xC3\xAFve.out"}));

@@ -1,6 +1,6 @@
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <grp.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,10 +40,15 @@ std::string OtherUserProgram::CannotReach(const std::string& workingDir) const {
     if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return "the reach test did not end";
     const std::string who = "user " + std::to_string(User);
     switch (WEXITSTATUS(status)) {
-        case Reached: return {};
-        case NoUser: return "cannot become " + who;
-        case NoProgram: return who + " cannot run " + Copy + ": a folder on its way is closed to that user";
-        case NoFolder: return who + " cannot enter " + workingDir + ": a folder on its way is closed to that user";
-        default: return "the reach test gave an unknown answer";
+        case Reached:
+            return {};
+        case NoUser:
+            return "cannot become " + who;
+        case NoProgram:
+            return who + " cannot run " + Copy + ": a folder on its way is closed to that user";
+        case NoFolder:
+            return who + " cannot enter " + workingDir + ": a folder on its way is closed to that user";
+        default:
+            return "the reach test gave an unknown answer";
     }
 }

@@ -45,8 +45,8 @@ TEST_P(Untouched, LeavesTheInputAndReplacesNothing) {
     dir.Write(c.InputName, c.InputText);
     if (c.OutputExists) dir.Write(c.OutputName, OldOutput);
     const std::vector<std::string> before = dir.Names();
-    const ScriptedResult result =
-        RunScripted({.Args = {c.InputName, c.OutputName}, .WorkingDir = dir.Path(), .ClosedDescriptors = c.Closed}, "");
+    const ScriptedResult result = RunScripted(
+        {.Args = {c.InputName, c.OutputName}, .WorkingDir = dir.Path(), .ClosedDescriptors = c.Closed}, "");
     ASSERT_TRUE(result.Status.has_value());
     // The keys ran out before any output: no success, though nothing was lost.
     EXPECT_TRUE(result.Status->Exited && result.Status->Code == 1) << result.Errors;
@@ -87,7 +87,8 @@ TEST(OutputCommit, CompleteRunReplacesTheTargetKeepingItsMode) {
         }
         const std::vector<std::string> before = dir.Names();
         // y replaces, n keeps the figures, Enter ends the final pause.
-        const ScriptedResult result = RunScripted({.Args = {"notes.txt", c.OutputName}, .WorkingDir = dir.Path()}, "yn\r");
+        const ScriptedResult result =
+            RunScripted({.Args = {"notes.txt", c.OutputName}, .WorkingDir = dir.Path()}, "yn\r");
         ASSERT_TRUE(result.Status.has_value());
         EXPECT_TRUE(result.Status->Exited && result.Status->Code == 0) << result.Output;
         EXPECT_EQ(dir.Read(c.Replaced), Input);
@@ -110,8 +111,9 @@ TEST(OutputCommit, WithoutARenameTheOutputIsWrittenInPlace) {
         std::string Keys;
         std::string_view After;
     };
-    for (const Case& c : {Case{"read-only folder", 0555, "yn\r", Input}, Case{"read-only folder, quit", 0555, "y", OldOutput},
-                          Case{"shared folder", 01777, "yn\r", Input}, Case{"shared folder, quit", 01777, "y", OldOutput}}) {
+    for (const Case& c :
+         {Case{"read-only folder", 0555, "yn\r", Input}, Case{"read-only folder, quit", 0555, "y", OldOutput},
+          Case{"shared folder", 01777, "yn\r", Input}, Case{"shared folder, quit", 01777, "y", OldOutput}}) {
         SCOPED_TRACE(c.Name);
         ScratchDir dir;
         dir.Write("notes.txt", Input);
@@ -127,7 +129,8 @@ TEST(OutputCommit, WithoutARenameTheOutputIsWrittenInPlace) {
         if (const std::string why = program.CannotReach(dir.Path()); !why.empty()) GTEST_SKIP() << why;
 
         const ScriptedResult result = RunScripted(
-            {.Args = {"notes.txt"}, .WorkingDir = dir.Path(), .User = Nobody, .Program = program.Path()}, c.Keys);
+            {.Args = {"notes.txt"}, .WorkingDir = dir.Path(), .User = Nobody, .Program = program.Path()},
+            c.Keys);
         ASSERT_TRUE(result.Status.has_value());
         // A script that runs out before the output is complete is no success.
         const int expected = c.After == Input ? 0 : 1;
@@ -321,8 +324,8 @@ TEST(OutputCommit, StartedInTheBackgroundWaitsForFgOrEnds) {
     ScratchDir dir;
     dir.Write("notes.txt", Input);
     for (const bool killed : {true, false}) {
-        KelvoTerminal term({.Args = {"notes.txt"}, .WorkingDir = dir.Path(), .JobControl = true,
-                            .InBackground = true});
+        KelvoTerminal term(
+            {.Args = {"notes.txt"}, .WorkingDir = dir.Path(), .JobControl = true, .InBackground = true});
         ASSERT_TRUE(term.WaitUntilStopped());
         term.Update();
         EXPECT_FALSE(term.AltScreen());

@@ -70,8 +70,10 @@ TEST(OutputSafety, TheReplaceQuestionNamesWhereALinkLeads) {
         ASSERT_TRUE(EnterEndsTheProgram(term));
         EXPECT_EQ(dir.Read(c.Real), Input) << "the link followed";
         // A script whose keys run out there is told the question, not the line under it.
-        const ScriptedResult script = RunScripted({.Args = {"notes.txt", "link.out"}, .WorkingDir = dir.Path()}, "");
-        EXPECT_TRUE(script.Errors.ends_with("LINK.OUT" + std::string(ReplaceQuestion) + "\n")) << script.Errors;
+        const ScriptedResult script =
+            RunScripted({.Args = {"notes.txt", "link.out"}, .WorkingDir = dir.Path()}, "");
+        EXPECT_TRUE(script.Errors.ends_with("LINK.OUT" + std::string(ReplaceQuestion) + "\n"))
+            << script.Errors;
     }
 }
 
@@ -105,7 +107,8 @@ TEST(OutputSafety, ALinkPlantedInASharedFolderIsRefused) {
     const ScriptedResult filter = RunScripted({.Args = {"-y", "-", link}, .WorkingDir = dir.Path()}, Input);
     ASSERT_TRUE(filter.Status.has_value());
     EXPECT_TRUE(filter.Status->Exited && filter.Status->Code == 1);
-    EXPECT_TRUE(filter.Errors.starts_with("kelvo: ") && filter.Errors.ends_with("OUT.TXT: DISK ERROR: Access denied\n"))
+    EXPECT_TRUE(filter.Errors.starts_with("kelvo: ") &&
+                filter.Errors.ends_with("OUT.TXT: DISK ERROR: Access denied\n"))
         << filter.Errors;
     EXPECT_EQ(dir.Read("private.txt"), Private);
 }
@@ -129,7 +132,8 @@ TEST(OutputSafety, APlantedLinkOnTheWayIsRefused) {
     ASSERT_EQ(::symlink(dir.Host("drop/planted").c_str(), dir.Host("drop/mine").c_str()), 0);
     for (const char* output : {"drop/mine", "drop/folder/private.txt", "drop/folder/new.txt"}) {
         SCOPED_TRACE(output);
-        const ScriptedResult run = RunScripted({.Args = {"-y", "-", dir.Host(output)}, .WorkingDir = dir.Path()}, Input);
+        const ScriptedResult run =
+            RunScripted({.Args = {"-y", "-", dir.Host(output)}, .WorkingDir = dir.Path()}, Input);
         ASSERT_TRUE(run.Status.has_value());
         EXPECT_TRUE(run.Status->Exited && run.Status->Code == 1);
         EXPECT_TRUE(run.Errors.ends_with(": DISK ERROR: Access denied\n")) << run.Errors;
@@ -173,12 +177,15 @@ TEST(OutputSafety, InPlaceTheOldBytesAreKeptOrTheOutputRefused) {
         EXPECT_EQ(dir.Names(), std::vector<std::string>{"notes.out"});
         EXPECT_EQ(temp.Names(), std::vector<std::string>{}) << "the copy went";
         if (roomForCopy) {
-            EXPECT_NE(result.Errors.find("kelvo: " + dir.Path() +
-                                         "/notes.out is as it was: the run did not complete, and its old bytes were written back\n"),
-                      std::string::npos)
+            EXPECT_NE(
+                result.Errors.find(
+                    "kelvo: " + dir.Path() +
+                    "/notes.out is as it was: the run did not complete, and its old bytes were written back\n"),
+                std::string::npos)
                 << result.Errors;
         } else {
-            EXPECT_NE(result.Errors.find("NOTES.OUT: no room to keep a copy of it, so it is not written in place\n"),
+            EXPECT_NE(result.Errors.find(
+                          "NOTES.OUT: no room to keep a copy of it, so it is not written in place\n"),
                       std::string::npos)
                 << result.Errors;
             EXPECT_NE(result.Output.find("Please enter Output file"), std::string::npos) << result.Output;

@@ -15,9 +15,7 @@ namespace {
 using namespace dialogs_e2e;
 
 
-std::string FileName(int i) {
-    return "F" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".TXT";
-}
+std::string FileName(int i) { return "F" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".TXT"; }
 
 // F01.TXT to F41.TXT, then the folder ZZ, which sorts last: pages start at entries 1, 14,
 // 27 and 40, and the one at 40 shows F40.TXT, F41.TXT and ZZ.
@@ -58,8 +56,8 @@ std::string Times(std::string_view key, int count) {
 
 struct PageCase {
     const char* Name;
-    std::string Keys;   // after Enter opened the list and Down moved the bar to row 13
-    int First;          // the entry on the page's first row once the keys are taken
+    std::string Keys;  // after Enter opened the list and Down moved the bar to row 13
+    int First;         // the entry on the page's first row once the keys are taken
     int BarRow;
     std::string Picked;  // what Enter then reads; empty: it lists ZZ
     friend void PrintTo(const PageCase& c, std::ostream* out) { *out << c.Name; }

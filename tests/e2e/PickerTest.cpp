@@ -168,8 +168,8 @@ TEST(Picker, AnAliasReadFromTheListStillNamesItsFileAfterANeighbourIsMade) {
         if (end - at != 80) screen.push_back('\n');
         at = end + 1;
     }
-    const std::string question = dir.DosPath() + "\\" + alias +
-                                 " (longfilenameB.txt) already exists. Press Y or y to replace it.";
+    const std::string question =
+        dir.DosPath() + "\\" + alias + " (longfilenameB.txt) already exists. Press Y or y to replace it.";
     EXPECT_NE(screen.find(question), std::string::npos) << run.Output;
     EXPECT_EQ(dir.Read("longfilenameB.txt"), "New text.\r\n");
     EXPECT_EQ(dir.Read("longfilenameA.txt"), "A, old.\r\n");
@@ -248,9 +248,8 @@ TEST(Picker, LongHostNameByItsAliasAndPagingWithPgDnPgUp) {
     term.Send(Key::Down);
     term.Send(Key::Down);
     term.Send(Key::Enter);
-    ASSERT_TRUE(WaitForState(term, ScreenState()
-                                       .Row(8, "Reading " + folder.Dir.DosPath() + "\\F03.TXT")
-                                       .Cursor(12, 4)));
+    ASSERT_TRUE(WaitForState(
+        term, ScreenState().Row(8, "Reading " + folder.Dir.DosPath() + "\\F03.TXT").Cursor(12, 4)));
     // Esc at the output prompt: the input was opened, nothing is created.
     term.Send(Key::Esc);
     EXPECT_TRUE(EndsAtPause(term));
@@ -324,9 +323,7 @@ TEST(Picker, EnterOnAFolderListsItAndTheBarStopsAtItsLastEntry) {
     ASSERT_TRUE(WaitForState(term, BarOn(lastEntry, 2)));
     term.Send(Key::Enter);
     // The default output keeps the long host name whole, so its offer takes two rows.
-    ASSERT_TRUE(WaitForState(term, ScreenState()
-                                       .Row(8, "Reading " + sub + "\\ANOT~56L.TXT")
-                                       .Cursor(13, 4)));
+    ASSERT_TRUE(WaitForState(term, ScreenState().Row(8, "Reading " + sub + "\\ANOT~56L.TXT").Cursor(13, 4)));
     term.Send(Key::Esc);
     EXPECT_TRUE(EndsAtPause(term));
 }
@@ -396,7 +393,8 @@ TEST(Picker, ListDifferentFilesOpensASubfolderAndReadsThePick) {
     ASSERT_TRUE(term.WaitForText(9, 18, "The present line length is   75."));
     term.Send(Key::Enter);
     EXPECT_TRUE(EndsAtPause(term));
-    EXPECT_EQ(folder.Dir.Read("sub/another long name.out"), "Picked from the subfolder.\r\n     Its second line.\r\n");
+    EXPECT_EQ(folder.Dir.Read("sub/another long name.out"),
+              "Picked from the subfolder.\r\n     Its second line.\r\n");
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ std::string Title(int lineLength, int indent) {
 }
 
 ::testing::AssertionResult ShowsTitle(KelvoTerminal& term, int lineLength, int indent) {
-    return term.WaitFor([&] { return term.RowText(TopRow).find(Title(lineLength, indent)) != std::string::npos; });
+    return term.WaitFor(
+        [&] { return term.RowText(TopRow).find(Title(lineLength, indent)) != std::string::npos; });
 }
 
 // The seven rows inside the frame, columns 2 to 79, trailing blanks cut.
@@ -162,7 +163,8 @@ TEST(Preview, MarksTheMarginOnBothBorders) {
         int LineLength;
         int MarkColumn;  // 0: no mark
     };
-    for (const MarkCase c : {MarkCase{60, 62}, MarkCase{20, 22}, MarkCase{77, 79}, MarkCase{78, 0}, MarkCase{99, 0}}) {
+    for (const MarkCase c :
+         {MarkCase{60, 62}, MarkCase{20, 22}, MarkCase{77, 79}, MarkCase{78, 0}, MarkCase{99, 0}}) {
         SCOPED_TRACE(c.LineLength);
         ScratchDir dir;
         dir.Write("notes.txt", Prose);
@@ -229,7 +231,8 @@ TEST(Preview, FollowsAFigureKeyByKey) {
 namespace {
 
 // The screen of a run in dir that waits at its final pause after keys, with the options given.
-std::string ScreenAfter(const ScratchDir& dir, const std::vector<std::string>& options, std::string_view keys) {
+std::string ScreenAfter(const ScratchDir& dir, const std::vector<std::string>& options,
+                        std::string_view keys) {
     std::vector<std::string> args = options;
     args.emplace_back("notes.txt");
     KelvoTerminal term({.Args = args, .WorkingDir = dir.Path()});
@@ -300,13 +303,20 @@ TEST(Preview, ShowsEmptyForAnEmptyInputAlone) {
     };
     const std::vector<EmptyCase> cases{
         {"empty", {"-p", "notes.txt"}, "", "(empty)"},
-        {"a first line past the first block", {"-p", "notes.txt"}, FullBlock("a line that goes on ") + "past it", ""},
+        {"a first line past the first block",
+         {"-p", "notes.txt"},
+         FullBlock("a line that goes on ") + "past it",
+         ""},
         // In the first fit a paragraph's first line waits for its second, which tells the
         // later lines' lead; the even fill fills what the block holds.
-        {"join, a first line longer than the block", {"-p", "--greedy", "notes.txt"},
-         std::string(70000, 'x') + "\r\nsecond\r\n", ""},
-        {"join evenly, a first line longer than the block", {"-p", "-j", "notes.txt"},
-         std::string(70000, 'x') + "\r\nsecond\r\n", std::string(77, 'x') + "\u00bb"},
+        {"join, a first line longer than the block",
+         {"-p", "--greedy", "notes.txt"},
+         std::string(70000, 'x') + "\r\nsecond\r\n",
+         ""},
+        {"join evenly, a first line longer than the block",
+         {"-p", "-j", "notes.txt"},
+         std::string(70000, 'x') + "\r\nsecond\r\n",
+         std::string(77, 'x') + "\u00bb"},
     };
     for (const EmptyCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -329,8 +339,10 @@ TEST(Preview, ScriptedAndFilterRunsAreAsWithout) {
         std::vector<std::string> Args;
         std::string Keys;
     };
-    for (const RunCase& c : {RunCase{{"notes.txt"}, "Y\x1b[3~\x1b[3~" "40\r\r\r"}, RunCase{{"-", "-"}, ""},
-                             RunCase{{"-w", "30", "notes.txt", "-"}, ""}}) {
+    for (const RunCase& c : {RunCase{{"notes.txt"},
+                                     "Y\x1b[3~\x1b[3~"
+                                     "40\r\r\r"},
+                             RunCase{{"-", "-"}, ""}, RunCase{{"-w", "30", "notes.txt", "-"}, ""}}) {
         SCOPED_TRACE(::testing::PrintToString(c.Args));
         ScratchDir dir;
         dir.Write("notes.txt", Prose);

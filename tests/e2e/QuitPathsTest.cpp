@@ -61,65 +61,72 @@ TEST_P(QuitPath, EndsAtTheFinalPauseWithNothingProcessed) {
     EXPECT_EQ(dir.Names().size(), expected) << ::testing::PrintToString(dir.Names());
     const auto output = dir.Read("notes.out");
     switch (c.Output) {
-    case OutputAfter::Absent: EXPECT_FALSE(output.has_value()); break;
-    case OutputAfter::Kept: EXPECT_EQ(output, OldOutput); break;
+        case OutputAfter::Absent:
+            EXPECT_FALSE(output.has_value());
+            break;
+        case OutputAfter::Kept:
+            EXPECT_EQ(output, OldOutput);
+            break;
     }
 }
 
 // Esc is always the last key of a case; the screen answers each key before the next.
 INSTANTIATE_TEST_SUITE_P(
     Esc, QuitPath,
-    ::testing::Values(
-        QuitCase{"AtTheInputPrompt", {}, false, {{"  >", Key::Esc}}, OutputAfter::Absent},
-        QuitCase{"InTheFilePicker",
-                 {},
-                 false,
-                 {{"  >", Key::Enter}, {"NOTES.TXT", Key::Esc}},
-                 OutputAfter::Absent},
-        QuitCase{"OnTheFileNotFoundAlert",
-                 {},
-                 false,
-                 {{"  >", "missing.txt\r"}, {"DISK ERROR: File not found", Key::Esc}},
-                 OutputAfter::Absent},
-        // The input is open by then, but is never read.
-        QuitCase{"AtTheOutputPrompt",
-                 {},
-                 false,
-                 {{"  >", "notes.txt\r"}, {"Please enter Output file", Key::Esc}},
-                 OutputAfter::Absent},
-        // Nothing is created, so the file that was there keeps its bytes.
-        QuitCase{"AtTheOverwriteQuestion",
-                 {"notes.txt"},
-                 true,
-                 {{"already exists. Press Y or y to replace it.", Key::Esc}},
-                 OutputAfter::Kept},
-        // From here on the output has been created, but it only takes its name when the run
-        // closes it: a quit leaves no new file, and an old one as it was.
-        QuitCase{"AtTheSettingsQuestion", {"notes.txt"}, false, {{SettingsQuestion, Key::Esc}},
-                 OutputAfter::Absent},
-        QuitCase{"AtTheSettingsQuestionAfterYes",
-                 {"notes.txt"},
-                 true,
-                 {{"already exists. Press Y or y to replace it.", "y"}, {SettingsQuestion, Key::Esc}},
-                 OutputAfter::Kept},
-        QuitCase{"InTheLineLengthPrompt",
-                 {"notes.txt"},
-                 false,
-                 {{SettingsQuestion, "y"}, {"length:  75", Key::Esc}},
-                 OutputAfter::Absent},
-        QuitCase{"InTheIndentPrompt",
-                 {"notes.txt"},
-                 false,
-                 {{SettingsQuestion, "y"}, {"length:  75", Key::Enter}, {"(1-10):", Key::Esc}},
-                 OutputAfter::Absent},
-        // 3 typed before the 75 makes 375.
-        QuitCase{"OnTheUpperLimitAlert",
-                 {"notes.txt"},
-                 false,
-                 {{SettingsQuestion, "y"},
-                  {"length:  75", "3\r"},
-                  {"Sorry, 255 is the upper limit. Please try again.", Key::Esc}},
-                 OutputAfter::Absent}),
+    ::testing::Values(QuitCase{"AtTheInputPrompt", {}, false, {{"  >", Key::Esc}}, OutputAfter::Absent},
+                      QuitCase{"InTheFilePicker",
+                               {},
+                               false,
+                               {{"  >", Key::Enter}, {"NOTES.TXT", Key::Esc}},
+                               OutputAfter::Absent},
+                      QuitCase{"OnTheFileNotFoundAlert",
+                               {},
+                               false,
+                               {{"  >", "missing.txt\r"}, {"DISK ERROR: File not found", Key::Esc}},
+                               OutputAfter::Absent},
+                      // The input is open by then, but is never read.
+                      QuitCase{"AtTheOutputPrompt",
+                               {},
+                               false,
+                               {{"  >", "notes.txt\r"}, {"Please enter Output file", Key::Esc}},
+                               OutputAfter::Absent},
+                      // Nothing is created, so the file that was there keeps its bytes.
+                      QuitCase{"AtTheOverwriteQuestion",
+                               {"notes.txt"},
+                               true,
+                               {{"already exists. Press Y or y to replace it.", Key::Esc}},
+                               OutputAfter::Kept},
+                      // From here on the output has been created, but it only takes its name when the run
+                      // closes it: a quit leaves no new file, and an old one as it was.
+                      QuitCase{"AtTheSettingsQuestion",
+                               {"notes.txt"},
+                               false,
+                               {{SettingsQuestion, Key::Esc}},
+                               OutputAfter::Absent},
+                      QuitCase{"AtTheSettingsQuestionAfterYes",
+                               {"notes.txt"},
+                               true,
+                               {{"already exists. Press Y or y to replace it.", "y"},
+                                {SettingsQuestion, Key::Esc}},
+                               OutputAfter::Kept},
+                      QuitCase{"InTheLineLengthPrompt",
+                               {"notes.txt"},
+                               false,
+                               {{SettingsQuestion, "y"}, {"length:  75", Key::Esc}},
+                               OutputAfter::Absent},
+                      QuitCase{"InTheIndentPrompt",
+                               {"notes.txt"},
+                               false,
+                               {{SettingsQuestion, "y"}, {"length:  75", Key::Enter}, {"(1-10):", Key::Esc}},
+                               OutputAfter::Absent},
+                      // 3 typed before the 75 makes 375.
+                      QuitCase{"OnTheUpperLimitAlert",
+                               {"notes.txt"},
+                               false,
+                               {{SettingsQuestion, "y"},
+                                {"length:  75", "3\r"},
+                                {"Sorry, 255 is the upper limit. Please try again.", Key::Esc}},
+                               OutputAfter::Absent}),
     CaseName());
 
 }  // namespace

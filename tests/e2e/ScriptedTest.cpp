@@ -21,8 +21,8 @@ TEST(Scripted, FinalScreenPrintedAsTrimmedText) {
     EXPECT_TRUE(run.Status->Exited);
     EXPECT_EQ(run.Status->Code, 0);
     const std::string stars(80, '*');
-    const std::string expected = stars + "\n" + std::string(28, ' ') + "Kelvo: Text Reformatter\n" +
-                                 stars + "\n\nPlease enter Input file\n" +
+    const std::string expected = stars + "\n" + std::string(28, ' ') + "Kelvo: Text Reformatter\n" + stars +
+                                 "\n\nPlease enter Input file\n" +
                                  "Press Enter to choose from list; to quit, press Esc.\n" +
                                  "  >\nPress Enter to go on.\n";
     EXPECT_EQ(run.Output, expected);
@@ -36,9 +36,10 @@ TEST(Scripted, InputThatEndsEarlyNeverConfirms) {
     ASSERT_TRUE(run.Status.has_value()) << run.Output;
     EXPECT_EQ(run.Status->Code, 1);
     EXPECT_NE(run.Output.find("Press Enter to go on."), std::string::npos) << run.Output;
-    EXPECT_EQ(run.Errors,
-              "kelvo: the keys ran out before the output was complete, at: Press Enter to choose from list; to quit, "
-              "press Esc.\n");
+    EXPECT_EQ(
+        run.Errors,
+        "kelvo: the keys ran out before the output was complete, at: Press Enter to choose from list; to quit, "
+        "press Esc.\n");
 }
 
 // A script whose keys run out before the output is complete did not do what it was asked:
@@ -112,7 +113,8 @@ TEST(Scripted, CommandLineNamesAreTheFilesTheHostNames) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Args[0]);
         // n keeps the figures, Enter ends the final pause.
-        const ScriptedResult run = RunScripted({.Args = c.Args, .WorkingDir = dir.Path() + "/" + deep}, "n\r");
+        const ScriptedResult run =
+            RunScripted({.Args = c.Args, .WorkingDir = dir.Path() + "/" + deep}, "n\r");
         ASSERT_TRUE(run.Status.has_value()) << run.Output;
         EXPECT_EQ(run.Status->Code, 0) << run.Output << run.Errors;
         EXPECT_EQ(run.Errors, "");

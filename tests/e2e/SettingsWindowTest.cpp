@@ -59,10 +59,9 @@ TEST(SettingsWindow, NewFiguresAfterYShapeTheOutput) {
     term.Send("40");
     ASSERT_TRUE(WaitForState(term, ScreenState().At(13, 42, "40 ").Cursor(13, 44)));
     term.Send(Key::Enter);
-    ASSERT_TRUE(WaitForState(term, ScreenState()
-                                       .At(14, 33, "Please enter size of indent ")
-                                       .At(15, 33, "(1-10):  5 ")
-                                       .Cursor(15, 42)));
+    ASSERT_TRUE(WaitForState(
+        term,
+        ScreenState().At(14, 33, "Please enter size of indent ").At(15, 33, "(1-10):  5 ").Cursor(15, 42)));
     term.Send(Key::Del);
     term.Send("0");
     ASSERT_TRUE(WaitForState(term, ScreenState().At(15, 42, "0 ").Cursor(15, 43)));

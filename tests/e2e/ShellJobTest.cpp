@@ -48,8 +48,8 @@ ProcessStat StatOf(pid_t pid) {
     const char* close = std::strrchr(text, ')');
     int parent = 0, group = 0, session = 0, terminal = 0, terminalGroup = 0;
     char state = '?';
-    if (close == nullptr || std::sscanf(close + 1, " %c %d %d %d %d %d", &state, &parent, &group,
-                                        &session, &terminal, &terminalGroup) != 6) {
+    if (close == nullptr || std::sscanf(close + 1, " %c %d %d %d %d %d", &state, &parent, &group, &session,
+                                        &terminal, &terminalGroup) != 6) {
         return stat;
     }
     stat.State = state;
@@ -83,13 +83,14 @@ bool ScreenHas(const KelvoTerminal& term, std::string_view text) {
 
 std::size_t Occurrences(std::string_view text, std::string_view part) {
     std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1)) ++count;
+    for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1))
+        ++count;
     return count;
 }
 
 struct JobCase {
     const char* Name;
-    bool Parent;   // under bash -c, which shares the job; else started from the prompt itself
+    bool Parent;  // under bash -c, which shares the job; else started from the prompt itself
     bool Preview;
     friend void PrintTo(const JobCase& c, std::ostream* out) { *out << c.Name; }
 };
@@ -108,7 +109,8 @@ public:
                 .WorkingDir = dir.Path(),
                 .Program = Shell}),
           Processes(c.Parent ? 2 : 1) {
-        const std::string run = std::string("\"$KELVO\" -y ") + (c.Preview ? "--preview " : "") + "in.txt out.txt";
+        const std::string run =
+            std::string("\"$KELVO\" -y ") + (c.Preview ? "--preview " : "") + "in.txt out.txt";
         // The parent has a command left after the program, so it stays instead of making way.
         Command = c.Parent ? "bash -c '" + run + "; exit $?'" : run;
     }
@@ -122,7 +124,8 @@ public:
         Term.Send("set -b\r" + Command + "\r");
         if (auto shown = Term.WaitForScreenText(Question); !shown) return shown;
         Job = StatOf(Term.Pid()).TerminalGroup;
-        if (Job <= 0 || Job == Term.Pid()) return ::testing::AssertionFailure() << "the job does not hold the terminal";
+        if (Job <= 0 || Job == Term.Pid())
+            return ::testing::AssertionFailure() << "the job does not hold the terminal";
         return ::testing::AssertionSuccess();
     }
     bool ShellHasTerminal() const { return StatOf(Term.Pid()).TerminalGroup == Term.Pid(); }
@@ -152,9 +155,8 @@ public:
         Term.Send(Key::Enter);
         if (auto paused = Term.WaitForScreenText(FinalPause); !paused) return paused;
         Term.Send(Key::Enter);
-        if (auto prompt = Term.WaitFor([&] {
-                return !Term.AltScreen() && Term.RowText(Term.Cursor().Row) == Prompt;
-            });
+        if (auto prompt =
+                Term.WaitFor([&] { return !Term.AltScreen() && Term.RowText(Term.Cursor().Row) == Prompt; });
             !prompt) {
             return prompt;
         }
@@ -172,7 +174,8 @@ private:
     // How many processes of the job are in state; '\0': how many there are.
     std::size_t Count(char state) const {
         const std::string states = StatesOfGroup(Job);
-        return state == '\0' ? states.size() : static_cast<std::size_t>(std::count(states.begin(), states.end(), state));
+        return state == '\0' ? states.size()
+                             : static_cast<std::size_t>(std::count(states.begin(), states.end(), state));
     }
     std::string States() const { return "job states \"" + StatesOfGroup(Job) + "\""; }
 
@@ -191,7 +194,8 @@ constexpr JobCase Cases[] = {
 class SuspendInAShellJob : public ::testing::TestWithParam<JobCase> {
 protected:
     void SetUp() override {
-        if (::access(ShellJob::Shell, X_OK) != 0) GTEST_SKIP() << "no " << ShellJob::Shell << " to drive the job";
+        if (::access(ShellJob::Shell, X_OK) != 0)
+            GTEST_SKIP() << "no " << ShellJob::Shell << " to drive the job";
         Dir.Write("in.txt", "Some text to keep, long enough to be set on a line of its own.\r\n");
     }
     ScratchDir Dir;

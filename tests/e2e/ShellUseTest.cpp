@@ -28,7 +28,9 @@ constexpr std::string_view WrappedRefilled =
     "\n"
     "A second paragraph.\n";
 
-bool Succeeded(const ScriptedResult& run) { return run.Status && run.Status->Exited && run.Status->Code == 0; }
+bool Succeeded(const ScriptedResult& run) {
+    return run.Status && run.Status->Exited && run.Status->Code == 0;
+}
 
 // A pipe with no "-" is a filter run: the text comes back reflowed on standard output, and
 // nothing else happens, whatever the text says. A line of it that names a file in the
@@ -62,7 +64,9 @@ TEST(ShellUse, APipeWithNoInputNamedIsAFilterRun) {
 TEST(ShellUse, RedirectedFromAndToFiles) {
     ScratchDir dir;
     dir.Write("notes.txt", std::string(Wrapped));
-    KelvoTerminal term({.Args = {"-j", "-w", "25"}, .WorkingDir = dir.Path(), .StdinFrom = "notes.txt",
+    KelvoTerminal term({.Args = {"-j", "-w", "25"},
+                        .WorkingDir = dir.Path(),
+                        .StdinFrom = "notes.txt",
                         .StdoutTo = "notes.new"});
     const auto status = term.WaitForExit();
     ASSERT_TRUE(status && status->Exited);
@@ -83,7 +87,8 @@ TEST(ShellUse, KeysComeFromStandardInputWithKeysOrAnInput) {
     EXPECT_NE(picker.Output.find("Please enter Input file"), std::string::npos) << picker.Output;
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"notes.txt"});
     // A name typed at the prompt, with --keys behind the names too.
-    const ScriptedResult typed = RunScripted({.Args = {"-w", "30", "--keys"}, .WorkingDir = dir.Path()}, "notes.txt\r\r");
+    const ScriptedResult typed =
+        RunScripted({.Args = {"-w", "30", "--keys"}, .WorkingDir = dir.Path()}, "notes.txt\r\r");
     ASSERT_TRUE(Succeeded(typed)) << typed.Errors;
     EXPECT_EQ(dir.Read("notes.out"), "Some text.\n");
     // With an INPUT the keys are standard input's, --keys or not.
@@ -96,7 +101,8 @@ TEST(ShellUse, KeysComeFromStandardInputWithKeysOrAnInput) {
         EXPECT_EQ(dir.Read("notes.out"), "Some text.\n");
     }
     // "$FILE" with FILE unset names no file, and never makes the text keys.
-    const ScriptedResult empty = RunScripted({.Args = {""}, .WorkingDir = dir.Path()}, "notes.txt\nnew.txt\n\r");
+    const ScriptedResult empty =
+        RunScripted({.Args = {""}, .WorkingDir = dir.Path()}, "notes.txt\nnew.txt\n\r");
     ASSERT_TRUE(empty.Status && empty.Status->Exited);
     EXPECT_EQ(empty.Status->Code, 2);
     EXPECT_EQ(empty.Errors, "kelvo: an empty file name names no file (see kelvo --help)\n");
@@ -133,7 +139,8 @@ TEST(ShellUse, Utf8TextIsKeptUnlessAsciiIsAskedFor) {
     EXPECT_EQ(utf8.Errors, "kelvo: -: 3 bytes that are not UTF-8 were dropped\n");
 
     // In a run on a named file, the file is named, as the user named it.
-    const ScriptedResult named = RunScripted({.Args = {"-w", "60", "notes.txt"}, .WorkingDir = dir.Path()}, "");
+    const ScriptedResult named =
+        RunScripted({.Args = {"-w", "60", "notes.txt"}, .WorkingDir = dir.Path()}, "");
     ASSERT_TRUE(Succeeded(named)) << named.Errors;
     EXPECT_EQ(dir.Read("notes.out"), "Caf\xC3\xA9 na\xC3\xAFve, \xE6\xBC\xA2\xE5\xAD\x97 ok\n");
     EXPECT_EQ(named.Errors, "kelvo: notes.txt: 3 bytes that are not UTF-8 were dropped\n");
@@ -146,7 +153,9 @@ TEST(ShellUse, Utf8TextIsKeptUnlessAsciiIsAskedFor) {
     EXPECT_TRUE(ascii.Errors.starts_with("kelvo: 4 UTF-8 letters were dropped")) << ascii.Errors;
     // Text in a code page whose letters are no UTF-8 comes out as the reflow of bytes
     // writes it, the bytes counted.
-    const std::string cp437 = "Gr\x81\xE1" "e aus K\x94ln und M\x81nchen\n";
+    const std::string cp437 =
+        "Gr\x81\xE1"
+        "e aus K\x94ln und M\x81nchen\n";
     const ScriptedResult codePage = RunScripted({.Args = {"-w", "20"}}, cp437);
     const ScriptedResult codePageAscii = RunScripted({.Args = {"--ascii", "-w", "20"}}, cp437);
     EXPECT_EQ(codePage.Output, codePageAscii.Output);
@@ -174,15 +183,16 @@ TEST(ShellUse, OnesOwnOptionsAndTheCommandLinesOverThem) {
     const ScriptedResult own =
         RunScripted({.Env = {{"KELVO_OPTIONS", "-j -w 72"}}, .WorkingDir = dir.Path()}, Wrapped);
     ASSERT_TRUE(Succeeded(own)) << own.Errors;
-    EXPECT_EQ(own.Output, "The quick brown fox jumps over the lazy dog, and the dog does not mind\n"
-                          "at all.\n\nA second paragraph.\n");
-    const ScriptedResult over =
-        RunScripted({.Args = {"-w", "25"}, .Env = {{"KELVO_OPTIONS", "-j -w 72"}}, .WorkingDir = dir.Path()}, Wrapped);
+    EXPECT_EQ(own.Output,
+              "The quick brown fox jumps over the lazy dog, and the dog does not mind\n"
+              "at all.\n\nA second paragraph.\n");
+    const ScriptedResult over = RunScripted(
+        {.Args = {"-w", "25"}, .Env = {{"KELVO_OPTIONS", "-j -w 72"}}, .WorkingDir = dir.Path()}, Wrapped);
     ASSERT_TRUE(Succeeded(over)) << over.Errors;
     EXPECT_EQ(over.Output, WrappedRefilled);
 
-    const ScriptedResult wrong =
-        RunScripted({.Args = {"notes.txt"}, .Env = {{"KELVO_OPTIONS", "-j -x"}}, .WorkingDir = dir.Path()}, "n\r");
+    const ScriptedResult wrong = RunScripted(
+        {.Args = {"notes.txt"}, .Env = {{"KELVO_OPTIONS", "-j -x"}}, .WorkingDir = dir.Path()}, "n\r");
     ASSERT_TRUE(wrong.Status && wrong.Status->Exited);
     EXPECT_EQ(wrong.Status->Code, 2);
     EXPECT_EQ(wrong.Errors, "kelvo: KELVO_OPTIONS: unknown option '-x' (see kelvo --help)\n");
@@ -211,8 +221,10 @@ std::string ProgramOnPath(const std::string& name) {
 TEST(ShellUse, VimFiltersAUtf8BufferThroughIt) {
     const std::string vim = ProgramOnPath("vim");
     if (vim.empty()) GTEST_SKIP() << "vim is not installed";
-    const std::string text = "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln, wo der Dom\nsteht, und \xE6\xBC\xA2\xE5\xAD\x97 "
-                             "dazu, zwei Zeichen\nbreit.\n\n\xE2\x80\x94 Ende\n";
+    const std::string text =
+        "Gr\xC3\xBC\xC3\x9F"
+        "e aus K\xC3\xB6ln, wo der Dom\nsteht, und \xE6\xBC\xA2\xE5\xAD\x97 "
+        "dazu, zwei Zeichen\nbreit.\n\n\xE2\x80\x94 Ende\n";
     const ScriptedResult filtered = RunScripted({.Args = {"-j", "-w", "40", "-"}}, text);
     ASSERT_TRUE(Succeeded(filtered)) << filtered.Errors;
     ASSERT_EQ(filtered.Errors, "");
@@ -221,15 +233,13 @@ TEST(ShellUse, VimFiltersAUtf8BufferThroughIt) {
         SCOPED_TRACE(command);
         ScratchDir dir;
         dir.Write("notes.txt", text);
-        const ScriptedResult run = RunScripted({.Args = {"-u", "NONE", "-i", "NONE", "-N", "-es", "-c", command, "-c",
-                                                         "wq", "notes.txt"},
-                                                .Term = std::nullopt,
-                                                .Env = {{"PATH", kelvoDir + ":/usr/bin:/bin"},
-                                                        {"SHELL", "/bin/sh"},
-                                                        {"HOME", dir.Path()}},
-                                                .WorkingDir = dir.Path(),
-                                                .Program = vim},
-                                               "");
+        const ScriptedResult run = RunScripted(
+            {.Args = {"-u", "NONE", "-i", "NONE", "-N", "-es", "-c", command, "-c", "wq", "notes.txt"},
+             .Term = std::nullopt,
+             .Env = {{"PATH", kelvoDir + ":/usr/bin:/bin"}, {"SHELL", "/bin/sh"}, {"HOME", dir.Path()}},
+             .WorkingDir = dir.Path(),
+             .Program = vim},
+            "");
         ASSERT_TRUE(run.Status && run.Status->Exited) << run.Errors;
         EXPECT_EQ(run.Status->Code, 0) << run.Output << run.Errors;
         EXPECT_EQ(dir.Read("notes.txt"), filtered.Output);

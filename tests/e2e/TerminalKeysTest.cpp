@@ -38,11 +38,11 @@ TEST_P(EditorKeys, WordMovesAndDelInTheInputField) {
         << term.ScreenText();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Terminals, EditorKeys,
-    ::testing::Values(EditingKeys{"Rxvt", "\x1bOd", "\x1bOc", "\x1b[3~"},
-                      // The modifier as the only parameter.
-                      EditingKeys{"OlderXtermAndPutty", "\x1b[5D", "\x1b[5C", "\x1b[3~"}),
+INSTANTIATE_TEST_SUITE_P(Terminals, EditorKeys,
+                         ::testing::Values(EditingKeys{"Rxvt", "\x1bOd", "\x1bOc", "\x1b[3~"},
+                                           // The modifier as the only parameter.
+                                           EditingKeys{"OlderXtermAndPutty", "\x1b[5D", "\x1b[5C",
+                                                       "\x1b[3~"}),
                          CaseName());
 
 struct FunctionKey {

@@ -69,7 +69,7 @@ TEST(Terminal, NormalEndGivesTheShellScreenBack) {
 
 struct EndingCase {
     const char* Name;
-    int SignalSent;      // 0: Ctrl-C typed instead
+    int SignalSent;  // 0: Ctrl-C typed instead
     int SignalExpected;
     friend void PrintTo(const EndingCase& c, std::ostream* out) { *out << c.Name; }
 };
@@ -93,18 +93,16 @@ TEST_P(TerminalEnding, SignalEndsTheProgramAndGivesTheTerminalBack) {
     EXPECT_TRUE(term.LineModes());
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, TerminalEnding,
-                         ::testing::Values(EndingCase{"Term", SIGTERM, SIGTERM},
-                                           EndingCase{"Int", SIGINT, SIGINT},
-                                           EndingCase{"Hup", SIGHUP, SIGHUP},
-                                           EndingCase{"Quit", SIGQUIT, SIGQUIT},
-                                           EndingCase{"CtrlC", 0, SIGINT},
-                                           // A crash handler resets the terminal, then
-                                           // the crash goes on as one.
-                                           EndingCase{"Segv", SIGSEGV, SIGSEGV},
-                                           EndingCase{"Abort", SIGABRT, SIGABRT},
-                                           EndingCase{"Fpe", SIGFPE, SIGFPE}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Signals, TerminalEnding,
+    ::testing::Values(EndingCase{"Term", SIGTERM, SIGTERM}, EndingCase{"Int", SIGINT, SIGINT},
+                      EndingCase{"Hup", SIGHUP, SIGHUP}, EndingCase{"Quit", SIGQUIT, SIGQUIT},
+                      EndingCase{"CtrlC", 0, SIGINT},
+                      // A crash handler resets the terminal, then
+                      // the crash goes on as one.
+                      EndingCase{"Segv", SIGSEGV, SIGSEGV}, EndingCase{"Abort", SIGABRT, SIGABRT},
+                      EndingCase{"Fpe", SIGFPE, SIGFPE}),
+    CaseName());
 
 TEST(Terminal, NoColorGivesTheMonochromeAdapter) {
     KelvoTerminal term({.Env = {{"NO_COLOR", "1"}}});
@@ -148,8 +146,7 @@ TEST(Terminal, StaleLinesAndColumnsGiveWayToTheTerminalsOwnSize) {
     const std::string stars(80, '*');
     const std::string margin(static_cast<std::size_t>(left), ' ');
     auto shown = term.WaitFor([&] {
-        return term.RowText(top + 1) == margin + stars &&
-               term.RowText(top + 3) == margin + stars &&
+        return term.RowText(top + 1) == margin + stars && term.RowText(top + 3) == margin + stars &&
                term.Text(top + 2, left + 29, static_cast<int>(Title.size())) == Title &&
                term.RowText(top + 5) == margin + std::string(InputPrompt) &&
                term.RowText(top + 7) == margin + "  >" && term.Cursor().Row == top + 7 &&
@@ -157,7 +154,8 @@ TEST(Terminal, StaleLinesAndColumnsGiveWayToTheTerminalsOwnSize) {
     });
     if (shown && top > 0) {
         for (int row = 1; row <= top; ++row) {
-            if (term.RowText(row) != "") return ::testing::AssertionFailure() << "row " << row << " not blank";
+            if (term.RowText(row) != "")
+                return ::testing::AssertionFailure() << "row " << row << " not blank";
         }
     }
     return shown;
@@ -234,7 +232,8 @@ TEST(Terminal, CursorShownAtTheEndAfterTheNoticeAndResizes) {
         SCOPED_TRACE(endUnderNotice ? "Ctrl-C under the notice" : "Enter at the final pause");
         KelvoTerminal term({.Rows = 20, .Columns = 60});
         ASSERT_TRUE(term.WaitForScreenText("Kelvo needs a terminal"));
-        for (const auto& [rows, columns] : {std::pair{24, 80}, {10, 30}, {25, 80}, {24, 79}, {3, 5}, {24, 80}}) {
+        for (const auto& [rows, columns] :
+             {std::pair{24, 80}, {10, 30}, {25, 80}, {24, 79}, {3, 5}, {24, 80}}) {
             term.Resize(rows, columns);
         }
         ASSERT_TRUE(ShowsBannerAndPrompt(term));
@@ -315,7 +314,8 @@ TEST(Terminal, LineGraphicsInUnicodeTheTerminalsOwnSetOrAsciiOutsideUtf8) {
         KelvoTerminal term({.Locale = "C", .WorkingDir = dir.Path()});
         ASSERT_TRUE(ShowsBannerAndPrompt(term));
         term.Send(Key::Enter);
-        ASSERT_TRUE(term.WaitFor([&] { return ScreenHas(term, "\u2502NOTES.TXT") && ScreenHas(term, "^,v"); }));
+        ASSERT_TRUE(
+            term.WaitFor([&] { return ScreenHas(term, "\u2502NOTES.TXT") && ScreenHas(term, "^,v"); }));
         EXPECT_TRUE(ScreenHas(term, "\u250C\u2500")) << term.ScreenText();
         EXPECT_NE(term.Output().find("\x1b(0"), std::string::npos) << "drawn in the alternate set";
     }
@@ -355,11 +355,11 @@ TEST_P(UnusableTerminal, ExitsWithStatus2BeforeDrawing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Terms, UnusableTerminal,
-    ::testing::Values(
-        UnusableCase{"Unset", std::nullopt, "kelvo: a terminal is needed, but TERM is not set"},
-        UnusableCase{"Unknown", "no-such-terminal-42",
-                     "kelvo: the terminal type \"no-such-terminal-42\" (TERM) is not known"},
-        UnusableCase{"Dumb", "dumb", "kelvo: the terminal \"dumb\" (TERM) cannot move the cursor"}),
+    ::testing::Values(UnusableCase{"Unset", std::nullopt, "kelvo: a terminal is needed, but TERM is not set"},
+                      UnusableCase{"Unknown", "no-such-terminal-42",
+                                   "kelvo: the terminal type \"no-such-terminal-42\" (TERM) is not known"},
+                      UnusableCase{"Dumb", "dumb",
+                                   "kelvo: the terminal \"dumb\" (TERM) cannot move the cursor"}),
     CaseName());
 
 }  // namespace

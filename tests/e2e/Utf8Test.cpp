@@ -50,9 +50,10 @@ TEST(Utf8Text, ScriptedRunsKeepTheLettersUnlessAskedForBytes) {
     const ScriptedResult dropped =
         RunScripted({.Args = {"--ascii", "-y", "-w20", "-i2", "notes.txt"}, .WorkingDir = dir.Path()}, "\r");
     ASSERT_TRUE(dropped.Status && dropped.Status->Exited) << dropped.Output;
-    EXPECT_EQ(dropped.Errors,
-              "kelvo: 16 UTF-8 letters were dropped: bytes from 128 up do not pass, so the output holds ASCII only; "
-              "--utf8 keeps them\n");
+    EXPECT_EQ(
+        dropped.Errors,
+        "kelvo: 16 UTF-8 letters were dropped: bytes from 128 up do not pass, so the output holds ASCII only; "
+        "--utf8 keeps them\n");
     EXPECT_EQ(dir.Read("notes.out"), "a va trs bien, \nmerci beaucoup.\n  \n  ete ou\n");
 }
 

@@ -112,7 +112,8 @@ TEST_F(BlockFilterTest, ShortFileWhoseOutputOverflowsGetsASecondPassForTheTail) 
 TEST_F(BlockFilterTest, MatchesTheWholeStreamModelThroughTheFiles) {
     std::mt19937 random(77031);
     for (int round = 0; round < 60; ++round) {
-        const std::string input = RandomText(random, std::uniform_int_distribution<std::size_t>(0, 20000)(random));
+        const std::string input =
+            RandomText(random, std::uniform_int_distribution<std::size_t>(0, 20000)(random));
         const int16_t wrap = RandomWrap(random);
         const auto indent = static_cast<uint16_t>(std::uniform_int_distribution<int>(0, 10)(random));
         const auto bufSize = static_cast<uint16_t>(
@@ -166,8 +167,8 @@ TEST_F(BlockFilterTest, DiskFullStopsTheRunWithOneAlertAndReleasesFilesAndBuffer
         bool LearntInTheLoop;
     };
     const Case cases[] = {
-        {2000, 10000, false},     // 44,000 bytes of output: less than a chunk
-        {20000, 200000, true},    // 440,000 bytes: the second chunk is the one cut short
+        {2000, 10000, false},   // 44,000 bytes of output: less than a chunk
+        {20000, 200000, true},  // 440,000 bytes: the second chunk is the one cut short
     };
     constexpr uint16_t BufSizeBytes = 4096;
     for (const Case& c : cases) {
@@ -189,7 +190,8 @@ TEST_F(BlockFilterTest, DiskFullStopsTheRunWithOneAlertAndReleasesFilesAndBuffer
             if ((Status == StatusFileError) != c.LearntInTheLoop) failures |= 1;
             if (filter.Taken >= input.size() && c.LearntInTheLoop) failures |= 1;
             filter.Done();
-            if (shots.size() != 1 || shots[0].find("DISK ERROR: Write error (disk full?)") == std::string::npos)
+            if (shots.size() != 1 ||
+                shots[0].find("DISK ERROR: Write error (disk full?)") == std::string::npos)
                 failures |= 2;
             if (InFile.Open || OutFile.Open) failures |= 4;
             if (HeapMemAvail() != freeBefore) failures |= 8;

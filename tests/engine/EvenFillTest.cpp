@@ -20,7 +20,8 @@ const std::vector<RefillCase>& EvenCases() {
          "aa bb\r\ncc dd\r\n", false, Even},
         {"even: a paragraph that fits on a line is one line", "one two\nthree\n", 20, 0, false,
          "one two three\r\n", false, Even},
-        {"even: a paragraph's one line is free, one word too", "word\n", 11, 0, false, "word\r\n", false, Even},
+        {"even: a paragraph's one line is free, one word too", "word\n", 11, 0, false, "word\r\n", false,
+         Even},
         {"even: of equal sums the longest first line wins", "aaaaaa bbb ccc dd eeeee ff\n", 12, 0, false,
          "aaaaaa bbb\r\nccc dd\r\neeeee ff\r\n", false, Even},
         {"even: a tie against the last line's word", "aaaa bbbb cccc\n", 9, 0, false, "aaaa bbbb\r\ncccc\r\n",
@@ -29,8 +30,9 @@ const std::vector<RefillCase>& EvenCases() {
          "a\r\nverylongwordhere\r\nb c\r\n", false, Even},
         {"even: the lead's columns count, the quote marks' too", "> aa bb\n> cc dd\n", 10, 0, false,
          "> aa bb\r\n> cc dd\r\n", false, Even},
-        {"even: the first line's indent counts, and the lines after keep their own", "aaa bbb\nccc ddd\n\nee ff gg\nhh\n",
-         11, 4, false, "aaa bbb\r\nccc ddd\r\n\r\n    ee ff\r\ngg hh\r\n", false, Even},
+        {"even: the first line's indent counts, and the lines after keep their own",
+         "aaa bbb\nccc ddd\n\nee ff gg\nhh\n", 11, 4, false,
+         "aaa bbb\r\nccc ddd\r\n\r\n    ee ff\r\ngg hh\r\n", false, Even},
         {"even: a break between two wide characters",
          "\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\n", 8, 0, true,
          "\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\r\n\xe5\xad\x97\xe6\xbc\xa2\r\n", false, Even},
@@ -48,6 +50,8 @@ const std::vector<RefillCase>& EvenCases() {
     return cases;
 }
 
-TEST(EvenFillTest, EachCostRuleInBothTextFormsWithEveryByteAtABlockBoundary) { ExpectEachCaseAtEveryBoundary(EvenCases()); }
+TEST(EvenFillTest, EachCostRuleInBothTextFormsWithEveryByteAtABlockBoundary) {
+    ExpectEachCaseAtEveryBoundary(EvenCases());
+}
 
 }  // namespace

@@ -61,12 +61,15 @@ std::vector<std::string> FirstLines(const std::string& output, bool utf8) {
     return lines;
 }
 
-std::vector<std::string> Preview(const std::string& text, const Mode& mode, int16_t lineLength, uint16_t indent) {
+std::vector<std::string> Preview(const std::string& text, const Mode& mode, int16_t lineLength,
+                                 uint16_t indent) {
     const std::string block = text.substr(0, MaxBufSizeBytes);
-    const FirstBlock read{.Bytes = static_cast<uint16_t>(block.size()), .LfOnly = mode.LfOnly,
+    const FirstBlock read{.Bytes = static_cast<uint16_t>(block.size()),
+                          .LfOnly = mode.LfOnly,
                           .WholeInput = text.size() < MaxBufSizeBytes};
     const RunOptions options{.Join = mode.Join, .Utf8 = mode.Utf8, .Fill = mode.Fill};
-    return Shown(ReflowForPreview(reinterpret_cast<const uint8_t*>(block.data()), read, options, lineLength, indent));
+    return Shown(
+        ReflowForPreview(reinterpret_cast<const uint8_t*>(block.data()), read, options, lineLength, indent));
 }
 
 std::string Words(std::size_t count, std::string_view lineEnd = "\r\n") {
@@ -81,7 +84,8 @@ TEST(PreviewText, IsTheRunsFirstLinesInEveryMode) {
     const std::string wrapped =
         "  The figures for the third quarter came\r\nin late, but they are in.\r\n\r\n"
         "> Can you send them before Friday?\r\n> > And the notes too.\r\n- sales\r\n- costs\r\n";
-    const std::string letters = "Caf\u00E9 \u4E2D\u6587 e\u0301t\u00E9 na\u00EFve \u03A9 and more words here.\r\n\r\nNext.";
+    const std::string letters =
+        "Caf\u00E9 \u4E2D\u6587 e\u0301t\u00E9 na\u00EFve \u03A9 and more words here.\r\n\r\nNext.";
     // One paragraph longer than the first block: the preview sees its start alone.
     const std::string longParagraph = std::string(70000, 'x') + " tail\r\n";
     struct Case {

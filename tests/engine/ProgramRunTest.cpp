@@ -93,8 +93,8 @@ TEST_F(ProgramRunTest, EscAfterTheInputWasChosenSkipsTheRunToo) {
         std::vector<std::string> Params;
         bool OutputCreated;  // by the selection: a file under a temporary name
     } cases[] = {
-        {"notes.txt\r\x1b\r", {}, false},    // Esc at the output prompt
-        {"\x1b\r", {"notes.txt"}, true},      // Esc at the settings question
+        {"notes.txt\r\x1b\r", {}, false},  // Esc at the output prompt
+        {"\x1b\r", {"notes.txt"}, true},   // Esc at the settings question
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Keys);
@@ -107,7 +107,9 @@ TEST_F(ProgramRunTest, EscAfterTheInputWasChosenSkipsTheRunToo) {
         // What the selection created takes its name only when the run closes it, so it is
         // not there, and goes with the machine; nothing was read or written.
         EXPECT_FALSE(Dir.Exists("notes.out"));
-        const auto entries = [&] { return std::distance(std::filesystem::directory_iterator(Dir.Path()), {}); };
+        const auto entries = [&] {
+            return std::distance(std::filesystem::directory_iterator(Dir.Path()), {});
+        };
         EXPECT_EQ(entries(), c.OutputCreated ? 2 : 1);
         RemoveMachine();
         EXPECT_EQ(entries(), 1);
@@ -128,10 +130,14 @@ TEST_F(ProgramRunTest, GivenFiguresTakeTheDialogsPlace) {
         SCOPED_TRACE(::testing::Message() << c.WantLength << "/" << c.WantIndent);
         std::filesystem::remove(Dir.Host("notes.out"));
         // Only the final pause's Enter: a settings window would have taken it.
-        FreshMachine({.Keys = "\r", .Params = {"notes.txt"}, .HostRoot = Dir.Path(),
+        FreshMachine({.Keys = "\r",
+                      .Params = {"notes.txt"},
+                      .HostRoot = Dir.Path(),
                       .Options = {.LineLength = c.Length, .IndentSize = c.Indent}});
         EXPECT_EQ(RunProgram(), 0);
-        EXPECT_EQ(Difference(Dir.Read("notes.out").value_or(""), ReflowModel(input, c.WantLength, c.WantIndent)), "");
+        EXPECT_EQ(
+            Difference(Dir.Read("notes.out").value_or(""), ReflowModel(input, c.WantLength, c.WantIndent)),
+            "");
     }
 }
 
@@ -152,10 +158,14 @@ TEST_F(ProgramRunTest, UnixTextReflowsAsItsDosFormWithLfLineEnds) {
     Dir.Write("unix.txt", unixText);
     Dir.Write("dos.txt", dosText);
 
-    FreshMachine({.Keys = "\r", .Params = {"dos.txt", "dos.out"}, .HostRoot = Dir.Path(),
+    FreshMachine({.Keys = "\r",
+                  .Params = {"dos.txt", "dos.out"},
+                  .HostRoot = Dir.Path(),
                   .Options = {.LineLength = 60}});
     ASSERT_EQ(RunProgram(), 0);
-    FreshMachine({.Keys = "\r", .Params = {"unix.txt", "unix.out"}, .HostRoot = Dir.Path(),
+    FreshMachine({.Keys = "\r",
+                  .Params = {"unix.txt", "unix.out"},
+                  .HostRoot = Dir.Path(),
                   .Options = {.Form = TextForm::Unix, .LineLength = 60}});
     ASSERT_EQ(RunProgram(), 0);
 
@@ -210,27 +220,52 @@ TEST_F(ProgramRunTest, ASecondRunInTheProcessStartsFromScratch) {
         const char* Written;  // the file the first run writes, if any
         bool Temporary;       // it leaves a created output under its temporary name
     } firstRuns[] = {
-        {"a file picked from the list sorted by size, then Esc at the output prompt", RunProgram,
-         {.Keys = "\r" + F2 + "c\r\x1b\r", .HostRoot = root}, nullptr, false},
-        {"Esc at the settings question, the output under its temporary name", RunProgram,
-         {.Keys = "\x1b\r", .Params = {"notes.txt", "esc.out"}, .HostRoot = root}, nullptr, true},
-        {"figures typed in the settings window, 40 and no indent", RunProgram,
-         {.Keys = "y" + Del + Del + "40\r" + Del + "0\r\r", .Params = {"notes.txt", "typed.out"}, .HostRoot = root},
-         "typed.out", false},
-        {"the preview of a join run, shown while the figures were kept", RunProgram,
-         {.Keys = "y\r\r\r", .Params = {"notes.txt", "preview.out"}, .HostRoot = root,
-          .Options = {.Join = true, .Preview = true}},
-         "preview.out", false},
-        {"no memory for the buffers", RunProgram, {.Keys = "\r", .HeapSizeBytes = 400, .HostRoot = root}, nullptr,
+        {"a file picked from the list sorted by size, then Esc at the output prompt",
+         RunProgram,
+         {.Keys = "\r" + F2 + "c\r\x1b\r", .HostRoot = root},
+         nullptr,
          false},
-        {"a join run of LF-only text with its own figures", RunProgram,
-         {.Keys = "\r", .Params = {"unix.txt", "unix.out"}, .HostRoot = root,
+        {"Esc at the settings question, the output under its temporary name",
+         RunProgram,
+         {.Keys = "\x1b\r", .Params = {"notes.txt", "esc.out"}, .HostRoot = root},
+         nullptr,
+         true},
+        {"figures typed in the settings window, 40 and no indent",
+         RunProgram,
+         {.Keys = "y" + Del + Del + "40\r" + Del + "0\r\r",
+          .Params = {"notes.txt", "typed.out"},
+          .HostRoot = root},
+         "typed.out",
+         false},
+        {"the preview of a join run, shown while the figures were kept",
+         RunProgram,
+         {.Keys = "y\r\r\r",
+          .Params = {"notes.txt", "preview.out"},
+          .HostRoot = root,
+          .Options = {.Join = true, .Preview = true}},
+         "preview.out",
+         false},
+        {"no memory for the buffers",
+         RunProgram,
+         {.Keys = "\r", .HeapSizeBytes = 400, .HostRoot = root},
+         nullptr,
+         false},
+        {"a join run of LF-only text with its own figures",
+         RunProgram,
+         {.Keys = "\r",
+          .Params = {"unix.txt", "unix.out"},
+          .HostRoot = root,
           .Options = {.Form = TextForm::Unix, .LineLength = 20, .IndentSize = 0, .Join = true}},
-         "unix.out", false},
-        {"a filter run of LF-only text found in the input", RunFilter,
-         {.Params = {"unix.txt", "filter.out"}, .HostRoot = root,
-          .Options = {.Form = TextForm::Found, .LineLength = 30}, .Settings = {.FilterRun = true}},
-         "filter.out", false},
+         "unix.out",
+         false},
+        {"a filter run of LF-only text found in the input",
+         RunFilter,
+         {.Params = {"unix.txt", "filter.out"},
+          .HostRoot = root,
+          .Options = {.Form = TextForm::Found, .LineLength = 30},
+          .Settings = {.FilterRun = true}},
+         "filter.out",
+         false},
     };
     const auto temporaries = [&] {
         int count = 0;

@@ -69,7 +69,9 @@ inline void ExpectEachCaseAtEveryBoundary(const std::vector<RefillCase>& cases) 
         SCOPED_TRACE(c.Rule);
         const std::string input = FromLfText(c.Input);
         for (const bool lfOnly : {false, true}) {
-            EXPECT_EQ(Difference(RefillModel(input, c.Width, c.Indent, c.Utf8, lfOnly, 65535, c.Fill), c.Output), "")
+            EXPECT_EQ(
+                Difference(RefillModel(input, c.Width, c.Indent, c.Utf8, lfOnly, 65535, c.Fill), c.Output),
+                "")
                 << "model";
             // Dropped bytes in front move every byte of the case across the boundary of
             // the smallest buffer in turn.
@@ -78,10 +80,10 @@ inline void ExpectEachCaseAtEveryBoundary(const std::vector<RefillCase>& cases) 
                 std::string shifted = input;
                 shifted.insert(at, shift, '\x01');
                 BlockRunStats stats;
-                const std::string out =
-                    Refill(shifted,
-                           {.Width = c.Width, .Indent = c.Indent, .Utf8 = c.Utf8, .LfOnly = lfOnly, .Fill = c.Fill},
-                           &stats);
+                const std::string out = Refill(
+                    shifted,
+                    {.Width = c.Width, .Indent = c.Indent, .Utf8 = c.Utf8, .LfOnly = lfOnly, .Fill = c.Fill},
+                    &stats);
                 ASSERT_EQ(Difference(out, c.Output), "") << "LF-only " << lfOnly << ", shift " << shift;
                 ASSERT_TRUE(stats.ContractKept);
                 ASSERT_EQ(stats.BytesTaken, shifted.size());

@@ -410,7 +410,8 @@ inline void EvenLayout(std::string& out, const Chars& text, const std::string& f
     auto lead = [&](std::size_t from) -> const std::string& { return from == 0 ? firstLead : nextLead; };
     auto lineWidth = [&](std::size_t from, std::size_t to) {
         int columns = static_cast<int>(lead(from).size());
-        for (std::size_t u = from; u < to; ++u) columns += (u == from ? 0 : units[u].BlanksBefore) + units[u].Columns;
+        for (std::size_t u = from; u < to; ++u)
+            columns += (u == from ? 0 : units[u].BlanksBefore) + units[u].Columns;
         return columns;
     };
     constexpr int64_t none = -1;
@@ -495,15 +496,17 @@ inline std::string RefillModel(std::string_view input, int width, int indent, bo
         const int next = lines >= 2       ? secondBlanks
                          : first.ListItem ? paraIndent + std::min(first.Blanks, 255) + first.MarkColumns
                                           : first.Blanks;
-        const std::size_t glue = first.ListItem && first.Text.size() > static_cast<std::size_t>(first.MarkColumns)
-                                     ? static_cast<std::size_t>(first.MarkColumns)
-                                     : std::string::npos;
+        const std::size_t glue =
+            first.ListItem && first.Text.size() > static_cast<std::size_t>(first.MarkColumns)
+                ? static_cast<std::size_t>(first.MarkColumns)
+                : std::string::npos;
         const std::string firstLead =
             first.Prefix + std::string(static_cast<std::size_t>(paraIndent), ' ') + Blanks(first.Blanks);
         if (fill == JoinFill::Greedy) {
             Layout(out, text, firstLead, first.Prefix + Blanks(next), width, glue);
         } else {
-            EvenLayout(out, text, firstLead, first.Prefix + Blanks(next), width, glue, fill == JoinFill::Unwrap);
+            EvenLayout(out, text, firstLead, first.Prefix + Blanks(next), width, glue,
+                       fill == JoinFill::Unwrap);
         }
     };
     KeptState kept;

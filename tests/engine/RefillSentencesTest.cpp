@@ -15,10 +15,12 @@ using namespace refill_cases;
 // Two blanks behind a sentence's end where the text spaces its sentences so.
 const std::vector<RefillCase>& SentenceCases() {
     static const std::vector<RefillCase> cases = {
-        {"sentences: two blanks where the text spaces its sentences so", "One.  Two\nends here.\nThree\nwhy?\"\nFour\n",
-         60, 0, false, "One.  Two ends here.  Three why?\"  Four\r\n", true},
-        {"sentences: a tab reads as a blank behind a sentence too", "It ends.\t Next one.\nLine one.\nLine two.\n", 60, 0,
-         false, "It ends.  Next one.  Line one.  Line two.\r\n", true},
+        {"sentences: two blanks where the text spaces its sentences so",
+         "One.  Two\nends here.\nThree\nwhy?\"\nFour\n", 60, 0, false,
+         "One.  Two ends here.  Three why?\"  Four\r\n", true},
+        {"sentences: a tab reads as a blank behind a sentence too",
+         "It ends.\t Next one.\nLine one.\nLine two.\n", 60, 0, false,
+         "It ends.  Next one.  Line one.  Line two.\r\n", true},
         {"sentences: one blank where it does not", "One. Two\nends here.\nThree\n", 60, 0, false,
          "One. Two ends here. Three\r\n", true},
         {"sentences: the blanks where a line breaks are dropped", "Aaaa.  Bbbb\ncc.\ndd\n", 8, 0, false,
@@ -27,7 +29,9 @@ const std::vector<RefillCase>& SentenceCases() {
     return cases;
 }
 
-TEST(RefillSentencesTest, EachSpacingRuleInBothTextFormsWithEveryByteAtABlockBoundary) { ExpectEachCaseAtEveryBoundary(SentenceCases()); }
+TEST(RefillSentencesTest, EachSpacingRuleInBothTextFormsWithEveryByteAtABlockBoundary) {
+    ExpectEachCaseAtEveryBoundary(SentenceCases());
+}
 
 }  // namespace
 
@@ -46,8 +50,8 @@ TEST(RefillSentencesTest, TheFirstBlockTellsWhetherTheTextSpacesItsSentences) {
         {"She left.)  Then", true},
         {"Done.\xe2\x80\x9d  Next", true},
         {"One. Two", false},
-        {"a b  c", false},       // two blanks behind no sentence's end
-        {"One.  ", false},       // nothing behind the blanks
+        {"a b  c", false},         // two blanks behind no sentence's end
+        {"One.  ", false},         // nothing behind the blanks
         {"One.  \r\nTwo", false},  // the blanks end the line
     };
     for (const Case& c : cases) {

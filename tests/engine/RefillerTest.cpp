@@ -25,26 +25,28 @@ const std::vector<RefillCase>& RefillCases() {
          "a\tb\x01\x1a"
          "c\x7f\n",
          20, 0, false, "a bc\x7f\r\n"},
-        {"bytes: bytes from 128 up go without UTF-8", "caf\xc3\xa9 na\xc3\xafve\n", 20, 0, false, "caf nave\r\n"},
-        {"paragraphs: the second line may differ, later ones keep the one before", "  a\nb\nc\n  d\n", 20, 0, false,
-         "  a b c\r\n  d\r\n"},
+        {"bytes: bytes from 128 up go without UTF-8", "caf\xc3\xa9 na\xc3\xafve\n", 20, 0, false,
+         "caf nave\r\n"},
+        {"paragraphs: the second line may differ, later ones keep the one before", "  a\nb\nc\n  d\n", 20, 0,
+         false, "  a b c\r\n  d\r\n"},
         {"blanks: trailing and later leading blanks go, inner runs stay", "a   b  \n   c\n", 20, 0, false,
          "a   b c\r\n"},
-        {"lead: later lines take the second line's leading blanks", "  first second third fourth\nfifth\n", 20,
-         0, false, "  first second third\r\nfourth fifth\r\n"},
-        {"lead: a one-line paragraph's later lines take its own blanks", "   aaaa bbbb cccc dddd eeee\n", 20, 0,
-         false, "   aaaa bbbb cccc\r\n   dddd eeee\r\n"},
+        {"lead: later lines take the second line's leading blanks", "  first second third fourth\nfifth\n",
+         20, 0, false, "  first second third\r\nfourth fifth\r\n"},
+        {"lead: a one-line paragraph's later lines take its own blanks", "   aaaa bbbb cccc dddd eeee\n", 20,
+         0, false, "   aaaa bbbb cccc\r\n   dddd eeee\r\n"},
         {"lead: a one-line list item hangs behind its mark",
          "- first item text is long\n1.  one two three four\n", 20, 0, false,
          "- first item text is\r\n  long\r\n1.  one two three\r\n    four\r\n"},
-        {"lead: a list item's second line gives the hang", "- second\n goes on and on to wrap\n", 20, 0, false,
-         "- second goes on and\r\n on to wrap\r\n"},
+        {"lead: a list item's second line gives the hang", "- second\n goes on and on to wrap\n", 20, 0,
+         false, "- second goes on and\r\n on to wrap\r\n"},
         {"lead: quoted lines keep the first line's prefix", "> aaaa bbbb cccc dddd\n>eeee\n", 12, 0, false,
          "> aaaa bbbb\r\n> cccc dddd\r\n> eeee\r\n"},
-        {"empty lines: an empty line is its prefix without blanks, once a line", "a\n\n  \n> \n >  > \nb\n", 20, 3,
-         false, "a\r\n\r\n\r\n>\r\n >  >\r\n   b\r\n"},
-        {"indent: every paragraph after the file's first takes the indent", "one\ntwo\n\nthree\n- four five six\n",
-         14, 3, false, "one two\r\n\r\n   three\r\n   - four five\r\n     six\r\n"},
+        {"empty lines: an empty line is its prefix without blanks, once a line", "a\n\n  \n> \n >  > \nb\n",
+         20, 3, false, "a\r\n\r\n\r\n>\r\n >  >\r\n   b\r\n"},
+        {"indent: every paragraph after the file's first takes the indent",
+         "one\ntwo\n\nthree\n- four five six\n", 14, 3, false,
+         "one two\r\n\r\n   three\r\n   - four five\r\n     six\r\n"},
         {"the last line needs no line end", "a\nb", 20, 0, false, "a b\r\n"},
         {"nothing in, nothing out", "\x01\x02", 20, 0, false, ""},
         {"UTF-8: letters count one column each", "caf\xc3\xa9 na\xc3\xafve x\n", 10, 0, true,
@@ -67,7 +69,9 @@ const std::vector<RefillCase>& RefillCases() {
     return cases;
 }
 
-TEST(RefillerTest, EachRuleInBothTextFormsWithEveryByteAtABlockBoundary) { ExpectEachCaseAtEveryBoundary(RefillCases()); }
+TEST(RefillerTest, EachRuleInBothTextFormsWithEveryByteAtABlockBoundary) {
+    ExpectEachCaseAtEveryBoundary(RefillCases());
+}
 
 TEST(RefillerTest, ACrIsALineEndOnlyInDosText) {
     // In LF-only text the file layer hands the file's own CR alone; it ends no line. The
@@ -106,10 +110,14 @@ TEST(RefillerTest, MatchesTheModelOnHardWrappedText) {
                 for (const uint16_t bufSize : {MinBufSizeBytes, uint16_t{300}, uint16_t{4096}}) {
                     for (const bool lfOnly : {false, true}) {
                         for (const JoinFill fill : AllFills) {
-                            const RefillRun run{static_cast<int16_t>(width), static_cast<uint16_t>(indent),
-                                                f.Utf8, lfOnly, bufSize, fill};
-                            ASSERT_EQ(Difference(Refill(input, run),
-                                                 RefillModel(input, width, indent, f.Utf8, lfOnly, bufSize, fill)),
+                            const RefillRun run{static_cast<int16_t>(width),
+                                                static_cast<uint16_t>(indent),
+                                                f.Utf8,
+                                                lfOnly,
+                                                bufSize,
+                                                fill};
+                            ASSERT_EQ(Difference(Refill(input, run), RefillModel(input, width, indent, f.Utf8,
+                                                                                 lfOnly, bufSize, fill)),
                                       "")
                                 << f.Name << ", width " << width << ", indent " << indent << ", buffer "
                                 << bufSize << ", fill " << static_cast<int>(fill);
@@ -132,11 +140,32 @@ TEST(RefillerTest, MatchesTheModelOnHardWrappedText) {
 // dropped bytes, and no line end at the very end.
 std::string RandomWrapped(std::mt19937& random, std::size_t approxBytes, bool utf8) {
     auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
-    static const char* const words[] = {
-        "the", "a",        "of",  "mail", "quoted",
-        "x",   "list-ish", "1.5", "-",    "*",
-        "12)", "3.",       "+",   ">",    "verylongwordthatgoesonandonpastanyline",
-        "end.", "(so.)", "why?\"", "#", "//", "*/", "/*", "|", "```", "--", "x.\xe2\x80\x99"};
+    static const char* const words[] = {"the",
+                                        "a",
+                                        "of",
+                                        "mail",
+                                        "quoted",
+                                        "x",
+                                        "list-ish",
+                                        "1.5",
+                                        "-",
+                                        "*",
+                                        "12)",
+                                        "3.",
+                                        "+",
+                                        ">",
+                                        "verylongwordthatgoesonandonpastanyline",
+                                        "end.",
+                                        "(so.)",
+                                        "why?\"",
+                                        "#",
+                                        "//",
+                                        "*/",
+                                        "/*",
+                                        "|",
+                                        "```",
+                                        "--",
+                                        "x.\xe2\x80\x99"};
     static const char* const utf8Words[] = {"caf\xc3\xa9",
                                             "\xce\xb1\xce\xb2\xce\xb3",
                                             "\xe6\xbc\xa2\xe5\xad\x97",
@@ -156,10 +185,10 @@ std::string RandomWrapped(std::mt19937& random, std::size_t approxBytes, bool ut
         text.append(static_cast<std::size_t>(pick(0, 4) < 3 ? 0 : pick(1, 6)), pick(0, 5) == 0 ? '\t' : ' ');
         if (pick(0, 6) == 0) text += pick(0, 1) == 0 ? "- " : "10. ";
         // The starts of comments and of lines kept as they are, and their near-misses.
-        static const char* const starts[] = {"# ", "## ", "#", "// ", "/// ", "/x", "; ", "% ", "-- ", "--",
-                                             "#include ", "/* ", "/** a */ ", " * ", " *", " */", "*/ ",
-                                             "```", "~~~~ ", "`` ", "| a | b |", "---", "* * *", "===",
-                                             "-\t-\t-", "\t# ", "\t", " \t", ">\t", "#\t"};
+        static const char* const starts[] = {
+            "# ",        "## ", "#",         "// ", "/// ",    "/x",   "; ",  "% ",  "-- ",   "--",
+            "#include ", "/* ", "/** a */ ", " * ", " *",      " */",  "*/ ", "```", "~~~~ ", "`` ",
+            "| a | b |", "---", "* * *",     "===", "-\t-\t-", "\t# ", "\t",  " \t", ">\t",   "#\t"};
         if (pick(0, 3) == 0) text += starts[pick(0, 29)];
         if (pick(0, 400) == 0) {
             text += "-- \r\n";
@@ -167,7 +196,11 @@ std::string RandomWrapped(std::mt19937& random, std::size_t approxBytes, bool ut
         }
         const int lineWords = pick(0, 9) == 0 ? 0 : pick(1, 14);
         for (int w = 0; w < lineWords; ++w) {
-            if (w > 0) text.append(static_cast<std::size_t>(pick(0, 5) == 0 ? pick(2, 4) : pick(0, 3) == 0 ? 2 : 1), ' ');
+            if (w > 0)
+                text.append(static_cast<std::size_t>(pick(0, 5) == 0   ? pick(2, 4)
+                                                     : pick(0, 3) == 0 ? 2
+                                                                       : 1),
+                            ' ');
             const int kind = pick(0, 19);
             if (kind < 13) {
                 for (int i = pick(1, 9); i > 0; --i) text += static_cast<char>('a' + pick(0, 25));
@@ -202,12 +235,14 @@ TEST(RefillerTest, MatchesTheModelOnRandomText) {
         run.LfOnly = round % 4 < 2;
         run.Fill = AllFills[round % 5 % 3];
         run.BufSize = static_cast<uint16_t>(std::max<std::size_t>(
-            round % 10 == 0 ? input.size() + 300 : std::uniform_int_distribution<int>(MinBufSizeBytes, 1500)(random),
+            round % 10 == 0 ? input.size() + 300
+                            : std::uniform_int_distribution<int>(MinBufSizeBytes, 1500)(random),
             BlockForLongestLine(input, run.LfOnly)));
         BlockRunStats stats;
         const std::string out = Refill(input, run, &stats);
-        ASSERT_EQ(
-            Difference(out, RefillModel(input, run.Width, run.Indent, utf8, run.LfOnly, run.BufSize, run.Fill)), "")
+        ASSERT_EQ(Difference(out, RefillModel(input, run.Width, run.Indent, utf8, run.LfOnly, run.BufSize,
+                                              run.Fill)),
+                  "")
             << "round " << round << ", width " << run.Width << ", indent " << run.Indent << ", buffer "
             << run.BufSize << ", UTF-8 " << utf8 << ", LF-only " << run.LfOnly << ", fill "
             << static_cast<int>(run.Fill);
@@ -288,8 +323,8 @@ TEST(RefillerTest, AWordPastTheLinesBytesStaysWhole) {
     const std::string quote = std::string(40, '>') + " ";
     std::vector<std::string> inputs = {marked + " and more\r\n", "one\r\n\r\n" + marked + "\r\n"};
     for (const std::string& word : {url, letters}) {
-        for (const std::string& input :
-             {"see " + word + " and more\r\n", "one\r\ntwo " + word + " three\r\n", quote + "x\r\n" + quote + word + "\r\n"}) {
+        for (const std::string& input : {"see " + word + " and more\r\n", "one\r\ntwo " + word + " three\r\n",
+                                         quote + "x\r\n" + quote + word + "\r\n"}) {
             inputs.push_back(input);
         }
     }
@@ -353,9 +388,11 @@ TEST(RefillerTest, AParagraphPastTheGatherIsFilledInPieces) {
     } cases[] = {
         {"words", words},
         {"more words than a gather holds", wrapped(150000, 1)},
-        {"a word longer than the gather", words.substr(0, 30000) + " " + std::string(100000, 'u') + " " + words},
+        {"a word longer than the gather",
+         words.substr(0, 30000) + " " + std::string(100000, 'u') + " " + words},
         {"blanks past the gather between two words", "a" + std::string(100000, ' ') + "b c\r\n"},
-        {"a gather full at a blank behind the last word", [] {
+        {"a gather full at a blank behind the last word",
+         [] {
              std::string text;
              for (int i = 0; i < 32767; ++i) text += "a ";
              return text + "    \r\n";
@@ -372,7 +409,8 @@ TEST(RefillerTest, AParagraphPastTheGatherIsFilledInPieces) {
                 ASSERT_NE(end, std::string::npos);
                 const std::string_view line(out.data() + at, end - at);
                 ASSERT_FALSE(line.empty()) << c.Name;
-                ASSERT_TRUE(line.size() <= 60 || line.find(' ') == std::string_view::npos) << c.Name << ": " << line;
+                ASSERT_TRUE(line.size() <= 60 || line.find(' ') == std::string_view::npos)
+                    << c.Name << ": " << line;
                 ASSERT_TRUE(line.front() != ' ' && line.back() != ' ') << c.Name << ": " << line;
                 at = end + 2;
             }

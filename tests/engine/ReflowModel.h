@@ -87,9 +87,8 @@ inline std::string Difference(const std::string& actual, const std::string& expe
 
 // The streaming loop around the reformatter. dropSet, when given, takes the place of its
 // own; path is the scan its fast path takes; utf8 reads the input as UTF-8 text.
-inline std::string ReflowInBlocks(std::string_view input, int16_t wrap, uint16_t indent,
-                                  uint16_t bufSize, BlockRunStats* stats = nullptr,
-                                  const std::bitset<256>* dropSet = nullptr,
+inline std::string ReflowInBlocks(std::string_view input, int16_t wrap, uint16_t indent, uint16_t bufSize,
+                                  BlockRunStats* stats = nullptr, const std::bitset<256>* dropSet = nullptr,
                                   ScanPath path = BestScanPath(), bool utf8 = false) {
     Reformatter filter;
     filter.SetupReflow(wrap, indent, utf8);
@@ -103,9 +102,7 @@ inline std::string ReflowInBlocks(std::string_view input, int16_t wrap, uint16_t
 // mark, DEL and bytes from 128 up; with or without a line end at the very end.
 inline std::string RandomText(std::mt19937& random, std::size_t approxBytes) {
     std::string text;
-    auto pick = [&random](int lo, int hi) {
-        return std::uniform_int_distribution<int>(lo, hi)(random);
-    };
+    auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
     while (text.size() < approxBytes) {
         const int kind = pick(0, 99);
         if (kind < 55) {

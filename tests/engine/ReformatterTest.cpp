@@ -41,33 +41,27 @@ const std::vector<ReflowCase>& ReflowCases() {
          "A\r\n   Second paragraph \r\nis here.\r\n"},
         {"word without blanks is cut hard", "A\r\nabcdefghijklmnopqrstuvwxyz\r\n", 3,
          "A\r\n   abcdefghijklmnopq\r\nrstuvwxyz\r\n"},
-        {"empty line between paragraphs is the indent alone", "A\r\n\r\nB\r\n", 3,
-         "A\r\n   \r\n   B\r\n"},
-        {"empty line at the very start is a bare line end", "\r\nB\r\n", 3,
-         "\r\n   B\r\n"},
-        {"leading blanks stay behind the indent", "A\r\n  Indented.\r\n", 3,
-         "A\r\n     Indented.\r\n"},
+        {"empty line between paragraphs is the indent alone", "A\r\n\r\nB\r\n", 3, "A\r\n   \r\n   B\r\n"},
+        {"empty line at the very start is a bare line end", "\r\nB\r\n", 3, "\r\n   B\r\n"},
+        {"leading blanks stay behind the indent", "A\r\n  Indented.\r\n", 3, "A\r\n     Indented.\r\n"},
         {"tab joins the words", "one\ttwo\r\n", 3, "onetwo\r\n"},
         {"LF without CR joins the words", "one\ntwo\r\n", 3, "onetwo\r\n"},
-        {"19 letters and CR are one line", "abcdefghijklmnopqrs\r\n", 3,
-         "abcdefghijklmnopqrs\r\n"},
+        {"19 letters and CR are one line", "abcdefghijklmnopqrs\r\n", 3, "abcdefghijklmnopqrs\r\n"},
         {"20th character a blank: written whole", "abcdefghijklmnopqrs next\r\n", 3,
          "abcdefghijklmnopqrs \r\nnext\r\n"},
-        {"blanks are neither squeezed nor removed at a line start",
-         "aaaa bbbb cccc dddd  eeee   f\r\n", 3, "aaaa bbbb cccc dddd \r\n eeee   f\r\n"},
-        {"bytes from 128 up are dropped, DEL passes", "caf\xe9 \x7f \x80\xffok\r\n", 3,
-         "caf \x7f ok\r\n"},
-        {"NUL, form feed and the end-of-file mark are dropped", "a\0b\x0c" "c\x1a\r\n"s, 3,
-         "abc\r\n"},
+        {"blanks are neither squeezed nor removed at a line start", "aaaa bbbb cccc dddd  eeee   f\r\n", 3,
+         "aaaa bbbb cccc dddd \r\n eeee   f\r\n"},
+        {"bytes from 128 up are dropped, DEL passes", "caf\xe9 \x7f \x80\xffok\r\n", 3, "caf \x7f ok\r\n"},
+        {"NUL, form feed and the end-of-file mark are dropped",
+         "a\0b\x0c"
+         "c\x1a\r\n"s,
+         3, "abc\r\n"},
         {"CR alone ends a paragraph", "one\rtwo\r", 3, "one\r\n   two\r\n"},
-        {"indent 0: no blanks, empty line is a bare line end", "A\r\n\r\nB\r\n", 0,
-         "A\r\n\r\nB\r\n"},
+        {"indent 0: no blanks, empty line is a bare line end", "A\r\n\r\nB\r\n", 0, "A\r\n\r\nB\r\n"},
         {"indent 10", "A\r\nB\r\n", 10, "A\r\n          B\r\n"},
-        {"last line without a line end gets one", "A\r\nlast words", 3,
-         "A\r\n   last words\r\n"},
+        {"last line without a line end gets one", "A\r\nlast words", 3, "A\r\n   last words\r\n"},
         {"indent after the last CR is not a line", "A\r\n", 3, "A\r\n"},
-        {"full last line without a line end", "abcdefghijklmnopqrst", 3,
-         "abcdefghijklmnopqrst\r\n"},
+        {"full last line without a line end", "abcdefghijklmnopqrst", 3, "abcdefghijklmnopqrst\r\n"},
         {"full last line with a word behind its blank", "abcdefghijklmno qrstu", 3,
          "abcdefghijklmno \r\nqrstu\r\n"},
         {"only dropped bytes", "\n\t\x1a", 3, ""},
@@ -106,9 +100,7 @@ protected:
         Filter.OutCount = 0;
         Filter.ProcessBlock();
     }
-    std::string Produced() const {
-        return {reinterpret_cast<const char*>(Out.data()), Filter.OutCount};
-    }
+    std::string Produced() const { return {reinterpret_cast<const char*>(Out.data()), Filter.OutCount}; }
     Reformatter Filter;
     std::vector<uint8_t> In = std::vector<uint8_t>(40);
     std::vector<uint8_t> Out = std::vector<uint8_t>(40);
@@ -167,14 +159,19 @@ TEST_F(ProcessBlockTest, SetupReflowStartsAFreshRunWhateverTheLastOneLeft) {
         std::string Output;  // of the next run alone, its pending text flushed
     };
     const Case cases[] = {
-        {"a whole line ready and more pending", {20, 0, "0123456789012345678\rabcdefghijklmnopqrst"},
-         {20, 2, "one\rtwo\r"}, "one\r\n  two\r\n"},
-        {"a paragraph's last line ready", {20, 3, "0123456789012345678\r\n\n\nabcdefghijklmnop\r"},
-         {20, 0, "abcdefghijklmnopqrstuvwxyz\r"}, "abcdefghijklmnopqrst\r\nuvwxyz\r\n"},
-        {"a second line with the indent in front", {12, 3, "abc\rde"}, {12, 0, "xyz\rq\r"},
-         "xyz\r\nq\r\n"},
+        {"a whole line ready and more pending",
+         {20, 0, "0123456789012345678\rabcdefghijklmnopqrst"},
+         {20, 2, "one\rtwo\r"},
+         "one\r\n  two\r\n"},
+        {"a paragraph's last line ready",
+         {20, 3, "0123456789012345678\r\n\n\nabcdefghijklmnop\r"},
+         {20, 0, "abcdefghijklmnopqrstuvwxyz\r"},
+         "abcdefghijklmnopqrst\r\nuvwxyz\r\n"},
+        {"a second line with the indent in front", {12, 3, "abc\rde"}, {12, 0, "xyz\rq\r"}, "xyz\r\nq\r\n"},
         // A word longer than the new line is cut at the line's end, not at that blank.
-        {"a blank to break at", {20, 0, "abc def"}, {20, 0, "abcdefghijklmnopqrstuvwxyz\r"},
+        {"a blank to break at",
+         {20, 0, "abc def"},
+         {20, 0, "abcdefghijklmnopqrstuvwxyz\r"},
          "abcdefghijklmnopqrst\r\nuvwxyz\r\n"},
         // Text no longer than the indent is still text of the new run, not a lone indent.
         {"the indent of a paragraph begun", {12, 3, "abc\r"}, {12, 3, "ab"}, "ab\r\n"},
@@ -204,7 +201,8 @@ TEST(ReformatterTest, OnlyCrAndThePrintableBytesPass) {
 TEST(ReformatterTest, MatchesTheWholeStreamModelOnRandomText) {
     std::mt19937 random(20240611);
     for (int round = 0; round < 400; ++round) {
-        const std::string input = RandomText(random, std::uniform_int_distribution<std::size_t>(0, 6000)(random));
+        const std::string input =
+            RandomText(random, std::uniform_int_distribution<std::size_t>(0, 6000)(random));
         const int16_t wrap = RandomWrap(random);
         const auto indent = static_cast<uint16_t>(std::uniform_int_distribution<int>(0, 10)(random));
         const auto bufSize = static_cast<uint16_t>(
@@ -214,7 +212,7 @@ TEST(ReformatterTest, MatchesTheWholeStreamModelOnRandomText) {
         const std::string out = ReflowInBlocks(input, wrap, indent, bufSize, &stats);
         const std::string expected = ReflowModel(input, static_cast<std::size_t>(wrap), indent);
         ASSERT_EQ(Difference(out, expected), "") << "round " << round << ", line length " << wrap
-                                 << ", indent " << indent << ", buffer " << bufSize;
+                                                 << ", indent " << indent << ", buffer " << bufSize;
         ASSERT_EQ(stats.BytesTaken, input.size()) << "round " << round;
         ASSERT_TRUE(stats.ContractKept) << "round " << round;
     }

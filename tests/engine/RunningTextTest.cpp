@@ -31,9 +31,12 @@ void CheckMasks(const char* name) {
             bytes[place] = static_cast<uint8_t>(c);
             const uint32_t bit = uint32_t{1} << place;
             const uint32_t all = TextChunks::Below(Scan::ChunkBytes);
-            ASSERT_EQ(Scan::OthersMask(bytes.data()) & all, IsOther(c) ? bit : 0) << name << ' ' << c << " at " << place;
-            ASSERT_EQ(Scan::BlankMask(bytes.data()) & all, c == ' ' ? bit : 0) << name << ' ' << c << " at " << place;
-            ASSERT_EQ(Scan::CrMask(bytes.data()) & all, c == '\r' ? bit : 0) << name << ' ' << c << " at " << place;
+            ASSERT_EQ(Scan::OthersMask(bytes.data()) & all, IsOther(c) ? bit : 0)
+                << name << ' ' << c << " at " << place;
+            ASSERT_EQ(Scan::BlankMask(bytes.data()) & all, c == ' ' ? bit : 0)
+                << name << ' ' << c << " at " << place;
+            ASSERT_EQ(Scan::CrMask(bytes.data()) & all, c == '\r' ? bit : 0)
+                << name << ' ' << c << " at " << place;
         }
     }
 }
@@ -53,13 +56,16 @@ void CheckCopyAndSearches(const char* name) {
         const int otherPercent = round % 3 == 0 ? 1 : round % 3 == 1 ? 10 : 90;
         for (uint8_t& b : from) {
             const int p = percent(random);
-            b = static_cast<uint8_t>(p < otherPercent ? anyByte(random) : p < otherPercent + 15 ? ' ' : 'a' + p % 26);
+            b = static_cast<uint8_t>(p < otherPercent        ? anyByte(random)
+                                     : p < otherPercent + 15 ? ' '
+                                                             : 'a' + p % 26);
         }
         uint32_t firstOther = span;
         for (uint32_t i = 0; i < span && firstOther == span; ++i) {
             if (IsOther(from[i])) firstOther = i;
         }
-        ASSERT_EQ(TextChunks::CopyPrintable<Scan>(from.data(), to.data(), chunks), firstOther) << name << ' ' << round;
+        ASSERT_EQ(TextChunks::CopyPrintable<Scan>(from.data(), to.data(), chunks), firstOther)
+            << name << ' ' << round;
         // The copy may stop at its first chunk when that holds an odd byte.
         const uint32_t copied = firstOther < Scan::ChunkBytes ? Scan::ChunkBytes : span;
         ASSERT_TRUE(std::equal(from.begin(), from.begin() + copied, to.begin())) << name << ' ' << round;
@@ -156,7 +162,10 @@ std::string MostlyDropped(std::mt19937& random, std::size_t sizeBytes, bool uppe
     while (text.size() < sizeBytes) {
         const int p = percent(random);
         if (upperHalfText) {
-            text += static_cast<char>(p < 12 ? ' ' : p < 14 ? '\r' : p < 20 ? 'a' + p : 128 + anyByte(random) % 128);
+            text += static_cast<char>(p < 12   ? ' '
+                                      : p < 14 ? '\r'
+                                      : p < 20 ? 'a' + p
+                                               : 128 + anyByte(random) % 128);
         } else {
             text += static_cast<char>(p < 70 ? 0 : anyByte(random));
         }
@@ -192,10 +201,11 @@ TEST(RunningTextTest, WholeFilesInTheProgramsBlocksMatchTheModel) {
             for (const uint16_t bufSize : {MinBufSizeBytes, uint16_t{4099}, MaxBufSizeBytes}) {
                 for (const ScanPath path : RunnableScanPaths()) {
                     BlockRunStats stats;
-                    const std::string out = ReflowInBlocks(kind.Text, wrap, indent, bufSize, &stats, nullptr, path);
-                    ASSERT_EQ(Difference(out, expected), "") << kind.Name << ", line length " << wrap << ", indent "
-                                                             << indent << ", buffer " << bufSize << ", scan "
-                                                             << static_cast<int>(path);
+                    const std::string out =
+                        ReflowInBlocks(kind.Text, wrap, indent, bufSize, &stats, nullptr, path);
+                    ASSERT_EQ(Difference(out, expected), "")
+                        << kind.Name << ", line length " << wrap << ", indent " << indent << ", buffer "
+                        << bufSize << ", scan " << static_cast<int>(path);
                     ASSERT_EQ(stats.BytesTaken, kind.Text.size()) << kind.Name;
                     ASSERT_TRUE(stats.ContractKept) << kind.Name;
                 }
@@ -219,9 +229,10 @@ TEST(RunningTextTest, OtherDropSetsAreHonouredInLongBlocks) {
         for (const int16_t wrap : {int16_t{20}, int16_t{75}, int16_t{200}}) {
             for (const ScanPath path : RunnableScanPaths()) {
                 const std::string out = ReflowInBlocks(text, wrap, 4, MaxBufSizeBytes, nullptr, &drop, path);
-                ASSERT_EQ(Difference(out, ReflowModelDropping(text, static_cast<std::size_t>(wrap), 4, drop)), "")
-                    << "line length " << wrap << (drop.test('\r') ? ", CR dropped" : ", tab kept") << ", scan "
-                    << static_cast<int>(path);
+                ASSERT_EQ(Difference(out, ReflowModelDropping(text, static_cast<std::size_t>(wrap), 4, drop)),
+                          "")
+                    << "line length " << wrap << (drop.test('\r') ? ", CR dropped" : ", tab kept")
+                    << ", scan " << static_cast<int>(path);
             }
         }
     }

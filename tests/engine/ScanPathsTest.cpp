@@ -80,9 +80,10 @@ TEST(ScanPathsTest, TheRefillsSearchesFindEveryClassOfByteAtEveryPlaceOnEverySca
                 bytes[9] = ' ';  // a blank before place, which a later one must win over
                 bytes[place] = c;
                 for (const Bounds& b : bounds) {
-                    const Searches onScan = RunOnScan<SearchKernel>(path, bytes.data(), b.Readable, b.Limit, b.Count);
-                    const Searches portable =
-                        RunOnScan<SearchKernel>(ScanPath::Portable, bytes.data(), b.Readable, b.Limit, b.Count);
+                    const Searches onScan =
+                        RunOnScan<SearchKernel>(path, bytes.data(), b.Readable, b.Limit, b.Count);
+                    const Searches portable = RunOnScan<SearchKernel>(ScanPath::Portable, bytes.data(),
+                                                                      b.Readable, b.Limit, b.Count);
                     ASSERT_EQ(onScan, portable) << "scan " << static_cast<int>(path) << ", byte " << int{c}
                                                 << " at " << place << ", readable " << b.Readable;
                     ASSERT_EQ(onScan, Plainly(bytes.data(), b.Readable, b.Limit, b.Count))
@@ -103,13 +104,14 @@ TEST(ScanPathsTest, EachFillRefillsTextsOnEveryScanAsOnThePortableOne) {
         const std::string input = FromLfText(text);
         for (const JoinFill fill : {JoinFill::Even, JoinFill::Greedy, JoinFill::Unwrap}) {
             for (const bool utf8 : {false, true}) {
-                RefillRun run{.Width = 40, .Utf8 = utf8, .LfOnly = true, .Fill = fill, .Path = ScanPath::Portable};
+                RefillRun run{
+                    .Width = 40, .Utf8 = utf8, .LfOnly = true, .Fill = fill, .Path = ScanPath::Portable};
                 const std::string portable = Refill(input, run);
                 for (const ScanPath path : RunnableScanPaths()) {
                     run.Path = path;
                     ASSERT_EQ(Difference(Refill(input, run), portable), "")
-                        << "scan " << static_cast<int>(path) << ", fill " << static_cast<int>(fill) << ", UTF-8 "
-                        << utf8;
+                        << "scan " << static_cast<int>(path) << ", fill " << static_cast<int>(fill)
+                        << ", UTF-8 " << utf8;
                 }
             }
         }

@@ -25,15 +25,16 @@ Utf8::Char EngineCharAt(std::string_view bytes) {
     const Utf8::Char engine = EngineCharAt(bytes);
     const LibraryChar library = LibraryCharAt(bytes);
     const bool kept = library.Readable && !library.Control;
-    if (engine.Bytes == library.Bytes && engine.Kept == kept && (!kept || engine.Columns == library.Columns)) {
+    if (engine.Bytes == library.Bytes && engine.Kept == kept &&
+        (!kept || engine.Columns == library.Columns)) {
         return ::testing::AssertionSuccess();
     }
     std::string hex;
     for (const char c : bytes.substr(0, 4)) hex += " " + std::to_string(static_cast<uint8_t>(c));
-    return ::testing::AssertionFailure() << "bytes" << hex << ": engine takes " << int{engine.Bytes}
-                                         << (engine.Kept ? " kept, " : " dropped, ") << int{engine.Columns}
-                                         << " columns; library " << library.Bytes << (kept ? " kept, " : " dropped, ")
-                                         << library.Columns << " columns";
+    return ::testing::AssertionFailure()
+           << "bytes" << hex << ": engine takes " << int{engine.Bytes}
+           << (engine.Kept ? " kept, " : " dropped, ") << int{engine.Columns} << " columns; library "
+           << library.Bytes << (kept ? " kept, " : " dropped, ") << library.Columns << " columns";
 }
 
 // A character ends where the library's does, the C1 controls go, and every other character

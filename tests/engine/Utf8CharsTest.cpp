@@ -10,10 +10,10 @@ const uint8_t* Bytes(std::string_view text) { return reinterpret_cast<const uint
 
 // The one fitting rule both fills and the reflow share, stated where it is plainest.
 static_assert(Utf8::CharFits(9, 1, 10, false, true) && !Utf8::CharFits(10, 1, 10, false, true));
-static_assert(Utf8::CharFits(10, 0, 10, true, false));  // a zero-width one joins a closed line
+static_assert(Utf8::CharFits(10, 0, 10, true, false));   // a zero-width one joins a closed line
 static_assert(!Utf8::CharFits(11, 0, 10, false, true));  // with nothing before it, it takes its place
-static_assert(!Utf8::CharFits(9, 2, 10, true, true));   // a wide one needs both its columns
-static_assert(!Utf8::CharFits(0, 1, 10, true, false));  // a closed line takes nothing that takes a column
+static_assert(!Utf8::CharFits(9, 2, 10, true, true));    // a wide one needs both its columns
+static_assert(!Utf8::CharFits(0, 1, 10, true, false));   // a closed line takes nothing that takes a column
 
 TEST(Utf8CharsTest, EachCharacterTellsItsBytesColumnsAndWhetherItIsKept) {
     struct Case {

@@ -12,7 +12,8 @@
 // the controls it names are dropped but CR and DEL, its columns are the library's width
 // past ASCII, and a line ends when the next character that takes a column, or a CR, finds
 // its columns or its bytes (room) used up.
-inline std::string ColumnsModel(std::string_view input, std::size_t wrap, std::size_t indent, std::size_t room) {
+inline std::string ColumnsModel(std::string_view input, std::size_t wrap, std::size_t indent,
+                                std::size_t room) {
     std::string out;
     std::string line;
     std::size_t columns = 0;
@@ -68,4 +69,3 @@ inline std::string ColumnsModel(std::string_view input, std::size_t wrap, std::s
     if (fromInput) out += line + "\r\n";
     return out;
 }
-

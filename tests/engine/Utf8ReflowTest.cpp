@@ -30,14 +30,15 @@ TEST(Utf8Reflow, CountsDisplayColumnsAndKeepsCharactersWhole) {
     const Case cases[] = {
         {"a letter of two bytes is one column", "d\xc3\xa9j\xc3\xa0 vu, caf\xc3\xa9 cr\xc3\xa8me\r\n",
          "d\xc3\xa9j\xc3\xa0 vu, \r\ncaf\xc3\xa9 cr\xc3\xa8me\r\n"},
-        {"Greek counts its letters", "\xce\xb1\xce\xb2\xce\xb3\xce\xb4 \xce\xb5\xce\xb6\xce\xb7 \xce\xb8\xce\xb9\xce\xba\r\n",
+        {"Greek counts its letters",
+         "\xce\xb1\xce\xb2\xce\xb3\xce\xb4 \xce\xb5\xce\xb6\xce\xb7 \xce\xb8\xce\xb9\xce\xba\r\n",
          "\xce\xb1\xce\xb2\xce\xb3\xce\xb4 \xce\xb5\xce\xb6\xce\xb7 \r\n\xce\xb8\xce\xb9\xce\xba\r\n"},
         // Six wide characters fill twelve columns; the seventh begins the next line.
         {"wide characters take two columns",
          "\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\r\n",
          "\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97\r\n\xe6\xbc\xa2\r\n"},
-        {"a wide character that would pass the length begins the next line",
-         "abcdefghijk\xe6\xbc\xa2\r\n", "abcdefghijk\r\n\xe6\xbc\xa2\r\n"},
+        {"a wide character that would pass the length begins the next line", "abcdefghijk\xe6\xbc\xa2\r\n",
+         "abcdefghijk\r\n\xe6\xbc\xa2\r\n"},
         {"a combining mark stays behind a full line's last letter", "abcdefghijke\xcc\x81xyz\r\n",
          "abcdefghijke\xcc\x81\r\nxyz\r\n"},
         {"dropped bytes between a full line and its combining mark", "abcdefghijkl\t\x01\xcc\x81 xyz\r\n",
@@ -48,7 +49,8 @@ TEST(Utf8Reflow, CountsDisplayColumnsAndKeepsCharactersWhole) {
          "a\xe2\x82z \xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80\xff.b\r\n", "az .b\r\n"},
         {"C1 controls are dropped, ASCII controls as before, DEL passes", "x\xc2\x85y\t\x1a z\x7f\r\n",
          "xy z\x7f\r\n"},
-        {"later paragraphs are indented, in columns", "A\r\n\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\r\n",
+        {"later paragraphs are indented, in columns",
+         "A\r\n\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\r\n",
          "A\r\n  \xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\r\n\xc3\xa9\r\n"},
         {"a sequence the input's end cuts short is dropped", "ok \xe6\xbc", "ok \r\n"},
     };
@@ -65,18 +67,21 @@ TEST(Utf8Reflow, CountsDisplayColumnsAndKeepsCharactersWhole) {
 // sequences cut short; with the ASCII of the reflow's own random text between them.
 std::string RandomUtf8Text(std::mt19937& random, std::size_t approxBytes) {
     static const std::vector<std::string> pieces = {
-        "\xc3\xa9", "\xc3\x9f", "\xce\xb1", "\xce\xa9", "\xd0\xb6", "\xe6\xbc\xa2", "\xef\xbc\xa1",
-        "\xf0\x9f\x98\x80", "\xcc\x81", "\xe2\x80\x8d", "\xe2\x80\x8b", "\xc2\x85", "\xc2\xa0",
-        "\xe2\x82", "\xf0\x9f", "\x80", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xff"};
+        "\xc3\xa9",     "\xc3\x9f",     "\xce\xb1",         "\xce\xa9",         "\xd0\xb6",
+        "\xe6\xbc\xa2", "\xef\xbc\xa1", "\xf0\x9f\x98\x80", "\xcc\x81",         "\xe2\x80\x8d",
+        "\xe2\x80\x8b", "\xc2\x85",     "\xc2\xa0",         "\xe2\x82",         "\xf0\x9f",
+        "\x80",         "\xc0\xaf",     "\xed\xa0\x80",     "\xf4\x90\x80\x80", "\xff"};
     std::string text;
     auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
     while (text.size() < approxBytes) {
         if (pick(0, 2) == 0) {
             // Now and then lines of ASCII long enough for the way through running text.
-            text += RandomText(random, static_cast<std::size_t>(pick(0, 3) == 0 ? pick(200, 1200) : pick(1, 40)));
+            text +=
+                RandomText(random, static_cast<std::size_t>(pick(0, 3) == 0 ? pick(200, 1200) : pick(1, 40)));
         } else {
             const int count = pick(0, 9) == 0 ? pick(20, 200) : pick(1, 8);
-            for (int i = 0; i < count; ++i) text += pieces[static_cast<std::size_t>(pick(0, static_cast<int>(pieces.size()) - 1))];
+            for (int i = 0; i < count; ++i)
+                text += pieces[static_cast<std::size_t>(pick(0, static_cast<int>(pieces.size()) - 1))];
             if (pick(0, 1) == 0) text += ' ';
         }
     }
@@ -86,17 +91,20 @@ std::string RandomUtf8Text(std::mt19937& random, std::size_t approxBytes) {
 TEST(Utf8Reflow, MatchesTheWholeTextModelInEveryBlockSize) {
     std::mt19937 random(20261225);
     for (int round = 0; round < 600; ++round) {
-        const std::string input = RandomUtf8Text(random, std::uniform_int_distribution<std::size_t>(0, 5000)(random));
+        const std::string input =
+            RandomUtf8Text(random, std::uniform_int_distribution<std::size_t>(0, 5000)(random));
         const int16_t wrap = RandomWrap(random);
         const auto indent = static_cast<uint16_t>(std::uniform_int_distribution<int>(0, 10)(random));
         const auto bufSize = static_cast<uint16_t>(
-            round % 10 == 0 ? input.size() + 300 : std::uniform_int_distribution<int>(MinBufSizeBytes, 1500)(random));
+            round % 10 == 0 ? input.size() + 300
+                            : std::uniform_int_distribution<int>(MinBufSizeBytes, 1500)(random));
         const std::size_t room = std::min<std::size_t>(PendingLine::Utf8Capacity, bufSize - 4u);
         const std::string expected = ColumnsModel(input, static_cast<std::size_t>(wrap), indent, room);
-        const ScanPath path = RunnableScanPaths()[static_cast<std::size_t>(round) % RunnableScanPaths().size()];
+        const ScanPath path =
+            RunnableScanPaths()[static_cast<std::size_t>(round) % RunnableScanPaths().size()];
         ASSERT_EQ(Difference(Utf8InBlocks(input, wrap, indent, bufSize, path), expected), "")
-            << "round " << round << ", line length " << wrap << ", indent " << indent << ", buffer " << bufSize
-            << ", scan " << static_cast<int>(path);
+            << "round " << round << ", line length " << wrap << ", indent " << indent << ", buffer "
+            << bufSize << ", scan " << static_cast<int>(path);
     }
 }
 
@@ -123,9 +131,11 @@ uint64_t NotUtf8InWholeText(std::string_view text) {
 TEST(Utf8Reflow, BothFiltersCountTheBytesThatAreNotUtf8) {
     std::mt19937 random(20270103);
     for (int round = 0; round < 300; ++round) {
-        std::string input = RandomUtf8Text(random, std::uniform_int_distribution<std::size_t>(0, 4000)(random));
+        std::string input =
+            RandomUtf8Text(random, std::uniform_int_distribution<std::size_t>(0, 4000)(random));
         if (round % 3 == 0) input = "\xff> \xc2\x85\x80 quoted\n\xe2\x82\n  \xc0" + input + "\xf0\x9f\x98";
-        const auto bufSize = static_cast<uint16_t>(std::uniform_int_distribution<int>(MinBufSizeBytes, 1500)(random));
+        const auto bufSize =
+            static_cast<uint16_t>(std::uniform_int_distribution<int>(MinBufSizeBytes, 1500)(random));
         const int16_t wrap = RandomWrap(random);
         Reformatter reflow;
         reflow.SetupReflow(wrap, 3, true);
@@ -151,11 +161,15 @@ TEST(Utf8Reflow, AsciiComesOutAsTheReflowOfBytesGivesIt) {
         for (char& c : input) c = static_cast<char>(c & 0x7F);
         const int16_t wrap = RandomWrap(random);
         const auto indent = static_cast<uint16_t>(std::uniform_int_distribution<int>(0, 10)(random));
-        const auto bufSize = static_cast<uint16_t>(std::uniform_int_distribution<int>(MinBufSizeBytes, 3000)(random));
-        const ScanPath path = RunnableScanPaths()[static_cast<std::size_t>(round) % RunnableScanPaths().size()];
-        ASSERT_EQ(Difference(Utf8InBlocks(input, wrap, indent, bufSize, path), ReflowInBlocks(input, wrap, indent, bufSize)), "")
-            << "round " << round << ", line length " << wrap << ", indent " << indent << ", buffer " << bufSize
-            << ", scan " << static_cast<int>(path);
+        const auto bufSize =
+            static_cast<uint16_t>(std::uniform_int_distribution<int>(MinBufSizeBytes, 3000)(random));
+        const ScanPath path =
+            RunnableScanPaths()[static_cast<std::size_t>(round) % RunnableScanPaths().size()];
+        ASSERT_EQ(Difference(Utf8InBlocks(input, wrap, indent, bufSize, path),
+                             ReflowInBlocks(input, wrap, indent, bufSize)),
+                  "")
+            << "round " << round << ", line length " << wrap << ", indent " << indent << ", buffer "
+            << bufSize << ", scan " << static_cast<int>(path);
     }
 }
 

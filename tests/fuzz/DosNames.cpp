@@ -17,11 +17,9 @@
 
 #include "FuzzSupport.h"
 #include "common/Globals.h"
-#include "common/RunState.h"
 #include "common/PString.h"
+#include "common/RunState.h"
 #include "dos/PathExpand.h"
-#include "platform/machine/MemoryByteSource.h"
-#include "platform/services/Dos.h"
 #include "platform/dosfs/DosDirectory.h"
 #include "platform/dosfs/DosNames.h"
 #include "platform/dosfs/DosPaths.h"
@@ -29,6 +27,8 @@
 #include "platform/dosfs/HostNameText.h"
 #include "platform/dosfs/NameCodePage.h"
 #include "platform/machine/Machine.h"
+#include "platform/machine/MemoryByteSource.h"
+#include "platform/services/Dos.h"
 
 namespace {
 
@@ -104,8 +104,8 @@ void CheckAlias(std::string_view hostName, uint32_t choice) {
     const AliasParts parts = AliasPartsOf(hostName);
     const EntryNameStr alias = AliasOf(hostName, choice);
     const std::string_view text = alias.View();
-    FUZZ_CHECK(IsShortName(text), "alias \"%s\" of \"%s\" (%u) is no 8.3 name",
-               Printable(text).c_str(), Printable(hostName).c_str(), choice);
+    FUZZ_CHECK(IsShortName(text), "alias \"%s\" of \"%s\" (%u) is no 8.3 name", Printable(text).c_str(),
+               Printable(hostName).c_str(), choice);
     const std::string_view base = text.substr(0, text.find('.'));
     // The base may hold a "~" of its own; the tail holds none.
     const std::size_t tilde = base.rfind('~');
@@ -116,11 +116,12 @@ void CheckAlias(std::string_view hostName, uint32_t choice) {
                                [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); }),
                "alias \"%s\" of \"%s\" (%u) is not base, tilde and tail", Printable(text).c_str(),
                Printable(hostName).c_str(), choice);
-    const std::string_view ext = base.size() == text.size() ? std::string_view() : text.substr(base.size() + 1);
-    FUZZ_CHECK(ext == parts.Ext.View(), "alias \"%s\" of \"%s\" lost its extension",
-               Printable(text).c_str(), Printable(hostName).c_str());
-    FUZZ_CHECK(AliasOf(hostName, choice) == text, "alias of \"%s\" (%u) changed",
-               Printable(hostName).c_str(), choice);
+    const std::string_view ext =
+        base.size() == text.size() ? std::string_view() : text.substr(base.size() + 1);
+    FUZZ_CHECK(ext == parts.Ext.View(), "alias \"%s\" of \"%s\" lost its extension", Printable(text).c_str(),
+               Printable(hostName).c_str());
+    FUZZ_CHECK(AliasOf(hostName, choice) == text, "alias of \"%s\" (%u) changed", Printable(hostName).c_str(),
+               choice);
 }
 
 // A host name for the screen: at most 64 characters, none a control byte, none of code page
@@ -135,8 +136,9 @@ void CheckScreenName(std::string_view hostName) {
                                 return b < 0x20 || b == 0x7F || (b >= 0xB0 && b <= 0xDF);
                             }),
                "\"%s\" shown as \"%s\"", Printable(hostName).c_str(), Printable(text).c_str());
-    const bool plain = hostName.size() <= HostNameText::MaxLength &&
-                       std::all_of(hostName.begin(), hostName.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+    const bool plain =
+        hostName.size() <= HostNameText::MaxLength &&
+        std::all_of(hostName.begin(), hostName.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
     FUZZ_CHECK(!plain || text == hostName, "\"%s\" shown as \"%s\"", Printable(hostName).c_str(),
                Printable(text).c_str());
 }
@@ -178,8 +180,8 @@ void CheckView(const DosDirView& view) {
         // The name a listing shows wins over a host name that happens to spell it.
         bool shownForAnother = false;
         for (std::size_t j = 0; j < view.Count(); ++j) {
-            shownForAnother = shownForAnother ||
-                              (j != i && view.ShortName(j) == WithoutEmptyExtension(hostName));
+            shownForAnother =
+                shownForAnother || (j != i && view.ShortName(j) == WithoutEmptyExtension(hostName));
         }
         // Bytes from 128 up that are code page 437 letters read, as a DOS name, as those
         // letters: an entry with that UTF-8 name is the one they mean.
@@ -268,11 +270,22 @@ void CheckDirectory(std::string_view before, std::string_view after) {
 // A fixed tree for drive C:: names that stand as they are, names that need aliases, a case
 // twin among the files, and a chain of directories deep enough that D: stands for it.
 constexpr const char* TreeDirs[] = {
-    "DOCS", "DOCS/Long Directory Name", "DOCS/a.b.c", "src", "deepdir1/deepdir2/deepdir3/deepdir4/deepdir5/deepdir6/deepdir7/deepdir8",
+    "DOCS",
+    "DOCS/Long Directory Name",
+    "DOCS/a.b.c",
+    "src",
+    "deepdir1/deepdir2/deepdir3/deepdir4/deepdir5/deepdir6/deepdir7/deepdir8",
 };
 constexpr const char* TreeFiles[] = {
-    "README", "notes.txt", "Mixed.Txt", "Twin.txt", "TWIN.TXT", "DOCS/letter.doc",
-    "DOCS/a very long name.text", "DOCS/Long Directory Name/inside.txt", "src/.hidden",
+    "README",
+    "notes.txt",
+    "Mixed.Txt",
+    "Twin.txt",
+    "TWIN.TXT",
+    "DOCS/letter.doc",
+    "DOCS/a very long name.text",
+    "DOCS/Long Directory Name/inside.txt",
+    "src/.hidden",
     "deepdir1/deepdir2/deepdir3/deepdir4/deepdir5/deepdir6/deepdir7/deepdir8/bottom.txt",
 };
 
@@ -303,11 +316,14 @@ void UseMachine(bool deep) {
 
 bool IsDosError(DosError error) {
     switch (error) {
-    case DosError::None: case DosError::FileNotFound: case DosError::PathNotFound:
-    case DosError::AccessDenied: case DosError::InvalidDrive:
-        return true;
-    default:
-        return false;
+        case DosError::None:
+        case DosError::FileNotFound:
+        case DosError::PathNotFound:
+        case DosError::AccessDenied:
+        case DosError::InvalidDrive:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -326,8 +342,8 @@ void CheckResolve(std::string_view name) {
                        (target.HostPath.size() == root.size() || target.HostPath[root.size()] == '/'),
                    "\"%s\" left the root: %s", Printable(name).c_str(), Printable(target.HostPath).c_str());
         const std::string inside = target.HostPath.substr(root.size()) + "/";
-        FUZZ_CHECK(inside.find("/../") == std::string::npos, "\"%s\" kept ..: %s",
-                   Printable(name).c_str(), Printable(target.HostPath).c_str());
+        FUZZ_CHECK(inside.find("/../") == std::string::npos, "\"%s\" kept ..: %s", Printable(name).c_str(),
+                   Printable(target.HostPath).c_str());
         struct stat info;
         if (target.NamesDirectory) {
             FUZZ_CHECK(::stat(target.HostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode),
@@ -343,10 +359,9 @@ void CheckResolve(std::string_view name) {
         const DosError otherError = ResolveDosName(dos, other, otherTarget);
         FUZZ_CHECK(otherError == error && otherTarget.Exists == target.Exists &&
                        otherTarget.NamesDirectory == target.NamesDirectory,
-                   "\"%s\" (error %u, exists %d) and \"%s\" (error %u, exists %d)",
-                   Printable(name).c_str(), unsigned{static_cast<uint8_t>(error)}, int{target.Exists},
-                   Printable(other).c_str(), unsigned{static_cast<uint8_t>(otherError)},
-                   int{otherTarget.Exists});
+                   "\"%s\" (error %u, exists %d) and \"%s\" (error %u, exists %d)", Printable(name).c_str(),
+                   unsigned{static_cast<uint8_t>(error)}, int{target.Exists}, Printable(other).c_str(),
+                   unsigned{static_cast<uint8_t>(otherError)}, int{otherTarget.Exists});
     }
 }
 
@@ -357,16 +372,15 @@ void CheckResolve(std::string_view name) {
 void CheckExpand(std::string_view name) {
     const LongStr full = ExpandPath(name);
     const std::string_view text = full.View();
-    FUZZ_CHECK(text.size() >= 3 && text[1] == ':' && text[2] == '\\' &&
-                   text[0] >= 'A' && text[0] <= 'Z',
+    FUZZ_CHECK(text.size() >= 3 && text[1] == ':' && text[2] == '\\' && text[0] >= 'A' && text[0] <= 'Z',
                "\"%s\" expanded to \"%s\"", Printable(name).c_str(), Printable(text).c_str());
     FUZZ_CHECK(text.find('/') == std::string_view::npos &&
                    std::none_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; }),
                "\"%s\" expanded to \"%s\"", Printable(name).c_str(), Printable(text).c_str());
     if (text.size() == LongStr::MaxLength) return;
     const LongStr again = ExpandPath(text);
-    FUZZ_CHECK(again.View() == text, "\"%s\" expanded to \"%s\", and that to \"%s\"",
-               Printable(name).c_str(), Printable(text).c_str(), Printable(again.View()).c_str());
+    FUZZ_CHECK(again.View() == text, "\"%s\" expanded to \"%s\", and that to \"%s\"", Printable(name).c_str(),
+               Printable(text).c_str(), Printable(again.View()).c_str());
 }
 
 }  // namespace
@@ -383,29 +397,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                                          "a directory listing", "the walk and the expansion"};
     const CaseTrace fuzzed(modeNames[mode % 4]);
     switch (mode % 4) {
-    case 0:
-        CheckPattern(first, second);
-        break;
-    case 1: {
-        // The choice from the first bytes, most often one of the first few hundred.
-        uint32_t choice = 0;
-        for (const char c : first.substr(0, 4)) choice = choice << 8 | static_cast<unsigned char>(c);
-        CheckAlias(second, first.size() < 4 ? choice % 300 : choice);
-        CheckScreenName(second);
-        break;
-    }
-    case 2:
-        CheckDirectory(first, second);
-        break;
-    default: {
-        // Names as long as a string of the program can be.
-        const std::string_view name = rest.substr(0, 255);
-        ResetRunState();
-        UseMachine((mode & 4) != 0);
-        CheckResolve(name);
-        CheckExpand(name);
-        break;
-    }
+        case 0:
+            CheckPattern(first, second);
+            break;
+        case 1: {
+            // The choice from the first bytes, most often one of the first few hundred.
+            uint32_t choice = 0;
+            for (const char c : first.substr(0, 4)) choice = choice << 8 | static_cast<unsigned char>(c);
+            CheckAlias(second, first.size() < 4 ? choice % 300 : choice);
+            CheckScreenName(second);
+            break;
+        }
+        case 2:
+            CheckDirectory(first, second);
+            break;
+        default: {
+            // Names as long as a string of the program can be.
+            const std::string_view name = rest.substr(0, 255);
+            ResetRunState();
+            UseMachine((mode & 4) != 0);
+            CheckResolve(name);
+            CheckExpand(name);
+            break;
+        }
     }
     return 0;
 }

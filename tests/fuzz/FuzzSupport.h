@@ -17,16 +17,15 @@ inline void PrintCaseTrace() {
 
 // A broken invariant is a finding: the message and the cases it was met in, then an abort,
 // which libFuzzer records with the input that caused it.
-#define FUZZ_CHECK(condition, ...)                                               \
-    do {                                                                         \
-        if (!(condition)) {                                                      \
-            std::fprintf(stderr, "fuzz check failed at %s:%d: %s\n", __FILE__, \
-                         __LINE__, #condition);                                  \
-            std::fprintf(stderr, "  " __VA_ARGS__);                              \
-            std::fprintf(stderr, "\n");                                          \
-            PrintCaseTrace();                                                    \
-            std::abort();                                                        \
-        }                                                                        \
+#define FUZZ_CHECK(condition, ...)                                                                    \
+    do {                                                                                              \
+        if (!(condition)) {                                                                           \
+            std::fprintf(stderr, "fuzz check failed at %s:%d: %s\n", __FILE__, __LINE__, #condition); \
+            std::fprintf(stderr, "  " __VA_ARGS__);                                                   \
+            std::fprintf(stderr, "\n");                                                               \
+            PrintCaseTrace();                                                                         \
+            std::abort();                                                                             \
+        }                                                                                             \
     } while (false)
 
 #define SCRATCH_DIR_FAILURE(message) FUZZ_CHECK(false, "%s", std::string(message).c_str())

@@ -50,16 +50,16 @@ struct KeyCap {
     char Plain, Shifted;
 };
 constexpr KeyCap UsLayout[] = {
-    {0x02, '1', '!'}, {0x03, '2', '@'}, {0x04, '3', '#'}, {0x05, '4', '$'}, {0x06, '5', '%'},
-    {0x07, '6', '^'}, {0x08, '7', '&'}, {0x09, '8', '*'}, {0x0A, '9', '('}, {0x0B, '0', ')'},
-    {0x0C, '-', '_'}, {0x0D, '=', '+'}, {0x10, 'q', 'Q'}, {0x11, 'w', 'W'}, {0x12, 'e', 'E'},
-    {0x13, 'r', 'R'}, {0x14, 't', 'T'}, {0x15, 'y', 'Y'}, {0x16, 'u', 'U'}, {0x17, 'i', 'I'},
-    {0x18, 'o', 'O'}, {0x19, 'p', 'P'}, {0x1A, '[', '{'}, {0x1B, ']', '}'}, {0x1E, 'a', 'A'},
-    {0x1F, 's', 'S'}, {0x20, 'd', 'D'}, {0x21, 'f', 'F'}, {0x22, 'g', 'G'}, {0x23, 'h', 'H'},
-    {0x24, 'j', 'J'}, {0x25, 'k', 'K'}, {0x26, 'l', 'L'}, {0x27, ';', ':'}, {0x28, '\'', '"'},
+    {0x02, '1', '!'}, {0x03, '2', '@'},  {0x04, '3', '#'}, {0x05, '4', '$'}, {0x06, '5', '%'},
+    {0x07, '6', '^'}, {0x08, '7', '&'},  {0x09, '8', '*'}, {0x0A, '9', '('}, {0x0B, '0', ')'},
+    {0x0C, '-', '_'}, {0x0D, '=', '+'},  {0x10, 'q', 'Q'}, {0x11, 'w', 'W'}, {0x12, 'e', 'E'},
+    {0x13, 'r', 'R'}, {0x14, 't', 'T'},  {0x15, 'y', 'Y'}, {0x16, 'u', 'U'}, {0x17, 'i', 'I'},
+    {0x18, 'o', 'O'}, {0x19, 'p', 'P'},  {0x1A, '[', '{'}, {0x1B, ']', '}'}, {0x1E, 'a', 'A'},
+    {0x1F, 's', 'S'}, {0x20, 'd', 'D'},  {0x21, 'f', 'F'}, {0x22, 'g', 'G'}, {0x23, 'h', 'H'},
+    {0x24, 'j', 'J'}, {0x25, 'k', 'K'},  {0x26, 'l', 'L'}, {0x27, ';', ':'}, {0x28, '\'', '"'},
     {0x29, '`', '~'}, {0x2B, '\\', '|'}, {0x2C, 'z', 'Z'}, {0x2D, 'x', 'X'}, {0x2E, 'c', 'C'},
-    {0x2F, 'v', 'V'}, {0x30, 'b', 'B'}, {0x31, 'n', 'N'}, {0x32, 'm', 'M'}, {0x33, ',', '<'},
-    {0x34, '.', '>'}, {0x35, '/', '?'}, {0x39, ' ', ' '},
+    {0x2F, 'v', 'V'}, {0x30, 'b', 'B'},  {0x31, 'n', 'N'}, {0x32, 'm', 'M'}, {0x33, ',', '<'},
+    {0x34, '.', '>'}, {0x35, '/', '?'},  {0x39, ' ', ' '},
 };
 
 // A key cap gives the character plain or shifted, or its control code with Ctrl
@@ -93,11 +93,21 @@ bool ExtendedScan(uint8_t scan) {
     if (scan == 0x00 || scan > 0xA6) return false;
     if (scan == 0x02 || (scan >= 0x04 && scan <= 0x0D)) return false;
     switch (scan) {
-    case 0x1D: case 0x2A: case 0x36: case 0x38: case 0x39: case 0x3A: case 0x45: case 0x46:
-    case 0x4C: case 0x9A: case 0x9C: case 0x9E:
-        return false;
-    default:
-        return true;
+        case 0x1D:
+        case 0x2A:
+        case 0x36:
+        case 0x38:
+        case 0x39:
+        case 0x3A:
+        case 0x45:
+        case 0x46:
+        case 0x4C:
+        case 0x9A:
+        case 0x9C:
+        case 0x9E:
+            return false;
+        default:
+            return true;
     }
 }
 
@@ -122,14 +132,14 @@ bool BiosCouldGive(uint16_t keyWord) {
     // Any other character typed on the numeric pad with Alt comes without a scan code.
     if (scan == 0) return character >= 128;
     switch (keyWord) {
-    case 0x011B:  // Esc
-    case 0x0E08:  // Backspace
-    case 0x0F09:  // Tab
-    case 0x1C0D:  // Enter
-    case 0x1C0A:  // Ctrl-Enter
-        return true;
-    default:
-        break;
+        case 0x011B:  // Esc
+        case 0x0E08:  // Backspace
+        case 0x0F09:  // Tab
+        case 0x1C0D:  // Enter
+        case 0x1C0A:  // Ctrl-Enter
+            return true;
+        default:
+            break;
     }
     if (KeypadGives(scan, character)) return true;
     for (const KeyCap& cap : UsLayout) {
@@ -199,8 +209,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     expected.insert(expected.end(), rest.begin(), rest.end());
 
     CheckKeys(split);
-    FUZZ_CHECK(split == expected, "%zu keys from the pieces, %zu expected (timed %d)",
-               split.size(), expected.size(), int{timed});
+    FUZZ_CHECK(split == expected, "%zu keys from the pieces, %zu expected (timed %d)", split.size(),
+               expected.size(), int{timed});
     if (segmentStart == 0) {
         FUZZ_CHECK(split == whole, "the pieces gave other keys than the whole feed");
     }

@@ -1,9 +1,9 @@
 // The refill over random bytes, random settings and random buffer sizes, in the streaming
 // loop of the engine's tests, against the whole-text model of its rules. Input: byte 0
 // picks the line length (11..255), byte 1 the indent (0..10), byte 2 the UTF-8 mode (bit 0),
-// the LF-only form (bit 1) and the fill (bits 2 and 3: even, first fit, unwrap), bytes 3 and 4 the buffer size (the workable minimum up to
-// 4 KiB, so that block boundaries fall everywhere); the rest, at most 2 KiB, is the input:
-// short enough that no first line passes the hold and no run of zero-width characters the
+// the LF-only form (bit 1) and the fill (bits 2 and 3: even, first fit, unwrap), bytes 3 and 4 the buffer
+// size (the workable minimum up to 4 KiB, so that block boundaries fall everywhere); the rest, at most 2 KiB,
+// is the input: short enough that no first line passes the hold and no run of zero-width characters the
 // line's bytes, and a buffer that holds its longest line whole, so that a line kept as it is
 // is told from all of it: the limits where the refill parts from the model on purpose.
 
@@ -39,7 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     constexpr struct {
         JoinFill Fill;
         const char* Name;
-    } fills[] = {{JoinFill::Even, "even"}, {JoinFill::Greedy, "first fit"}, {JoinFill::Unwrap, "unwrap"},
+    } fills[] = {{JoinFill::Even, "even"},
+                 {JoinFill::Greedy, "first fit"},
+                 {JoinFill::Unwrap, "unwrap"},
                  {JoinFill::Even, "even"}};
     const auto& chosen = fills[data[2] >> 2 & 3];
     const JoinFill fill = chosen.Fill;
@@ -48,9 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         MinBufSizeBytes + (data[3] | data[4] << 8) % (MaxFuzzBufSizeBytes - MinBufSizeBytes + 1),
         BlockForLongestLine(input, lfOnly)));
 
-    const CaseTrace settings("line length " + std::to_string(lineLength) + ", indent " + std::to_string(indent) +
-                             (utf8 ? ", UTF-8" : ", bytes") + (lfOnly ? ", LF-only" : ", DOS text") + ", fill " +
-                             chosen.Name + ", buffer " + std::to_string(bufSize));
+    const CaseTrace settings("line length " + std::to_string(lineLength) + ", indent " +
+                             std::to_string(indent) + (utf8 ? ", UTF-8" : ", bytes") +
+                             (lfOnly ? ", LF-only" : ", DOS text") + ", fill " + chosen.Name + ", buffer " +
+                             std::to_string(bufSize));
 
     // The program's object is static; one from the heap serves the same.
     static const auto filter = std::make_unique<Refiller>();

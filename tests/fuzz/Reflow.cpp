@@ -20,10 +20,10 @@
 #include "engine/BlockFilter.h"
 #include "engine/reflow/Reformatter.h"
 #include "engine/reflow/RunningText.h"
+#include "platform/machine/Machine.h"
 #include "platform/machine/MemoryByteSource.h"
 #include "platform/services/FileLayer.h"
 #include "platform/services/HeapServices.h"
-#include "platform/machine/Machine.h"
 #include "screen/Alerts.h"
 
 namespace {
@@ -87,14 +87,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         MinBufSizeBytes + (data[2] | data[3] << 8) % (MaxFuzzBufSizeBytes - MinBufSizeBytes + 1));
     const std::string_view input(reinterpret_cast<const char*>(data + 4), size - 4);
 
-    const CaseTrace settings("line length " + std::to_string(lineLength) + ", indent " + std::to_string(indent) +
-                             (utf8 ? ", UTF-8" : ", bytes") + ", buffer " + std::to_string(bufSize));
+    const CaseTrace settings("line length " + std::to_string(lineLength) + ", indent " +
+                             std::to_string(indent) + (utf8 ? ", UTF-8" : ", bytes") + ", buffer " +
+                             std::to_string(bufSize));
     Folder().Write("in.txt", input);
 
     StartMachine();
     const std::size_t room = std::min<std::size_t>(PendingLine::Utf8Capacity, bufSize - 4u);
-    const std::string expected = utf8 ? ColumnsModel(input, static_cast<std::size_t>(lineLength), indent, room)
-                                      : ReflowModel(input, static_cast<std::size_t>(lineLength), indent);
+    const std::string expected = utf8
+                                     ? ColumnsModel(input, static_cast<std::size_t>(lineLength), indent, room)
+                                     : ReflowModel(input, static_cast<std::size_t>(lineLength), indent);
     // Every scan the fast path can take on this processor, each against the model.
     for (const ScanPath path : RunnableScanPaths()) {
         const CaseTrace scan("scan " + std::to_string(static_cast<int>(path)));
@@ -121,8 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         FUZZ_CHECK(HeapMemAvail() == freeBefore, "Done kept %d heap bytes",
                    static_cast<int>(freeBefore - HeapMemAvail()));
 
-        FUZZ_CHECK(filter.Taken == input.size(), "%zu of %zu input bytes taken in %zu passes",
-                   filter.Taken, input.size(), filter.Passes);
+        FUZZ_CHECK(filter.Taken == input.size(), "%zu of %zu input bytes taken in %zu passes", filter.Taken,
+                   input.size(), filter.Passes);
         const std::string difference = Difference(Folder().Read("out.txt").value_or(""), expected);
         FUZZ_CHECK(difference.empty(), "%s", difference.c_str());
     }

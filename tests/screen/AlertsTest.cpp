@@ -84,8 +84,7 @@ TEST(ErrorBox, GeometryTextAndExactRestore) {
         CurrentAttr = 0x1E;
         const MachineRecord::Frame before{VisibleCells(), TheMachine().Cursor};
         std::string message;
-        for (std::size_t i = 0; i < c.messageLength; ++i)
-            message.push_back(static_cast<char>('A' + i % 26));
+        for (std::size_t i = 0; i < c.messageLength; ++i) message.push_back(static_cast<char>('A' + i % 26));
 
         ErrorBox(message);
 
@@ -106,8 +105,7 @@ TEST(ErrorBox, GeometryTextAndExactRestore) {
         const std::string kept = message.substr(0, 74);
         EXPECT_EQ(shown.Text(10, left, right), "\xBA" + Centred("Error!", c.width - 2) + "\xBA");
         EXPECT_EQ(shown.Text(11, left, right), "\xBA" + Centred(kept, c.width - 2) + "\xBA");
-        EXPECT_EQ(shown.Text(12, left, right),
-                  "\xBA" + Centred("(Press any key)", c.width - 2) + "\xBA");
+        EXPECT_EQ(shown.Text(12, left, right), "\xBA" + Centred("(Press any key)", c.width - 2) + "\xBA");
         for (int row = 9; row <= 13; ++row) {
             for (int column = left; column <= right; ++column) {
                 EXPECT_EQ(shown.Attr(column, row), 112);
@@ -153,8 +151,7 @@ TEST(ErrorBox, FlagsAreLeftAsTheKeySetThem) {
         std::string key;
         bool esc, extended;
     };
-    for (const Case& c :
-         {Case{"\x1b", true, false}, Case{"\x1b[B", false, true}, Case{"\r", false, false}}) {
+    for (const Case& c : {Case{"\x1b", true, false}, Case{"\x1b[B", false, true}, Case{"\r", false, false}}) {
         SCOPED_TRACE(::testing::PrintToString(c.key));
         MachineRecord record;
         RecordingMachine(record, c.key + "q");

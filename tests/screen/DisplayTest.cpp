@@ -148,8 +148,7 @@ TEST(PaintAttrRun, PaintsAttributesOnlyAndFollowsVideoMemory) {
 
     PaintAttrRun(79, 3, 4, 0x4F);
     auto expected = before;
-    for (uint32_t offset :
-         {CellOffset(79, 3), CellOffset(80, 3), CellOffset(1, 4), CellOffset(2, 4)}) {
+    for (uint32_t offset : {CellOffset(79, 3), CellOffset(80, 3), CellOffset(1, 4), CellOffset(2, 4)}) {
         expected[offset + 1] = 0x4F;
     }
     EXPECT_EQ(Snapshot(), expected);

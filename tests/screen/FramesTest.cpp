@@ -117,9 +117,7 @@ TEST(WriteCentred, PlacesTextAndPadding) {
     };
     const Case cases[] = {
         {"Error!", 11, "  Error!   ", 0},  // the odd blank goes to the right
-        {"Error!", 10, "  Error!  ", 0},
-        {"abcdefghij", 10, "abcdefghij", 0},
-        {"", 4, "    ", 0},
+        {"Error!", 10, "  Error!  ", 0},         {"abcdefghij", 10, "abcdefghij", 0}, {"", 4, "    ", 0},
         {"abcdefghijkl", 10, "abcdefghijkl", 1},  // written whole, no blanks
     };
     for (const Case& c : cases) {
@@ -188,8 +186,7 @@ TEST(WriteWrapped, WrapsTakesBackSplitsAndStops) {
     for (const WrapCase& c : cases) {
         SCOPED_TRACE(c.name);
         FreshMachine();
-        for (uint32_t offset = 0; offset < VisibleBytes; offset += 2)
-            TheMachine().Video.Poke(offset, '.');
+        for (uint32_t offset = 0; offset < VisibleBytes; offset += 2) TheMachine().Video.Poke(offset, '.');
         uint8_t column = c.column;
         uint8_t row = c.row;
         WriteWrapped(c.text, column, row, c.left, c.right, 0x1F);

@@ -65,9 +65,8 @@ struct EditResult {
 
 // Runs one edit at (11, 4) with the scripted keys, showing the starting text first as the
 // callers do.
-EditResult RunEdit(const std::string& keys, const std::string& start, uint8_t maxLen,
-                   uint8_t startPos = 1, uint8_t exitKey = 27, uint8_t exitIsChar = 1,
-                   char caseMode = 'U') {
+EditResult RunEdit(const std::string& keys, const std::string& start, uint8_t maxLen, uint8_t startPos = 1,
+                   uint8_t exitKey = 27, uint8_t exitIsChar = 1, char caseMode = 'U') {
     FreshMachine({.Keys = keys});
     for (std::size_t i = 0; i < start.size(); ++i) {
         TheMachine().Video.Poke(VideoMemory::OffsetOf(FieldColumn + static_cast<int>(i), FieldRow),
@@ -75,8 +74,7 @@ EditResult RunEdit(const std::string& keys, const std::string& start, uint8_t ma
     }
     LongStr text(start);
     Status = 9;
-    EditLine(text.Ref(), FieldColumn, FieldRow, 0x47, maxLen, startPos, exitKey, exitIsChar,
-             caseMode);
+    EditLine(text.Ref(), FieldColumn, FieldRow, 0x47, maxLen, startPos, exitKey, exitIsChar, caseMode);
     EXPECT_EQ(TheMachine().Cursor.Row, FieldRow - 1);
     return {std::string(text.View()), Status, TheMachine().Cursor.Column + 1 - FieldColumn + 1};
 }
@@ -100,23 +98,19 @@ TEST(EditLine, EditingKeys) {
         std::string shown;  // the field's cells afterwards
     };
     const Case cases[] = {
-        {"insert in the middle", "abc" + Left + Left + "x" + Enter, "", 10, 1, "AXBC", 3,
-         "AXBC      "},
-        {"backspace from after the text", "\x08\x08" + Enter, "hello", 10, 9, "hel", 4,
-         "hel       "},
+        {"insert in the middle", "abc" + Left + Left + "x" + Enter, "", 10, 1, "AXBC", 3, "AXBC      "},
+        {"backspace from after the text", "\x08\x08" + Enter, "hello", 10, 9, "hel", 4, "hel       "},
         {"backspace at the start", "\x08" + Enter, "hello", 10, 1, "hello", 1, "hello     "},
         {"del on the first character", Del + Enter, "hello", 10, 1, "ello", 1, "ello      "},
         {"del after the text", Del + Enter, "hello", 10, 6, "hello", 6, "hello     "},
         {"left at the start", Left + Enter, "ab", 10, 1, "ab", 1, "ab        "},
         {"right after the text", Right + Right + Right + Enter, "ab", 10, 2, "ab", 3, "ab        "},
-        {"home and end ignored", "ab" + Home + End + "c" + Enter, "", 10, 1, "ABC", 4,
-         "ABC       "},
+        {"home and end ignored", "ab" + Home + End + "c" + Enter, "", 10, 1, "ABC", 4, "ABC       "},
         {"control characters unusable", "a\t\x01\x1f" + Enter, "", 10, 1, "A", 2, "A         "},
         {"start 0 counts as 1", "x" + Enter, "abc", 10, 0, "Xabc", 2, "Xabc      "},
         {"start past the text", "x" + Enter, "abc", 10, 200, "abcX", 5, "abcX      "},
         {"full text refuses a character", "z" + Enter, "abc", 3, 1, "abc", 1, "abc       "},
-        {"insert into a full field's last cell", Left + "z" + Enter, "ab", 3, 3, "aZb", 3,
-         "aZb       "},
+        {"insert into a full field's last cell", Left + "z" + Enter, "ab", 3, 3, "aZb", 3, "aZb       "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,10 +138,8 @@ TEST(EditLine, WordMoves) {
         {CtrlRight, 12, 13}, {CtrlRight, 13, 13},
     };
     for (const Case& c : cases) {
-        const EditResult r =
-            RunEdit(c.key + Enter, "abc  def ghi", 20, static_cast<uint8_t>(c.from));
-        EXPECT_EQ(r.position, c.to)
-            << (c.key == CtrlLeft ? "Ctrl-Left from " : "Ctrl-Right from ") << c.from;
+        const EditResult r = RunEdit(c.key + Enter, "abc  def ghi", 20, static_cast<uint8_t>(c.from));
+        EXPECT_EQ(r.position, c.to) << (c.key == CtrlLeft ? "Ctrl-Left from " : "Ctrl-Right from ") << c.from;
         EXPECT_EQ(r.text, "abc  def ghi");
     }
     // Only blanks before the cursor.
@@ -165,8 +157,8 @@ TEST(EditLine, CaseForcing) {
         char mode;
         std::string text;
     };
-    for (const Case& c : {Case{'U', "ABC1"}, Case{'u', "ABC1"}, Case{'L', "abc1"},
-                          Case{'l', "abc1"}, Case{'x', "AbC1"}, Case{'\0', "AbC1"}}) {
+    for (const Case& c : {Case{'U', "ABC1"}, Case{'u', "ABC1"}, Case{'L', "abc1"}, Case{'l', "abc1"},
+                          Case{'x', "AbC1"}, Case{'\0', "AbC1"}}) {
         EXPECT_EQ(RunEdit("AbC1" + Enter, "", 10, 1, 27, 1, c.mode).text, c.text) << c.mode;
     }
 }

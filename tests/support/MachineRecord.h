@@ -25,7 +25,8 @@ struct MachineRecord {
         // The characters of a row (1-based), columns from..to inclusive.
         std::string Text(int row, int from = 1, int to = ScreenColumns) const {
             std::string text;
-            for (int column = from; column <= to; ++column) text.push_back(static_cast<char>(Char(column, row)));
+            for (int column = from; column <= to; ++column)
+                text.push_back(static_cast<char>(Char(column, row)));
             return text;
         }
     };
@@ -63,7 +64,8 @@ class RecordingClock : public Clock {
 public:
     explicit RecordingClock(MachineRecord& record) : Log(record) {}
     void DelayMs(uint32_t delayMs) override {
-        Log.Events.push_back("delay " + std::to_string(delayMs) + " tone " + std::to_string(TheMachine().ToneHz));
+        Log.Events.push_back("delay " + std::to_string(delayMs) + " tone " +
+                             std::to_string(TheMachine().ToneHz));
     }
 
 private:

@@ -75,14 +75,15 @@ public:
                 Aliased = true;
             }
             Dos += '\\';
-            for (const char c : component) Dos += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            for (const char c : component)
+                Dos += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         }
     }
     // A test may have taken the owner's rights to the folder itself away.
     ~ScratchDir() {
         std::error_code ignored;
-        std::filesystem::permissions(Root, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
-                                     ignored);
+        std::filesystem::permissions(Root, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
         std::filesystem::remove_all(Root, ignored);
     }
     ScratchDir(const ScratchDir&) = delete;
@@ -111,7 +112,8 @@ public:
     void WriteBornAfter(const std::string& earlier, const std::string& name, std::string_view bytes) const {
         const auto bornAt = [](const std::string& path) {
             struct statx info {};
-            if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME, &info) != 0 || (info.stx_mask & STATX_BTIME) == 0) {
+            if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME, &info) != 0 ||
+                (info.stx_mask & STATX_BTIME) == 0) {
                 return std::pair<int64_t, uint32_t>{0, 0};
             }
             return std::pair<int64_t, uint32_t>{info.stx_btime.tv_sec, info.stx_btime.tv_nsec};

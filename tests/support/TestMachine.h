@@ -13,20 +13,20 @@
 #include "MachineRecord.h"
 #include "common/Globals.h"
 #include "common/RunState.h"
-#include "platform/machine/MemoryByteSource.h"
 #include "platform/machine/Machine.h"
+#include "platform/machine/MemoryByteSource.h"
 
 struct TestMachineOptions {
-    std::string Keys;                 // the bytes a user would type
+    std::string Keys;  // the bytes a user would type
     uint32_t HeapSizeBytes = 512 * 1024;
     bool Monochrome = false;
     std::vector<std::string> Params;
     std::string HostRoot = "/";
-    std::string HostCurrentDir;       // empty: the root of HostRoot
+    std::string HostCurrentDir;         // empty: the root of HostRoot
     std::unique_ptr<ByteSource> Input;  // when set, the key source in place of Keys
     MachineRecord* Record = nullptr;    // when set, every screen, bell and delay is kept there
-    RunOptions Options;               // the run's options, as the host would have read them
-    RunSettings Settings;             // what the host would have told the machine besides
+    RunOptions Options;                 // the run's options, as the host would have read them
+    RunSettings Settings;               // what the host would have told the machine besides
 };
 
 // The machine's config as the host would build it for these options.

@@ -79,7 +79,8 @@ private:
 // shows the fill of what the block holds of it. What each step writes goes to the lines.
 class FirstBlockStream final : public BlockStream {
 public:
-    FirstBlockStream(const uint8_t* first, const FirstBlock& read, const RunOptions& options, LineGather& lines)
+    FirstBlockStream(const uint8_t* first, const FirstBlock& read, const RunOptions& options,
+                     LineGather& lines)
         : First(first), FirstRead(read), Options(options), Lines(lines) {}
 
     bool Read(uint8_t* block, uint16_t count, uint16_t& bytesRead) override {

@@ -67,7 +67,8 @@ void PreviewWindow::Draw() const {
     const auto right = static_cast<uint8_t>(Left + Width - 1);
     const auto bottom = static_cast<uint8_t>(Top + Height - 1);
     for (uint8_t row = Top + 1; row < bottom; ++row) {
-        for (uint8_t column = Left + 1; column < right; ++column) PutCell(CellOffset(column, row), Blank, Attr, false);
+        for (uint8_t column = Left + 1; column < right; ++column)
+            PutCell(CellOffset(column, row), Blank, Attr, false);
     }
     DrawFrame('S', 'S', Left, Top, Width, Height, Attr);
     // The first column a line may not reach; at 78 and more it is the border itself.
@@ -83,8 +84,8 @@ void PreviewWindow::Draw() const {
     for (uint8_t i = 0; i < Lines.Count; ++i) {
         const PreviewLine& line = Lines.Lines[i];
         for (uint8_t at = 0; at < line.Count; ++at) {
-            PutCell(CellOffset(static_cast<uint8_t>(Left + 1 + at), static_cast<uint8_t>(Top + 1 + i)), line.Cells[at],
-                    Attr, false);
+            PutCell(CellOffset(static_cast<uint8_t>(Left + 1 + at), static_cast<uint8_t>(Top + 1 + i)),
+                    line.Cells[at], Attr, false);
         }
     }
     Status = status;

@@ -16,7 +16,8 @@ constexpr uint8_t LineEnd[LineEndBytes] = {Cr, Lf};
 
 // A line's cost is at most 255 squared, and a gather holds at most MaxWords lines: their sum
 // fits the costs' 32 bits.
-static_assert(uint64_t{MaxWrapLength} * MaxWrapLength * EvenFill::MaxWords < std::numeric_limits<uint32_t>::max());
+static_assert(uint64_t{MaxWrapLength} * MaxWrapLength * EvenFill::MaxWords <
+              std::numeric_limits<uint32_t>::max());
 
 }  // namespace
 
@@ -108,7 +109,8 @@ template <class Scan>
         }
         uint32_t word = WordCount + (inWord ? 1 : 0);
         for (; starts != 0; starts &= starts - 1) {
-            ColStarts[word++] = static_cast<uint16_t>(at + static_cast<uint32_t>(std::countr_zero(starts)) - lag);
+            ColStarts[word++] =
+                static_cast<uint16_t>(at + static_cast<uint32_t>(std::countr_zero(starts)) - lag);
         }
         for (word = WordCount; ends != 0; ends &= ends - 1) {
             const uint32_t place = at + static_cast<uint32_t>(std::countr_zero(ends));
@@ -199,7 +201,8 @@ void EvenFill::ChooseBreaks() {
         const uint32_t back = passes(0) + passes(1) + passes(2);
         far -= back;
         if (back == 3) {
-            while (far > j + 1 && (far - j > MaxLineWords || static_cast<int32_t>(ColEnds[far - 1]) > limit)) {
+            while (far > j + 1 &&
+                   (far - j > MaxLineWords || static_cast<int32_t>(ColEnds[far - 1]) > limit)) {
                 --far;
             }
         }
@@ -210,7 +213,8 @@ void EvenFill::ChooseBreaks() {
     const int32_t limit = static_cast<int32_t>(ColStarts[0]) + static_cast<int32_t>(LineLength) -
                           static_cast<int32_t>(LeadColumns());
     uint32_t last = 1;
-    while (!FirstWordOverlong && last < n && last < MaxLineWords && static_cast<int32_t>(ColEnds[last]) <= limit) {
+    while (!FirstWordOverlong && last < n && last < MaxLineWords &&
+           static_cast<int32_t>(ColEnds[last]) <= limit) {
         ++last;
     }
     Choose(0, last, limit, FirstWordOverlong);
@@ -418,7 +422,7 @@ void EvenFill::MoveToFront() {
     if (WordCount == 0) GlueNext = false;
     // A word begun whose start went out goes on from the piece's start.
     if (InWord) {
-        ColStarts[WordCount] = static_cast<uint16_t>(ColStarts[KeepWord + WordCount] -
-                                                     std::min<uint32_t>(ColStarts[KeepWord + WordCount], KeepCols));
+        ColStarts[WordCount] = static_cast<uint16_t>(
+            ColStarts[KeepWord + WordCount] - std::min<uint32_t>(ColStarts[KeepWord + WordCount], KeepCols));
     }
 }

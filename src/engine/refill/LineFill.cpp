@@ -165,7 +165,8 @@ template <class Scan>
         uint8_t* const to = out + outCount;
         if (leadBytes != 0) std::memcpy(to, lead, leadBytes);
         // In pieces of sixteen where both sides have room for the last piece's overrun.
-        if (left >= lineEnd + TextChunks::PieceBytes && outCount + lineBytes + TextChunks::PieceBytes <= outSize) {
+        if (left >= lineEnd + TextChunks::PieceBytes &&
+            outCount + lineBytes + TextChunks::PieceBytes <= outSize) {
             TextChunks::CopyPieces(to + leadBytes, from, lineEnd);
         } else {
             std::memcpy(to + leadBytes, from, lineEnd);

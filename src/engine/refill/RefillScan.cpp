@@ -33,7 +33,8 @@ struct PrintableStepsKernel {
 constexpr std::array<bool, 128> PlainStarts = [] {
     std::array<bool, 128> plain{};
     for (int c = Blank + 1; c < 127; ++c) plain[static_cast<std::size_t>(c)] = true;
-    for (const char c : std::string_view(">-*+#/;%`~|=_0123456789")) plain[static_cast<std::size_t>(c)] = false;
+    for (const char c : std::string_view(">-*+#/;%`~|=_0123456789"))
+        plain[static_cast<std::size_t>(c)] = false;
     return plain;
 }();
 
@@ -57,7 +58,8 @@ uint32_t Refiller::CleanRun(uint32_t pos, uint32_t end) const {
     // Every line's end is looked at here once its text is taken: no run there.
     if (pos < end && (InBuf[pos] < Blank || InBuf[pos] >= 128)) return 0;
     // Whole steps of 64 bytes where the buffer holds them, the block's last bytes one by one.
-    uint32_t at = std::min(pos + RunOnScan<PrintableStepsKernel>(Path, InBuf + pos, BufSize - pos, end - pos), end);
+    uint32_t at =
+        std::min(pos + RunOnScan<PrintableStepsKernel>(Path, InBuf + pos, BufSize - pos, end - pos), end);
     while (at < end && InBuf[at] >= Blank && InBuf[at] < 128) ++at;
     return at - pos;
 }
@@ -65,9 +67,9 @@ uint32_t Refiller::CleanRun(uint32_t pos, uint32_t end) const {
 bool Refiller::ReadBlock(uint32_t& pos) {
     const uint32_t end = BytesRead;
     while (pos < end) {
-        const Flow flow = State.Reading == Phase::Head ? ReadHead(pos)
+        const Flow flow = State.Reading == Phase::Head   ? ReadHead(pos)
                           : State.Reading == Phase::Kept ? FromKeptStep(KeptStep(pos))
-                                                          : Flow::Go;
+                                                         : Flow::Go;
         if (flow != Flow::Go) return flow == Flow::Event;
         if (State.Reading != Phase::Text) continue;
         const uint32_t run = CleanRun(pos, end);
@@ -248,12 +250,15 @@ bool Refiller::BeginsCommentMark(uint8_t c) const {
     return c != '-' && IsCommentMark(c);
 }
 
-bool Refiller::CommentMarkComplete() const { return State.Head.TextBytes >= LeastCommentMark(State.Head.Text[0]); }
+bool Refiller::CommentMarkComplete() const {
+    return State.Head.TextBytes >= LeastCommentMark(State.Head.Text[0]);
+}
 
 void Refiller::CommentMarkEndsLine() {
     // A comment mark that ends the line makes an empty comment line.
     LineHead& head = State.Head;
-    if (head.MarkState == Mark::Comment && CommentMarkComplete() && TakeCommentPrefix()) head.MarkState = Mark::None;
+    if (head.MarkState == Mark::Comment && CommentMarkComplete() && TakeCommentPrefix())
+        head.MarkState = Mark::None;
 }
 
 bool Refiller::TakeCommentPrefix() {
@@ -328,7 +333,8 @@ Refiller::HeadResult Refiller::HeadPrintable(uint32_t& pos, uint8_t c) {
             if (blank && head.TextBytes < head.Text.size()) return AddHeadText(pos, Blank, Mark::Blanks);
             return HeadResult::Complete;
         case Mark::Comment:
-            if (c == head.Text[0] && head.TextBytes < head.Text.size()) return AddHeadText(pos, c, Mark::Comment);
+            if (c == head.Text[0] && head.TextBytes < head.Text.size())
+                return AddHeadText(pos, c, Mark::Comment);
             // The mark and the blank behind it are the prefix; the blanks after are the
             // line's leading blanks.
             if (blank && CommentMarkComplete() && TakeCommentPrefix()) {

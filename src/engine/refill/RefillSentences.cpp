@@ -34,7 +34,8 @@ bool RefillSentences::SpacesSentences(const uint8_t* text, uint32_t count) {
     for (uint32_t at = 1; at + 2 < count; ++at) {
         if (!blank(text[at]) || !blank(text[at + 1]) || text[at + 2] <= Blank) continue;
         uint32_t end = at;
-        for (uint32_t closer = CloserBefore(text, end); closer != 0; closer = CloserBefore(text, end)) end -= closer;
+        for (uint32_t closer = CloserBefore(text, end); closer != 0; closer = CloserBefore(text, end))
+            end -= closer;
         if (end > 0 && EndsSentence(text[end - 1])) return true;
         ++at;
     }

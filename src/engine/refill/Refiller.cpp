@@ -19,8 +19,8 @@ void Refiller::Init() {
 void Refiller::SetupRefill(int16_t lineLength, uint16_t indentSize, const RunOptions& options) {
     IndentSize = std::min(indentSize, MaxIndentSize);
     Utf8Text = options.Utf8;
-    Fill.Setup(std::clamp<int16_t>(lineLength, static_cast<int16_t>(IndentSize + 1), MaxWrapLength), options.Utf8,
-               options.Fill);
+    Fill.Setup(std::clamp<int16_t>(lineLength, static_cast<int16_t>(IndentSize + 1), MaxWrapLength),
+               options.Utf8, options.Fill);
     State = {};
 }
 
@@ -101,8 +101,9 @@ bool Refiller::RunStep(Step step) {
             const uint32_t mark = std::min(State.HeldMarkBytes, State.HoldBytes);
             const uint32_t end = State.ReplayPos < mark ? mark : State.HoldBytes;
             // Text held where the block has it came in clean runs alone.
-            State.ReplayPos += State.HoldInBlock ? Fill.FeedAscii(HeldText() + State.ReplayPos, end - State.ReplayPos)
-                                     : Fill.Feed(HeldText() + State.ReplayPos, end - State.ReplayPos);
+            State.ReplayPos += State.HoldInBlock
+                                   ? Fill.FeedAscii(HeldText() + State.ReplayPos, end - State.ReplayPos)
+                                   : Fill.Feed(HeldText() + State.ReplayPos, end - State.ReplayPos);
             if (State.ReplayPos == State.HeldMarkBytes && end == mark) Fill.GlueNextWord();
             return State.ReplayPos == State.HoldBytes;
         }
@@ -121,7 +122,8 @@ bool Refiller::RunStep(Step step) {
             return true;
         case Step::HeadText: {
             const LineHead& head = State.Head;
-            State.HeadTextPos += TextRun(head.Text.data() + State.HeadTextPos, head.TextBytes - State.HeadTextPos);
+            State.HeadTextPos +=
+                TextRun(head.Text.data() + State.HeadTextPos, head.TextBytes - State.HeadTextPos);
             return State.HeadTextPos == head.TextBytes;
         }
         case Step::KeptLineEnd:
@@ -230,8 +232,9 @@ bool Refiller::SamePrefix() const {
     // only the same mark behind the same blanks.
     const LineHead& head = State.Head;
     if (head.Comment != State.ParaComment || head.Depth != State.ParaDepth) return false;
-    return !head.Comment || (head.PrefixBytes == State.ParaMarkBytes &&
-                             std::memcmp(head.Prefix.data(), State.ParaPrefix.data(), State.ParaMarkBytes) == 0);
+    return !head.Comment ||
+           (head.PrefixBytes == State.ParaMarkBytes &&
+            std::memcmp(head.Prefix.data(), State.ParaPrefix.data(), State.ParaMarkBytes) == 0);
 }
 
 void Refiller::OpenParagraph() {

@@ -6,8 +6,8 @@
 
 #include "common/Blank.h"
 #include "common/Globals.h"
-#include "engine/reflow/RunningText.h"
 #include "engine/SettingsDialog.h"
+#include "engine/reflow/RunningText.h"
 #include "platform/services/CommandLine.h"
 
 void Reformatter::Init() {

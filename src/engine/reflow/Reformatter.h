@@ -33,9 +33,7 @@ struct PendingLine {
     // In UTF-8 text, the display columns the bytes take (otherwise every byte is one).
     uint16_t Columns = 0;
 
-    std::string_view View() const {
-        return {reinterpret_cast<const char*>(Chars.data()), Length};
-    }
+    std::string_view View() const { return {reinterpret_cast<const char*>(Chars.data()), Length}; }
 };
 
 class Reformatter : public BlockFilter {

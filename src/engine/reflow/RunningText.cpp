@@ -243,7 +243,9 @@ private:
     // Whether the byte behind a full line shows that nothing more joins it: always in text of
     // single bytes; in UTF-8 text, where a zero-width character would stay on the line, a
     // printable byte or a CR.
-    bool EndsFullLine(uint8_t behind) const { return !Utf8 || behind == Cr || (behind >= 32 && behind < 128); }
+    bool EndsFullLine(uint8_t behind) const {
+        return !Utf8 || behind == Cr || (behind >= 32 && behind < 128);
+    }
 
     // A full line, broken after its last blank, or hard without one. What follows the
     // break begins the next line: it lies in the input when it came with the last piece,

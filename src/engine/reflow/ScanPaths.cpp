@@ -2,12 +2,17 @@
 
 bool ScanPathRuns(ScanPath path) {
     switch (path) {
-        case ScanPath::Portable: return true;
+        case ScanPath::Portable:
+            return true;
 #if defined(KELVO_X86_SCANS)
-        case ScanPath::Sse2: return true;
-        case ScanPath::Avx2: __builtin_cpu_init(); return __builtin_cpu_supports("avx2");
+        case ScanPath::Sse2:
+            return true;
+        case ScanPath::Avx2:
+            __builtin_cpu_init();
+            return __builtin_cpu_supports("avx2");
 #else
-        default: return false;
+        default:
+            return false;
 #endif
     }
     return false;

@@ -48,9 +48,12 @@ template <class Kernel, class... Args>
 auto RunOnScan(ScanPath path, Args&&... args) {
     switch (path) {
 #if defined(KELVO_X86_SCANS)
-        case ScanPath::Avx2: return ScanDispatch::RunAvx2<Kernel>(std::forward<Args>(args)...);
-        case ScanPath::Sse2: return ScanDispatch::RunSse2<Kernel>(std::forward<Args>(args)...);
+        case ScanPath::Avx2:
+            return ScanDispatch::RunAvx2<Kernel>(std::forward<Args>(args)...);
+        case ScanPath::Sse2:
+            return ScanDispatch::RunSse2<Kernel>(std::forward<Args>(args)...);
 #endif
-        default: return ScanDispatch::RunPortable<Kernel>(std::forward<Args>(args)...);
+        default:
+            return ScanDispatch::RunPortable<Kernel>(std::forward<Args>(args)...);
     }
 }

@@ -68,7 +68,8 @@ struct Portable {
     }
     static uint32_t CrMask(const uint8_t* at) {
         constexpr uint64_t crs = 0x0D0D0D0D0D0D0D0Du;
-        return HighBitMask(EqualBytes(LoadWord(at), crs)) | HighBitMask(EqualBytes(LoadWord(at + 8), crs)) << 8;
+        return HighBitMask(EqualBytes(LoadWord(at), crs)) | HighBitMask(EqualBytes(LoadWord(at + 8), crs))
+                                                                << 8;
     }
     static void CopyChunk(uint8_t* to, const uint8_t* from) { std::memcpy(to, from, ChunkBytes); }
 

@@ -45,8 +45,8 @@ void Utf8Reflow::TakeAscii(Line& line, uint32_t& pos) {
     const uint32_t limit =
         std::min({left, static_cast<uint32_t>(Filter.WrapLength) - line.Columns, ByteRoom() - line.Length});
     uint32_t blankEnd = 0;
-    const uint32_t taken =
-        CopyPrintableRun(Filter.InBuf + pos, Filter.LineBuf.Chars.data() + line.Length, limit, left, blankEnd);
+    const uint32_t taken = CopyPrintableRun(Filter.InBuf + pos, Filter.LineBuf.Chars.data() + line.Length,
+                                            limit, left, blankEnd);
     if (blankEnd != 0) {
         line.BreakPos = line.Length + blankEnd;
         line.BreakColumns = line.Columns + blankEnd;
@@ -67,8 +67,8 @@ Utf8Reflow::Took Utf8Reflow::TakeChar(Line& line, uint32_t& pos) {
         return Took::Dropped;
     }
     const bool fits = line.Length + next.Bytes <= ByteRoom() &&
-                      Utf8::CharFits(line.Columns, next.Columns, static_cast<uint32_t>(Filter.WrapLength), true,
-                                     !line.Full);
+                      Utf8::CharFits(line.Columns, next.Columns, static_cast<uint32_t>(Filter.WrapLength),
+                                     true, !line.Full);
     if (!fits) {
         line.Full = true;
         return Took::LineEnds;

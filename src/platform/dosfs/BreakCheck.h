@@ -14,7 +14,8 @@ public:
     // readerGone ends the program when the reader of standard output has gone and SIGPIPE,
     // which would have ended it, is ignored.
     BreakCheck(Handler handler, Handler readerGone)
-        : Installed(handler != nullptr ? handler : NoBreak), ReaderGone(readerGone != nullptr ? readerGone : NoBreak) {}
+        : Installed(handler != nullptr ? handler : NoBreak),
+          ReaderGone(readerGone != nullptr ? readerGone : NoBreak) {}
 
     // Does not return when the installed check ends the program.
     void Check() const { Installed(); }

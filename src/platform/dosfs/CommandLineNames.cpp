@@ -39,8 +39,7 @@ std::vector<std::string_view> HostPieces(std::string_view path) {
 bool RealDirectory(const std::string& path, std::string& real) {
     char buffer[PATH_MAX];
     struct stat info;
-    if (::realpath(path.c_str(), buffer) == nullptr || ::stat(buffer, &info) != 0 ||
-        !S_ISDIR(info.st_mode)) {
+    if (::realpath(path.c_str(), buffer) == nullptr || ::stat(buffer, &info) != 0 || !S_ISDIR(info.st_mode)) {
         return false;
     }
     real = buffer;
@@ -145,14 +144,17 @@ void RememberWritten(DosState::Impl& dos, const std::string& dosName, std::strin
 }
 
 // The DOS name of a host path given on the command line.
-std::string DosNameOf(DosState::Impl& dos, std::string_view param, const std::vector<std::string_view>& pieces) {
-    if (std::find(pieces.begin(), pieces.end(), "..") == pieces.end()) return DosSpellingOfPath(dos, param, pieces);
+std::string DosNameOf(DosState::Impl& dos, std::string_view param,
+                      const std::vector<std::string_view>& pieces) {
+    if (std::find(pieces.begin(), pieces.end(), "..") == pieces.end())
+        return DosSpellingOfPath(dos, param, pieces);
     std::string root;
     if (!RealDirectory(dos.HostRoot, root)) return std::string(param);
     std::string dir = root;
     if (param.front() != '/') {
         // From a directory the host cannot name, where a ".." leads has no DOS name either.
-        if (dos.CurrentDirUnnamed() || !RealDirectory(CurrentHostDir(dos), dir)) return UnreachableName(param);
+        if (dos.CurrentDirUnnamed() || !RealDirectory(CurrentHostDir(dos), dir))
+            return UnreachableName(param);
     }
     std::string_view below;
     if (!RelativeToRoot(root, dir, below)) dir = root;
@@ -187,7 +189,8 @@ std::string DosNameOf(DosState::Impl& dos, std::string_view param, const std::ve
     DosDirView view;
     if (!name.empty() && view.Load(dir, dos.ShortNames) == 0) {
         const std::size_t index = view.FindHost(name);
-        name = index != DosDirView::NotFound ? std::string(view.ShortName(index)) : DosPieceIn(dos, dir, name);
+        name =
+            index != DosDirView::NotFound ? std::string(view.ShortName(index)) : DosPieceIn(dos, dir, name);
     }
     return Joined(DosFormOf(dos, root, dir), name);
 }

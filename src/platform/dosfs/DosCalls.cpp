@@ -53,8 +53,9 @@ bool WriteRefused(const std::string& hostPath, const struct stat& info) {
 // took the name since (a link planted to redirect the write) is refused.
 DosError OpenRegular(const std::string& hostPath, int accessFlags, const struct stat& checked, UniqueFd& fd) {
     fd = UniqueFd(::open(hostPath.c_str(), accessFlags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!fd.Valid()) return errno == ELOOP && (accessFlags & O_NOFOLLOW) != 0 ? DosError::AccessDenied
-                                                                            : DosErrorOfErrno(errno, false);
+    if (!fd.Valid())
+        return errno == ELOOP && (accessFlags & O_NOFOLLOW) != 0 ? DosError::AccessDenied
+                                                                 : DosErrorOfErrno(errno, false);
     struct stat info;
     if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_dev != checked.st_dev ||
         info.st_ino != checked.st_ino) {
@@ -75,7 +76,8 @@ DosError OpenRegular(const std::string& hostPath, int accessFlags, const struct 
 // 437, which would make a host name that is no UTF-8.
 bool NewHostName(std::string_view given, std::string& name) {
     if (!HostSpellingOf(WithoutEmptyExtension(given), name)) return false;
-    const bool upperCase = std::none_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    const bool upperCase =
+        std::none_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
     if (upperCase) std::transform(name.begin(), name.end(), name.begin(), LowerAscii);
     return true;
 }
@@ -173,7 +175,8 @@ std::string FinalPathOf(const std::string& hostPath, bool link) {
 // The final path names the file that was checked, link or not.
 bool NamesChecked(const std::string& finalPath, const struct stat& checked) {
     struct stat now;
-    return ::stat(finalPath.c_str(), &now) == 0 && now.st_dev == checked.st_dev && now.st_ino == checked.st_ino;
+    return ::stat(finalPath.c_str(), &now) == 0 && now.st_dev == checked.st_dev &&
+           now.st_ino == checked.st_ino;
 }
 
 // The cut a creation in place left for the file's first use; false when it failed. What
@@ -357,8 +360,9 @@ DosError DosState::Write(uint16_t handle, const void* buffer, uint16_t count, ui
     } else if (CutIfPending(*slot)) {
         State->ShareFile(*slot, true);
         // Function 40h with nothing to write cuts the file at the current position.
-        error = count == 0 ? slot->Io.Truncate(slot->Fd.Get())
-                           : slot->Io.Write(slot->Fd.Get(), static_cast<const char*>(buffer), count, bytesWritten);
+        error = count == 0
+                    ? slot->Io.Truncate(slot->Fd.Get())
+                    : slot->Io.Write(slot->Fd.Get(), static_cast<const char*>(buffer), count, bytesWritten);
     }
     if (error != DosError::None || bytesWritten < count) State->TransferFailed = true;
     return error;
@@ -381,7 +385,9 @@ DosError DosState::Close(uint16_t handle) {
     }
     slot->CutPending = false;
     const DosError committed = CommitOrKeep(*State, slot->Output);
-    const DosError result = !cut || !closed ? DosError::WriteFault : flushed != DosError::None ? flushed : committed;
+    const DosError result = !cut || !closed             ? DosError::WriteFault
+                            : flushed != DosError::None ? flushed
+                                                        : committed;
     if (slot->Created && result == DosError::None && !State->TransferFailed) State->OutputCompleted = true;
     slot->Created = false;
     return result;

@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
-#include <cstdint>
 #include <unordered_set>
 
 #include "platform/dosfs/DosNames.h"
@@ -132,8 +132,7 @@ void DosDirView::SortAndName(DosNameMemory::Names& remembered, int dirFd) {
     for (std::size_t i = 0; i < Entries.size(); ++i) {
         if (named[i]) continue;
         Entry& entry = Entries[i];
-        const bool keeps = ShortNameOf(HostName(i), entry.Short) &&
-                           taken.insert(entry.Short.View()).second;
+        const bool keeps = ShortNameOf(HostName(i), entry.Short) && taken.insert(entry.Short.View()).second;
         if (!keeps) needAlias.push_back(i);
     }
 
@@ -153,8 +152,9 @@ void DosDirView::GiveAliases(const std::vector<std::size_t>& needAlias,
     std::vector<std::size_t> asking(needAlias);
     for (const std::size_t i : asking) Entries[i].Short = AliasOf(HostName(i), 0);
     // Names that ask for one alias lie next to each other, in byte order.
-    std::stable_sort(asking.begin(), asking.end(),
-                     [this](std::size_t a, std::size_t b) { return Entries[a].Short.View() < Entries[b].Short.View(); });
+    std::stable_sort(asking.begin(), asking.end(), [this](std::size_t a, std::size_t b) {
+        return Entries[a].Short.View() < Entries[b].Short.View();
+    });
     std::vector<std::size_t> outdone;
     for (auto first = asking.begin(); first != asking.end();) {
         auto last = first + 1;

@@ -69,8 +69,8 @@ private:
     // dirFd is the directory read, where the entries' ages are looked up.
     void SortAndName(DosNameMemory::Names& remembered, int dirFd);
     // Every entry of needAlias gets an alias that no name in taken has.
-    void GiveAliases(const std::vector<std::size_t>& needAlias,
-                     std::unordered_set<std::string_view>& taken, int dirFd);
+    void GiveAliases(const std::vector<std::size_t>& needAlias, std::unordered_set<std::string_view>& taken,
+                     int dirFd);
 
     std::vector<char> Names;  // the host names, each ended by a NUL
     std::vector<Entry> Entries;

@@ -58,8 +58,9 @@ DosError DosState::LfTextOf(uint16_t handle, bool& lfText) {
     lfText = false;
     const DosHandleSlot* slot = IsStandardHandle(handle) ? nullptr : State->Slot(handle);
     if (!IsStandardHandle(handle) && slot == nullptr) return DosError::InvalidHandle;
-    const bool toFind = slot != nullptr ? slot->Io.FormPending()
-                                        : handle == DosHandle::StandardInput && State->Streams.InputFormToFind;
+    const bool toFind = slot != nullptr
+                            ? slot->Io.FormPending()
+                            : handle == DosHandle::StandardInput && State->Streams.InputFormToFind;
     if (toFind) {
         // A read of no bytes finds the form, with every check a read makes, and gives
         // nothing: the next read starts where it would have.

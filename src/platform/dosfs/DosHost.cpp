@@ -1,8 +1,8 @@
 #include "platform/dosfs/DosHost.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
 
 std::string JoinHostPath(std::string_view dir, std::string_view name) {
     std::string path(dir);

@@ -65,8 +65,8 @@ DosError LookupEntry(const std::string& hostDir, std::string_view name, std::str
     // the directory has been listed, a name given out then may be the exact host name of
     // a newer entry, and the listing decides.
     struct stat dirInfo;
-    const bool listed = ::stat(hostDir.c_str(), &dirInfo) == 0 &&
-                        memory.Knows(dirInfo.st_dev, dirInfo.st_ino);
+    const bool listed =
+        ::stat(hostDir.c_str(), &dirInfo) == 0 && memory.Knows(dirInfo.st_dev, dirInfo.st_ino);
     struct stat info;
     if (!listed) {
         std::string asHost;
@@ -133,8 +133,8 @@ DosError ResolveDosName(DosState::Impl& dos, std::string_view name, DosTarget& t
     // No DOS name has an empty base; such a host name is a hidden file, which DOS reaches
     // by its alias only.
     if (std::any_of(pieces.begin(), pieces.end(), HasEmptyBase)) return DosError::PathNotFound;
-    const bool endsAtDirectory = pieces.empty() || IsSeparator(rest.back()) ||
-                                 pieces.back() == "." || pieces.back() == "..";
+    const bool endsAtDirectory =
+        pieces.empty() || IsSeparator(rest.back()) || pieces.back() == "." || pieces.back() == "..";
     const std::size_t steps = endsAtDirectory ? pieces.size() : pieces.size() - 1;
     for (std::size_t i = 0; i < steps; ++i) {
         const DosError step = StepInto(walk, pieces[i]);

@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/dosfs/DosState.h"
 #include "platform/dosfs/DosPaths.h"
+#include "platform/dosfs/DosState.h"
 #include "platform/dosfs/DosStateImpl.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // as it comes, at the descriptor's own position, and a read gives less than asked only at
 // the end of the input, however few bytes a pipe delivers at a time. A signal that
 // interrupts a wait is served as a break, so no pipe that stays silent can hold it off.
-#include <sys/stat.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,7 +48,8 @@ namespace {
 // One host read of at most count bytes; got is 0 only at the end of the input. The end is
 // the end once met: a terminal's Ctrl-D, which the text form's look at the first block may
 // have met, would otherwise have to be typed again.
-DosError ReadSome(DosState::Impl& dos, const BreakCheck& breakCheck, char* bytes, std::size_t count, std::size_t& got) {
+DosError ReadSome(DosState::Impl& dos, const BreakCheck& breakCheck, char* bytes, std::size_t count,
+                  std::size_t& got) {
     got = 0;
     if (dos.Streams.InputEnded) return DosError::None;
     for (;;) {

@@ -29,8 +29,7 @@ bool RelativeToRoot(std::string_view root, std::string_view hostPath, std::strin
     return rest.empty() || rest.front() == '/';
 }
 
-EntryNameStr ShortNameIn(const std::string& parent, const std::string& hostName,
-                         DosNameMemory& memory) {
+EntryNameStr ShortNameIn(const std::string& parent, const std::string& hostName, DosNameMemory& memory) {
     DosDirView view;
     if (view.Load(parent, memory) == 0) {
         const std::size_t index = view.FindHost(hostName);

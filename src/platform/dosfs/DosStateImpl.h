@@ -14,9 +14,9 @@
 
 #include "common/SixteenBits.h"
 #include "platform/dosfs/DosDirectory.h"
-#include "platform/dosfs/DosState.h"
 #include "platform/dosfs/DosHost.h"
 #include "platform/dosfs/DosNames.h"
+#include "platform/dosfs/DosState.h"
 #include "platform/dosfs/HostFile.h"
 #include "platform/dosfs/InPlaceCopy.h"
 #include "platform/dosfs/LfText.h"
@@ -166,5 +166,4 @@ bool WrittenHostName(const DosState::Impl& dos, const std::string& hostDir, std:
 // The part of hostPath below root; false when it lies outside.
 bool RelativeToRoot(std::string_view root, std::string_view hostPath, std::string_view& rest);
 // The 8.3 name a directory has in its parent, as a listing of the parent shows it.
-EntryNameStr ShortNameIn(const std::string& parent, const std::string& hostName,
-                         DosNameMemory& memory);
+EntryNameStr ShortNameIn(const std::string& parent, const std::string& hostName, DosNameMemory& memory);

@@ -15,7 +15,9 @@ namespace {
 constexpr off_t ReadChunkOffsetBytes = static_cast<off_t>(HostFile::ReadChunkBytes);
 
 // The read chunk's boundary after position (a position on a boundary starts the next one).
-off_t NextReadBoundary(off_t position) { return position - position % ReadChunkOffsetBytes + ReadChunkOffsetBytes; }
+off_t NextReadBoundary(off_t position) {
+    return position - position % ReadChunkOffsetBytes + ReadChunkOffsetBytes;
+}
 
 }  // namespace
 
@@ -27,7 +29,8 @@ HostFile::~HostFile() {
 bool HostFile::EnsureBuffers() {
     if (Buffers != nullptr) return true;
     // Mapped apart from the heap, so the pages go back to the host when the file closes.
-    void* mapped = ::mmap(nullptr, 2 * ChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* mapped =
+        ::mmap(nullptr, 2 * ChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) return false;
     Buffers = static_cast<char*>(mapped);
     return true;
@@ -126,8 +129,8 @@ DosError HostFile::Read(int fd, char* bytes, uint16_t count, uint16_t& bytesRead
         }
         // The one copy of a read, from the chunk into the program's block.
         const char* from = Chunk(Current) + (Position - ChunkStart);
-        const LfCopy copied =
-            SpreadLfText(from, static_cast<std::size_t>(end - Position), bytes + total, count - total, Reading);
+        const LfCopy copied = SpreadLfText(from, static_cast<std::size_t>(end - Position), bytes + total,
+                                           count - total, Reading);
         total += copied.Given;
         Position += static_cast<off_t>(copied.Taken);
     }

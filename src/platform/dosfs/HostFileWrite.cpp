@@ -97,7 +97,8 @@ DosError HostFile::Write(int fd, const char* bytes, uint16_t count, uint16_t& by
     if (State == Mode::Writing && Worker.Busy() && Worker.Finished()) TakeWrite();
     if (Failed) return ReportFailure();
     if (!Chunked()) {
-        return LfText ? DosError::WriteFault : Direct(fd, const_cast<char*>(bytes), count, true, bytesWritten);
+        return LfText ? DosError::WriteFault
+                      : Direct(fd, const_cast<char*>(bytes), count, true, bytesWritten);
     }
     if (State != Mode::Writing) {
         State = Mode::Writing;
@@ -106,8 +107,10 @@ DosError HostFile::Write(int fd, const char* bytes, uint16_t count, uint16_t& by
     }
     std::size_t total = 0;
     while (total < count) {
-        const std::size_t limit = ChunkBytes - static_cast<std::size_t>(GatherStart % static_cast<off_t>(ChunkBytes));
-        const LfCopy copied = CopyIn(bytes + total, count - total, Chunk(Current) + GatherFill, limit - GatherFill);
+        const std::size_t limit =
+            ChunkBytes - static_cast<std::size_t>(GatherStart % static_cast<off_t>(ChunkBytes));
+        const LfCopy copied =
+            CopyIn(bytes + total, count - total, Chunk(Current) + GatherFill, limit - GatherFill);
         GatherFill += copied.Given;
         total += copied.Taken;
         Position += static_cast<off_t>(copied.Given);

@@ -4,9 +4,9 @@
 
 #include <array>
 #include <climits>
-#include <cstdlib>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "common/CodePage437.h"
@@ -87,8 +87,7 @@ HostNameText HostNameForScreen(std::string_view hostName) {
 
 HostNameText DosState::HostNameOf(std::string_view name) {
     DosTarget target;
-    if (ResolveDosName(*State, name, target) != DosError::None || !target.Exists ||
-        target.NamesDirectory) {
+    if (ResolveDosName(*State, name, target) != DosError::None || !target.Exists || target.NamesDirectory) {
         return {};
     }
     return HostNameForScreen(target.HostName);
@@ -96,7 +95,8 @@ HostNameText DosState::HostNameOf(std::string_view name) {
 
 LongStr DosState::LinkTargetOf(std::string_view name) {
     DosTarget target;
-    if (ResolveDosName(*State, name, target) != DosError::None || !target.Exists || target.NamesDirectory) return {};
+    if (ResolveDosName(*State, name, target) != DosError::None || !target.Exists || target.NamesDirectory)
+        return {};
     struct stat entry;
     char resolved[PATH_MAX];
     if (::lstat(target.HostPath.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode) ||
@@ -157,7 +157,8 @@ LongStr DosState::NameForScreen(std::string_view name) {
     std::string written;
     char spelt[LongStr::MaxLength];
     if (!last.empty() && ResolveDosName(*State, name, target) == DosError::None && !target.NamesDirectory &&
-        WrittenHostName(*State, target.HostDir, last, written) && DosSpellingOf(written, spelt) == NoDosSpelling) {
+        WrittenHostName(*State, target.HostDir, last, written) &&
+        DosSpellingOf(written, spelt) == NoDosSpelling) {
         AppendShown(written, shown);
     } else {
         AppendPart(last, shown);

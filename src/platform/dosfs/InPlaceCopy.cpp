@@ -51,7 +51,8 @@ bool WriteAll(int fd, const char* bytes, std::size_t count, off_t at) {
 // from's first size bytes over to's; false at the first failure or short read.
 bool CopyBytes(int from, int to, off_t size) {
     for (off_t at = 0; at < size;) {
-        const std::size_t want = static_cast<std::size_t>(std::min<off_t>(size - at, static_cast<off_t>(ChunkBytes)));
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<off_t>(size - at, static_cast<off_t>(ChunkBytes)));
         const ssize_t got = ::pread(from, Chunk, want, at);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0 || !WriteAll(to, Chunk, static_cast<std::size_t>(got), at)) return false;
@@ -82,7 +83,8 @@ bool WriteBackEntry(Saved& saved) {
 std::string TemporaryFolder() {
     const char* given = std::getenv("TMPDIR");
     struct stat folder;
-    if (given != nullptr && given[0] == '/' && ::stat(given, &folder) == 0 && S_ISDIR(folder.st_mode)) return given;
+    if (given != nullptr && given[0] == '/' && ::stat(given, &folder) == 0 && S_ISDIR(folder.st_mode))
+        return given;
     return P_tmpdir;
 }
 

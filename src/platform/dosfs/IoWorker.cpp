@@ -56,7 +56,8 @@ HostOutcome RunTransfer(const HostTransfer& transfer) {
         if (transfer.Offset < 0) {
             n = transfer.IsWrite ? ::write(transfer.Fd, at, left) : ::read(transfer.Fd, at, left);
         } else {
-            n = transfer.IsWrite ? ::pwrite(transfer.Fd, at, left, offset) : ::pread(transfer.Fd, at, left, offset);
+            n = transfer.IsWrite ? ::pwrite(transfer.Fd, at, left, offset)
+                                 : ::pread(transfer.Fd, at, left, offset);
         }
         if (n > 0) {
             outcome.DoneBytes += static_cast<std::size_t>(n);

@@ -67,13 +67,13 @@ private:
     pthread_cond_t Done = PTHREAD_COND_INITIALIZER;
     std::atomic<bool> WorkerSleeps{false};
     std::atomic<bool> CallerSleeps{false};
-    HostTransfer Job;       // written before Started moves, read after
-    HostOutcome Result;     // written before DoneCount moves, read after
+    HostTransfer Job;                    // written before Started moves, read after
+    HostOutcome Result;                  // written before DoneCount moves, read after
     std::atomic<unsigned> Started{0};    // transfers handed over
     std::atomic<unsigned> DoneCount{0};  // transfers finished
     // The last transfer begun, by the thread or by a caller that found it not begun in
     // Wait: whichever side moves it to a transfer's number does that transfer.
     std::atomic<unsigned> Claimed{0};
-    unsigned Taken = 0;                  // outcomes taken with Wait; caller only
+    unsigned Taken = 0;  // outcomes taken with Wait; caller only
     std::atomic<bool> Quit{false};
 };

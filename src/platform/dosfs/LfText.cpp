@@ -32,10 +32,12 @@ struct Sse2 {
     // One bit for each of the 64 bytes at at that equals byte.
     static uint64_t Matches(const char* at, char byte) {
         const __m128i bytes = _mm_set1_epi8(byte);
-        return Mask(at, bytes) | Mask(at + 16, bytes) << 16 | Mask(at + 32, bytes) << 32 | Mask(at + 48, bytes) << 48;
+        return Mask(at, bytes) | Mask(at + 16, bytes) << 16 | Mask(at + 32, bytes) << 32 |
+               Mask(at + 48, bytes) << 48;
     }
     static void Copy(char* to, const char* from) {
-        for (std::size_t i = 0; i < StepBytes; i += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), Load(from + i));
+        for (std::size_t i = 0; i < StepBytes; i += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), Load(from + i));
     }
 };
 
@@ -46,7 +48,8 @@ struct Avx2 {
     [[gnu::target("avx2")]] static uint64_t Matches(const char* at, char byte) {
         const __m256i bytes = _mm256_set1_epi8(byte);
         const auto low = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(Load(at), bytes)));
-        const auto high = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(Load(at + 32), bytes)));
+        const auto high =
+            static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(Load(at + 32), bytes)));
         return low | uint64_t{high} << 32;
     }
     [[gnu::target("avx2")]] static void Copy(char* to, const char* from) {
@@ -107,7 +110,8 @@ template <typename Vector>
     LfCopy done = counts;
     while (done.Taken + 2 * StepBytes <= size && done.Given + 2 * StepBytes <= room) {
         const char* at = from + done.Taken;
-        const uint64_t lfAfter = Vector::Matches(at, LfByte) >> 1 | uint64_t{at[StepBytes] == LfByte} << (StepBytes - 1);
+        const uint64_t lfAfter = Vector::Matches(at, LfByte) >> 1 | uint64_t{at[StepBytes] == LfByte}
+                                                                        << (StepBytes - 1);
         const uint64_t dropped = Vector::Matches(at, CrByte) & lfAfter;
         Vector::Copy(to + done.Given, at);
         if (Several(dropped)) {
@@ -129,8 +133,9 @@ template <typename Vector>
 // one store: the pack closes its 64 bytes up over the CRs it drops, and the spread opens
 // 63 bytes out to 64 around the CR it puts in. No branch then waits on the lines' lengths,
 // and each step is one store, not the two or four of the steps above.
-[[gnu::target("avx512f,avx512bw,avx512vbmi2")]] void SpreadAvx512(const char* from, std::size_t size, char* to, std::size_t room,
-                                                   LfCopy& counts, bool& crBeforeHere) {
+[[gnu::target("avx512f,avx512bw,avx512vbmi2")]] void SpreadAvx512(const char* from, std::size_t size,
+                                                                  char* to, std::size_t room, LfCopy& counts,
+                                                                  bool& crBeforeHere) {
     LfCopy done = counts;
     bool crBefore = crBeforeHere;
     const __m512i crs = _mm512_set1_epi8(CrByte);
@@ -167,8 +172,8 @@ template <typename Vector>
     crBeforeHere = crBefore;
 }
 
-[[gnu::target("avx512f,avx512bw,avx512vbmi2")]] void PackAvx512(const char* from, std::size_t size, char* to, std::size_t room,
-                                                 LfCopy& counts) {
+[[gnu::target("avx512f,avx512bw,avx512vbmi2")]] void PackAvx512(const char* from, std::size_t size, char* to,
+                                                                std::size_t room, LfCopy& counts) {
     LfCopy done = counts;
     const __m512i crs = _mm512_set1_epi8(CrByte);
     const __m512i lfs = _mm512_set1_epi8(LfByte);
@@ -185,11 +190,12 @@ template <typename Vector>
     counts = done;
 }
 
-[[gnu::target("avx2")]] void SpreadAvx2(const char* from, std::size_t size, char* to, std::size_t room, LfCopy& done,
-                                        bool& crBefore) {
+[[gnu::target("avx2")]] void SpreadAvx2(const char* from, std::size_t size, char* to, std::size_t room,
+                                        LfCopy& done, bool& crBefore) {
     SpreadSteps<Avx2>(from, size, to, room, done, crBefore);
 }
-[[gnu::target("avx2")]] void PackAvx2(const char* from, std::size_t size, char* to, std::size_t room, LfCopy& done) {
+[[gnu::target("avx2")]] void PackAvx2(const char* from, std::size_t size, char* to, std::size_t room,
+                                      LfCopy& done) {
     PackSteps<Avx2>(from, size, to, room, done);
 }
 
@@ -233,7 +239,8 @@ LfSteps BestLfSteps() {
     return best;
 }
 
-LfCopy SpreadLfText(const char* from, std::size_t size, char* to, std::size_t room, LfReading& state, LfSteps steps) {
+LfCopy SpreadLfText(const char* from, std::size_t size, char* to, std::size_t room, LfReading& state,
+                    LfSteps steps) {
     LfCopy done;
     if (state.LfOwed && room > 0) {
         to[done.Given++] = LfByte;
@@ -260,7 +267,8 @@ LfCopy SpreadLfText(const char* from, std::size_t size, char* to, std::size_t ro
     return done;
 }
 
-LfCopy PackLfText(const char* from, std::size_t size, char* to, std::size_t room, LfWriting& state, LfSteps steps) {
+LfCopy PackLfText(const char* from, std::size_t size, char* to, std::size_t room, LfWriting& state,
+                  LfSteps steps) {
     LfCopy done;
     if (state.CrHeld && size > 0) {
         if (from[0] != LfByte) {

@@ -21,7 +21,8 @@ namespace {
 bool Means(std::string_view given, const std::string& spelling) {
     std::string asHost;
     const std::string_view name = WithoutEmptyExtension(given);
-    return EqualsIgnoreCase(name, spelling) || (HostSpellingOf(name, asHost) && EqualsIgnoreCase(asHost, spelling));
+    return EqualsIgnoreCase(name, spelling) ||
+           (HostSpellingOf(name, asHost) && EqualsIgnoreCase(asHost, spelling));
 }
 
 }  // namespace

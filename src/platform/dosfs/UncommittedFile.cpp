@@ -173,7 +173,8 @@ DosError UncommittedFile::Commit() {
         } else {
             // The name was free when the file was created; whoever took it since keeps it.
             result = ::renameat2(Dir.Get(), Name.c_str(), Dir.Get(), target.c_str(), RENAME_NOREPLACE);
-            if (result != 0 && errno == EINVAL) result = ::renameat(Dir.Get(), Name.c_str(), Dir.Get(), target.c_str());
+            if (result != 0 && errno == EINVAL)
+                result = ::renameat(Dir.Get(), Name.c_str(), Dir.Get(), target.c_str());
         }
         error = errno;
         // A refused rename leaves the written bytes in the temporary file, which is no
@@ -219,7 +220,8 @@ std::string UncommittedFile::TempPathNow() const {
     }
     // No such link to read: the folder as it was named at the create.
     const std::size_t slash = Final.rfind('/');
-    const std::string_view dir = slash == std::string::npos ? std::string_view(".") : std::string_view(Final).substr(0, slash);
+    const std::string_view dir =
+        slash == std::string::npos ? std::string_view(".") : std::string_view(Final).substr(0, slash);
     return JoinHostPath(dir, Name);
 }
 

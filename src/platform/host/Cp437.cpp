@@ -33,13 +33,26 @@ char Cp437ToAcs(uint8_t code) {
     static_assert(sizeof Lines == 0xDA - 0xB3 + 2);
     if (code >= 0xB3 && code <= 0xDA) return Lines[code - 0xB3];
     switch (code) {
-        case 0xB0: case 0xB1: case 0xB2: return 'a';  // shades
-        case 0xDB: return '0';                        // full block
-        case 24: case 30: return '-';                 // up
-        case 25: case 31: return '.';                 // down
-        case 26: case 16: return '+';                 // right
-        case 27: case 17: return ',';                 // left
-        default: return '\0';
+        case 0xB0:
+        case 0xB1:
+        case 0xB2:
+            return 'a';  // shades
+        case 0xDB:
+            return '0';  // full block
+        case 24:
+        case 30:
+            return '-';  // up
+        case 25:
+        case 31:
+            return '.';  // down
+        case 26:
+        case 16:
+            return '+';  // right
+        case 27:
+        case 17:
+            return ',';  // left
+        default:
+            return '\0';
     }
 }
 

@@ -50,7 +50,8 @@ std::string KeysRanOutLine(const std::string& stoppedAt) {
 
 std::string DroppedLettersLine(uint64_t letters) {
     if (letters == 0) return {};
-    return "kelvo: " + std::to_string(letters) + (letters == 1 ? " UTF-8 letter was" : " UTF-8 letters were") +
+    return "kelvo: " + std::to_string(letters) +
+           (letters == 1 ? " UTF-8 letter was" : " UTF-8 letters were") +
            " dropped: bytes from 128 up do not pass, so the output holds ASCII only; --utf8 keeps them";
 }
 

@@ -1,8 +1,8 @@
 #include "platform/host/FdByteSource.h"
 
-#include <cerrno>
 #include <poll.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include "platform/host/Signals.h"
 

@@ -1,20 +1,20 @@
 #include "platform/host/Host.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
 #include <string_view>
 #include <vector>
-#include <unistd.h>
 
 #include "platform/host/Cp437.h"
-#include "platform/host/FdByteSource.h"
 #include "platform/host/EndOfRunNotes.h"
+#include "platform/host/FdByteSource.h"
 #include "platform/host/Options.h"
 #include "platform/host/ScreenDump.h"
 #include "platform/host/Signals.h"
@@ -148,7 +148,7 @@ bool OccupyStandardDescriptors() {
 bool StreamClosed(const std::vector<std::string>& params) {
     const bool fromInput = !params.empty() && params[0] == "-";
     const bool toOutput = params.size() >= 2 ? params[1] == "-" : fromInput;
-    const char* closed = fromInput && Host.ClosedAtStart[STDIN_FILENO]  ? "standard input"
+    const char* closed = fromInput && Host.ClosedAtStart[STDIN_FILENO]   ? "standard input"
                          : toOutput && Host.ClosedAtStart[STDOUT_FILENO] ? "standard output"
                                                                          : nullptr;
     if (closed == nullptr) return false;

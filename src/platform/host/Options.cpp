@@ -165,7 +165,8 @@ private:
     bool TakeFigure(std::string_view arg, const Figure& figure, std::optional<Number>& value);
     // Takes a figure's value text for the option name, or refuses it.
     template <typename Number>
-    void TakeValue(std::string_view name, std::string_view text, const Figure& figure, std::optional<Number>& value);
+    void TakeValue(std::string_view name, std::string_view text, const Figure& figure,
+                   std::optional<Number>& value);
     void Refuse(const std::string& text);
 
     const Words* List = nullptr;
@@ -187,9 +188,11 @@ void Reader::TakeValue(std::string_view name, std::string_view text, const Figur
     const char* first = text.data();
     const char* last = first + text.size();
     const auto [end, error] = std::from_chars(first, last, number);
-    if (text.empty() || error != std::errc() || end != last || number < figure.Lowest || number > figure.Highest) {
-        Refuse(std::string(name) + " takes " + std::string(figure.What) + " of " + std::to_string(figure.Lowest) +
-               " to " + std::to_string(figure.Highest) + ", not '" + EscapedForMessage(text) + "'");
+    if (text.empty() || error != std::errc() || end != last || number < figure.Lowest ||
+        number > figure.Highest) {
+        Refuse(std::string(name) + " takes " + std::string(figure.What) + " of " +
+               std::to_string(figure.Lowest) + " to " + std::to_string(figure.Highest) + ", not '" +
+               EscapedForMessage(text) + "'");
         return;
     }
     // Within the figure's range, which the type holds whole.
@@ -256,7 +259,8 @@ bool Reader::TakeFigures(std::string_view arg) {
         TakeValue("-NUMBER", arg.substr(1), Width, Result.Options.LineLength);
         return true;
     }
-    return TakeFigure(arg, Width, Result.Options.LineLength) || TakeFigure(arg, Indent, Result.Options.IndentSize);
+    return TakeFigure(arg, Width, Result.Options.LineLength) ||
+           TakeFigure(arg, Indent, Result.Options.IndentSize);
 }
 
 // Defaults are options: a name, an end of options, help or the version there would change
@@ -308,7 +312,8 @@ OptionsReading Reader::Read(const Words& own, const Words& commandLine) {
         return std::find(Result.Params.begin(), Result.Params.end(), name) != Result.Params.end();
     };
     if (Result.Params.size() > 2) {
-        Refuse("at most two file names, the input and the output, not " + std::to_string(Result.Params.size()));
+        Refuse("at most two file names, the input and the output, not " +
+               std::to_string(Result.Params.size()));
     } else if (names("")) {
         // An unset variable in a script ("$FILE"): no name, and no leave to read keys.
         Refuse("an empty file name names no file");
@@ -342,7 +347,6 @@ int AnswerWithoutRun(const OptionsReading& reading) {
     if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0) return 0;
     // Asked for, and not given: as any output that standard output did not take.
     std::fprintf(stderr, "kelvo: %s could not be written to standard output: %s\n",
-                 help ? "the usage" : "the version",
-                 std::strerror(errno != 0 ? errno : EIO));
+                 help ? "the usage" : "the version", std::strerror(errno != 0 ? errno : EIO));
     return 1;
 }

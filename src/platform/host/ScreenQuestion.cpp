@@ -116,9 +116,11 @@ std::string QuestionOnScreen(const VideoMemory& video, const CursorState& cursor
         // The BIOS counts the cursor's row from 0, the screen's rows here from 1.
         const int cursorRow = cursor.Row + 1;
         const Stretch atCursor = WordsOf(video, cursorRow);
-        for (int row = cursorRow - 1; row >= std::max(cursorRow - 1 - MostRows, 1) && !atCursor.Framed; --row) {
+        for (int row = cursorRow - 1; row >= std::max(cursorRow - 1 - MostRows, 1) && !atCursor.Framed;
+             --row) {
             const Stretch found = WordsOf(video, row);
-            if (found.Row != 0 && !found.Framed && TextOf(video, found).find(KeyRequest) != std::string::npos) {
+            if (found.Row != 0 && !found.Framed &&
+                TextOf(video, found).find(KeyRequest) != std::string::npos) {
                 return Question(video, found);
             }
         }

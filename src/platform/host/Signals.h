@@ -4,9 +4,9 @@
 // where it waits or does I/O: the terminal is given back, the files not yet committed are
 // removed, and the signal is raised again with its default action.
 
+#include <termios.h>
 #include <csignal>
 #include <cstddef>
-#include <termios.h>
 
 // Does not return when a signal is pending. A pending stop is served first.
 void ServicePendingSignal();
@@ -98,7 +98,6 @@ void SetUncommittedRemoval(void (*remove)());
 // write(2) (none when fd is -1); the terminal modes saved at start-up go back with
 // tcsetattr; the files not yet committed are removed. Then the signal is raised
 // again with its default action, so the process still ends (and dumps core) as a crash.
-bool InstallCrashHandlers(const char* resetBytes, std::size_t resetLength, int fd,
-                          const termios* shellModes);
+bool InstallCrashHandlers(const char* resetBytes, std::size_t resetLength, int fd, const termios* shellModes);
 // The terminal has been given back: a later crash has nothing to reset.
 void DisarmCrashReset();

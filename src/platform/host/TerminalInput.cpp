@@ -1,10 +1,10 @@
 #include "platform/host/TerminalInput.h"
 
+#include <poll.h>
+#include <unistd.h>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
-#include <poll.h>
-#include <unistd.h>
 
 #include "platform/host/Signals.h"
 

@@ -1,13 +1,13 @@
 #include "platform/host/TerminalRenderer.h"
 
-#include <string>
 #include <curses.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <string>
 
 #include "platform/host/Cp437.h"
-#include "platform/host/Signals.h"
 #include "platform/host/ShownRows.h"
+#include "platform/host/Signals.h"
 #include "platform/host/TerminalStyle.h"
 #include "platform/host/TooSmallNotice.h"
 #include "platform/machine/Machine.h"
@@ -141,8 +141,8 @@ void TerminalRenderer::Draw() {
         mvadd_wchnstr(place.Top + y, place.Left, row.data(), ScreenColumns);
     }
     // A cursor put below or beside the visible screen is the DOS way of hiding it.
-    const bool visible = !cursor.Hidden() && cursor.Row >= top &&
-                         cursor.Row < top + shown.Count && cursor.Column < ScreenColumns;
+    const bool visible = !cursor.Hidden() && cursor.Row >= top && cursor.Row < top + shown.Count &&
+                         cursor.Column < ScreenColumns;
     if (visible) move(place.Top + cursor.Row - top, place.Left + cursor.Column);
     Refresh(visible);
 }

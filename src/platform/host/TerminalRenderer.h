@@ -30,8 +30,8 @@ private:
 
     std::array<wchar_t, 256> Glyphs{};
     std::array<unsigned int, 256> GlyphLooks{};  // A_ALTCHARSET for the terminal's line graphics
-    std::array<unsigned int, 256> Looks{};  // curses attributes of each PC attribute
-    std::array<short, 256> Pairs{};         // colour pair of each PC attribute
+    std::array<unsigned int, 256> Looks{};       // curses attributes of each PC attribute
+    std::array<short, 256> Pairs{};              // colour pair of each PC attribute
     const VideoMemory* LastVideo = nullptr;
     const CursorState* LastCursor = nullptr;
     bool NeedsClear = true;

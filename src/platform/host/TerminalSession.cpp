@@ -1,15 +1,15 @@
 #include "platform/host/TerminalSession.h"
 
-#include <cerrno>
-#include <clocale>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <curses.h>
 #include <langinfo.h>
 #include <term.h>
 #include <termios.h>
 #include <unistd.h>
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/host/MessageText.h"
 #include "platform/host/Signals.h"

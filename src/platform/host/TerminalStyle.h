@@ -52,4 +52,3 @@ constexpr CellStyle MonoCellStyle(uint8_t attr) {
     style.Underline = (attr & 0x07) == 1;
     return style;
 }
-

@@ -6,8 +6,7 @@
 
 void Console::SetWindow(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom) {
     // A window that does not lie on the screen is ignored: the window in force stays.
-    if (left < 1 || top < 1 || right > ScreenColumns || bottom > ScreenRows || left > right ||
-        top > bottom) {
+    if (left < 1 || top < 1 || right > ScreenColumns || bottom > ScreenRows || left > right || top > bottom) {
         return;
     }
     WinLeft = left;
@@ -26,8 +25,7 @@ void Console::ScrollUp(uint8_t attr) {
         }
     }
     for (int column = WinLeft; column <= WinRight; ++column) {
-        Video.PokeCell(VideoMemory::OffsetOf(column, WinBottom),
-                       static_cast<uint16_t>(' ' | (attr << 8)));
+        Video.PokeCell(VideoMemory::OffsetOf(column, WinBottom), static_cast<uint16_t>(' ' | (attr << 8)));
     }
 }
 
@@ -85,8 +83,7 @@ void Console::Write(std::string_view text, uint8_t attr) {
 void Console::Clear(uint8_t attr) {
     for (int row = WinTop; row <= WinBottom; ++row) {
         for (int column = WinLeft; column <= WinRight; ++column) {
-            Video.PokeCell(VideoMemory::OffsetOf(column, row),
-                           static_cast<uint16_t>(' ' | (attr << 8)));
+            Video.PokeCell(VideoMemory::OffsetOf(column, row), static_cast<uint16_t>(' ' | (attr << 8)));
         }
     }
     Cursor.Column = static_cast<uint8_t>(WinLeft - 1);

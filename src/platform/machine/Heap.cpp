@@ -79,4 +79,3 @@ int32_t Heap::MaxAvail() const {
     for (int i = 0; i < BlockCount; ++i) largest = std::max(largest, Blocks[i].Length);
     return static_cast<int32_t>(largest);
 }
-

@@ -34,9 +34,7 @@ constexpr uint8_t PrintableScan[95] = {
 
 // The scan code of the key that gives control character 1..31 with Ctrl: Ctrl-A is A's key,
 // Ctrl-\ the backslash key and so on.
-constexpr uint8_t ControlScan(uint8_t byte) {
-    return PrintableScan[(byte | 0x40) - 32];
-}
+constexpr uint8_t ControlScan(uint8_t byte) { return PrintableScan[(byte | 0x40) - 32]; }
 
 // The xterm modifier parameter: 1 plus the sum of Shift 1, Alt 2, Ctrl 4 and Meta 8.
 Modifiers FromParameter(int parameter) {
@@ -86,12 +84,20 @@ Modifiers ModifierOf(const Parameters& params) {
 
 uint16_t KeyDecoder::PlainKey(uint8_t byte) {
     switch (byte) {
-    case 13: case 10: return EnterKey;
-    case 8: case 127: return BackspaceKey;
-    case 9: return TabKey;
-    case KeyChar::Esc: return EscKeyWord;
-    case 0: return CtrlAtKey;
-    default: break;
+        case 13:
+        case 10:
+            return EnterKey;
+        case 8:
+        case 127:
+            return BackspaceKey;
+        case 9:
+            return TabKey;
+        case KeyChar::Esc:
+            return EscKeyWord;
+        case 0:
+            return CtrlAtKey;
+        default:
+            break;
     }
     if (byte < 32) return KeyWord(ControlScan(byte), byte);
     if (byte < 127) return KeyWord(PrintableScan[byte - 32], byte);
@@ -100,13 +106,22 @@ uint16_t KeyDecoder::PlainKey(uint8_t byte) {
 
 uint16_t KeyDecoder::AltKey(uint8_t byte) {
     switch (byte) {
-    case 13: case 10: return KeyWord(0x1C, 0);
-    case 8: case 127: return KeyWord(0x0E, 0);
-    case 9: return KeyWord(0xA5, 0);
-    case KeyChar::Esc: return AltEscKey;
-    case 0: return CtrlAtKey;
-    case ' ': return KeyWord(0x39, ' ');  // the BIOS keeps the blank with Alt
-    default: break;
+        case 13:
+        case 10:
+            return KeyWord(0x1C, 0);
+        case 8:
+        case 127:
+            return KeyWord(0x0E, 0);
+        case 9:
+            return KeyWord(0xA5, 0);
+        case KeyChar::Esc:
+            return AltEscKey;
+        case 0:
+            return CtrlAtKey;
+        case ' ':
+            return KeyWord(0x39, ' ');  // the BIOS keeps the blank with Alt
+        default:
+            break;
     }
     if (byte >= 127) return PlainKey(byte);  // no PC key carries Alt for it
     // A control byte is its key with Ctrl (Ctrl-^ is the 6 key), and Alt wins over Ctrl.
@@ -141,7 +156,8 @@ void KeyDecoder::LeadFollowedBy(uint8_t byte, KeyBatch& batch) {
     Reset();
     const char bytes[2] = {static_cast<char>(Lead), static_cast<char>(byte)};
     char32_t character = 0;
-    const uint8_t letter = DecodeUtf8(std::string_view(bytes, 2), character) == 2 ? Cp437LetterOf(character) : 0;
+    const uint8_t letter =
+        DecodeUtf8(std::string_view(bytes, 2), character) == 2 ? Cp437LetterOf(character) : 0;
     if (letter != 0) {
         batch.Add(PlainKey(letter));
         return;
@@ -153,48 +169,48 @@ void KeyDecoder::LeadFollowedBy(uint8_t byte, KeyBatch& batch) {
 KeyBatch KeyDecoder::Feed(uint8_t byte) {
     KeyBatch batch;
     switch (Phase) {
-    case State::Ground:
-        Ground(byte, batch);
-        break;
-    case State::Esc:
-        if (byte == '[') {
-            StartSequence(State::Csi, false);
-        } else if (byte == 'O') {
-            StartSequence(State::Ss3, false);
-        } else if (!IsTimed) {
-            // A script has no timing: ESC not followed by a sequence is the Esc key, and
-            // the byte is a key of its own.
-            Reset();
-            batch.Add(EscKeyWord);
+        case State::Ground:
             Ground(byte, batch);
-        } else if (byte == KeyChar::Esc) {
-            Phase = State::EscEsc;  // Alt-Esc, or Alt with a key that sends a sequence
-        } else {
-            Reset();
-            batch.Add(AltKey(byte));
-        }
-        break;
-    case State::EscEsc:
-        if (byte == '[') {
-            StartSequence(State::Csi, true);
-        } else if (byte == 'O') {
-            StartSequence(State::Ss3, true);
-        } else {
-            Reset();
-            batch.Add(AltEscKey);
-            Ground(byte, batch);
-        }
-        break;
-    case State::Csi:
-        if (Length == 0 && !LinuxPrefix && byte == '[') LinuxPrefix = true;
-        else SequenceByte(byte, batch);
-        break;
-    case State::Ss3:
-        SequenceByte(byte, batch);
-        break;
-    case State::Utf8:
-        LeadFollowedBy(byte, batch);
-        break;
+            break;
+        case State::Esc:
+            if (byte == '[') {
+                StartSequence(State::Csi, false);
+            } else if (byte == 'O') {
+                StartSequence(State::Ss3, false);
+            } else if (!IsTimed) {
+                // A script has no timing: ESC not followed by a sequence is the Esc key, and
+                // the byte is a key of its own.
+                Reset();
+                batch.Add(EscKeyWord);
+                Ground(byte, batch);
+            } else if (byte == KeyChar::Esc) {
+                Phase = State::EscEsc;  // Alt-Esc, or Alt with a key that sends a sequence
+            } else {
+                Reset();
+                batch.Add(AltKey(byte));
+            }
+            break;
+        case State::EscEsc:
+            if (byte == '[') {
+                StartSequence(State::Csi, true);
+            } else if (byte == 'O') {
+                StartSequence(State::Ss3, true);
+            } else {
+                Reset();
+                batch.Add(AltEscKey);
+                Ground(byte, batch);
+            }
+            break;
+        case State::Csi:
+            if (Length == 0 && !LinuxPrefix && byte == '[') LinuxPrefix = true;
+            else SequenceByte(byte, batch);
+            break;
+        case State::Ss3:
+            SequenceByte(byte, batch);
+            break;
+        case State::Utf8:
+            LeadFollowedBy(byte, batch);
+            break;
     }
     return batch;
 }

@@ -68,6 +68,6 @@ private:
     bool LinuxPrefix = false;  // ESC [ [: the Linux console's F1..F5
     bool Overlong = false;
     int Length = 0;
-    uint8_t Lead = 0;  // the first byte of a UTF-8 letter, held
+    uint8_t Lead = 0;                      // the first byte of a UTF-8 letter, held
     uint8_t Bytes[MaxSequenceBytes] = {};  // parameter and intermediate bytes of a sequence
 };

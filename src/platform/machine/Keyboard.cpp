@@ -24,8 +24,7 @@ int EscDelayMs() {
 }  // namespace
 
 struct Keyboard::State {
-    State(std::unique_ptr<ByteSource> source, const BreakCheck& breakCheck,
-          std::function<void()> beforeWait)
+    State(std::unique_ptr<ByteSource> source, const BreakCheck& breakCheck, std::function<void()> beforeWait)
         : Source(std::move(source)),
           Break(breakCheck),
           BeforeWait(std::move(beforeWait)),

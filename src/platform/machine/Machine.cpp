@@ -36,8 +36,7 @@ Machine::Machine(MachineConfig config)
       Options(config.Options),
       Settings(std::move(config.Settings)),
       Memory(config.HeapSizeBytes),
-      Keys(OrNull<ByteSource, EndedByteSource>(std::move(config.Input)), Break,
-           [this] { BeforeWait(); }),
+      Keys(OrNull<ByteSource, EndedByteSource>(std::move(config.Input)), Break, [this] { BeforeWait(); }),
       Dos(std::move(config.HostRoot), std::move(config.HostCurrentDir), Break),
       Con(Video, Cursor, Keys, *Screen) {
     Cursor.Shape = config.Monochrome ? MonochromeCursorShape : ColourCursorShape;

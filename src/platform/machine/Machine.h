@@ -24,11 +24,11 @@
 struct MachineConfig {
     uint32_t HeapSizeBytes = 512 * 1024;
     bool Monochrome = false;
-    std::string HostRoot = "/";      // drive C:
+    std::string HostRoot = "/";  // drive C:
     // An absolute host path inside HostRoot; empty: the root. "." is a directory the
     // process is in but the host cannot name (deeper than a path holds, or removed).
     std::string HostCurrentDir;
-    std::vector<std::string> Params;  // command-line parameters 1, 2, ...
+    std::vector<std::string> Params;    // command-line parameters 1, 2, ...
     std::unique_ptr<ByteSource> Input;  // null: the input has ended before it began
     std::unique_ptr<Renderer> Screen;   // null: nothing is shown
     std::unique_ptr<Clock> Time;        // null: delays are skipped
@@ -66,7 +66,7 @@ public:
     uint16_t EquipmentWord;  // 0040:0010
     uint8_t RetraceBit = 0;  // bit 0 of port 0x3DA, flipped by every read
     bool InterruptsEnabled = true;
-    uint32_t ToneHz = 0;     // the PC speaker's tone, 0 when silent
+    uint32_t ToneHz = 0;  // the PC speaker's tone, 0 when silent
     uint16_t IoResultCode = 0;
     uint8_t ResetAccessMode = 2;  // the DOS access mode the file layer opens files in
     // The pending I/O result failed a read, a write or a close, or stopped one from running.

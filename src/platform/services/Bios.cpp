@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/services/Dos.h"
 #include "platform/machine/Machine.h"
+#include "platform/services/Dos.h"
 
 uint16_t BiosEquipmentWord() { return TheMachine().EquipmentWord; }
 

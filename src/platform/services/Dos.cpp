@@ -33,15 +33,11 @@ DosError DosFindTextForm(uint16_t handle) { return Dos().FindTextForm(handle); }
 
 DosError DosLfTextOf(uint16_t handle, bool& lfText) { return Dos().LfTextOf(handle, lfText); }
 
-DosError DosGetAttributes(std::string_view name, uint8_t& attr) {
-    return Dos().GetAttributes(name, attr);
-}
+DosError DosGetAttributes(std::string_view name, uint8_t& attr) { return Dos().GetAttributes(name, attr); }
 
 uint8_t DosCurrentDrive() { return Dos().CurrentDrive(); }
 
-DosError DosCurrentDirectory(uint8_t drive, PString<64>& path) {
-    return Dos().CurrentDirectory(drive, path);
-}
+DosError DosCurrentDirectory(uint8_t drive, PString<64>& path) { return Dos().CurrentDirectory(drive, path); }
 
 void DosSetDta(DosSearchRec* dta) { Dos().SetDta(dta); }
 DosError DosFindFirst(std::string_view pattern, uint8_t attr) { return Dos().FindFirst(pattern, attr); }
@@ -51,7 +47,9 @@ bool DosNamesSameFile(std::string_view first, std::string_view second) {
     return Dos().NamesSameFile(first, second);
 }
 
-bool DosStandardHandleNames(uint16_t handle, std::string_view name) { return Dos().StandardHandleNames(handle, name); }
+bool DosStandardHandleNames(uint16_t handle, std::string_view name) {
+    return Dos().StandardHandleNames(handle, name);
+}
 
 bool DosStandardHandlesShareAFile() { return Dos().StandardHandlesShareAFile(); }
 

@@ -5,8 +5,8 @@
 // reports it.
 #include "platform/services/FileLayer.h"
 
-#include "platform/services/Dos.h"
 #include "platform/machine/Machine.h"
+#include "platform/services/Dos.h"
 
 namespace {
 

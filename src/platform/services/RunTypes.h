@@ -22,15 +22,15 @@ enum class TextForm : uint8_t {
 // command line starts from the form found from the input and UTF-8 text instead (see
 // host/Options.h).
 struct RunOptions {
-    TextForm Form = TextForm::Dos;        // --unix, --dos
+    TextForm Form = TextForm::Dos;  // --unix, --dos
     // -w, -i: figures given in place of the settings dialog, each within the range the
     // host accepts for it (11..255 and 0..10).
     std::optional<int16_t> LineLength;
     std::optional<uint16_t> IndentSize;
-    bool ReplaceWithoutAsking = false;    // -y: Y is the answer to the replace question
-    bool Join = false;                    // -j: join mode
-    bool Utf8 = false;                    // UTF-8 text, every length counted in display columns
-    JoinFill Fill = JoinFill::Even;       // --greedy, --unwrap: how join mode lays out its lines
-    bool Preview = false;                 // -p: the result shown while the figures are chosen
-    bool KeysFromInput = false;           // --keys: standard input holds keys, also without INPUT
+    bool ReplaceWithoutAsking = false;  // -y: Y is the answer to the replace question
+    bool Join = false;                  // -j: join mode
+    bool Utf8 = false;                  // UTF-8 text, every length counted in display columns
+    JoinFill Fill = JoinFill::Even;     // --greedy, --unwrap: how join mode lays out its lines
+    bool Preview = false;               // -p: the result shown while the figures are chosen
+    bool KeysFromInput = false;         // --keys: standard input holds keys, also without INPUT
 };

@@ -35,10 +35,15 @@ TEST_F(DosFilesTest, CommandLineNamesReachDosInItsLettersAndAreCreatedAsWritten)
         {"./Sub Dir/../Up.Out", "C:\\Up.Out", "Up.Out"},
         {"Caf\xC3\xA9.Out", "Caf\x82.Out", "Caf\xC3\xA9.Out"},
         {"\xE6\x97\xA5.out", "\xE6\x97\xA5.out", "\xE6\x97\xA5.out"},  // a letter the code page lacks
-        {"\xC2\x80" "b.out", "\xC2\x80" "b.out", "\xC2\x80" "b.out"},  // U+0080, a control: no 80h (C cedilla)
-        {"Notes.TXT", "Notes.TXT", "notes.txt"},                  // another case of a file there
+        {"\xC2\x80"
+         "b.out",
+         "\xC2\x80"
+         "b.out",
+         "\xC2\x80"
+         "b.out"},                                // U+0080, a control: no 80h (C cedilla)
+        {"Notes.TXT", "Notes.TXT", "notes.txt"},  // another case of a file there
         {"r\xC3\xA9sum\xC3\xA9.txt", "r\x82sum\x82.txt", "r\xC3\xA9sum\xC3\xA9.txt"},
-        {".profile", "PROF~ZRH", ".profile"},                    // hidden: by its alias
+        {".profile", "PROF~ZRH", ".profile"},  // hidden: by its alias
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Param);
@@ -56,9 +61,9 @@ TEST_F(DosFilesTest, CommandLineNamesReachDosInItsLettersAndAreCreatedAsWritten)
     ASSERT_EQ(DosCreate("TYPED.TXT", 0, handle), DosError::None);
     DosClose(handle);
     // In the host names' byte order.
-    EXPECT_EQ(Names("*.*"), (std::vector<std::string>{"PROF~ZRH", "CAF\x82.OUT", "SUBD~TAB", "SUMMARY.TXT", "UP.OUT",
-                                                      "NOTES.TXT", "R\x82SUM\x82.TXT", "TYPED.TXT", "_B~S60.OUT",
-                                                      "_~0KX.OUT"}));
+    EXPECT_EQ(Names("*.*"), (std::vector<std::string>{"PROF~ZRH", "CAF\x82.OUT", "SUBD~TAB", "SUMMARY.TXT",
+                                                      "UP.OUT", "NOTES.TXT", "R\x82SUM\x82.TXT", "TYPED.TXT",
+                                                      "_B~S60.OUT", "_~0KX.OUT"}));
     EXPECT_TRUE(Root.Exists("typed.txt"));
 }
 

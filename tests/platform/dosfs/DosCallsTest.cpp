@@ -206,16 +206,14 @@ TEST_F(DosFilesTest, NamesOfTheSameFileAreRecognised) {
         bool Same;
     };
     const Case cases[] = {
-        {"MYNO~O6Y.TXT", "my notes.txt", true},
-        {"MYNO~O6Y.TXT", "C:\\MY NOTES.TXT", true},
-        {"MYNO~O6Y.TXT", "LINK", true},
-        {"HARD", "C:/my notes.txt", true},
+        {"MYNO~O6Y.TXT", "my notes.txt", true}, {"MYNO~O6Y.TXT", "C:\\MY NOTES.TXT", true},
+        {"MYNO~O6Y.TXT", "LINK", true},         {"HARD", "C:/my notes.txt", true},
         {"CASE.TXT", "case.txt", false},  // case twins are two files
-        {"CASE~H65.TXT", "case.txt", true},
-        {"CASE.TXT", "MYNO~O6Y.TXT", false},
+        {"CASE~H65.TXT", "case.txt", true},     {"CASE.TXT", "MYNO~O6Y.TXT", false},
         {"MISSING.TXT", "MISSING.TXT", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(DosNamesSameFile(c.First, c.Second), c.Same) << c.First << " / " << c.Second;
+    for (const Case& c : cases)
+        EXPECT_EQ(DosNamesSameFile(c.First, c.Second), c.Same) << c.First << " / " << c.Second;
 }
 
 namespace {
@@ -250,7 +248,8 @@ TEST_F(OutputFilesTest, AFailedTransferKeepsTheFileItWasToReplace) {
                 uint16_t in = 0;
                 uint16_t got = 0;
                 char byte = 0;
-                if (DosOpen("MEM.TXT", 0, in) != DosError::None || DosRead(in, &byte, 1, got) != DosError::ReadFault)
+                if (DosOpen("MEM.TXT", 0, in) != DosError::None ||
+                    DosRead(in, &byte, 1, got) != DosError::ReadFault)
                     failures |= 1;
                 DosClose(in);
                 Write(out, "new");

@@ -63,7 +63,8 @@ TEST_F(DosFilesTest, TwoHandlesOnOneFileGiveWhatDirectTransfersWould) {
         for (int step = 0; step < 300; ++step) {
             const int h = seed % 3 == 0 ? 0 : static_cast<int>(random() % 2);  // one handle alone too
             const auto op = static_cast<uint32_t>(random() % 10);
-            SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(step) + " op " + std::to_string(op));
+            SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(step) + " op " +
+                         std::to_string(op));
             if (op < 4) {
                 const uint16_t count = SomeCount(random);
                 uint16_t got = 0;
@@ -76,12 +77,14 @@ TEST_F(DosFilesTest, TwoHandlesOnOneFileGiveWhatDirectTransfersWould) {
             } else if (op < 8) {
                 const std::string data = Pattern(random, std::max<uint16_t>(SomeCount(random), 1));
                 uint16_t placed = 0;
-                ASSERT_EQ(DosWrite(handles[h], data.data(), static_cast<uint16_t>(data.size()), placed), DosError::None);
+                ASSERT_EQ(DosWrite(handles[h], data.data(), static_cast<uint16_t>(data.size()), placed),
+                          DosError::None);
                 ASSERT_EQ(placed, data.size());
                 model.Write(h, data);
             } else if (op == 8) {
                 // Near a chunk boundary, at the end, or past it.
-                const auto target = static_cast<int32_t>((random() % 4) * Chunk + random() % 3 - 1 + (random() % 2) * 100);
+                const auto target =
+                    static_cast<int32_t>((random() % 4) * Chunk + random() % 3 - 1 + (random() % 2) * 100);
                 uint32_t position = 0;
                 ASSERT_EQ(Dos().Seek(handles[h], 0, std::max(target, 0), position), DosError::None);
                 model.Position[h] = static_cast<std::size_t>(std::max(target, 0));
@@ -119,8 +122,12 @@ TEST_F(DosFilesTest, SeekAnswersTheDosCodes) {
         uint32_t Position;
     };
     const Case cases[] = {
-        {0, 4, DosError::None, 4},   {1, 3, DosError::None, 7},   {1, -7, DosError::None, 0},
-        {2, -1, DosError::None, 9},  {2, 5, DosError::None, 15},  {0, -1, DosError::InvalidFunction, 0},
+        {0, 4, DosError::None, 4},
+        {1, 3, DosError::None, 7},
+        {1, -7, DosError::None, 0},
+        {2, -1, DosError::None, 9},
+        {2, 5, DosError::None, 15},
+        {0, -1, DosError::InvalidFunction, 0},
         {3, 0, DosError::InvalidFunction, 0},
     };
     for (const Case& c : cases) {

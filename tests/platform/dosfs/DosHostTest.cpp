@@ -67,9 +67,10 @@ TEST(DosHost, AttributesOfEntriesInAFolder) {
         bool Examined;
         uint8_t Attr;
     };
-    for (const Case& c : {Case{"locked.txt", true, DosAttr::Archive | DosAttr::ReadOnly},
-                          Case{"open.txt", true, DosAttr::Archive},
-                          Case{".hidden", true, DosAttr::Archive | DosAttr::Hidden}, Case{"dangling", false, 0}}) {
+    for (const Case& c :
+         {Case{"locked.txt", true, DosAttr::Archive | DosAttr::ReadOnly},
+          Case{"open.txt", true, DosAttr::Archive}, Case{".hidden", true, DosAttr::Archive | DosAttr::Hidden},
+          Case{"dangling", false, 0}}) {
         SCOPED_TRACE(c.Name);
         uint8_t attr = 0xFF;
         struct stat info {};

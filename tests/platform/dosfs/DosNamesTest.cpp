@@ -1,7 +1,7 @@
 #include "platform/dosfs/DosNames.h"
 
-#include <ctime>
 #include <algorithm>
+#include <ctime>
 #include <limits>
 #include <set>
 #include <string>
@@ -16,13 +16,31 @@ TEST(DosNames, ShortNamesAreEightDotThreeOfCharactersDosTakes) {
         bool Short;
     };
     const Case cases[] = {
-        {"NOTES.TXT", true},  {"README", true},     {"A", true},          {"ABCDEFGH.XYZ", true},
-        {"NOTES~1.TXT", true}, {"$$$.{}", true},    {"ABCDEFGHI", false}, {"A.TEXT", false},
-        {"MY NOTES.TXT", false}, {"A.B.C", false},  {"NOTES.", false},    {".PROFILE", false},
-        {"", false},           {"A+B", false},      {"A\x01", false},     {"\xC4" "A", false},
-        {"notes.txt", false},  {"A[1]", false},
+        {"NOTES.TXT", true},
+        {"README", true},
+        {"A", true},
+        {"ABCDEFGH.XYZ", true},
+        {"NOTES~1.TXT", true},
+        {"$$$.{}", true},
+        {"ABCDEFGHI", false},
+        {"A.TEXT", false},
+        {"MY NOTES.TXT", false},
+        {"A.B.C", false},
+        {"NOTES.", false},
+        {".PROFILE", false},
+        {"", false},
+        {"A+B", false},
+        {"A\x01", false},
+        {"\xC4"
+         "A",
+         false},
+        {"notes.txt", false},
+        {"A[1]", false},
         // Code page 437's letters from 128 up are name characters, its lines and signs not.
-        {"CAF\x82.TXT", true}, {"\xE1\xEA", true},    {"A\x9C", false},    {"A\xFF", false},
+        {"CAF\x82.TXT", true},
+        {"\xE1\xEA", true},
+        {"A\x9C", false},
+        {"A\xFF", false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsShortName(c.Name), c.Short) << c.Name;
 }
@@ -41,8 +59,8 @@ TEST(DosNames, AnAliasIsTheFirstLettersAHashOfTheWholeNameAndTheLastExtension) {
         {".bashrc", "BASH~EDX"},
         {"a+b=c.txt", "A_B_~CUX.TXT"},
         {"caf\xC3\xA9.txt", "CAF\x82~MFZ.TXT"},   // a letter code page 437 has stays
-        {"\xC3\xAF\xE2\x80\x94x", "\x8B_X~OYQ"},       // one "_" for a character it lacks
-        {"caf\xFF.txt", "CAF_~F7V.TXT"},             // and one for a byte that is no UTF-8
+        {"\xC3\xAF\xE2\x80\x94x", "\x8B_X~OYQ"},  // one "_" for a character it lacks
+        {"caf\xFF.txt", "CAF_~F7V.TXT"},          // and one for a byte that is no UTF-8
         {"tab\there", "TAB_~SPG"},
         {"...", "_~XZI"},
         // Case twins hash apart.
@@ -76,13 +94,27 @@ TEST(DosNames, PatternsMatchFieldByField) {
         bool Matches;
     };
     const Case cases[] = {
-        {"*.*", "README", true},     {"*.*", "NOTES.TXT", true},   {"*", "README", true},
-        {"*", "NOTES.TXT", false},   {"????.???", "TEST.C", true}, {"???T.???", "TEST.TXT", true},
-        {"???T.???", "TEXT.TXT", true}, {"???T.???", "TESTS.TXT", false}, {"*.TXT", "NOTES.TXT", true},
-        {"*.TXT", "NOTES.TX", false}, {"*.txt", "NOTES.TXT", true}, {"A*.T?T", "ABC.TXT", true},
-        {"A*.T?T", "ABC.TEXT", false}, {"A*.T?T", "BAC.TXT", false}, {"A*B.TXT", "AXYZ.TXT", true},
-        {"NOTES.TXT", "NOTES.TXT", true}, {"NOTES", "NOTES.TXT", false}, {"*.*", ".", true},
-        {"*.*", "..", true},         {"*.TXT", "..", false},       {"??.", "AB", true},
+        {"*.*", "README", true},
+        {"*.*", "NOTES.TXT", true},
+        {"*", "README", true},
+        {"*", "NOTES.TXT", false},
+        {"????.???", "TEST.C", true},
+        {"???T.???", "TEST.TXT", true},
+        {"???T.???", "TEXT.TXT", true},
+        {"???T.???", "TESTS.TXT", false},
+        {"*.TXT", "NOTES.TXT", true},
+        {"*.TXT", "NOTES.TX", false},
+        {"*.txt", "NOTES.TXT", true},
+        {"A*.T?T", "ABC.TXT", true},
+        {"A*.T?T", "ABC.TEXT", false},
+        {"A*.T?T", "BAC.TXT", false},
+        {"A*B.TXT", "AXYZ.TXT", true},
+        {"NOTES.TXT", "NOTES.TXT", true},
+        {"NOTES", "NOTES.TXT", false},
+        {"*.*", ".", true},
+        {"*.*", "..", true},
+        {"*.TXT", "..", false},
+        {"??.", "AB", true},
         {"A.B.C", "A.B", true},
     };
     for (const Case& c : cases) {

@@ -19,20 +19,20 @@ struct NameCase {
 
 // In byte order of the host names, which is the order of the listing.
 const std::vector<NameCase> NameCases = {
-    {"CASE.TXT", "CASE.TXT"},              // the first of two case twins keeps its name
-    {"Case.txt", "CASE~58U.TXT"},          // the second gets an alias
-    {"My Notes.txt", "MYNO~V4V.TXT"},      // case twins that both need one differ too
+    {"CASE.TXT", "CASE.TXT"},          // the first of two case twins keeps its name
+    {"Case.txt", "CASE~58U.TXT"},      // the second gets an alias
+    {"My Notes.txt", "MYNO~V4V.TXT"},  // case twins that both need one differ too
     {"README", "README"},
-    {"a.b.c", "AB~OCQ.C"},                 // several dots
-    {"caf\xC3\xA9", "CAF\x82"},             // a letter code page 437 has: its code
+    {"a.b.c", "AB~OCQ.C"},                        // several dots
+    {"caf\xC3\xA9", "CAF\x82"},                   // a letter code page 437 has: its code
     {"caf\xC3\xA9 \xE2\x82\xAC", "CAF\x82~6AP"},  // a sign it lacks: an alias
-    {"my long file name.doc", "MYLO~1HG.DOC"},  // the same first letters: the hash differs
+    {"my long file name.doc", "MYLO~1HG.DOC"},    // the same first letters: the hash differs
     {"my long file name.text", "MYLO~UML.TEX"},
     {"my long file other.text", "MYLO~AEV.TEX"},
     {"my notes.txt", "MYNO~O6Y.TXT"},
-    {"notes.txt", "NOTES.TXT"},            // lower case that upper-cases to 8.3
-    {"tab\tname", "TAB_~I2Z"},             // a control character
-    {"with space.txt", "WITH~IK7.TXT"},    // a blank
+    {"notes.txt", "NOTES.TXT"},          // lower case that upper-cases to 8.3
+    {"tab\tname", "TAB_~I2Z"},           // a control character
+    {"with space.txt", "WITH~IK7.TXT"},  // a blank
 };
 
 std::string Lower(std::string s) {
@@ -84,9 +84,9 @@ TEST_F(DosFilesTest, PathsResolveFromTheRightDirectory) {
         "C:\\LONG~BNX\\INNER\\FILE.TXT",
         "c:/long~bnx/inner/file.txt",
         "\\LONG~BNX\\.\\INNER\\..\\INNER\\FILE.TXT",
-        "C:\\..\\..\\LONG~BNX\\INNER\\FILE.TXT",   // never above the root
+        "C:\\..\\..\\LONG~BNX\\INNER\\FILE.TXT",  // never above the root
         "/Long Directory Name/inner/file.txt",    // a host path, from the root
-        "FILE.TXT",                                // relative to the current directory
+        "FILE.TXT",                               // relative to the current directory
         "C:FILE.TXT",
         ".\\FILE.TXT",
         "..\\INNER\\FILE.TXT",
@@ -108,13 +108,13 @@ TEST_F(DosFilesTest, MissingPathsAndBadDrivesGiveTheirCodes) {
         {"C:\\MISSING.TXT", DosError::FileNotFound},
         {"C:\\SUB\\MISSING.TXT", DosError::FileNotFound},
         {"C:\\NODIR\\NOTES.TXT", DosError::PathNotFound},
-        {"C:\\NOTES.TXT\\X", DosError::PathNotFound},    // a file is no directory
-        {"C:\\LOOP\\X", DosError::PathNotFound},         // nor is a link loop
+        {"C:\\NOTES.TXT\\X", DosError::PathNotFound},  // a file is no directory
+        {"C:\\LOOP\\X", DosError::PathNotFound},       // nor is a link loop
         {"LOOP", DosError::FileNotFound},
         {"A:\\NOTES.TXT", DosError::InvalidDrive},
-        {"D:\\NOTES.TXT", DosError::InvalidDrive},        // no D: while C: is current
+        {"D:\\NOTES.TXT", DosError::InvalidDrive},  // no D: while C: is current
         {"", DosError::FileNotFound},
-        {"C:\\SUB\\*.*", DosError::FileNotFound},         // a pattern names no one entry
+        {"C:\\SUB\\*.*", DosError::FileNotFound},  // a pattern names no one entry
         {"C:\\NOTES.TX?", DosError::FileNotFound},
     };
     for (const Case& c : cases) {

@@ -79,7 +79,8 @@ TEST_F(DosSearchTest, SearchAttributeChoosesTheKindsListed) {
 }
 
 TEST_F(DosSearchTest, PatternsAndErrorCodes) {
-    for (const char* name : {"notes.txt", "test.txt", "text.doc", "readme", "abc.tat", "a.b"}) Root.Write(name);
+    for (const char* name : {"notes.txt", "test.txt", "text.doc", "readme", "abc.tat", "a.b"})
+        Root.Write(name);
     Root.Write("notes.txt.bak");  // too many dots: an alias
     struct Case {
         const char* Pattern;
@@ -121,8 +122,8 @@ TEST_F(DosSearchTest, PatternsAndErrorCodes) {
 }
 
 TEST_F(DosSearchTest, EveryNameListedOpensByThatName) {
-    for (const char* name : {"My Notes.txt", "MY NOTES.TXT", "x y", "caf\xC3\xA9.txt", "a.b.c.d", "NOTES~1.TXT",
-                             "notes~1.txt", "\x01start"}) {
+    for (const char* name : {"My Notes.txt", "MY NOTES.TXT", "x y", "caf\xC3\xA9.txt", "a.b.c.d",
+                             "NOTES~1.TXT", "notes~1.txt", "\x01start"}) {
         Root.Write(name, name);
     }
     const std::vector<DosSearchRec> records = List("*.*");

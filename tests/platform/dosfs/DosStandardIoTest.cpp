@@ -58,8 +58,8 @@ TEST_F(DosStandardIoTest, AFailedWriteLeavesNoOutputComplete) {
                 const auto count = static_cast<uint16_t>(text.size());
                 const DosError error = DosWrite(DosHandle::StandardOutput, text.data(), count, written);
                 const Outcome outcome = error != DosError::None ? Outcome::Fault
-                                        : written < count      ? Outcome::ShortCount
-                                                               : Outcome::Whole;
+                                        : written < count       ? Outcome::ShortCount
+                                                                : Outcome::Whole;
                 if (outcome != c.Written) found |= 1;
                 if (error != DosError::None && error != DosError::WriteFault) found |= 2;
                 const DosError closed = DosClose(DosHandle::StandardOutput);
@@ -67,7 +67,8 @@ TEST_F(DosStandardIoTest, AFailedWriteLeavesNoOutputComplete) {
                 if (TheMachine().Dos.OutputCompleted() != (c.Written == Outcome::Whole)) found |= 8;
                 return found;
             });
-            EXPECT_EQ(faults, 0) << "1: the write's outcome, 2: its code, 4: the close, 8: the output complete";
+            EXPECT_EQ(faults, 0)
+                << "1: the write's outcome, 2: its code, 4: the close, 8: the output complete";
         }
     }
 }

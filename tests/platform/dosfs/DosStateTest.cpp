@@ -58,9 +58,10 @@ TEST_F(DosFilesTest, DeepCurrentDirectoryBecomesDriveD) {
     EXPECT_EQ(path.View(), "");
     EXPECT_EQ(DosCurrentDirectory(3, path), DosError::None);
     EXPECT_EQ(path.View(), "");
-    for (const char* name : {"FILE.TXT", "D:\\FILE.TXT", "D:FILE.TXT", "D:\\..\\FILE.TXT", "\\FILE.TXT",
-                             "C:\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEF.XYZ\\FILE.TXT",
-                             "/abcdefgh/abcdefgh/abcdefgh/abcdefgh/abcdefgh/abcdefgh/abcdef.xyz/file.txt"}) {
+    for (const char* name :
+         {"FILE.TXT", "D:\\FILE.TXT", "D:FILE.TXT", "D:\\..\\FILE.TXT", "\\FILE.TXT",
+          "C:\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEF.XYZ\\FILE.TXT",
+          "/abcdefgh/abcdefgh/abcdefgh/abcdefgh/abcdefgh/abcdefgh/abcdef.xyz/file.txt"}) {
         EXPECT_EQ(ReadDos(name), "at 64") << name;
     }
     // D:\ is a root: no "." or ".." entries, and no attributes of its own.

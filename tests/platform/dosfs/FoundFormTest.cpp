@@ -165,7 +165,8 @@ TEST_F(FoundFormTest, EveryHandleFindsItsFormOnceWhereverItIsAsked) {
         {"CR LF", "one\r\ntwo\n", false, "one\r\ntwo\n"},
         {"empty", "", true, ""},
         {"a CR too late", "a\n" + x65535 + "\rb\n", true, "a\r\n" + x65535 + "\rb\r\n"},
-        {"a CR at the window's end", "a\n" + x65535.substr(3) + "\rb\n", false, "a\n" + x65535.substr(3) + "\rb\n"},
+        {"a CR at the window's end", "a\n" + x65535.substr(3) + "\rb\n", false,
+         "a\n" + x65535.substr(3) + "\rb\n"},
     };
     for (const Case& c : cases) {
         Root.Write("in.txt", c.Input);

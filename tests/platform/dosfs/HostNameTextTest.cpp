@@ -12,26 +12,33 @@ TEST(HostNameText, LettersCodePage437HasStayAndEverythingElseIsAQuestionMark) {
     };
     const Case cases[] = {
         {"Notes 2024 (draft).txt", "Notes 2024 (draft).txt"},
-        {"caf\xC3\xA9.txt", "caf\x82.txt"},              // e acute
-        {"Stra\xC3\x9F" "e", "Stra\xE1" "e"},              // sharp s
-        {"\xCE\xA9mega", "\xEAmega"},                      // Greek capital omega
-        {"\xC3\x91u\xC3\xB1o", "\xA5u\xA4o"},              // N and n tilde
-        {"\xE2\x82\xAC" "5", "?5"},                        // the euro sign: not in the code page
-        {"\xE2\x94\x80", "?"},                             // a line the code page draws, no letter
-        {"\xE4\xB8\xAD", "?"},                             // a letter the code page lacks
-        {"\xF0\x9F\x98\x80!", "?!"},                       // four bytes, one character
+        {"caf\xC3\xA9.txt", "caf\x82.txt"},  // e acute
+        {"Stra\xC3\x9F"
+         "e",
+         "Stra\xE1"
+         "e"},                                 // sharp s
+        {"\xCE\xA9mega", "\xEAmega"},          // Greek capital omega
+        {"\xC3\x91u\xC3\xB1o", "\xA5u\xA4o"},  // N and n tilde
+        {"\xE2\x82\xAC"
+         "5",
+         "?5"},                       // the euro sign: not in the code page
+        {"\xE2\x94\x80", "?"},        // a line the code page draws, no letter
+        {"\xE4\xB8\xAD", "?"},        // a letter the code page lacks
+        {"\xF0\x9F\x98\x80!", "?!"},  // four bytes, one character
         // Control bytes and sequences a terminal would act on.
         {"evil\x1b[2J\x07.txt", "evil?[2J?.txt"},
         {"\x7f\t\r\n", "????"},
-        {"\xC2\x9B" "31m", "?31m"},                        // the one-character CSI
+        {"\xC2\x9B"
+         "31m",
+         "?31m"},  // the one-character CSI
         // Bytes that are no UTF-8, a question mark each.
         {"\xFF\xFE", "??"},
-        {"\xC3", "?"},                                     // cut short
+        {"\xC3", "?"},  // cut short
         {"\xC3(", "?("},
-        {"\xC0\xAF", "??"},                                // an overlong "/"
+        {"\xC0\xAF", "??"},  // an overlong "/"
         {"\xE0\x80\xAF", "???"},
-        {"\xED\xA0\x80", "???"},                           // a surrogate
-        {"\xF4\x90\x80\x80", "????"},                      // past U+10FFFF
+        {"\xED\xA0\x80", "???"},       // a surrogate
+        {"\xF4\x90\x80\x80", "????"},  // past U+10FFFF
     };
     for (const Case& c : cases) EXPECT_EQ(HostNameForScreen(c.Host).View(), c.Shown) << c.Host;
 }
@@ -56,12 +63,12 @@ TEST_F(DosFilesTest, TheHostNameOfADosNameIsTheEntryItStandsFor) {
         const char* Shown;
     };
     const Case cases[] = {
-        {"LONG~W2U.TXT", "longfilenameB.txt"},            // by its alias
-        {"c:\\LONGFILENAMEB.TXT", "longfilenameB.txt"},    // by its host name in any case
+        {"LONG~W2U.TXT", "longfilenameB.txt"},           // by its alias
+        {"c:\\LONGFILENAMEB.TXT", "longfilenameB.txt"},  // by its host name in any case
         {"C:\\SUB\\NOTES.TXT", "notes.txt"},
         {"C:\\SUB", "sub"},
         {"C:\\SUB\\EVIL~GW7", "evil?]0;title?"},
-        {"C:\\SUB\\", ""},                                 // no entry: a directory as such
+        {"C:\\SUB\\", ""},  // no entry: a directory as such
         {"C:\\MISSING.TXT", ""},
         {"C:\\MISSING\\NOTES.TXT", ""},
         {"A:\\NOTES.TXT", ""},

@@ -86,10 +86,17 @@ TEST_F(InPlaceCopyTest, AnIncompleteRunGetsTheOldBytesBackAndACompleteOneKeepsTh
 
             Overwrite(fd, "new");
             switch (end) {
-                case End::WriteBack: EXPECT_TRUE(copy.WriteBack()); break;
-                case End::Destroyed: break;  // a handle never closed
-                case End::Signal: WriteBackInPlaceCopies(); break;
-                case End::Discard: copy.Discard(); break;
+                case End::WriteBack:
+                    EXPECT_TRUE(copy.WriteBack());
+                    break;
+                case End::Destroyed:
+                    break;  // a handle never closed
+                case End::Signal:
+                    WriteBackInPlaceCopies();
+                    break;
+                case End::Discard:
+                    copy.Discard();
+                    break;
             }
         }
         ::close(fd);

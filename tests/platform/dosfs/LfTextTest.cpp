@@ -3,10 +3,10 @@
 // rare, what comes out is the rule's, and what a call cut off comes first in the next.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
-#include <algorithm>
 
 #include "platform/dosfs/LfText.h"
 
@@ -67,7 +67,8 @@ std::vector<std::string> Texts() {
 // bytes and room bytes of space, as a chunk's end and a block's end cut them. Nothing is
 // placed past the room, and every source byte is taken.
 template <typename State, typename Convert>
-std::string Through(const std::string& text, std::size_t step, std::size_t room, State& state, Convert convert) {
+std::string Through(const std::string& text, std::size_t step, std::size_t room, State& state,
+                    Convert convert) {
     std::string out;
     std::string space(room + 64, '#');
     std::size_t at = 0;
@@ -86,17 +87,20 @@ std::string Through(const std::string& text, std::size_t step, std::size_t room,
 
 std::string Spread(const std::string& host, std::size_t step, std::size_t room, LfSteps steps) {
     LfReading state;
-    return Through(host, step, room, state, [steps](const char* from, std::size_t size, char* to, std::size_t space,
-                                                    LfReading& reading) {
-        return SpreadLfText(from, size, to, space, reading, steps);
-    });
+    return Through(
+        host, step, room, state,
+        [steps](const char* from, std::size_t size, char* to, std::size_t space, LfReading& reading) {
+            return SpreadLfText(from, size, to, space, reading, steps);
+        });
 }
 
 std::string Pack(const std::string& program, std::size_t step, std::size_t room, LfSteps steps) {
     LfWriting state;
-    std::string out = Through(program, step, room, state,
-                              [steps](const char* from, std::size_t size, char* to, std::size_t space,
-                                      LfWriting& writing) { return PackLfText(from, size, to, space, writing, steps); });
+    std::string out =
+        Through(program, step, room, state,
+                [steps](const char* from, std::size_t size, char* to, std::size_t space, LfWriting& writing) {
+                    return PackLfText(from, size, to, space, writing, steps);
+                });
     // The CR that ended the last block is the file's last byte.
     if (state.CrHeld) out += '\r';
     return out;
@@ -111,8 +115,9 @@ TEST(LfText, EverySizeAndEveryWayGivesTheRule) {
             const std::string written = WrittenByTheRule(text);
             for (const std::size_t step : sizes) {
                 for (const std::size_t room : sizes) {
-                    SCOPED_TRACE("way " + std::to_string(static_cast<int>(steps)) + ", " + std::to_string(text.size()) +
-                                 " bytes, step " + std::to_string(step) + ", room " + std::to_string(room));
+                    SCOPED_TRACE("way " + std::to_string(static_cast<int>(steps)) + ", " +
+                                 std::to_string(text.size()) + " bytes, step " + std::to_string(step) +
+                                 ", room " + std::to_string(room));
                     EXPECT_TRUE(Spread(text, step, room, steps) == read);
                     EXPECT_TRUE(Pack(text, step, room, steps) == written);
                 }

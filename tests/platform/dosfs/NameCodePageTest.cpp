@@ -19,18 +19,30 @@ TEST(NameCodePage, HostNamesAndDosNamesSpellTheSameLetters) {
     };
     const std::vector<Case> cases = {
         {"notes.txt", "notes.txt"},
-        {"r\xC3\xA9sum\xC3\xA9.txt", "r\x82sum\x82.txt"},          // e acute, lower case kept
-        {"R\xC3\x89SUM\xC3\x89.TXT", "R\x90SUM\x90.TXT"},          // E acute is its own letter
-        {"Stra\xC3\x9F" "e", "Stra\xE1" "e"},                        // sharp s
-        {"\xCE\xA9\xC2\xB5\xE2\x81\xBF", "\xEA\xE6\xFC"},           // omega, micro, superscript n
-        {"caf\xC3\xA9 \xE2\x82\xAC", ""},                            // the euro sign: no letter
-        {"\xE2\x94\x80", ""},                                        // a line the code page draws
-        {"caf\x82", ""},                                             // a byte that is no UTF-8
-        {"\xE4\xB8\xAD.txt", ""},                                    // a letter it lacks
-        {"\xC3\x87" "a.txt", "\x80" "a.txt"},                         // C cedilla, the code page's 80h
-        {"\xC2\x80" "a.txt", ""},                                    // U+0080, a control, is no 80h
-        {"\xC2\x9F" "a.txt", ""},                                    // nor is the last control, U+009F
-        {"\xC2\xA0" "a.txt", ""},                                    // a no-break space: no letter
+        {"r\xC3\xA9sum\xC3\xA9.txt", "r\x82sum\x82.txt"},  // e acute, lower case kept
+        {"R\xC3\x89SUM\xC3\x89.TXT", "R\x90SUM\x90.TXT"},  // E acute is its own letter
+        {"Stra\xC3\x9F"
+         "e",
+         "Stra\xE1"
+         "e"},                                             // sharp s
+        {"\xCE\xA9\xC2\xB5\xE2\x81\xBF", "\xEA\xE6\xFC"},  // omega, micro, superscript n
+        {"caf\xC3\xA9 \xE2\x82\xAC", ""},                  // the euro sign: no letter
+        {"\xE2\x94\x80", ""},                              // a line the code page draws
+        {"caf\x82", ""},                                   // a byte that is no UTF-8
+        {"\xE4\xB8\xAD.txt", ""},                          // a letter it lacks
+        {"\xC3\x87"
+         "a.txt",
+         "\x80"
+         "a.txt"},  // C cedilla, the code page's 80h
+        {"\xC2\x80"
+         "a.txt",
+         ""},  // U+0080, a control, is no 80h
+        {"\xC2\x9F"
+         "a.txt",
+         ""},  // nor is the last control, U+009F
+        {"\xC2\xA0"
+         "a.txt",
+         ""},  // a no-break space: no letter
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Host);
@@ -49,8 +61,14 @@ TEST(NameCodePage, HostNamesAndDosNamesSpellTheSameLetters) {
     // A DOS name with a code page line or sign has no host spelling; one longer than the
     // room given has no DOS one.
     std::string host;
-    EXPECT_FALSE(HostSpellingOf("A\xC4" "B.TXT", host));
-    EXPECT_FALSE(HostSpellingOf("\x9C" "5.TXT", host));
+    EXPECT_FALSE(
+        HostSpellingOf("A\xC4"
+                       "B.TXT",
+                       host));
+    EXPECT_FALSE(
+        HostSpellingOf("\x9C"
+                       "5.TXT",
+                       host));
     char small[3];
     EXPECT_EQ(DosSpellingOf("abcd", small), NoDosSpelling);
 }
@@ -59,20 +77,35 @@ TEST(NameCodePage, HostNamesAndDosNamesSpellTheSameLetters) {
 // that begins with one is listed and opened by its alias, and never meets the file whose
 // name begins with the letter.
 TEST_F(DosFilesTest, ANameThatBeginsWithAControlFrom128UpIsReachedByItsAlias) {
-    Root.Write("\xC2\x80" "a.txt", "control");
-    Root.Write("\xC3\x87" "a.txt", "cedilla");
+    Root.Write(
+        "\xC2\x80"
+        "a.txt",
+        "control");
+    Root.Write(
+        "\xC3\x87"
+        "a.txt",
+        "cedilla");
     // In the order of the host names: U+0080's two bytes come first.
     const std::vector<std::string> names = Names("*.*");
     ASSERT_EQ(names.size(), 2u);
     const std::string alias = names[0];
     EXPECT_TRUE(alias.starts_with("_A~") && alias.ends_with(".TXT")) << alias << ": the control as \"_\"";
-    EXPECT_EQ(names[1], "\x80" "A.TXT");
+    EXPECT_EQ(names[1],
+              "\x80"
+              "A.TXT");
     EXPECT_EQ(ReadDos(alias), "control");
-    EXPECT_EQ(ReadDos("\x80" "A.TXT"), "cedilla");
-    std::filesystem::remove(Root.Host("\xC3\x87" "a.txt"));
+    EXPECT_EQ(ReadDos("\x80"
+                      "A.TXT"),
+              "cedilla");
+    std::filesystem::remove(
+        Root.Host("\xC3\x87"
+                  "a.txt"));
     Boot();
     EXPECT_EQ(Names("*.*"), std::vector<std::string>{alias}) << "the alias whatever stands beside it";
-    EXPECT_EQ(ReadDos("\x80" "A.TXT"), "") << "no other name reaches it";
+    EXPECT_EQ(ReadDos("\x80"
+                      "A.TXT"),
+              "")
+        << "no other name reaches it";
 }
 
 TEST_F(DosFilesTest, LettersFrom128UpAreListedOpenedAndCreatedAsThemselves) {
@@ -93,7 +126,11 @@ TEST_F(DosFilesTest, LettersFrom128UpAreListedOpenedAndCreatedAsThemselves) {
     EXPECT_EQ(Names("*.OUT"), std::vector<std::string>{"NA\x8BVE.OUT"});
     // A byte that is a line or a sign in the code page would make a host name that is no
     // UTF-8: refused as DOS refuses the characters it cannot create.
-    for (const char* name : {"A\xC4" "B.OUT", "\x9C" "5.OUT", "\xFF.OUT"}) {
+    for (const char* name : {"A\xC4"
+                             "B.OUT",
+                             "\x9C"
+                             "5.OUT",
+                             "\xFF.OUT"}) {
         EXPECT_EQ(DosCreate(name, 0, handle), DosError::PathNotFound) << name;
     }
     EXPECT_EQ(Names("*.OUT").size(), 1u);
@@ -109,13 +146,13 @@ TEST_F(DosFilesTest, AFilesWholeNameIsGivenWhereDosCanHoldIt) {
     };
     // In byte order of the host names, which is the order of the listing.
     const std::vector<Case> cases = {
-        {".profile", ""},                        // no base
+        {".profile", ""},  // no base
         {"Caf\xC3\xA9 Notes", "Caf\x82 Notes"},
-        {"Notes.Txt", ""},                       // an 8.3 name
-        {"back\\slash name", ""},                 // a DOS separator
-        {"caf\xE9 notes", ""},                    // bytes that are no UTF-8
+        {"Notes.Txt", ""},         // an 8.3 name
+        {"back\\slash name", ""},  // a DOS separator
+        {"caf\xE9 notes", ""},     // bytes that are no UTF-8
         {"meeting-notes-jan.txt", "meeting-notes-jan.txt"},
-        {"tab\there.txt", ""},                   // a control byte
+        {"tab\there.txt", ""},  // a control byte
         // Letters the code page lacks: the host's own bytes, which DOS takes as that name.
         {"\xE6\x97\xA5\xE8\xA8\x98 notes", "\xE6\x97\xA5\xE8\xA8\x98 notes"},
     };

@@ -9,7 +9,7 @@
 namespace {
 
 const std::string Diary = "\xE6\x97\xA5\xE8\xA8\x98";  // two letters code page 437 lacks
-const std::string Day = "\xE6\x97\xA5";  // one, whose three bytes all read as code page letters
+const std::string Day = "\xE6\x97\xA5";                // one, whose three bytes all read as code page letters
 
 TEST_F(DosFilesTest, ANewFileMadeAfterAnotherIsSpeltAsThatOneIs) {
     struct Case {
@@ -81,9 +81,11 @@ TEST_F(DosFilesTest, ADosNameIsShownInTheLettersItsHostNameHas) {
     const std::vector<Case> cases = {
         {"C:\\DOCS\\NOTES.OUT", "C:\\DOCS\\NOTES.OUT"},
         {"r\x82sum\x82.txt", "r\x82sum\x82.txt"},               // code page letters as they are
-        {"C:\\" + Diary + ".out", "C:\\??.out"},               // bytes with no code page reading
+        {"C:\\" + Diary + ".out", "C:\\??.out"},                // bytes with no code page reading
         {"C:\\" + Diary + "\\NOTES.OUT", "C:\\??\\NOTES.OUT"},  // in a directory's part too
-        {"C:\\A\xC4" "B.OUT", "C:\\A?B.OUT"},                   // a line, in no UTF-8
+        {"C:\\A\xC4"
+         "B.OUT",
+         "C:\\A?B.OUT"},  // a line, in no UTF-8
         // Bytes that read as code page letters: the name made after the input is the host
         // name its UTF-8 spells; any other is taken in the code page, as a lookup takes it.
         {"C:\\DIR\\" + Day + ".out", "C:\\DIR\\?.out"},

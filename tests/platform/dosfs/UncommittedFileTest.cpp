@@ -72,7 +72,8 @@ TEST_F(OutputFilesTest, CloseCommitsAndAnythingElseLeavesTheOldFile) {
         ASSERT_EQ(DosCreate(c.ViaLink ? "LINK.OUT" : "REPORT.OUT", 0, handle), DosError::None);
         // Until the first write, report.out is as it was; a new name written in place is
         // there at once, empty.
-        const std::optional<std::string> untilWritten = c.Before || c.Room ? c.Before : std::optional<std::string>("");
+        const std::optional<std::string> untilWritten =
+            c.Before || c.Room ? c.Before : std::optional<std::string>("");
         EXPECT_EQ(Read(report), untilWritten);
         if (c.Writes) Write(handle, "new");
         if (c.Room) {
@@ -186,7 +187,8 @@ int ExitCodeAs(uid_t user, const std::function<int()>& part) {
     const pid_t child = ::fork();
     if (child < 0) return -1;
     if (child == 0) {
-        if (user != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)) ::_exit(125);
+        if (user != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0))
+            ::_exit(125);
         ::_exit(part());
     }
     int status = 0;

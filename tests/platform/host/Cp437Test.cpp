@@ -22,17 +22,14 @@ struct GlyphCase {
 // The glyphs the program relies on (the footer's arrows, both frame styles, the banner)
 // and the corners of the table.
 constexpr GlyphCase GlyphCases[] = {
-    {0x00, U' ', ' '},       {0x01, U'\u263A', 'o'},  {0x10, U'\u25BA', '>'},
-    {0x11, U'\u25C4', '<'},  {0x18, U'\u2191', '^'},  {0x19, U'\u2193', 'v'},
-    {0x1A, U'\u2192', '>'},  {0x1B, U'\u2190', '<'},  {0x20, U' ', ' '},
-    {0x2A, U'*', '*'},       {0x41, U'A', 'A'},       {0x7E, U'~', '~'},
-    {0x7F, U'\u2302', '^'},  {0x80, U'\u00C7', 'C'},  {0x81, U'\u00FC', 'u'},
-    {0xB3, U'\u2502', '|'},  {0xBA, U'\u2551', '|'},  {0xBB, U'\u2557', '+'},
-    {0xBC, U'\u255D', '+'},  {0xBF, U'\u2510', '+'},  {0xC0, U'\u2514', '+'},
-    {0xC4, U'\u2500', '-'},  {0xC8, U'\u255A', '+'},  {0xC9, U'\u2554', '+'},
-    {0xCD, U'\u2550', '-'},  {0xD9, U'\u2518', '+'},  {0xDA, U'\u250C', '+'},
-    {0xB0, U'\u2591', '#'},  {0xDB, U'\u2588', '#'},  {0xE1, U'\u00DF', 'B'},
-    {0xFE, U'\u25A0', '#'},  {0xFF, U'\u00A0', ' '},
+    {0x00, U' ', ' '},      {0x01, U'\u263A', 'o'}, {0x10, U'\u25BA', '>'}, {0x11, U'\u25C4', '<'},
+    {0x18, U'\u2191', '^'}, {0x19, U'\u2193', 'v'}, {0x1A, U'\u2192', '>'}, {0x1B, U'\u2190', '<'},
+    {0x20, U' ', ' '},      {0x2A, U'*', '*'},      {0x41, U'A', 'A'},      {0x7E, U'~', '~'},
+    {0x7F, U'\u2302', '^'}, {0x80, U'\u00C7', 'C'}, {0x81, U'\u00FC', 'u'}, {0xB3, U'\u2502', '|'},
+    {0xBA, U'\u2551', '|'}, {0xBB, U'\u2557', '+'}, {0xBC, U'\u255D', '+'}, {0xBF, U'\u2510', '+'},
+    {0xC0, U'\u2514', '+'}, {0xC4, U'\u2500', '-'}, {0xC8, U'\u255A', '+'}, {0xC9, U'\u2554', '+'},
+    {0xCD, U'\u2550', '-'}, {0xD9, U'\u2518', '+'}, {0xDA, U'\u250C', '+'}, {0xB0, U'\u2591', '#'},
+    {0xDB, U'\u2588', '#'}, {0xE1, U'\u00DF', 'B'}, {0xFE, U'\u25A0', '#'}, {0xFF, U'\u00A0', ' '},
 };
 
 TEST(Cp437, GlyphsAndAsciiLookAlikes) {
@@ -57,9 +54,9 @@ TEST(Cp437, EveryCodeHasAPrintableGlyph) {
 TEST(Cp437, LineGraphicsOfTheTerminalsAlternateSet) {
     // Corners and tees keep their arms, double lines become single ones.
     const std::pair<uint8_t, char> cases[] = {
-        {0xDA, 'l'}, {0xC9, 'l'}, {0xBF, 'k'}, {0xBB, 'k'}, {0xC0, 'm'}, {0xC8, 'm'}, {0xD9, 'j'},
-        {0xBC, 'j'}, {0xC3, 't'}, {0xCC, 't'}, {0xB4, 'u'}, {0xB9, 'u'}, {0xC2, 'w'}, {0xD1, 'w'},
-        {0xC1, 'v'}, {0xCF, 'v'}, {0xC5, 'n'}, {0xD8, 'n'}, {0xB0, 'a'}, {0xDB, '0'}, {0x18, '-'},
+        {0xDA, 'l'}, {0xC9, 'l'}, {0xBF, 'k'}, {0xBB, 'k'}, {0xC0, 'm'},  {0xC8, 'm'}, {0xD9, 'j'},
+        {0xBC, 'j'}, {0xC3, 't'}, {0xCC, 't'}, {0xB4, 'u'}, {0xB9, 'u'},  {0xC2, 'w'}, {0xD1, 'w'},
+        {0xC1, 'v'}, {0xCF, 'v'}, {0xC5, 'n'}, {0xD8, 'n'}, {0xB0, 'a'},  {0xDB, '0'}, {0x18, '-'},
         {0x19, '.'}, {0x11, ','}, {0x10, '+'}, {'A', '\0'}, {0xDC, '\0'}, {0xB2, 'a'}, {0xFE, '\0'},
     };
     for (const auto& [code, letter] : cases) EXPECT_EQ(Cp437ToAcs(code), letter) << "code " << int{code};
@@ -69,7 +66,9 @@ TEST(Cp437, LineGraphicsOfTheTerminalsAlternateSet) {
         const char acs = Cp437ToAcs(static_cast<uint8_t>(code));
         const char ascii = Cp437ToAscii(static_cast<uint8_t>(code));
         const char expected = ascii == '-' ? 'q' : ascii == '|' ? 'x' : '+';
-        const char kind = acs == 'q' || acs == 'x' ? acs : std::string_view("lkmjtuvwn").find(acs) != std::string_view::npos ? '+' : '?';
+        const char kind = acs == 'q' || acs == 'x'                                            ? acs
+                          : std::string_view("lkmjtuvwn").find(acs) != std::string_view::npos ? '+'
+                                                                                              : '?';
         EXPECT_EQ(kind, expected) << "code " << code;
     }
 }

@@ -77,8 +77,8 @@ TEST(Options, TheReflowModesAndThePreviewAreOptInAndUtf8IsTheDefaultReading) {
     EXPECT_TRUE(Parse({"--ascii", "-u"}).Options.Utf8);
     EXPECT_FALSE(Parse({"--utf8", "--ascii"}).Options.Utf8);
     EXPECT_TRUE(Parse({"--keys"}).Options.KeysFromInput);
-    for (const auto& args : std::vector<std::vector<std::string>>{{"-j", "-u", "-p", "in.txt"},
-                                                                  {"in.txt", "--utf8", "--preview", "--join"}}) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"-j", "-u", "-p", "in.txt"}, {"in.txt", "--utf8", "--preview", "--join"}}) {
         const OptionsReading all = Parse(args);
         EXPECT_TRUE(all.Options.Join && all.Options.Utf8 && all.Options.Preview) << args.front();
         EXPECT_EQ(all.Params, std::vector<std::string>{"in.txt"}) << args.front();
@@ -120,19 +120,24 @@ TEST(Options, FaultsGiveOneLinePointingToHelp) {
         {{"-i11"}, "kelvo: -i takes a paragraph indent of 0 to 10, not '11' (see kelvo --help)"},
         // A value that would end the line or act on the terminal is shown escaped.
         {{"-w", "6\n0"}, "kelvo: -w takes a line length of 11 to 255, not '6\\n0' (see kelvo --help)"},
-        {{"--width=\x1b[2J"}, "kelvo: --width takes a line length of 11 to 255, not '\\x1B[2J' (see kelvo --help)"},
+        {{"--width=\x1b[2J"},
+         "kelvo: --width takes a line length of 11 to 255, not '\\x1B[2J' (see kelvo --help)"},
         {{"-x\r\t\\\x7f\xC2\x9B\xFF\xC3\xA9"},
          "kelvo: unknown option '-x\\r\\t\\\\\\x7F\\xC2\\x9B\\xFF\xC3\xA9' (see kelvo --help)"},
-        {{"a", "b", "c"}, "kelvo: at most two file names, the input and the output, not 3 (see kelvo --help)"},
-        {{"--", "a", "b", "c"}, "kelvo: at most two file names, the input and the output, not 3 (see kelvo --help)"},
+        {{"a", "b", "c"},
+         "kelvo: at most two file names, the input and the output, not 3 (see kelvo --help)"},
+        {{"--", "a", "b", "c"},
+         "kelvo: at most two file names, the input and the output, not 3 (see kelvo --help)"},
         {{"-5"}, "kelvo: -NUMBER takes a line length of 11 to 255, not '5' (see kelvo --help)"},
         {{"-0300"}, "kelvo: -NUMBER takes a line length of 11 to 255, not '0300' (see kelvo --help)"},
         {{"-6x"}, "kelvo: unknown option '-6x' (see kelvo --help)"},
         // A filter run reads no keys, and its text on standard input leaves none there.
-        {{"--keys", "-"}, "kelvo: --keys reads keys from standard input, and a - names a filter run, which reads none "
-                          "(see kelvo --help)"},
-        {{"--keys", "in.txt", "-"}, "kelvo: --keys reads keys from standard input, and a - names a filter run, which "
-                                    "reads none (see kelvo --help)"},
+        {{"--keys", "-"},
+         "kelvo: --keys reads keys from standard input, and a - names a filter run, which reads none "
+         "(see kelvo --help)"},
+        {{"--keys", "in.txt", "-"},
+         "kelvo: --keys reads keys from standard input, and a - names a filter run, which "
+         "reads none (see kelvo --help)"},
         // "$FILE" with FILE unset: no name at all, never a leave to read keys.
         {{""}, "kelvo: an empty file name names no file (see kelvo --help)"},
         {{"in.txt", ""}, "kelvo: an empty file name names no file (see kelvo --help)"},
@@ -176,7 +181,8 @@ TEST(Options, OnesOwnOptionsComeFirst) {
     const OwnFault faults[] = {
         {"-j -x", "kelvo: KELVO_OPTIONS: unknown option '-x' (see kelvo --help)"},
         {"-w", "kelvo: KELVO_OPTIONS: option -w needs a value (see kelvo --help)"},
-        {"-i 20", "kelvo: KELVO_OPTIONS: -i takes a paragraph indent of 0 to 10, not '20' (see kelvo --help)"},
+        {"-i 20",
+         "kelvo: KELVO_OPTIONS: -i takes a paragraph indent of 0 to 10, not '20' (see kelvo --help)"},
         {"-j notes.txt", "kelvo: KELVO_OPTIONS: 'notes.txt' belongs on the command line (see kelvo --help)"},
         {"-- -j", "kelvo: KELVO_OPTIONS: '--' belongs on the command line (see kelvo --help)"},
         {"--help", "kelvo: KELVO_OPTIONS: '--help' belongs on the command line (see kelvo --help)"},
@@ -200,10 +206,10 @@ TEST(Options, OnesOwnOptionsComeFirst) {
 
 TEST(Options, UsageNamesEveryOptionAndFitsTheTerminal) {
     const std::string_view usage = UsageText();
-    for (const char* part : {"-w, --width N", "-NUMBER", "-i, --indent N", "--unix", "--dos", "--ascii", "--keys",
-                             "KELVO_OPTIONS", "< TEXT", "-y, --yes", "-h, --help",
-                             "-V, --version", "A - as INPUT", "Keys:", "Exit status:", "Scripted mode:", "/dev/tty",
-                             "F2", "Esc"}) {
+    for (const char* part :
+         {"-w, --width N", "-NUMBER", "-i, --indent N", "--unix", "--dos", "--ascii", "--keys",
+          "KELVO_OPTIONS", "< TEXT", "-y, --yes", "-h, --help", "-V, --version", "A - as INPUT",
+          "Keys:", "Exit status:", "Scripted mode:", "/dev/tty", "F2", "Esc"}) {
         EXPECT_NE(usage.find(part), std::string_view::npos) << part;
     }
     std::size_t start = 0;

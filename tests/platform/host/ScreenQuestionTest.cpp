@@ -48,7 +48,9 @@ public:
     }
 
 private:
-    void Put(int column, int row, uint8_t c) { Video.PokeCell(VideoMemory::OffsetOf(column, row), c | 0x0700); }
+    void Put(int column, int row, uint8_t c) {
+        Video.PokeCell(VideoMemory::OffsetOf(column, row), c | 0x0700);
+    }
     VideoMemory Video;
 };
 

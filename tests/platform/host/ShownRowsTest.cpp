@@ -22,7 +22,8 @@ constexpr bool Placed(int terminalRows, int terminalColumns, int top, int left) 
 // The screen's own size, and one row short, stand where they always did.
 static_assert(Placed(25, 80, 0, 0) && Placed(24, 80, 0, 0));
 // Larger: in the middle, the odd spare row or column below or to the right.
-static_assert(Placed(30, 90, 2, 5) && Placed(26, 81, 0, 0) && Placed(27, 82, 1, 1) && Placed(50, 200, 12, 60));
+static_assert(Placed(30, 90, 2, 5) && Placed(26, 81, 0, 0) && Placed(27, 82, 1, 1) &&
+              Placed(50, 200, 12, 60));
 // Wider only: centred across, the rows as before.
 static_assert(Placed(24, 120, 0, 20) && Placed(25, 100, 0, 10));
 

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+#include <csignal>
 
 #include "platform/host/Signals.h"
 #include "platform/host/TerminalInput.h"
@@ -69,7 +69,8 @@ TEST(TerminalByteSourceDeathTest, TerminalGoneEndsTheProgramAsAHangUp) {
                 ::_exit(3);
             },
             [ignored](int status) {
-                return ignored ? ::testing::ExitedWithCode(129)(status) : ::testing::KilledBySignal(SIGHUP)(status);
+                return ignored ? ::testing::ExitedWithCode(129)(status)
+                               : ::testing::KilledBySignal(SIGHUP)(status);
             },
             "terminal restored");
     }

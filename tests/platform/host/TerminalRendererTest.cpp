@@ -20,7 +20,8 @@ constexpr std::string_view CursorHidden = "\x1b[?25l";
 constexpr std::string_view Notice = "Kelvo needs a terminal of 80 x 24; this one is ";
 
 void Put(VideoMemory& video, int column, int row, std::string_view text) {
-    for (const char c : text) video.PokeCell(VideoMemory::OffsetOf(column++, row), static_cast<uint8_t>(c) | 0x0700);
+    for (const char c : text)
+        video.PokeCell(VideoMemory::OffsetOf(column++, row), static_cast<uint8_t>(c) | 0x0700);
 }
 
 bool SetSize(int rows, int columns) {
@@ -70,7 +71,8 @@ TEST(TerminalRenderer, TheScreenIsDrawnAndTheNoticeStandsInWhileTheTerminalIsToo
     EXPECT_NE(drawn.find(AlternateOn), std::string::npos);
     EXPECT_NE(drawn.find("FIRSTROW"), std::string::npos);
     EXPECT_NE(drawn.find("MIDDLEROW"), std::string::npos);
-    EXPECT_EQ(drawn.find(CursorHidden, drawn.find("MIDDLEROW")), std::string::npos) << "the cursor stays shown";
+    EXPECT_EQ(drawn.find(CursorHidden, drawn.find("MIDDLEROW")), std::string::npos)
+        << "the cursor stays shown";
     const std::string small = run.Step(1);
     EXPECT_NE(small.find(std::string(Notice) + "60 x 20."), std::string::npos) << small;
     EXPECT_EQ(small.find("MIDDLEROW"), std::string::npos);

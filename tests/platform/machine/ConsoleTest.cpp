@@ -65,12 +65,17 @@ TEST_P(ConsoleLineInput, EditsWithBackspaceAndEsc) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, ConsoleLineInput,
-    testing::Values(LineInputCase{"c:\\text\r", "c:\\text"}, LineInputCase{"abc\x7f" "d\r", "abd"},
-                    LineInputCase{"abc\x1b" "x\r", "x"}, LineInputCase{"\r", ""},
+    testing::Values(LineInputCase{"c:\\text\r", "c:\\text"},
+                    LineInputCase{"abc\x7f"
+                                  "d\r",
+                                  "abd"},
+                    LineInputCase{"abc\x1b"
+                                  "x\r",
+                                  "x"},
+                    LineInputCase{"\r", ""},
                     // Cursor and function keys type nothing; a 0xE0 typed as a character
                     // (no scan code) is kept.
-                    LineInputCase{"ab\x1b[D\x1b[3~\x1bOPc\r", "abc"},
-                    LineInputCase{"\xe0\r", "\xe0"},
+                    LineInputCase{"ab\x1b[D\x1b[3~\x1bOPc\r", "abc"}, LineInputCase{"\xe0\r", "\xe0"},
                     // A script that runs out gives an empty line, never a half-typed one.
                     LineInputCase{"abc", ""}));
 

@@ -163,10 +163,12 @@ TEST(KeyDecoder, Utf8LettersOfTheCodePageAreTheirCodes) {
         {"\xC3\xA9", {0x0082}},                  // e acute
         {"\xC3\x9F\xCE\xA9", {0x00E1, 0x00EA}},  // sharp s, omega
         {"\xC2\xA9", {0x00C2, 0x00A9}},          // the copyright sign: no letter
-        {"\xC3" "a", {0x00C3, 0x1E61}},           // cut short by a letter
-        {"\xC3\xC3\xA9", {0x00C3, 0x0082}},      // by another lead
-        {"\xC3", {0x00C3}},                       // by the timeout
-        {"\x82", {0x0082}},                       // the code itself
+        {"\xC3"
+         "a",
+         {0x00C3, 0x1E61}},                          // cut short by a letter
+        {"\xC3\xC3\xA9", {0x00C3, 0x0082}},          // by another lead
+        {"\xC3", {0x00C3}},                          // by the timeout
+        {"\x82", {0x0082}},                          // the code itself
         {"\xE2\x82\xAC", {0x00E2, 0x0082, 0x00AC}},  // three bytes go as they are
     };
     for (const auto& c : cases) {

@@ -8,8 +8,8 @@
 
 #include "TestMachine.h"
 #include "common/KeyCodes.h"
-#include "platform/machine/MemoryByteSource.h"
 #include "platform/machine/Keyboard.h"
+#include "platform/machine/MemoryByteSource.h"
 
 namespace {
 

@@ -20,8 +20,8 @@ TEST(AlertEcho, AFilesFailureNamesTheFileAndNothingIsHandedOnWithoutAnEcho) {
     EchoAlert("Line length must be 20 to 250");
     TheMachine().AlertFileName = "C:\\NOTES.OUT";
     EchoAlert("DISK ERROR: Disk full");
-    EXPECT_EQ(echoed,
-              (std::vector<std::string>{"Line length must be 20 to 250", "C:\\NOTES.OUT: DISK ERROR: Disk full"}));
+    EXPECT_EQ(echoed, (std::vector<std::string>{"Line length must be 20 to 250",
+                                                "C:\\NOTES.OUT: DISK ERROR: Disk full"}));
 }
 
 }  // namespace

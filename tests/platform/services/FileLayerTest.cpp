@@ -101,11 +101,9 @@ TEST_F(DosFilesTest, DosErrorsOfOpeningAreTheResultCodes) {
         uint16_t Rewrite;
     };
     const Case cases[] = {
-        {"MISSING.TXT", 2, 0},
-        {"C:\\NODIR\\A.TXT", 3, 3},
+        {"MISSING.TXT", 2, 0}, {"C:\\NODIR\\A.TXT", 3, 3},
         {"LOCKED.TXT", 5, 5},  // open mode 2 asks for write access
-        {"SUB", 5, 5},
-        {"Q:\\A.TXT", 15, 15},
+        {"SUB", 5, 5},         {"Q:\\A.TXT", 15, 15},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -37,11 +37,11 @@ TEST_F(FirstBlockTest, IsTheRunsFirstReadAndLeavesTheRunsReadsAlone) {
         {"exactly a block told DOS text", TextForm::Dos, x65535, x65535, false, true},
         {"one byte past a block", TextForm::Found, x65535 + "\r", x65535, true, false},
         {"longer than a block", TextForm::Found, x65535 + "\r\nmore", x65535, true, false},
-        {"longer than a block with a CR in it", TextForm::Found, "a\r" + x65535, "a\r" + x65535.substr(2), false,
-         false},
+        {"longer than a block with a CR in it", TextForm::Found, "a\r" + x65535, "a\r" + x65535.substr(2),
+         false, false},
         {"converted past a block", TextForm::Found, "a\n" + x65535, "a\r\n" + x65535.substr(3), true, false},
-        {"converted to exactly a block", TextForm::Unix, "a\n" + x65535.substr(3), "a\r\n" + x65535.substr(3), true,
-         true},
+        {"converted to exactly a block", TextForm::Unix, "a\n" + x65535.substr(3), "a\r\n" + x65535.substr(3),
+         true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -103,11 +103,11 @@ TEST_F(UnixTextTest, FullBlocksLoseAndDoubleNothing) {
         mixed += ends[i % 5];
     }
     const std::string texts[] = {
-        std::string(140000, '\n'),     // every byte grows
-        x65534 + "\r\nnext\n",          // CR ends the first read, its LF starts the next
-        x65534 + "\nnext\n",            // a lone LF's CR ends the first block
-        x65534 + "x\nnext\n",           // a lone LF starts the second read
-        "\n" + x65534 + "\n\n",         // the first block full of the file's first read
+        std::string(140000, '\n'),  // every byte grows
+        x65534 + "\r\nnext\n",      // CR ends the first read, its LF starts the next
+        x65534 + "\nnext\n",        // a lone LF's CR ends the first block
+        x65534 + "x\nnext\n",       // a lone LF starts the second read
+        "\n" + x65534 + "\n\n",     // the first block full of the file's first read
         mixed,
     };
     const std::vector<uint16_t> sizes[] = {{65535}, {65534}, {32768}, {65535, 100, 65000, 1, 4097}};
