@@ -34,7 +34,7 @@ constexpr std::array<bool, 128> PlainStarts = [] {
     std::array<bool, 128> plain{};
     for (int c = Blank + 1; c < 127; ++c) plain[static_cast<std::size_t>(c)] = true;
     for (const char c : std::string_view(">-*+#/;%`~|=_0123456789"))
-        plain[static_cast<std::size_t>(c)] = false;
+        plain[static_cast<unsigned char>(c)] = false;
     return plain;
 }();
 

@@ -2,15 +2,17 @@
 
 bool ScanPathRuns(ScanPath path) {
     switch (path) {
-        case ScanPath::Portable:
-            return true;
 #if defined(KELVO_X86_SCANS)
+        // Every processor of this kind has SSE2.
+        case ScanPath::Portable:
         case ScanPath::Sse2:
             return true;
         case ScanPath::Avx2:
             __builtin_cpu_init();
             return __builtin_cpu_supports("avx2");
 #else
+        case ScanPath::Portable:
+            return true;
         default:
             return false;
 #endif
