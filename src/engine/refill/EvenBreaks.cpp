@@ -36,7 +36,7 @@ void EvenBreaks::Choose(const Words& words, const Lines& lines) {
                 --far;
             }
         }
-        ChooseLine(j, far, limit, false);
+        ChooseLine(colEnds, n, j, far, limit, false);
     }
     if (n == 0) return;
     // The first line has a room of its own, and may begin with a word that went out in part.
@@ -47,14 +47,13 @@ void EvenBreaks::Choose(const Words& words, const Lines& lines) {
            static_cast<int32_t>(colEnds[last]) <= limit) {
         ++last;
     }
-    ChooseLine(0, last, limit, lines.FirstInPart);
+    ChooseLine(colEnds, n, 0, last, limit, lines.FirstInPart);
 }
 
-void EvenBreaks::ChooseLine(uint32_t j, uint32_t last, int32_t limit, bool inPart) {
+void EvenBreaks::ChooseLine(const uint16_t* colEnds, uint32_t n, uint32_t j, uint32_t last, int32_t limit,
+                            bool inPart) {
     constexpr uint32_t ring = 2 * MaxLineWords;
     static_assert(std::has_single_bit(ring));
-    const uint16_t* const colEnds = Of.ColEnds;
-    const uint32_t n = Of.Count;
     uint32_t best = std::numeric_limits<uint32_t>::max();
     uint32_t bestEnd = j + 1;
     uint32_t k = last;

@@ -45,9 +45,11 @@ public:
     uint32_t LastLineStart() const;
 
 private:
-    // The line that word j begins, from the lines that end at word last down: limit is the
-    // column its columns left end at; inPart, when its word went out in part.
-    void ChooseLine(uint32_t j, uint32_t last, int32_t limit, bool inPart);
+    // The line that word j of the n whose ends colEnds gives begins, from the lines that end
+    // at word last down: limit is the column its columns left end at; inPart, when its word
+    // went out in part.
+    void ChooseLine(const uint16_t* colEnds, uint32_t n, uint32_t j, uint32_t last, int32_t limit,
+                    bool inPart);
 
     Words Of;
     bool FirstLineHere = true;

@@ -22,32 +22,12 @@ struct PrintableStepsKernel {
     }
 };
 
-// The printable bytes that begin nothing a line's head reads (a prefix, a blank run, a list
-// mark, a comment mark) nor a line kept as it is: a line that begins with one is text from
-// its first byte, as most lines of prose are.
-constexpr std::array<bool, 128> PlainStarts = [] {
-    std::array<bool, 128> plain{};
-    for (int c = Blank + 1; c < 127; ++c) plain[static_cast<std::size_t>(c)] = true;
-    for (const char c : std::string_view(">-*+#/;%`~|=_0123456789"))
-        plain[static_cast<unsigned char>(c)] = false;
-    return plain;
-}();
-
-bool PlainStart(uint8_t c) { return c < 128 && PlainStarts[c]; }
-
 // A line's leading blanks are counted up to this and no further: far past the 255 a lead
 // shows, and low enough that a tab's stop or the prefix's bytes added to it stay within
 // 32 bits, however many blanks a line begins with.
 constexpr uint32_t MaxCountedBlanks = uint32_t{1} << 30;
 
 }  // namespace
-
-int RefillScan::LineEndAt(uint32_t pos) const {
-    if (!LfOnly) return 1;
-    // The file layer hands LF-only text's line ends as CR LF: the LF may lie in the next block.
-    if (pos + 1 >= Size) return -1;
-    return In[pos + 1] == Lf ? 2 : 0;
-}
 
 uint32_t RefillScan::CleanRun(uint32_t pos, uint32_t end) const {
     // Every line's end is looked at here once its text is taken: no run there.
@@ -56,19 +36,6 @@ uint32_t RefillScan::CleanRun(uint32_t pos, uint32_t end) const {
     uint32_t at = std::min(pos + RunOnScan<PrintableStepsKernel>(Path, In + pos, Size - pos, end - pos), end);
     while (at < end && In[at] >= Blank && In[at] < 128) ++at;
     return at - pos;
-}
-
-bool RefillScan::PlainLineAt(uint32_t pos) const {
-    const uint32_t at = In[pos] == Lf && !LfOnly && pos + 1 < Bytes ? pos + 1 : pos;
-    return PlainStart(In[at]) || (In[at] == Cr && LineEndAt(at) > 0);
-}
-
-bool RefillScan::BlanksThenPlain(uint32_t pos, uint32_t end, uint32_t blanks) const {
-    if (pos + blanks >= end) return false;
-    for (uint32_t at = pos; at < pos + blanks; ++at) {
-        if (In[at] != Blank) return false;
-    }
-    return PlainStart(In[pos + blanks]);
 }
 
 int RefillScan::PeekKept(uint32_t& pos, bool count) const {
@@ -216,7 +183,7 @@ RefillScan::HeadResult RefillScan::HeadBeforeMark(LineHead& head, uint32_t& pos,
 
 RefillScan::HeadResult RefillScan::HeadPrintable(LineHead& head, uint32_t& pos, uint8_t c,
                                                  bool inBlockComment) {
-    if (head.MarkState == Mark::None && PlainStart(c)) return HeadResult::Complete;
+    if (head.MarkState == Mark::None && RefillText::PlainStart(c)) return HeadResult::Complete;
     const bool digit = c >= '0' && c <= '9';
     const bool blank = c == Blank || c == Tab;
     switch (head.MarkState) {

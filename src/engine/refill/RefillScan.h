@@ -6,6 +6,10 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
+
+#include "common/Blank.h"
+#include "common/LineEnds.h"
 
 #include "engine/refill/LineFill.h"
 #include "engine/refill/RefillSentences.h"
@@ -129,3 +133,41 @@ private:
     ScanPath Path = BestScanPath();
     uint64_t* NotUtf8 = nullptr;
 };
+
+namespace RefillText {
+
+// The printable bytes that begin nothing a line's head reads (a prefix, a blank run, a list
+// mark, a comment mark) nor a line kept as it is: a line that begins with one is text from
+// its first byte, as most lines of prose are.
+constexpr std::array<bool, 128> PlainStarts = [] {
+    std::array<bool, 128> plain{};
+    for (int c = Blank + 1; c < 127; ++c) plain[static_cast<std::size_t>(c)] = true;
+    for (const char c : std::string_view(">-*+#/;%`~|=_0123456789"))
+        plain[static_cast<unsigned char>(c)] = false;
+    return plain;
+}();
+
+inline bool PlainStart(uint8_t c) { return c < 128 && PlainStarts[c]; }
+
+}  // namespace RefillText
+
+// Asked of every line: inline where the refill reads its lines.
+inline int RefillScan::LineEndAt(uint32_t pos) const {
+    if (!LfOnly) return 1;
+    // The file layer hands LF-only text's line ends as CR LF: the LF may lie in the next block.
+    if (pos + 1 >= Size) return -1;
+    return In[pos + 1] == Lf ? 2 : 0;
+}
+
+inline bool RefillScan::PlainLineAt(uint32_t pos) const {
+    const uint32_t at = In[pos] == Lf && !LfOnly && pos + 1 < Bytes ? pos + 1 : pos;
+    return RefillText::PlainStart(In[at]) || (In[at] == Cr && LineEndAt(at) > 0);
+}
+
+inline bool RefillScan::BlanksThenPlain(uint32_t pos, uint32_t end, uint32_t blanks) const {
+    if (pos + blanks >= end) return false;
+    for (uint32_t at = pos; at < pos + blanks; ++at) {
+        if (In[at] != Blank) return false;
+    }
+    return RefillText::PlainStart(In[pos + blanks]);
+}
