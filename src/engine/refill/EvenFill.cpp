@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <limits>
 
 #include "common/Blank.h"
 #include "common/LineEnds.h"
@@ -13,11 +12,6 @@
 namespace {
 
 constexpr uint8_t LineEnd[LineEndBytes] = {Cr, Lf};
-
-// A line's cost is at most 255 squared, and a gather holds at most MaxWords lines: their sum
-// fits the costs' 32 bits.
-static_assert(uint64_t{MaxWrapLength} * MaxWrapLength * EvenFill::MaxWords <
-              std::numeric_limits<uint32_t>::max());
 
 }  // namespace
 
@@ -184,76 +178,8 @@ uint32_t EvenFill::LeadColumns() const {
 }
 
 void EvenFill::ChooseBreaks() {
-    const uint32_t n = WordCount;
-    const int32_t contRoom = static_cast<int32_t>(LineLength) - static_cast<int32_t>(ContLeadBytes);
-    // One past the last word the line from word j may hold: it only moves back as j does.
-    uint32_t far = n;
-    for (uint32_t j = n; j-- > 1;) {
-        // A line from word j up to word k leaves limit less its last word's end short.
-        const int32_t limit = static_cast<int32_t>(ColStarts[j]) + contRoom;
-        // As the line's start moves back a word, its end moves back by none to a few: up
-        // to three at once, each told from the same end (the ends only grow), and then as
-        // far as it takes.
-        const auto passes = [&](uint32_t back) {
-            const uint32_t end = far > j + back ? far - back : j + 1;
-            return end > j + 1 && static_cast<int32_t>(ColEnds[end - 1]) > limit ? 1u : 0u;
-        };
-        const uint32_t back = passes(0) + passes(1) + passes(2);
-        far -= back;
-        if (back == 3) {
-            while (far > j + 1 &&
-                   (far - j > MaxLineWords || static_cast<int32_t>(ColEnds[far - 1]) > limit)) {
-                --far;
-            }
-        }
-        Choose(j, far, limit, false);
-    }
-    if (n == 0) return;
-    // The first line has a room of its own, and may begin with a word that went out in part.
-    const int32_t limit = static_cast<int32_t>(ColStarts[0]) + static_cast<int32_t>(LineLength) -
-                          static_cast<int32_t>(LeadColumns());
-    uint32_t last = 1;
-    while (!FirstWordOverlong && last < n && last < MaxLineWords &&
-           static_cast<int32_t>(ColEnds[last]) <= limit) {
-        ++last;
-    }
-    Choose(0, last, limit, FirstWordOverlong);
-}
-
-void EvenFill::Choose(uint32_t j, uint32_t last, int32_t limit, bool overlong) {
-    constexpr uint32_t ring = 2 * MaxLineWords;
-    static_assert(std::has_single_bit(ring));
-    const uint32_t n = WordCount;
-    uint32_t best = std::numeric_limits<uint32_t>::max();
-    uint32_t bestEnd = j + 1;
-    uint32_t k = last;
-    // What a line ending at word k costs: the square of the columns it leaves short; a
-    // word alone that passes its room stands there for nothing.
-    const auto cost = [&](uint32_t end) {
-        const int32_t shortBy = overlong ? 0 : std::max(limit - static_cast<int32_t>(ColEnds[end - 1]), 0);
-        return static_cast<uint32_t>(shortBy * shortBy);
-    };
-    if (k == n) {
-        // The paragraph's last line is free, unless it holds one word alone and is not the
-        // first.
-        const bool alone = n == j + 1;
-        best = !alone || (j == 0 && FirstLineHere) ? 0 : cost(n);
-        bestEnd = n;
-        --k;
-    }
-    // From the longest line down, only a strictly smaller sum replacing the longer line: a
-    // shorter line leaves more columns, so once its own cost reaches the best sum found,
-    // no shorter line can do better.
-    for (; k > j; --k) {
-        const uint32_t lineCost = cost(k);
-        if (lineCost >= best) break;
-        const uint32_t total = lineCost + Best[k % ring];
-        const bool better = total < best;
-        best = better ? total : best;
-        bestEnd = better ? k : bestEnd;
-    }
-    Best[j % ring] = best;
-    Span[j] = static_cast<uint8_t>(bestEnd - j - 1);
+    Breaks.Choose({ColStarts.data(), ColEnds.data(), WordCount},
+                  {LineLength, LeadColumns(), ContLeadBytes, FirstWordOverlong, FirstLineHere});
 }
 
 void EvenFill::FinishLine() {
@@ -309,8 +235,7 @@ void EvenFill::PutPiece() {
         // Every line but the last of the words gathered: the last one's words begin the next
         // piece. When they make one line, it goes out, and the word begun stays.
         ChooseBreaks();
-        uint32_t lastLine = 0;
-        for (uint32_t j = 0; j + Span[j] + 1 < WordCount; j += Span[j] + 1u) lastLine = j + Span[j] + 1u;
+        const uint32_t lastLine = Breaks.LastLineStart();
         EmitTo = lastLine == 0 ? WordCount : lastLine;
         if (EmitTo < WordCount) {
             PartBytes = WordTextStart(EmitTo);
@@ -344,7 +269,7 @@ void EvenFill::NextLine() {
     LineLead = FirstLineHere ? FirstLead.data() : ContLead.data();
     LineLeadBytes = LeadColumns();
     if (EmitFrom < EmitTo) {
-        const uint32_t lineEnd = OneLine ? EmitTo : EmitFrom + Span[EmitFrom] + 1u;
+        const uint32_t lineEnd = OneLine ? EmitTo : EmitFrom + Breaks.LineWords(EmitFrom);
         // A line whose start went out already goes on from the gather's start, the blanks
         // before its first word with it.
         LineFrom = LeadOut ? 0 : WordTextStart(EmitFrom);

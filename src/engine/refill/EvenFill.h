@@ -15,20 +15,15 @@
 #include <cstdint>
 
 #include "engine/LineLimits.h"
+#include "engine/refill/EvenBreaks.h"
 #include "engine/refill/LineFill.h"
 #include "engine/refill/LineOutput.h"
 #include "engine/reflow/ScanPaths.h"
 
 class EvenFill {
 public:
-    // A paragraph's text, blanks between its words included, up to this many bytes is
-    // filled as one.
-    static constexpr uint32_t GatherCapacity = 65535;
-    // Every word takes a byte and the blank behind it (a word put out in part may have
-    // none left).
-    static constexpr uint32_t MaxWords = GatherCapacity / 2 + 2;
-    // Words on one line, at most: each after the first adds a column or more.
-    static constexpr uint32_t MaxLineWords = MaxWrapLength + 1;
+    static constexpr uint32_t GatherCapacity = EvenBreaks::GatherCapacity;
+    static constexpr uint32_t MaxWords = EvenBreaks::MaxWords;
 
     // lineLength 0: no line length, a paragraph a line.
     // The scan of words and breaks in ASCII text: the widest this processor has unless
@@ -99,12 +94,8 @@ private:
         return TextEnds[word - 1] + ColStarts[word] - ColEnds[word - 1];
     }
     uint32_t LeadColumns() const;
-    // Chooses the breaks of the words gathered: Span[j] + 1 words on the line that word j
-    // begins.
+    // Chooses the breaks of the words gathered.
     void ChooseBreaks();
-    // The line that word j begins, from the lines that end at word last down: limit is the
-    // column its room ends at; overlong, when its word went out in part.
-    void Choose(uint32_t j, uint32_t last, int32_t limit, bool overlong);
     // The gather is full: what must go out goes, and what stays moves to the front once it
     // has.
     void PutPiece();
@@ -138,10 +129,7 @@ private:
     std::array<uint16_t, MaxWords> ColStarts;
     std::array<uint16_t, MaxWords> ColEnds;
     std::array<uint16_t, MaxWords> TextEnds;
-    std::array<uint8_t, MaxWords> Span;
-    // The least cost of the lines from word k on, for the k a line ahead of the word whose
-    // line is being chosen.
-    std::array<uint32_t, 2 * MaxLineWords> Best;
+    EvenBreaks Breaks;
     uint32_t TextBytes = 0;
     uint32_t Cols = 0;
     uint32_t WordCount = 0;

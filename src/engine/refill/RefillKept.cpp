@@ -1,13 +1,7 @@
-// Lines the refill keeps as they are, byte for byte but for what the mode drops: a fence and
-// the code up to the fence that closes it, a table row, a rule, a mail's signature and what
-// follows it, and the first and last lines of a block comment. Each is told from the line's
-// start, behind its quote marks and leading blanks, before the line's head is read; a line
-// whose end the block does not hold waits for the next block, which begins with it, and a
-// line longer than a block is told from the block.
+#include "engine/refill/RefillKept.h"
 
 #include "common/Blank.h"
 #include "common/LineEnds.h"
-#include "engine/refill/Refiller.h"
 #include "engine/reflow/Utf8Chars.h"
 
 namespace {
@@ -15,7 +9,7 @@ namespace {
 constexpr uint32_t LeastFence = 3;
 constexpr uint32_t LeastRule = 3;
 
-bool IsBlank(int c) { return c == Blank || c == Refiller::Tab; }
+bool IsBlank(int c) { return c == Blank || c == RefillScan::Tab; }
 
 bool IsRuleMark(int c) {
     return c == '-' || c == '=' || c == '_' || c == '*' || c == '~' || c == '+' || c == '#';
@@ -23,226 +17,186 @@ bool IsRuleMark(int c) {
 
 }  // namespace
 
-int Refiller::PeekKept(uint32_t& pos, uint64_t* notUtf8) const {
-    while (pos < BytesRead) {
-        const uint8_t c = InBuf[pos];
-        if (c == Cr) {
-            const int endBytes = LineEndAt(pos);
-            if (endBytes < 0) return BlockEndChar;
-            if (endBytes > 0) return LineEndChar;
-            ++pos;  // a CR of LF-only text's own
-        } else if (c >= 128) {
-            if (!Utf8Text) {
-                ++pos;
-                continue;
-            }
-            const Utf8::Char ch = Utf8::NextChar(InBuf + pos, BufSize - pos);
-            if (ch.Bytes == 0) return BlockEndChar;
-            if (ch.Kept) return c;
-            if (notUtf8 != nullptr) *notUtf8 += ch.NotUtf8();
-            pos += ch.Bytes;
-        } else if (c < Blank && c != Tab) {
-            ++pos;
-        } else {
-            return c;
-        }
-    }
-    // The input's last block holds the rest of it: its end ends the line.
-    return BytesRead < BufSize ? LineEndChar : BlockEndChar;
-}
-
-bool Refiller::PassDropped(uint32_t& pos) {
-    // What the mode drops is nothing of the line, which is told from its first kept byte.
-    return PeekKept(pos, &NotUtf8Bytes) != BlockEndChar && pos < BytesRead;
-}
-
-void Refiller::SkipKept(uint32_t& pos) const {
-    pos += InBuf[pos] < 128 ? 1 : Utf8::NextChar(InBuf + pos, BufSize - pos).Bytes;
-}
-
-Refiller::LineClass Refiller::ClassifyLine(uint32_t start) {
-    if (State.InSignature) return LineClass::Kept;
-    State.ClassStart = start;
+RefillKept::LineClass RefillKept::ClassifyLine(const RefillScan& scan, uint32_t start) {
+    if (InSignature) return LineClass::Kept;
+    ClassStart = start;
     uint32_t at = start;
-    int c = Next(at);
-    const bool bare = !IsBlank(c) && c != Quote;
+    int c = Next(scan, at);
+    const bool bare = !IsBlank(c) && c != RefillScan::Quote;
     bool quoted = false;
-    while (IsBlank(c) || c == Quote) {
-        quoted = quoted || c == Quote;
-        SkipKept(at);
-        c = Next(at);
+    while (IsBlank(c) || c == RefillScan::Quote) {
+        quoted = quoted || c == RefillScan::Quote;
+        scan.SkipKept(at);
+        c = Next(scan, at);
     }
-    if (c == BlockEndChar) return LineClass::Wait;
-    if (State.InFence) return InsideFence(at, c);
+    if (c == RefillScan::BlockEndChar) return LineClass::Wait;
+    if (InFence) return InsideFence(scan, at, c);
     // A mail's signature: the line "-- " itself, and all that follows.
     if (c == '-' && bare) {
-        const LineClass signature = IsSignature(at);
+        const LineClass signature = IsSignature(scan, at);
         if (signature != LineClass::Refilled) {
-            State.InSignature = signature == LineClass::Kept;
+            InSignature = signature == LineClass::Kept;
             return signature;
         }
     }
-    if (State.InBlockComment) {
+    if (InComment) {
         bool ends = false;
-        if (HoldsCommentEnd(at, ends) == LineClass::Wait) return LineClass::Wait;
+        if (HoldsCommentEnd(scan, at, ends) == LineClass::Wait) return LineClass::Wait;
         if (ends) {
-            State.InBlockComment = false;
+            InComment = false;
             return LineClass::Kept;
         }
     }
-    return ClassifyText(at, c, quoted);
+    return ClassifyText(scan, at, c, quoted);
 }
 
-Refiller::LineClass Refiller::InsideFence(uint32_t at, int c) {
-    const int run = c == State.FenceChar ? RunOf(at, c) : 0;
+RefillKept::LineClass RefillKept::InsideFence(const RefillScan& scan, uint32_t at, int c) {
+    const int run = c == FenceChar ? RunOf(scan, at, c) : 0;
     if (run < 0) return LineClass::Wait;
-    if (static_cast<uint32_t>(run) >= State.FenceBytes) State.InFence = false;
+    if (static_cast<uint32_t>(run) >= FenceBytes) InFence = false;
     return LineClass::Kept;
 }
 
-Refiller::LineClass Refiller::ClassifyText(uint32_t at, int c, bool quoted) {
+RefillKept::LineClass RefillKept::ClassifyText(const RefillScan& scan, uint32_t at, int c, bool quoted) {
     if (c == '`' || c == '~') {
         uint32_t after = at;
-        const int run = RunOf(after, c);
+        const int run = RunOf(scan, after, c);
         if (run < 0) return LineClass::Wait;
         if (static_cast<uint32_t>(run) >= LeastFence) {
-            State.InFence = true;
-            State.FenceChar = static_cast<uint8_t>(c);
-            State.FenceBytes = static_cast<uint32_t>(run);
+            InFence = true;
+            FenceChar = static_cast<uint8_t>(c);
+            FenceBytes = static_cast<uint32_t>(run);
             return LineClass::Kept;
         }
     }
     if (c == '|') return LineClass::Kept;
     if (IsRuleMark(c)) {
-        const LineClass rule = RuleRest(at, c);
+        const LineClass rule = RuleRest(scan, at, c);
         if (rule != LineClass::Refilled) return rule;
     }
     if (!quoted) {
-        const LineClass banner = CommentBanner(at, c);
+        const LineClass banner = CommentBanner(scan, at, c);
         if (banner != LineClass::Refilled) return banner;
     }
-    if (c != '/') return LineClass::Refilled;
+    return c == '/' ? CommentStart(scan, at) : LineClass::Refilled;
+}
+
+RefillKept::LineClass RefillKept::CommentStart(const RefillScan& scan, uint32_t at) {
     uint32_t after = at;
-    SkipKept(after);
-    const int second = Next(after);
-    if (second == BlockEndChar) return LineClass::Wait;
+    scan.SkipKept(after);
+    const int second = Next(scan, after);
+    if (second == RefillScan::BlockEndChar) return LineClass::Wait;
     if (second != '*') return LineClass::Refilled;
-    SkipKept(after);
+    scan.SkipKept(after);
     bool ends = false;
-    if (HoldsCommentEnd(after, ends) == LineClass::Wait) return LineClass::Wait;
-    if (!ends) State.InBlockComment = true;
+    if (HoldsCommentEnd(scan, after, ends) == LineClass::Wait) return LineClass::Wait;
+    if (!ends) InComment = true;
     return LineClass::Kept;
 }
 
-int Refiller::Next(uint32_t& pos) const {
-    const int c = PeekKept(pos);
+int RefillKept::Next(const RefillScan& scan, uint32_t& pos) const {
+    const int c = scan.PeekKept(pos);
     // Only a line that begins the block is told from what the block holds of it.
-    if (c == BlockEndChar && State.ClassStart == 0) return LineEndChar;
+    if (c == RefillScan::BlockEndChar && ClassStart == 0) return RefillScan::LineEndChar;
     return c;
 }
 
-int Refiller::RunOf(uint32_t& pos, int mark) const {
+int RefillKept::RunOf(const RefillScan& scan, uint32_t& pos, int mark) const {
     int run = 0;
-    for (int c = Next(pos); c == mark; c = Next(pos)) {
+    for (int c = Next(scan, pos); c == mark; c = Next(scan, pos)) {
         ++run;
-        SkipKept(pos);
+        scan.SkipKept(pos);
     }
-    return Next(pos) == BlockEndChar ? -1 : run;
+    return Next(scan, pos) == RefillScan::BlockEndChar ? -1 : run;
 }
 
-Refiller::LineClass Refiller::IsSignature(uint32_t pos) const {
-    for (const int wanted : {int{'-'}, int{'-'}, int{Blank}, LineEndChar}) {
-        const int c = Next(pos);
-        if (c == BlockEndChar) return LineClass::Wait;
+RefillKept::LineClass RefillKept::IsSignature(const RefillScan& scan, uint32_t pos) const {
+    for (const int wanted : {int{'-'}, int{'-'}, int{Blank}, RefillScan::LineEndChar}) {
+        const int c = Next(scan, pos);
+        if (c == RefillScan::BlockEndChar) return LineClass::Wait;
         if (c != wanted) return LineClass::Refilled;
-        if (c != LineEndChar) SkipKept(pos);
+        if (c != RefillScan::LineEndChar) scan.SkipKept(pos);
     }
     return LineClass::Kept;
 }
 
-Refiller::LineClass Refiller::RuleRest(uint32_t pos, int mark) const {
+RefillKept::LineClass RefillKept::RuleRest(const RefillScan& scan, uint32_t pos, int mark) const {
     uint32_t marks = 0;
-    for (int c = Next(pos); c != LineEndChar; c = Next(pos)) {
-        if (c == BlockEndChar) return LineClass::Wait;
+    for (int c = Next(scan, pos); c != RefillScan::LineEndChar; c = Next(scan, pos)) {
+        if (c == RefillScan::BlockEndChar) return LineClass::Wait;
         if (c == mark) {
             ++marks;
         } else if (!IsBlank(c)) {
             return LineClass::Refilled;
         }
-        SkipKept(pos);
+        scan.SkipKept(pos);
     }
     return marks >= LeastRule ? LineClass::Kept : LineClass::Refilled;
 }
 
-Refiller::LineClass Refiller::CommentBanner(uint32_t pos, int mark) const {
+RefillKept::LineClass RefillKept::CommentBanner(const RefillScan& scan, uint32_t pos, int mark) const {
     // A comment line whose text is a rule ("# ------"), as scripts head their parts.
-    if (!IsCommentMark(mark)) return LineClass::Refilled;
-    const int run = RunOf(pos, mark);
+    if (!RefillScan::IsCommentMark(mark, InComment)) return LineClass::Refilled;
+    const int run = RunOf(scan, pos, mark);
     if (run < 0) return LineClass::Wait;
-    int c = Next(pos);
-    if (static_cast<uint32_t>(run) < LeastCommentMark(mark) || !IsBlank(c)) return LineClass::Refilled;
+    int c = Next(scan, pos);
+    if (static_cast<uint32_t>(run) < RefillScan::LeastCommentMark(mark) || !IsBlank(c))
+        return LineClass::Refilled;
     while (IsBlank(c)) {
-        SkipKept(pos);
-        c = Next(pos);
+        scan.SkipKept(pos);
+        c = Next(scan, pos);
     }
-    if (c == BlockEndChar) return LineClass::Wait;
-    return IsRuleMark(c) ? RuleRest(pos, c) : LineClass::Refilled;
+    if (c == RefillScan::BlockEndChar) return LineClass::Wait;
+    return IsRuleMark(c) ? RuleRest(scan, pos, c) : LineClass::Refilled;
 }
 
-Refiller::LineClass Refiller::HoldsCommentEnd(uint32_t pos, bool& holds) const {
+RefillKept::LineClass RefillKept::HoldsCommentEnd(const RefillScan& scan, uint32_t pos, bool& holds) const {
     holds = false;
     int before = 0;
-    for (int c = Next(pos); c != LineEndChar; c = Next(pos)) {
-        if (c == BlockEndChar) return LineClass::Wait;
+    for (int c = Next(scan, pos); c != RefillScan::LineEndChar; c = Next(scan, pos)) {
+        if (c == RefillScan::BlockEndChar) return LineClass::Wait;
         if (before == '*' && c == '/') {
             holds = true;
             return LineClass::Kept;
         }
         before = c;
-        SkipKept(pos);
+        scan.SkipKept(pos);
     }
     return LineClass::Kept;
 }
 
-Refiller::HeadResult Refiller::KeptStep(uint32_t& pos) {
+RefillKept::CopyResult RefillKept::CopyStep(const RefillScan& scan, LineFills& fill, uint32_t& pos) {
     // The printable ASCII of the line a chunk at a time, the rest byte by byte.
-    const uint32_t run = CleanRun(pos, BytesRead);
+    const uint8_t* const in = scan.Text();
+    const uint32_t run = scan.CleanRun(pos, scan.End());
     if (run > 0) {
-        const uint32_t taken = Fill.EmitRun(InBuf + pos, run);
-        State.KeptAny = State.KeptAny || taken > 0;
+        const uint32_t taken = fill.EmitRun(in + pos, run);
+        KeptAny = KeptAny || taken > 0;
         pos += taken;
-        return taken == run ? HeadResult::Taken : HeadResult::Complete;
+        return taken == run ? CopyResult::Taken : CopyResult::Full;
     }
-    const uint8_t c = InBuf[pos];
+    const uint8_t c = in[pos];
     if (c == Cr) {
-        const int endBytes = LineEndAt(pos);
-        if (endBytes < 0) return HeadResult::Wait;
+        const int endBytes = scan.LineEndAt(pos);
+        if (endBytes < 0) return CopyResult::Wait;
         if (endBytes == 0) {
             ++pos;
-            return HeadResult::Taken;
+            return CopyResult::Taken;
         }
         pos += static_cast<uint32_t>(endBytes);
-        KeptLineEnds();
-        return HeadResult::Complete;
+        return CopyResult::Ended;
     }
     uint32_t bytes = 1;
-    bool kept = c == Tab;
-    if (c >= 128 && Utf8Text) {
-        const Utf8::Char ch = Utf8::NextChar(InBuf + pos, BufSize - pos);
-        if (ch.Bytes == 0) return HeadResult::Wait;
+    bool kept = c == RefillScan::Tab;
+    if (c >= 128 && scan.Utf8()) {
+        const Utf8::Char ch = scan.NextChar(pos);
+        if (ch.Bytes == 0) return CopyResult::Wait;
         bytes = ch.Bytes;
         kept = ch.Kept;
-        NotUtf8Bytes += ch.NotUtf8();
+        scan.CountPassed(ch);
     }
-    if (kept && Fill.EmitRun(InBuf + pos, bytes) == 0) return HeadResult::Complete;
-    State.KeptAny = State.KeptAny || kept;
+    if (kept && fill.EmitRun(in + pos, bytes) == 0) return CopyResult::Full;
+    KeptAny = KeptAny || kept;
     pos += bytes;
-    return HeadResult::Taken;
-}
-
-void Refiller::KeptLineEnds() {
-    Plan(Step::KeptLineEnd);
-    State.Reading = Phase::Head;
-    State.AtLineStart = true;
-    ResetHead();
+    return CopyResult::Taken;
 }

@@ -1,6 +1,4 @@
-// The refill's way through the input block: where lines end in either text form, runs of
-// clean text found a chunk at a time, and each line's head (quote marks, leading blanks
-// and what may be a list mark) read byte by byte.
+#include "engine/refill/RefillScan.h"
 
 #include <algorithm>
 #include <array>
@@ -10,14 +8,11 @@
 
 #include "common/Blank.h"
 #include "common/LineEnds.h"
-#include "engine/refill/Refiller.h"
 #include "engine/reflow/ScanPaths.h"
 #include "engine/reflow/TextChunks.h"
 #include "engine/reflow/Utf8Chars.h"
 
 namespace {
-
-constexpr uint8_t BlankText[1] = {Blank};
 
 // The search for a clean run's end, as each scan's copy runs it.
 struct PrintableStepsKernel {
@@ -27,19 +22,6 @@ struct PrintableStepsKernel {
     }
 };
 
-// The printable bytes that begin nothing a line's head reads (a prefix, a blank run, a list
-// mark, a comment mark) nor a line kept as it is: a line that begins with one is text from
-// its first byte, as most lines of prose are.
-constexpr std::array<bool, 128> PlainStarts = [] {
-    std::array<bool, 128> plain{};
-    for (int c = Blank + 1; c < 127; ++c) plain[static_cast<std::size_t>(c)] = true;
-    for (const char c : std::string_view(">-*+#/;%`~|=_0123456789"))
-        plain[static_cast<unsigned char>(c)] = false;
-    return plain;
-}();
-
-bool PlainStart(uint8_t c) { return c < 128 && PlainStarts[c]; }
-
 // A line's leading blanks are counted up to this and no further: far past the 255 a lead
 // shows, and low enough that a tab's stop or the prefix's bytes added to it stay within
 // 32 bits, however many blanks a line begins with.
@@ -47,161 +29,52 @@ constexpr uint32_t MaxCountedBlanks = uint32_t{1} << 30;
 
 }  // namespace
 
-int Refiller::LineEndAt(uint32_t pos) const {
-    if (!LfOnly) return 1;
-    // The file layer hands LF-only text's line ends as CR LF: the LF may lie in the next block.
-    if (pos + 1 >= BufSize) return -1;
-    return InBuf[pos + 1] == Lf ? 2 : 0;
-}
-
-uint32_t Refiller::CleanRun(uint32_t pos, uint32_t end) const {
+uint32_t RefillScan::CleanRun(uint32_t pos, uint32_t end) const {
     // Every line's end is looked at here once its text is taken: no run there.
-    if (pos < end && (InBuf[pos] < Blank || InBuf[pos] >= 128)) return 0;
+    if (pos < end && (In[pos] < Blank || In[pos] >= 128)) return 0;
     // Whole steps of 64 bytes where the buffer holds them, the block's last bytes one by one.
-    uint32_t at =
-        std::min(pos + RunOnScan<PrintableStepsKernel>(Path, InBuf + pos, BufSize - pos, end - pos), end);
-    while (at < end && InBuf[at] >= Blank && InBuf[at] < 128) ++at;
+    uint32_t at = std::min(pos + RunOnScan<PrintableStepsKernel>(Path, In + pos, Size - pos, end - pos), end);
+    while (at < end && In[at] >= Blank && In[at] < 128) ++at;
     return at - pos;
 }
 
-bool Refiller::ReadBlock(uint32_t& pos) {
-    const uint32_t end = BytesRead;
-    while (pos < end) {
-        const Flow flow = State.Reading == Phase::Head   ? ReadHead(pos)
-                          : State.Reading == Phase::Kept ? FromKeptStep(KeptStep(pos))
-                                                         : Flow::Go;
-        if (flow != Flow::Go) return flow == Flow::Event;
-        if (State.Reading != Phase::Text) continue;
-        const uint32_t run = CleanRun(pos, end);
-        if (run > 0) {
-            const uint32_t taken = BlockTextRun(pos, run);
-            if (State.Sentences.Spacing()) State.Sentences.Track(InBuf + pos, taken);
-            pos += taken;
-            if (taken < run) return true;
-            continue;
-        }
-        const Flow byte = TextByte(pos, end);
-        if (byte != Flow::Go) return byte == Flow::Event;
-    }
-    return false;
-}
-
-Refiller::Flow Refiller::FromKeptStep(HeadResult step) {
-    if (step == HeadResult::Wait) return Flow::Wait;
-    return step == HeadResult::Complete ? Flow::Event : Flow::Go;
-}
-
-Refiller::Flow Refiller::ReadHead(uint32_t& pos) {
-    if (State.AtLineStart) {
-        const Flow start = StartLine(pos);
-        if (start != Flow::Go || State.Reading == Phase::Kept) return start;
-    }
-    switch (HeadStep(pos)) {
-        case HeadResult::Taken:
-            return Flow::Go;
-        case HeadResult::Wait:
-            return Flow::Wait;
-        case HeadResult::Empty:
-            EmptyLineEnds();
-            return Flow::Event;
-        case HeadResult::Complete:
-            LineBegins();
-            return Flow::Event;
-    }
-    return Flow::Go;
-}
-
-Refiller::Flow Refiller::StartLine(uint32_t& pos) {
-    // Most lines begin with a letter, and an empty line with its end: neither is kept as it
-    // is outside a fence, a block comment or a signature. In DOS text the LF of the line end
-    // before comes first, and is dropped.
-    if (!State.InFence && !State.InSignature && !State.InBlockComment) {
-        const uint32_t at = InBuf[pos] == Lf && !LfOnly && pos + 1 < BytesRead ? pos + 1 : pos;
-        if (PlainStart(InBuf[at]) || (InBuf[at] == Cr && LineEndAt(at) > 0)) {
-            State.AtLineStart = false;
-            return Flow::Go;
-        }
-    }
-    if (!PassDropped(pos)) return Flow::Wait;
-    switch (ClassifyLine(pos)) {
-        case LineClass::Wait:
-            return Flow::Wait;
-        case LineClass::Kept:
-            // A line kept as it is ends the paragraph before it.
-            State.AtLineStart = false;
-            State.KeptAny = false;
-            CloseParagraph();
-            State.Reading = Phase::Kept;
-            return Flow::Event;
-        case LineClass::Refilled:
-            State.AtLineStart = false;
-            break;
-    }
-    return Flow::Go;
-}
-
-Refiller::Flow Refiller::TextByte(uint32_t& pos, uint32_t end) {
-    const uint8_t c = InBuf[pos];
-    if (c == Cr) {
-        const int endBytes = LineEndAt(pos);
-        if (endBytes < 0) return Flow::Wait;
-        if (endBytes == 0) {
+int RefillScan::PeekKept(uint32_t& pos, bool count) const {
+    while (pos < Bytes) {
+        const uint8_t c = In[pos];
+        if (c == Cr) {
+            const int endBytes = LineEndAt(pos);
+            if (endBytes < 0) return BlockEndChar;
+            if (endBytes > 0) return LineEndChar;
+            ++pos;  // a CR of LF-only text's own
+        } else if (c >= 128) {
+            if (!Utf8Text) {
+                ++pos;
+                continue;
+            }
+            const Utf8::Char ch = NextChar(pos);
+            if (ch.Bytes == 0) return BlockEndChar;
+            if (ch.Kept) return c;
+            if (count) CountPassed(ch);
+            pos += ch.Bytes;
+        } else if (c < Blank && c != Tab) {
             ++pos;
-            return Flow::Go;
+        } else {
+            return c;
         }
-        pos += static_cast<uint32_t>(endBytes);
-        TextLineEnds(pos, end);
-    } else if (c == Tab) {
-        if (TextRun(BlankText, 1) == 0) return Flow::Event;
-        if (State.Sentences.Spacing()) State.Sentences.Track(BlankText, 1);
-        ++pos;
-    } else if (c >= 128 && Utf8Text) {
-        const Utf8::Char ch = Utf8::NextChar(InBuf + pos, BufSize - pos);
-        if (ch.Bytes == 0) return Flow::Wait;  // the character's end comes with the next block
-        if (ch.Kept && TextRun(InBuf + pos, ch.Bytes) == 0) return Flow::Event;
-        if (ch.Kept && State.Sentences.Spacing()) State.Sentences.TrackChar(InBuf + pos, ch.Bytes);
-        NotUtf8Bytes += ch.NotUtf8();
-        pos += ch.Bytes;
-    } else {
-        ++pos;  // dropped: the other bytes below 32, and from 128 up unless UTF-8
     }
-    return Flow::Go;
+    // The input's last block holds the rest of it: its end ends the line.
+    return Bytes < Size ? LineEndChar : BlockEndChar;
 }
 
-void Refiller::TextLineEnds(uint32_t& pos, uint32_t end) {
-    InputLineEnds();
-    // DOS text's LF behind the CR is dropped.
-    if (pos < end && InBuf[pos] == Lf && !LfOnly) ++pos;
-    if (!RunsOnPlainly(pos, end)) return;
-    // The next line joins as the one before did: no prefix, no mark, the same leading
-    // blanks, only the blanks between the two.
-    pos += State.PrevBlanks;
-    State.Reading = Phase::Text;
-    State.AtLineStart = false;
-    State.LineBlanks = State.PrevBlanks;
-    State.Sentences.LineBegins();
-    Fill.JoinBlanks(State.Sentences.JoinBlanks());
+bool RefillScan::PassDropped(uint32_t& pos) const {
+    // What the mode drops is nothing of the line, which is told from its first kept byte.
+    return PeekKept(pos, true) != BlockEndChar && pos < Bytes;
 }
 
-bool Refiller::RunsOnPlainly(uint32_t pos, uint32_t end) const {
-    // Only the third line of a paragraph on: the second tells the lead first. The blanks of
-    // the line before and a character that can begin no prefix, list mark, comment mark or
-    // line kept as it is leave the head with those blanks alone. The blanks are looked for
-    // only as far as a line's indent commonly goes.
-    constexpr uint32_t mostBlanks = 16;
-    const RunState& state = State;
-    if (!state.ParaOpen || state.ParaLines != 2 || state.ParaDepth != 0 || state.ParaComment ||
-        state.InBlockComment || state.PrevBlanks > mostBlanks || pos + state.PrevBlanks >= end) {
-        return false;
-    }
-    for (uint32_t at = pos; at < pos + State.PrevBlanks; ++at) {
-        if (InBuf[at] != Blank) return false;
-    }
-    return PlainStart(InBuf[pos + State.PrevBlanks]);
-}
+void RefillScan::SkipKept(uint32_t& pos) const { pos += In[pos] < 128 ? 1 : NextChar(pos).Bytes; }
 
-Refiller::HeadResult Refiller::HeadStep(uint32_t& pos) {
-    const uint8_t c = InBuf[pos];
+RefillScan::HeadResult RefillScan::HeadStep(LineHead& head, uint32_t& pos, bool inBlockComment) const {
+    const uint8_t c = In[pos];
     if (c == Cr) {
         const int endBytes = LineEndAt(pos);
         if (endBytes < 0) return HeadResult::Wait;
@@ -209,9 +82,9 @@ Refiller::HeadResult Refiller::HeadStep(uint32_t& pos) {
             ++pos;
             return HeadResult::Taken;
         }
-        CommentMarkEndsLine();
+        CommentMarkEndsLine(head);
         // The bytes of a mark begun are the line's text: it ends as a line with text.
-        if (State.Head.MarkState != Mark::None) return HeadResult::Complete;
+        if (head.MarkState != Mark::None) return HeadResult::Complete;
         pos += static_cast<uint32_t>(endBytes);
         return HeadResult::Empty;
     }
@@ -220,10 +93,10 @@ Refiller::HeadResult Refiller::HeadStep(uint32_t& pos) {
             ++pos;
             return HeadResult::Taken;
         }
-        const Utf8::Char ch = Utf8::NextChar(InBuf + pos, BufSize - pos);
+        const Utf8::Char ch = NextChar(pos);
         if (ch.Bytes == 0) return HeadResult::Wait;
         if (ch.Kept) return HeadResult::Complete;
-        NotUtf8Bytes += ch.NotUtf8();
+        CountPassed(ch);
         pos += ch.Bytes;
         return HeadResult::Taken;
     }
@@ -231,38 +104,34 @@ Refiller::HeadResult Refiller::HeadStep(uint32_t& pos) {
         ++pos;
         return HeadResult::Taken;
     }
-    return HeadPrintable(pos, c);
+    return HeadPrintable(head, pos, c, inBlockComment);
 }
 
-void Refiller::TabStop() {
+void RefillScan::TabStop(LineHead& head) {
     // Columns counted from the line's start, which the prefix so far and the blanks fill.
     constexpr uint32_t stop = 8;
-    const uint32_t column = State.Head.PrefixBytes + State.Head.Blanks;
-    State.Head.Blanks = std::min<uint32_t>(State.Head.Blanks + stop - column % stop, MaxCountedBlanks);
+    const uint32_t column = head.PrefixBytes + head.Blanks;
+    head.Blanks = std::min<uint32_t>(head.Blanks + stop - column % stop, MaxCountedBlanks);
 }
 
-bool Refiller::BeginsCommentMark(uint8_t c) const {
+bool RefillScan::BeginsCommentMark(const LineHead& head, uint8_t c, bool inBlockComment) {
     // A line has one prefix: behind quote marks, or behind a comment mark, a mark is text.
-    if (State.Head.Depth != 0 || State.Head.Comment) return false;
+    if (head.Depth != 0 || head.Comment) return false;
     // A single '-' is read as a list mark first; the second makes it a comment mark.
-    const LineHead& head = State.Head;
     if (head.MarkState == Mark::Symbol) return c == '-' && head.TextBytes == 1 && head.Text[0] == '-';
-    return c != '-' && IsCommentMark(c);
+    return c != '-' && IsCommentMark(c, inBlockComment);
 }
 
-bool Refiller::CommentMarkComplete() const {
-    return State.Head.TextBytes >= LeastCommentMark(State.Head.Text[0]);
+bool RefillScan::CommentMarkComplete(const LineHead& head) {
+    return head.TextBytes >= LeastCommentMark(head.Text[0]);
 }
 
-void Refiller::CommentMarkEndsLine() {
-    // A comment mark that ends the line makes an empty comment line.
-    LineHead& head = State.Head;
-    if (head.MarkState == Mark::Comment && CommentMarkComplete() && TakeCommentPrefix())
+void RefillScan::CommentMarkEndsLine(LineHead& head) {
+    if (head.MarkState == Mark::Comment && CommentMarkComplete(head) && TakeCommentPrefix(head))
         head.MarkState = Mark::None;
 }
 
-bool Refiller::TakeCommentPrefix() {
-    LineHead& head = State.Head;
+bool RefillScan::TakeCommentPrefix(LineHead& head) {
     // The blank behind the mark must fit too, as a quote's does.
     if (head.Blanks + head.TextBytes + 2 > MaxPrefixBytes) return false;
     std::memset(head.Prefix.data(), Blank, head.Blanks);
@@ -273,8 +142,7 @@ bool Refiller::TakeCommentPrefix() {
     return true;
 }
 
-Refiller::HeadResult Refiller::AddHeadText(uint32_t& pos, uint8_t byte, Mark next) {
-    LineHead& head = State.Head;
+RefillScan::HeadResult RefillScan::AddHeadText(LineHead& head, uint32_t& pos, uint8_t byte, Mark next) {
     head.Text[head.TextBytes++] = byte;
     head.MarkState = next;
     head.SeenAny = true;
@@ -282,13 +150,13 @@ Refiller::HeadResult Refiller::AddHeadText(uint32_t& pos, uint8_t byte, Mark nex
     return HeadResult::Taken;
 }
 
-Refiller::HeadResult Refiller::HeadBeforeMark(uint32_t& pos, uint8_t c) {
-    LineHead& head = State.Head;
+RefillScan::HeadResult RefillScan::HeadBeforeMark(LineHead& head, uint32_t& pos, uint8_t c,
+                                                  bool inBlockComment) {
     if (c == Blank || c == Tab) {
         // Before the line's text a tab moves to the next stop; behind a comment mark it is
         // one blank, as everywhere in the text.
         if (c == Tab && !head.Comment) {
-            TabStop();
+            TabStop(head);
         } else {
             head.Blanks = std::min<uint32_t>(head.Blanks + 1, MaxCountedBlanks);
         }
@@ -307,37 +175,38 @@ Refiller::HeadResult Refiller::HeadBeforeMark(uint32_t& pos, uint8_t c) {
         ++pos;
         return HeadResult::Taken;
     }
-    if (BeginsCommentMark(c)) return AddHeadText(pos, c, Mark::Comment);
-    if (c == '-' || c == '*' || c == '+') return AddHeadText(pos, c, Mark::Symbol);
-    if (c >= '0' && c <= '9') return AddHeadText(pos, c, Mark::Digits);
+    if (BeginsCommentMark(head, c, inBlockComment)) return AddHeadText(head, pos, c, Mark::Comment);
+    if (c == '-' || c == '*' || c == '+') return AddHeadText(head, pos, c, Mark::Symbol);
+    if (c >= '0' && c <= '9') return AddHeadText(head, pos, c, Mark::Digits);
     return HeadResult::Complete;
 }
 
-Refiller::HeadResult Refiller::HeadPrintable(uint32_t& pos, uint8_t c) {
-    LineHead& head = State.Head;
-    if (head.MarkState == Mark::None && PlainStart(c)) return HeadResult::Complete;
+RefillScan::HeadResult RefillScan::HeadPrintable(LineHead& head, uint32_t& pos, uint8_t c,
+                                                 bool inBlockComment) {
+    if (head.MarkState == Mark::None && RefillText::PlainStart(c)) return HeadResult::Complete;
     const bool digit = c >= '0' && c <= '9';
     const bool blank = c == Blank || c == Tab;
     switch (head.MarkState) {
         case Mark::None:
-            return HeadBeforeMark(pos, c);
+            return HeadBeforeMark(head, pos, c, inBlockComment);
         case Mark::Digits:
-            if (digit && head.TextBytes < MaxMarkDigits) return AddHeadText(pos, c, Mark::Digits);
-            if (c == '.' || c == ')') return AddHeadText(pos, c, Mark::Symbol);
+            if (digit && head.TextBytes < MaxMarkDigits) return AddHeadText(head, pos, c, Mark::Digits);
+            if (c == '.' || c == ')') return AddHeadText(head, pos, c, Mark::Symbol);
             return HeadResult::Complete;
         case Mark::Symbol:
-            if (blank) return AddHeadText(pos, Blank, Mark::Blanks);
-            if (BeginsCommentMark(c)) return AddHeadText(pos, c, Mark::Comment);
+            if (blank) return AddHeadText(head, pos, Blank, Mark::Blanks);
+            if (BeginsCommentMark(head, c, inBlockComment)) return AddHeadText(head, pos, c, Mark::Comment);
             return HeadResult::Complete;
         case Mark::Blanks:
-            if (blank && head.TextBytes < head.Text.size()) return AddHeadText(pos, Blank, Mark::Blanks);
+            if (blank && head.TextBytes < head.Text.size())
+                return AddHeadText(head, pos, Blank, Mark::Blanks);
             return HeadResult::Complete;
         case Mark::Comment:
             if (c == head.Text[0] && head.TextBytes < head.Text.size())
-                return AddHeadText(pos, c, Mark::Comment);
+                return AddHeadText(head, pos, c, Mark::Comment);
             // The mark and the blank behind it are the prefix; the blanks after are the
             // line's leading blanks.
-            if (blank && CommentMarkComplete() && TakeCommentPrefix()) {
+            if (blank && CommentMarkComplete(head) && TakeCommentPrefix(head)) {
                 head.MarkState = Mark::None;
                 head.Blanks = 1;
                 ++pos;

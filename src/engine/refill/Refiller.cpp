@@ -7,7 +7,14 @@
 #include "common/Globals.h"
 #include "common/LineEnds.h"
 #include "engine/SettingsDialog.h"
+#include "engine/reflow/Utf8Chars.h"
 #include "platform/services/CommandLine.h"
+
+namespace {
+
+constexpr uint8_t BlankText[1] = {Blank};
+
+}  // namespace
 
 void Refiller::Init() {
     BlockFilter::Init();
@@ -21,26 +28,23 @@ void Refiller::SetupRefill(int16_t lineLength, uint16_t indentSize, const RunOpt
     Utf8Text = options.Utf8;
     Fill.Setup(std::clamp<int16_t>(lineLength, static_cast<int16_t>(IndentSize + 1), MaxWrapLength),
                options.Utf8, options.Fill);
+    Scan.Setup(options.Utf8);
     State = {};
-}
-
-void Refiller::ResetHead() {
-    State.Head.PrefixBytes = State.Head.Depth = State.Head.Blanks = State.Head.TextBytes = 0;
-    State.Head.SeenAny = State.Head.Comment = false;
-    State.Head.MarkState = Mark::None;
+    Hold.Restart();
 }
 
 void Refiller::ProcessBlock() {
-    LfOnly = TextFormIsLfOnly();
+    Scan.Bind(InBuf, BytesRead, BufSize, TextFormIsLfOnly(), &NotUtf8Bytes);
     // The input's first block tells how the text spaces its sentences.
     State.Sentences.FirstBlock(InBuf, BytesRead);
     Fill.ChooseScan(Path);
+    Scan.ChooseScan(Path);
     Fill.Bind(OutBuf, &OutCount, BufSize);
     uint32_t pos = InPos;
     while (RunPending() && ReadBlock(pos)) {
     }
     // The next read overwrites the block.
-    KeepHeldText();
+    Hold.Keep(InBuf);
     InPos = static_cast<uint16_t>(pos);
 }
 
@@ -60,7 +64,7 @@ void Refiller::EndOfInput() {
         State.Ending = EndStage::LastLineEnded;
         if (State.Reading == Phase::Kept) {
             // A last line with nothing kept of it is no line, as in every other place.
-            if (State.KeptAny) {
+            if (State.Kept.AnyKept()) {
                 KeptLineEnds();
             } else {
                 State.Reading = Phase::Head;
@@ -68,7 +72,7 @@ void Refiller::EndOfInput() {
             return;
         }
         if (State.Reading == Phase::Head) {
-            CommentMarkEndsLine();
+            RefillScan::CommentMarkEndsLine(State.Head);
             if (State.Head.MarkState != Mark::None) {
                 LineBegins();
             } else if (State.Head.SeenAny) {
@@ -80,6 +84,153 @@ void Refiller::EndOfInput() {
     State.Ending = EndStage::Closed;
     if (State.Reading == Phase::Text) InputLineEnds();
     CloseParagraph();
+}
+
+bool Refiller::ReadBlock(uint32_t& pos) {
+    const uint32_t end = BytesRead;
+    while (pos < end) {
+        const Flow flow = State.Reading == Phase::Head   ? ReadHead(pos)
+                          : State.Reading == Phase::Kept ? KeptStep(pos)
+                                                         : Flow::Go;
+        if (flow != Flow::Go) return flow == Flow::Event;
+        if (State.Reading != Phase::Text) continue;
+        const uint32_t run = Scan.CleanRun(pos, end);
+        if (run > 0) {
+            const uint32_t taken = BlockTextRun(pos, run);
+            if (State.Sentences.Spacing()) State.Sentences.Track(InBuf + pos, taken);
+            pos += taken;
+            if (taken < run) return true;
+            continue;
+        }
+        const Flow byte = TextByte(pos, end);
+        if (byte != Flow::Go) return byte == Flow::Event;
+    }
+    return false;
+}
+
+Refiller::Flow Refiller::KeptStep(uint32_t& pos) {
+    switch (State.Kept.CopyStep(Scan, Fill, pos)) {
+        case RefillKept::CopyResult::Taken:
+            return Flow::Go;
+        case RefillKept::CopyResult::Wait:
+            return Flow::Wait;
+        case RefillKept::CopyResult::Ended:
+            KeptLineEnds();
+            return Flow::Event;
+        case RefillKept::CopyResult::Full:
+            return Flow::Event;
+    }
+    return Flow::Go;
+}
+
+void Refiller::KeptLineEnds() {
+    Plan(Step::KeptLineEnd);
+    State.Reading = Phase::Head;
+    State.AtLineStart = true;
+    State.Head.Restart();
+}
+
+Refiller::Flow Refiller::ReadHead(uint32_t& pos) {
+    if (State.AtLineStart) {
+        const Flow start = StartLine(pos);
+        if (start != Flow::Go || State.Reading == Phase::Kept) return start;
+    }
+    switch (Scan.HeadStep(State.Head, pos, State.Kept.InBlockComment())) {
+        case HeadResult::Taken:
+            return Flow::Go;
+        case HeadResult::Wait:
+            return Flow::Wait;
+        case HeadResult::Empty:
+            EmptyLineEnds();
+            return Flow::Event;
+        case HeadResult::Complete:
+            LineBegins();
+            return Flow::Event;
+    }
+    return Flow::Go;
+}
+
+Refiller::Flow Refiller::StartLine(uint32_t& pos) {
+    // Most lines begin with a letter, and an empty line with its end: neither is kept as it
+    // is outside a fence, a block comment or a signature. In DOS text the LF of the line end
+    // before comes first, and is dropped.
+    if (State.Kept.Outside() && Scan.PlainLineAt(pos)) {
+        State.AtLineStart = false;
+        return Flow::Go;
+    }
+    if (!Scan.PassDropped(pos)) return Flow::Wait;
+    switch (State.Kept.ClassifyLine(Scan, pos)) {
+        case LineClass::Wait:
+            return Flow::Wait;
+        case LineClass::Kept:
+            // A line kept as it is ends the paragraph before it.
+            State.AtLineStart = false;
+            State.Kept.LineBegins();
+            CloseParagraph();
+            State.Reading = Phase::Kept;
+            return Flow::Event;
+        case LineClass::Refilled:
+            State.AtLineStart = false;
+            break;
+    }
+    return Flow::Go;
+}
+
+Refiller::Flow Refiller::TextByte(uint32_t& pos, uint32_t end) {
+    const uint8_t c = InBuf[pos];
+    if (c == Cr) {
+        const int endBytes = Scan.LineEndAt(pos);
+        if (endBytes < 0) return Flow::Wait;
+        if (endBytes == 0) {
+            ++pos;
+            return Flow::Go;
+        }
+        pos += static_cast<uint32_t>(endBytes);
+        TextLineEnds(pos, end);
+    } else if (c == Tab) {
+        if (TextRun(BlankText, 1) == 0) return Flow::Event;
+        if (State.Sentences.Spacing()) State.Sentences.Track(BlankText, 1);
+        ++pos;
+    } else if (c >= 128 && Utf8Text) {
+        const Utf8::Char ch = Scan.NextChar(pos);
+        if (ch.Bytes == 0) return Flow::Wait;  // the character's end comes with the next block
+        if (ch.Kept && TextRun(InBuf + pos, ch.Bytes) == 0) return Flow::Event;
+        if (ch.Kept && State.Sentences.Spacing()) State.Sentences.TrackChar(InBuf + pos, ch.Bytes);
+        Scan.CountPassed(ch);
+        pos += ch.Bytes;
+    } else {
+        ++pos;  // dropped: the other bytes below 32, and from 128 up unless UTF-8
+    }
+    return Flow::Go;
+}
+
+void Refiller::TextLineEnds(uint32_t& pos, uint32_t end) {
+    InputLineEnds();
+    // DOS text's LF behind the CR is dropped.
+    if (pos < end && InBuf[pos] == Lf && !Scan.LfOnlyText()) ++pos;
+    if (!RunsOnPlainly(pos, end)) return;
+    // The next line joins as the one before did: no prefix, no mark, the same leading
+    // blanks, only the blanks between the two.
+    pos += State.PrevBlanks;
+    State.Reading = Phase::Text;
+    State.AtLineStart = false;
+    State.LineBlanks = State.PrevBlanks;
+    State.Sentences.LineBegins();
+    Fill.JoinBlanks(State.Sentences.JoinBlanks());
+}
+
+bool Refiller::RunsOnPlainly(uint32_t pos, uint32_t end) const {
+    // Only the third line of a paragraph on: the second tells the lead first. The blanks of
+    // the line before and a character that can begin no prefix, list mark, comment mark or
+    // line kept as it is leave the head with those blanks alone. The blanks are looked for
+    // only as far as a line's indent commonly goes.
+    constexpr uint32_t mostBlanks = 16;
+    const RunState& state = State;
+    if (!state.ParaOpen || state.ParaLines != 2 || state.ParaDepth != 0 || state.ParaComment ||
+        state.Kept.InBlockComment() || state.PrevBlanks > mostBlanks) {
+        return false;
+    }
+    return Scan.BlanksThenPlain(pos, end, state.PrevBlanks);
 }
 
 bool Refiller::RunPending() {
@@ -95,24 +246,14 @@ bool Refiller::RunPending() {
 
 bool Refiller::RunStep(Step step) {
     switch (step) {
-        case Step::Replay: {
-            // A list item's mark and the word behind it stay on one line, whatever the
-            // word's width: the mark goes first, and leaves no place to break behind it.
-            const uint32_t mark = std::min(State.HeldMarkBytes, State.HoldBytes);
-            const uint32_t end = State.ReplayPos < mark ? mark : State.HoldBytes;
-            // Text held where the block has it came in clean runs alone.
-            State.ReplayPos += State.HoldInBlock
-                                   ? Fill.FeedAscii(HeldText() + State.ReplayPos, end - State.ReplayPos)
-                                   : Fill.Feed(HeldText() + State.ReplayPos, end - State.ReplayPos);
-            if (State.ReplayPos == State.HeldMarkBytes && end == mark) Fill.GlueNextWord();
-            return State.ReplayPos == State.HoldBytes;
-        }
+        case Step::Replay:
+            return Hold.Replay(InBuf, Fill);
         case Step::CloseLine:
             Fill.FinishLine();
             return true;
         case Step::EmptyLine:
             Fill.EmitLine(State.Head.Prefix.data(), State.Head.PrefixBytes);
-            ResetHead();
+            State.Head.Restart();
             return true;
         case Step::Open:
             OpenParagraph();
@@ -135,46 +276,16 @@ bool Refiller::RunStep(Step step) {
 }
 
 uint32_t Refiller::BlockTextRun(uint32_t pos, uint32_t count) {
-    // The first line's text is held where the block has it, for as long as it runs on
-    // unbroken there: most paragraphs are laid out before the block is used up, and need
-    // no copy.
-    if (State.Holding && State.HoldBytes + count <= HoldCapacity) {
-        if (State.HoldBytes == 0) {
-            State.HoldInBlock = true;
-            State.HoldFrom = pos;
-            State.HoldBytes = count;
-            return count;
-        }
-        if (State.HoldInBlock && State.HoldFrom + State.HoldBytes == pos) {
-            State.HoldBytes += count;
-            return count;
-        }
-    }
-    if (!State.Holding) return Fill.FeedAscii(InBuf + pos, count);
-    return TextRun(InBuf + pos, count);
-}
-
-void Refiller::KeepHeldText() {
-    if (!State.HoldInBlock) return;
-    std::memmove(Hold.data(), InBuf + State.HoldFrom, State.HoldBytes);
-    State.HoldInBlock = false;
+    if (!Hold.Holding()) return Fill.FeedAscii(InBuf + pos, count);
+    return Hold.TakeInBlock(pos, count) ? count : TextRun(InBuf + pos, count);
 }
 
 uint32_t Refiller::TextRun(const uint8_t* text, uint32_t count) {
-    if (!State.Holding) return Fill.Feed(text, count);
-    KeepHeldText();
-    const uint32_t room = HoldCapacity - State.HoldBytes;
-    if (count <= room) {
-        std::memcpy(Hold.data() + State.HoldBytes, text, count);
-        State.HoldBytes += count;
-        return count;
-    }
+    if (!Hold.Holding()) return Fill.Feed(text, count);
+    const uint32_t taken = Hold.Copy(InBuf, text, count);
     // A first line longer than the hold: its lines go out with the lead a one-line
-    // paragraph's would have; a character is never split.
-    const uint32_t taken = text[0] < 128 ? room : 0;
-    std::memcpy(Hold.data() + State.HoldBytes, text, taken);
-    State.HoldBytes += taken;
-    ReleaseHold(State.OwnRuleBlanks);
+    // paragraph's would have.
+    if (taken < count) ReleaseHold(State.OwnRuleBlanks);
     return taken;
 }
 
@@ -184,15 +295,14 @@ void Refiller::SetContinuation(uint32_t blanks) {
 
 void Refiller::ReleaseHold(uint32_t blanks) {
     SetContinuation(blanks);
-    State.Holding = false;
-    State.ReplayPos = 0;
+    Hold.Release();
     Plan(Step::Replay);
 }
 
 void Refiller::CloseParagraph() {
     if (!State.ParaOpen) return;
     State.ParaOpen = false;
-    if (State.Holding) ReleaseHold(State.OwnRuleBlanks);
+    if (Hold.Holding()) ReleaseHold(State.OwnRuleBlanks);
     Plan(Step::CloseLine);
 }
 
@@ -212,7 +322,7 @@ void Refiller::LineBegins() {
     }
     if (joins) {
         if (State.ParaLines == 1) {
-            if (State.Holding) {
+            if (Hold.Holding()) {
                 ReleaseHold(blanks);
             } else {
                 SetContinuation(blanks);
@@ -256,16 +366,12 @@ void Refiller::OpenParagraph() {
     const bool listItem = State.Head.MarkState == Mark::Blanks;
     State.OwnRuleBlanks = listItem ? indent + blanks + State.Head.TextBytes : State.LineBlanks;
     // The first line's list mark, which its replay keeps with the word behind it.
-    State.HeldMarkBytes = listItem ? State.Head.TextBytes : 0;
-    State.Holding = true;
-    State.HoldInBlock = false;
-    State.HoldBytes = 0;
+    Hold.Begin(listItem ? State.Head.TextBytes : 0);
 }
 
 void Refiller::InputLineEnds() {
-    if (State.Holding) {
-        const uint8_t* const held = HeldText();
-        while (State.HoldBytes > 0 && held[State.HoldBytes - 1] == Blank) --State.HoldBytes;
+    if (Hold.Holding()) {
+        Hold.DropTrailingBlanks(InBuf);
     } else {
         Fill.EndInputLine();
     }
@@ -273,7 +379,7 @@ void Refiller::InputLineEnds() {
     State.Sentences.LineEnds();
     State.Reading = Phase::Head;
     State.AtLineStart = true;
-    ResetHead();
+    State.Head.Restart();
 }
 
 void Refiller::EmptyLineEnds() {
