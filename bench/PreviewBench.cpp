@@ -56,6 +56,8 @@ std::vector<uint8_t> Block(BlockKind kind) {
     return block;
 }
 
+PreviewBlocks Blocks;
+
 void PreviewUpdate(benchmark::State& state) {
     const auto kind = static_cast<BlockKind>(state.range(0));
     const std::vector<uint8_t> block = Block(kind);
@@ -63,7 +65,7 @@ void PreviewUpdate(benchmark::State& state) {
     const RunOptions options{.Join = state.range(1) != 0, .Utf8 = state.range(2) != 0};
     const auto lineLength = static_cast<int16_t>(state.range(3));
     for (auto _ : state) {
-        const PreviewLines lines = ReflowForPreview(block.data(), read, options, lineLength, 5);
+        const PreviewLines lines = ReflowForPreview(block.data(), read, options, lineLength, 5, Blocks);
         benchmark::DoNotOptimize(lines);
     }
 }

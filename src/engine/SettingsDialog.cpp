@@ -58,7 +58,7 @@ void LineSettingsDialog(int16_t& lineLength, uint16_t& indentSize, std::string_v
     settings.NewLine(1);
     settings.WriteText("Press Y or y to change these figures, or any other key to accept them.", true);
     settings.NewLine(2);
-    PreviewWindow preview;
+    PreviewWindow& preview = ThePreview();
     preview.Open(lineLength, indentSize);
 
     // An extended key is judged by its scan code, as the key reader hands it back.

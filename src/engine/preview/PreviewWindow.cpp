@@ -19,14 +19,11 @@ constexpr uint8_t MarkDown = 0xC2;  // ┬
 constexpr uint8_t MarkUp = 0xC1;    // ┴
 constexpr std::string_view EmptyText = "(empty)";
 
-// The input's first block as the run's first read gives it: read once, when the window
-// first opens, and reflowed again for each figure.
-std::array<uint8_t, MaxBufSizeBytes> FirstBytes;
-FirstBlock Read;
+PreviewWindow Preview;
 
 // No block read: a run's window reads its own before it shows any.
-void ResetPreviewInput() { Read = FirstBlock{}; }
-const RunStateReset PreviewInputReset(ResetPreviewInput);
+void ResetPreview() { Preview.Reset(); }
+const RunStateReset PreviewReset(ResetPreview);
 
 void PutText(std::string_view text, uint8_t column, uint8_t row, uint8_t attr) {
     for (const char c : text) {
@@ -39,6 +36,7 @@ void PutText(std::string_view text, uint8_t column, uint8_t row, uint8_t attr) {
 void PreviewWindow::Open(int16_t lineLength, uint16_t indentSize) {
     if (!TheRunOptions().Preview || Shown) return;
     Read = ReadFirstBlock(InFile.Name.View(), FirstBytes.data(), MaxBufSizeBytes);
+    LinesMade = false;
     Attr = CurrentAttr;
     SaveRect(Saved.data(), Left, Top, Width, Height);
     Shown = true;
@@ -47,10 +45,11 @@ void PreviewWindow::Open(int16_t lineLength, uint16_t indentSize) {
 
 void PreviewWindow::Show(int16_t lineLength, uint16_t indentSize) {
     if (!Shown) return;
-    if (lineLength != LineLength || indentSize != IndentSize) {
+    if (!LinesMade || lineLength != LineLength || indentSize != IndentSize) {
         LineLength = lineLength;
         IndentSize = indentSize;
-        Lines = ReflowForPreview(FirstBytes.data(), Read, TheRunOptions(), lineLength, indentSize);
+        Lines = ReflowForPreview(FirstBytes.data(), Read, TheRunOptions(), lineLength, indentSize, Blocks);
+        LinesMade = true;
     }
     Draw();
 }
@@ -59,6 +58,13 @@ void PreviewWindow::Close() {
     if (!Shown) return;
     RestoreRect(Saved.data(), Left, Top, Width, Height);
     Shown = false;
+}
+
+void PreviewWindow::Reset() {
+    // The blocks keep their bytes: each is filled before it is read.
+    Shown = false;
+    LinesMade = false;
+    Read = FirstBlock{};
 }
 
 void PreviewWindow::Draw() const {
@@ -107,3 +113,5 @@ void PreviewWindow::DrawTitle() const {
     }
     PutText(title.View(), static_cast<uint8_t>(column), Top, Attr);
 }
+
+PreviewWindow& ThePreview() { return Preview; }
