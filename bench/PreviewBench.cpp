@@ -1,15 +1,26 @@
 // One update of the preview: the run's filter over a full first block of 65,535 bytes, its
 // first seven lines turned into cells, for each mode and for the blocks that keep it
 // longest (text in another script, bytes the reflow drops, one paragraph with no blank).
+// And one switch of a mode at the settings window, as the user makes it: the run's options
+// changed, the lines made again in the other mode and the window drawn again, the input
+// read from a file of its own by the preview as a run reads it.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "common/RunState.h"
+#include "dialogs/FileSelection.h"
 #include "engine/preview/PreviewText.h"
+#include "engine/preview/PreviewWindow.h"
+#include "platform/machine/Machine.h"
+#include "platform/services/CommandLine.h"
 
 namespace {
 
@@ -56,6 +67,8 @@ std::vector<uint8_t> Block(BlockKind kind) {
     return block;
 }
 
+PreviewBlocks Blocks;
+
 void PreviewUpdate(benchmark::State& state) {
     const auto kind = static_cast<BlockKind>(state.range(0));
     const std::vector<uint8_t> block = Block(kind);
@@ -63,7 +76,7 @@ void PreviewUpdate(benchmark::State& state) {
     const RunOptions options{.Join = state.range(1) != 0, .Utf8 = state.range(2) != 0};
     const auto lineLength = static_cast<int16_t>(state.range(3));
     for (auto _ : state) {
-        const PreviewLines lines = ReflowForPreview(block.data(), read, options, lineLength, 5);
+        const PreviewLines lines = ReflowForPreview(block.data(), read, options, lineLength, 5, Blocks);
         benchmark::DoNotOptimize(lines);
     }
 }
@@ -74,6 +87,47 @@ BENCHMARK(PreviewUpdate)
     ->ArgNames({"block", "join", "utf8", "line"})
     ->ArgsProduct({{0, 2, 3, 4}, {0, 1}, {0, 1}, {75}})
     ->ArgsProduct({{1}, {0, 1}, {1}, {11, 75, 255}})
+    ->Unit(benchmark::kMicrosecond);
+
+// The switches: 0 join mode (F3, the indent with it), 1 the reading (F4), 2 the fill in join
+// mode (F5); each iteration switches once, so that every other one goes back.
+void PreviewSwitch(benchmark::State& state) {
+    const auto kind = static_cast<BlockKind>(state.range(0));
+    const auto key = state.range(1);
+    const std::vector<uint8_t> block = Block(kind);
+    char folder[] = "/tmp/kelvo-bench-XXXXXX";
+    if (::mkdtemp(folder) == nullptr) {
+        state.SkipWithError("no scratch folder");
+        return;
+    }
+    std::ofstream(std::string(folder) + "/notes.txt", std::ios::binary)
+        .write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size()));
+    ResetRunState();
+    InstallMachine({.HostRoot = folder, .Options = {.Join = key == 2, .Utf8 = true, .Preview = true}});
+    AssignFile(InFile, "C:\\NOTES.TXT");
+    PreviewWindow& preview = ThePreview();
+    uint16_t indent = key == 2 ? 0 : 5;
+    preview.Open(75, indent);
+    for (auto _ : state) {
+        const RunOptions& options = TheRunOptions();
+        if (key == 0) {
+            ChooseJoinMode(!options.Join);
+            indent = options.Join ? 0 : 5;
+        } else if (key == 1) {
+            ChooseUtf8Text(!options.Utf8);
+        } else {
+            ChooseJoinFill(options.Fill == JoinFill::Even ? JoinFill::Greedy : JoinFill::Even);
+        }
+        preview.ShowSwitched(75, indent);
+    }
+    preview.Close();
+    std::filesystem::remove_all(folder);
+}
+
+// Arguments: block (0 text, 1 Greek, 4 hard-wrapped), key (0 F3, 1 F4, 2 F5).
+BENCHMARK(PreviewSwitch)
+    ->ArgNames({"block", "key"})
+    ->ArgsProduct({{0, 1, 4}, {0, 1, 2}})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

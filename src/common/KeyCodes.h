@@ -25,6 +25,9 @@ inline constexpr uint16_t EscKeyWord = 0x011B;
 enum class ScanCode : uint8_t {
     F1 = 59,
     F2 = 60,
+    F3 = 61,
+    F4 = 62,
+    F5 = 63,
     Home = 71,
     Up = 72,
     PgUp = 73,

@@ -7,6 +7,7 @@
 #include "common/RunState.h"
 #include "dos/DirScan.h"
 #include "engine/FilterObjects.h"
+#include "engine/SettingsDialog.h"
 #include "platform/services/Bios.h"
 #include "platform/services/CommandLine.h"
 #include "screen/Alerts.h"
@@ -31,14 +32,41 @@ uint8_t StartAttribute() {
     return Video().AttrAt(cursor.Column + 1, cursor.Row + 1);
 }
 
-// The run's filter with its buffers, names and figures.
-BlockFilter& PreparedFilter() {
-    if (TheRunOptions().Join) {
-        RunFilters().Refill.Init();
-        return RunFilters().Refill;
+// F3 at the settings window switched join mode after the files were chosen in the other
+// mode's filter: the filter of the mode chosen takes over the buffers and the names, and
+// is set up as its Init would have done, with the figures the window chose.
+BlockFilter& HandedOver(BlockFilter& from, FilterObjects& objects) {
+    const bool join = TheRunOptions().Join;
+    BlockFilter& to = join ? static_cast<BlockFilter&>(objects.Refill) : objects.Reflow;
+    to.InBuf = from.InBuf;
+    to.OutBuf = from.OutBuf;
+    to.BufSize = from.BufSize;
+    to.Names = from.Names;
+    from.InBuf = nullptr;
+    from.OutBuf = nullptr;
+    const LineFigures figures = RunFigures(join, false);
+    if (join) {
+        objects.Refill.SetupRefill(figures.LineLength, figures.IndentSize, TheRunOptions());
+    } else {
+        objects.Reflow.LineLength = figures.LineLength;
+        objects.Reflow.SetupReflow(figures.LineLength, figures.IndentSize, TheRunOptions().Utf8);
     }
-    RunFilters().Reflow.Init();
-    return RunFilters().Reflow;
+    return to;
+}
+
+// The run's filter with its buffers, names and figures: the mode given chooses the filter
+// whose Init selects the files and asks for the figures; the mode in force after them
+// chooses the filter that runs.
+BlockFilter& PreparedFilter() {
+    FilterObjects& objects = RunFilters();
+    const bool join = TheRunOptions().Join;
+    BlockFilter& asked = join ? static_cast<BlockFilter&>(objects.Refill) : objects.Reflow;
+    if (join) {
+        objects.Refill.Init();
+    } else {
+        objects.Reflow.Init();
+    }
+    return TheRunOptions().Join == join ? asked : HandedOver(asked, objects);
 }
 
 }  // namespace

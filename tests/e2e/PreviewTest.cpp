@@ -18,13 +18,16 @@ constexpr std::string_view Question = "Press Y or y to change these figures";
 constexpr int TopRow = 16;
 constexpr int BottomRow = 24;
 
-std::string Title(int lineLength, int indent) {
-    return " Preview: line length " + std::to_string(lineLength) + ", indent " + std::to_string(indent) + " ";
-}
-
+// The title's figures, then the modes that are not the default's, or the title's end.
 ::testing::AssertionResult ShowsTitle(KelvoTerminal& term, int lineLength, int indent) {
-    return term.WaitFor(
-        [&] { return term.RowText(TopRow).find(Title(lineLength, indent)) != std::string::npos; });
+    const std::string figures =
+        " Preview: line length " + std::to_string(lineLength) + ", indent " + std::to_string(indent);
+    return term.WaitFor([&] {
+        const std::string row = term.RowText(TopRow);
+        const std::size_t at = row.find(figures);
+        const std::size_t end = at + figures.size();
+        return at != std::string::npos && end < row.size() && (row[end] == ' ' || row[end] == ',');
+    });
 }
 
 // The seven rows inside the frame, columns 2 to 79, trailing blanks cut.

@@ -61,6 +61,9 @@ std::vector<std::string> FirstLines(const std::string& output, bool utf8) {
     return lines;
 }
 
+// The preview's blocks, too large for the stack.
+PreviewBlocks Blocks;
+
 std::vector<std::string> Preview(const std::string& text, const Mode& mode, int16_t lineLength,
                                  uint16_t indent) {
     const std::string block = text.substr(0, MaxBufSizeBytes);
@@ -68,8 +71,8 @@ std::vector<std::string> Preview(const std::string& text, const Mode& mode, int1
                           .LfOnly = mode.LfOnly,
                           .WholeInput = text.size() < MaxBufSizeBytes};
     const RunOptions options{.Join = mode.Join, .Utf8 = mode.Utf8, .Fill = mode.Fill};
-    return Shown(
-        ReflowForPreview(reinterpret_cast<const uint8_t*>(block.data()), read, options, lineLength, indent));
+    return Shown(ReflowForPreview(reinterpret_cast<const uint8_t*>(block.data()), read, options, lineLength,
+                                  indent, Blocks));
 }
 
 std::string Words(std::size_t count, std::string_view lineEnd = "\r\n") {

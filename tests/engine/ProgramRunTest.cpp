@@ -290,6 +290,68 @@ TEST_F(ProgramRunTest, ASecondRunInTheProcessStartsFromScratch) {
     }
 }
 
+// A mode switched at the settings window runs as if the command line had given it: the
+// output, the end-of-run counts of what was dropped and the screen are those of that run.
+TEST_F(ProgramRunTest, ModesSwitchedAtTheSettingsWindowRunAsIfGiven) {
+    const std::string f3 = "\x1bOR";
+    const std::string f4 = "\x1bOS";
+    const std::string f5 = "\x1b[15~";
+    // Hard-wrapped, with letters past ASCII and a byte that is not UTF-8, so that every mode
+    // writes and drops otherwise.
+    std::string input;
+    for (int i = 0; i < 300; ++i) {
+        input += "Caf\u00E9 notes wrapped by hand, line " + std::to_string(i) +
+                 (i % 7 == 6 ? ".\xFF\r\n\r\n" : "\r\n");
+    }
+    Dir.Write("notes.txt", input);
+    const RunOptions utf8{.Utf8 = true, .Preview = true};
+    struct Case {
+        const char* Name;
+        RunOptions Given;
+        std::string Keys;
+        RunOptions AsIf;  // the run the keys make of it
+    };
+    const std::vector<Case> cases{
+        {"F3 joins", utf8, f3, {.Join = true, .Utf8 = true}},
+        {"F3 leaves join mode", {.Join = true, .Utf8 = true, .Preview = true}, f3, {.Utf8 = true}},
+        {"F4 reads bytes", utf8, f4, {}},
+        {"F3, F4 and F5", utf8, f3 + f4 + f5, {.Join = true, .Fill = JoinFill::Greedy}},
+        {"F3 and figures typed",
+         utf8,
+         f3 + "y\x1b[3~\x1b[3~50\r\x1b[3~2\r",
+         {.LineLength = 50, .IndentSize = 2, .Join = true, .Utf8 = true}},
+    };
+    const auto run = [&](TestMachineOptions options) {
+        options.Params = {"notes.txt", "notes.out"};
+        options.HostRoot = Dir.Path();
+        options.Keys += options.Options.LineLength ? "\r" : "\r\r";
+        FreshMachine(std::move(options));
+        RunProgram();
+        std::ostringstream outcome;
+        outcome << "dropped " << TheMachine().Dropped.Letters << " letters, " << TheMachine().Dropped.NotUtf8
+                << " bytes\n"
+                << ScreenText(21) << "\n"
+                << Dir.Read("notes.out").value_or("(none)");
+        std::filesystem::remove(std::filesystem::path(Dir.Path()) / "notes.out");
+        return outcome.str();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string switched = run({.Keys = c.Keys, .Options = c.Given});
+        const std::string given = run({.Options = c.AsIf});
+        EXPECT_EQ(switched, given);
+        EXPECT_NE(switched.find("Finished!"), std::string::npos) << switched.substr(0, 200);
+    }
+    // Esc after a switch: nothing is written.
+    FreshMachine({.Keys = f3 + "\x1b\r",
+                  .Params = {"notes.txt", "notes.out"},
+                  .HostRoot = Dir.Path(),
+                  .Options = utf8});
+    RunProgram();
+    EXPECT_FALSE(Dir.Read("notes.out").has_value());
+    EXPECT_NE(AllRows().find("NOTES.OUT was not written."), std::string::npos) << AllRows();
+}
+
 TEST_F(ProgramRunTest, WithoutMemoryForTheBuffersNothingIsAsked) {
     FreshMachine({.Keys = "\r", .HeapSizeBytes = 400, .HostRoot = Dir.Path()});
     // The start attribute is read from the cell under the cursor, without its blink bit.

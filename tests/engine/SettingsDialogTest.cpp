@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "ScratchDir.h"
 #include "TestMachine.h"
 #include "common/Globals.h"
+#include "dialogs/FileSelection.h"
 #include "engine/SettingsDialog.h"
+#include "platform/services/CommandLine.h"
 #include "screen/Display.h"
 
 namespace {
@@ -122,6 +125,110 @@ TEST(LineSettingsDialogTest, MonochromeShowsBothWindowsInReverse) {
     EXPECT_EQ(frame->Attr(30, 10), 112);
     EXPECT_EQ(frame->Attr(42, 13), 112);
     EXPECT_EQ(TheMachine().Cursor.Shape, 0x0B0C);
+}
+
+// F3, F4 and F5 at the question switch the run's modes where the preview shows them, and
+// each switch draws the preview again; without the preview they answer as any key does.
+TEST(LineSettingsDialogTest, FunctionKeysSwitchTheModesWithThePreview) {
+    const std::string f3 = "\x1bOR";
+    const std::string f4 = "\x1bOS";
+    const std::string f5 = "\x1b[15~";
+    const std::string del = "\x1b[3~";
+    struct Case {
+        const char* Name;
+        RunOptions Given;
+        std::string Keys;
+        bool Join;
+        bool Utf8;
+        JoinFill Fill;
+        uint16_t IndentSize;
+        bool Esc;
+        std::string Title;  // the preview's last title; empty where none is shown
+    };
+    const RunOptions preview{.Utf8 = true, .Preview = true};
+    const RunOptions joined{.Join = true, .Utf8 = true, .Preview = true};
+    const std::vector<Case> cases{
+        {"F3 joins, with no indent", preview, f3 + "\r", true, true, JoinFill::Even, 0, false,
+         " Preview: line length 75, indent 0, join, even "},
+        {"F3 twice is as before", preview, f3 + f3 + "\r", false, true, JoinFill::Even, 5, false,
+         " Preview: line length 75, indent 5 "},
+        {"F3 leaves join mode, the indent 5", joined, f3 + "\r", false, true, JoinFill::Even, 5, false,
+         " Preview: line length 75, indent 5 "},
+        {"F4 reads bytes", preview, f4 + "\r", false, false, JoinFill::Even, 5, false,
+         " Preview: line length 75, indent 5, ASCII "},
+        {"F4 twice reads UTF-8 again", preview, f4 + f4 + "\r", false, true, JoinFill::Even, 5, false,
+         " Preview: line length 75, indent 5 "},
+        {"F5 does nothing outside join mode", preview, f5 + "\r", false, true, JoinFill::Even, 5, false,
+         " Preview: line length 75, indent 5 "},
+        {"F5 in join mode fills greedily", joined, f5 + "\r", true, true, JoinFill::Greedy, 0, false,
+         " Preview: line length 75, indent 0, join, greedy "},
+        {"F3 then F5", preview, f3 + f5 + f5 + f5 + "\r", true, true, JoinFill::Greedy, 0, false,
+         " Preview: line length 75, indent 0, join, greedy "},
+        {"unwrap, F5 fills evenly",
+         {.Join = true, .Fill = JoinFill::Unwrap, .Preview = true},
+         f5 + "\r",
+         true,
+         false,
+         JoinFill::Even,
+         0,
+         false,
+         " Preview: line length 75, indent 0, join, even, ASCII "},
+        {"F3, then Y: the indent offered is join mode's", preview, f3 + "y\r\r", true, true, JoinFill::Even,
+         0, false, " Preview: line length 75, indent 0, join, even "},
+        {"F3, then Y and an indent", preview, f3 + "y\r" + del + "3\r", true, true, JoinFill::Even, 3, false,
+         " Preview: line length 75, indent 3, join, even "},
+        {"Esc after a switch quits", preview, f4 + f3 + "\x1b", true, false, JoinFill::Even, 0, true,
+         " Preview: line length 75, indent 0, join, even, ASCII "},
+        {"without the preview F3 keeps the figures",
+         {.Utf8 = true},
+         f3 + f4,
+         false,
+         true,
+         JoinFill::Even,
+         5,
+         false,
+         ""},
+        {"nor F4", {}, f4 + f4, false, false, JoinFill::Even, 5, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ScratchDir dir;
+        dir.Write("notes.txt", "Some words of text.\r\n");
+        MachineRecord log;
+        FreshMachine({.Keys = c.Keys, .HostRoot = dir.Path(), .Record = &log, .Options = c.Given});
+        SetupDisplay();
+        AssignFile(InFile, "C:\\NOTES.TXT");
+        const ScreenCells before = VisibleCells();
+        const LineFigures figures = RunFigures(c.Given.Join, true);
+
+        const RunOptions& options = TheRunOptions();
+        EXPECT_EQ(options.Join, c.Join);
+        EXPECT_EQ(options.Utf8, c.Utf8);
+        EXPECT_EQ(options.Fill, c.Fill);
+        EXPECT_EQ(figures.LineLength, 75);
+        EXPECT_EQ(figures.IndentSize, c.IndentSize);
+        EXPECT_EQ(EscPressed, c.Esc);
+        // The figures chosen stand for the run as if given, once it is not quit.
+        EXPECT_EQ(options.IndentSize.has_value(), !c.Esc);
+        if (!c.Esc) {
+            EXPECT_EQ(*options.IndentSize, c.IndentSize);
+        }
+        EXPECT_EQ(VisibleCells(), before);
+        ASSERT_FALSE(log.Frames.empty());
+        const MachineRecord::Frame& last = log.Frames.back();
+        if (c.Title.empty()) {
+            EXPECT_EQ(last.Text(16).find("Preview"), std::string::npos);
+        } else {
+            EXPECT_NE(last.Text(16).find(c.Title), std::string::npos) << last.Text(16);
+        }
+        // The indent's line says the indent of the mode in force (the input window of Y
+        // covers it).
+        if (c.Keys.find('y') == std::string::npos) {
+            const std::string indentLine =
+                "The present paragraph indent is  " + std::to_string(c.IndentSize) + " spaces.";
+            EXPECT_EQ(last.Text(10, 18, static_cast<int>(17 + indentLine.size())), indentLine);
+        }
+    }
 }
 
 }  // namespace

@@ -15,12 +15,6 @@ constexpr uint8_t Del = 0x7F;
 // UTF-8 sequences begin from here up; below it a byte is its own character.
 constexpr uint8_t FirstNonAscii = 0x80;
 
-// The block the filter works in (the loop moves a block's tail to its front) and its
-// output, each of the run's largest block size. Filled before each reflow reads them, they
-// carry nothing from one run to the next.
-std::array<uint8_t, MaxBufSizeBytes> WorkBlock;
-std::array<uint8_t, MaxBufSizeBytes> OutBlock;
-
 bool LfOnlyText() { return true; }
 bool DosText() { return false; }
 
@@ -106,9 +100,9 @@ private:
     bool Given = false;
 };
 
-void RunOverBlock(BlockFilter& filter, FirstBlockStream& stream) {
-    filter.InBuf = WorkBlock.data();
-    filter.OutBuf = OutBlock.data();
+void RunOverBlock(BlockFilter& filter, FirstBlockStream& stream, PreviewBlocks& blocks) {
+    filter.InBuf = blocks.Work.data();
+    filter.OutBuf = blocks.Out.data();
     filter.BufSize = MaxBufSizeBytes;
     filter.Stream(stream);
 }
@@ -116,10 +110,10 @@ void RunOverBlock(BlockFilter& filter, FirstBlockStream& stream) {
 }  // namespace
 
 PreviewLines ReflowForPreview(const uint8_t* block, const FirstBlock& read, const RunOptions& options,
-                              int16_t lineLength, uint16_t indentSize) {
+                              int16_t lineLength, uint16_t indentSize, PreviewBlocks& blocks) {
     LineGather lines(options.Utf8);
     FirstBlockStream stream(block, read, options, lines);
-    RunOverBlock(PreparedFilter(options, read.LfOnly, lineLength, indentSize), stream);
+    RunOverBlock(PreparedFilter(options, read.LfOnly, lineLength, indentSize), stream, blocks);
     return lines.Finish();
 }
 

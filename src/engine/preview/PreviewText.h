@@ -27,11 +27,20 @@ struct PreviewLines {
     uint8_t Count = 0;
 };
 
+// The block the preview's filter works in (the loop moves a block's tail to its front) and
+// its output, each of the run's largest block size. Filled before each reflow reads them,
+// they carry nothing from one update to the next.
+struct PreviewBlocks {
+    std::array<uint8_t, MaxBufSizeBytes> Work;
+    std::array<uint8_t, MaxBufSizeBytes> Out;
+};
+
 // The first lines the run writes with these figures and the run's options, as far as its
 // first block tells them: block holds read.Bytes bytes as the run's first read gives them,
-// and when read.WholeInput, what the filter holds at its end is written too.
+// and when read.WholeInput, what the filter holds at its end is written too. The filter
+// works in blocks.
 PreviewLines ReflowForPreview(const uint8_t* block, const FirstBlock& read, const RunOptions& options,
-                              int16_t lineLength, uint16_t indentSize);
+                              int16_t lineLength, uint16_t indentSize, PreviewBlocks& blocks);
 
 // One written line, without its line end, in the cells that show it: in UTF-8 text each
 // character as its code page 437 glyph, one cell for each display column it takes; a

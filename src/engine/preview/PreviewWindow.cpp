@@ -1,5 +1,6 @@
 #include "engine/preview/PreviewWindow.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "common/Blank.h"
@@ -19,14 +20,11 @@ constexpr uint8_t MarkDown = 0xC2;  // ┬
 constexpr uint8_t MarkUp = 0xC1;    // ┴
 constexpr std::string_view EmptyText = "(empty)";
 
-// The input's first block as the run's first read gives it: read once, when the window
-// first opens, and reflowed again for each figure.
-std::array<uint8_t, MaxBufSizeBytes> FirstBytes;
-FirstBlock Read;
+PreviewWindow Preview;
 
 // No block read: a run's window reads its own before it shows any.
-void ResetPreviewInput() { Read = FirstBlock{}; }
-const RunStateReset PreviewInputReset(ResetPreviewInput);
+void ResetPreview() { Preview.Reset(); }
+const RunStateReset PreviewReset(ResetPreview);
 
 void PutText(std::string_view text, uint8_t column, uint8_t row, uint8_t attr) {
     for (const char c : text) {
@@ -34,31 +32,91 @@ void PutText(std::string_view text, uint8_t column, uint8_t row, uint8_t attr) {
     }
 }
 
+std::string_view FillName(JoinFill fill) {
+    switch (fill) {
+        case JoinFill::Even:
+            return "even";
+        case JoinFill::Greedy:
+            return "greedy";
+        case JoinFill::Unwrap:
+            return "unwrap";
+    }
+    return "even";
+}
+
+// The title: the figures, then the modes that are not the reflow's own of UTF-8 text.
+TitleStr TitleText(int16_t lineLength, uint16_t indentSize) {
+    const RunOptions& options = TheRunOptions();
+    TitleStr title(" Preview: line length ");
+    title.Append(Decimal(lineLength).View());
+    title.Append(", indent ");
+    title.Append(Decimal(indentSize).View());
+    if (options.Join) {
+        title.Append(", join, ");
+        title.Append(FillName(options.Fill));
+    }
+    if (!options.Utf8) title.Append(", ASCII");
+    title.Append(' ');
+    return title;
+}
+
+// The keys that switch a mode, each with the mode it switches to; F5 only in join mode,
+// the one where it does something.
+TitleStr KeysText() {
+    const RunOptions& options = TheRunOptions();
+    TitleStr keys(options.Join ? " F3 no join  F4 " : " F3 join  F4 ");
+    keys.Append(options.Utf8 ? "ASCII" : "UTF-8");
+    if (options.Join) {
+        keys.Append("  F5 ");
+        keys.Append(options.Fill == JoinFill::Greedy || options.Fill == JoinFill::Unwrap ? "even" : "greedy");
+    }
+    keys.Append(' ');
+    return keys;
+}
+
 }  // namespace
 
 void PreviewWindow::Open(int16_t lineLength, uint16_t indentSize) {
     if (!TheRunOptions().Preview || Shown) return;
     Read = ReadFirstBlock(InFile.Name.View(), FirstBytes.data(), MaxBufSizeBytes);
+    LinesMade = false;
     Attr = CurrentAttr;
     SaveRect(Saved.data(), Left, Top, Width, Height);
     Shown = true;
+    KeysOffered = true;
     Show(lineLength, indentSize);
 }
 
 void PreviewWindow::Show(int16_t lineLength, uint16_t indentSize) {
     if (!Shown) return;
-    if (lineLength != LineLength || indentSize != IndentSize) {
+    if (!LinesMade || lineLength != LineLength || indentSize != IndentSize) {
         LineLength = lineLength;
         IndentSize = indentSize;
-        Lines = ReflowForPreview(FirstBytes.data(), Read, TheRunOptions(), lineLength, indentSize);
+        Lines = ReflowForPreview(FirstBytes.data(), Read, TheRunOptions(), lineLength, indentSize, Blocks);
+        LinesMade = true;
     }
     Draw();
 }
+
+void PreviewWindow::ShowSwitched(int16_t lineLength, uint16_t indentSize) {
+    LinesMade = false;
+    Show(lineLength, indentSize);
+}
+
+void PreviewWindow::EndKeys() { KeysOffered = false; }
 
 void PreviewWindow::Close() {
     if (!Shown) return;
     RestoreRect(Saved.data(), Left, Top, Width, Height);
     Shown = false;
+}
+
+void PreviewWindow::Reset() {
+    // The blocks keep their bytes: each is filled before it is read.
+    Shown = false;
+    KeysOffered = false;
+    LinesMade = false;
+    Read = FirstBlock{};
 }
 
 void PreviewWindow::Draw() const {
@@ -71,13 +129,12 @@ void PreviewWindow::Draw() const {
             PutCell(CellOffset(column, row), Blank, Attr, false);
     }
     DrawFrame('S', 'S', Left, Top, Width, Height, Attr);
-    // The first column a line may not reach; at 78 and more it is the border itself.
-    const int markColumn = Left + 1 + LineLength;
-    if (LineLength <= PreviewWidth - 1) {
-        PutCell(CellOffset(static_cast<uint8_t>(markColumn), Top), MarkDown, Attr, false);
-        PutCell(CellOffset(static_cast<uint8_t>(markColumn), bottom), MarkUp, Attr, false);
+    if (MarkShown()) {
+        PutCell(CellOffset(static_cast<uint8_t>(MarkColumn()), Top), MarkDown, Attr, false);
+        PutCell(CellOffset(static_cast<uint8_t>(MarkColumn()), bottom), MarkUp, Attr, false);
     }
-    DrawTitle();
+    DrawOnBorder(TitleText(LineLength, IndentSize).View(), Top);
+    if (KeysOffered) DrawOnBorder(KeysText().View(), bottom);
     // Nothing written from a block that is not all of the input tells nothing yet: the
     // first line may end past it.
     if (Lines.Count == 0 && Read.WholeInput) PutText(EmptyText, Left + 1, Top + 1, Attr);
@@ -91,19 +148,29 @@ void PreviewWindow::Draw() const {
     Status = status;
 }
 
-void PreviewWindow::DrawTitle() const {
-    TitleStr title(" Preview: line length ");
-    title.Append(Decimal(LineLength).View());
-    title.Append(", indent ");
-    title.Append(Decimal(IndentSize).View());
-    title.Append(' ');
+bool PreviewWindow::MarkShown() const { return LineLength <= PreviewWidth - 1; }
+
+// The first column a line may not reach; at 78 and more it is the border itself.
+int PreviewWindow::MarkColumn() const { return Left + 1 + LineLength; }
+
+void PreviewWindow::DrawOnBorder(std::string_view text, uint8_t row) const {
     // Centred as a window's title is, unless the margin's mark falls on it: then on the
-    // side of the border the mark leaves free.
-    const int length = title.Length();
-    const int markColumn = Left + 1 + LineLength;
+    // side of the border the mark leaves free, cut to the room there with its last cell
+    // the mark that a line is cut by.
+    const auto length = static_cast<int>(text.size());
+    const int mark = MarkColumn();
     int column = Left + (Width - length) / 2 - 1;
-    if (LineLength <= PreviewWidth - 1 && markColumn >= column && markColumn < column + length) {
-        column = markColumn > Left + Width / 2 ? Left + 2 : Left + Width - 2 - length;
+    if (!MarkShown() || mark < column || mark >= column + length) {
+        PutText(text, static_cast<uint8_t>(column), row, Attr);
+        return;
     }
-    PutText(title.View(), static_cast<uint8_t>(column), Top, Attr);
+    const bool left = mark > Left + Width / 2;
+    const int room = left ? mark - (Left + 2) : Left + Width - 3 - mark;
+    const int shown = std::min(length, room);
+    column = left ? Left + 2 : Left + Width - 2 - shown;
+    PutText(text.substr(0, static_cast<std::size_t>(shown)), static_cast<uint8_t>(column), row, Attr);
+    if (shown < length)
+        PutCell(CellOffset(static_cast<uint8_t>(column + shown - 1), row), CutMark, Attr, false);
 }
+
+PreviewWindow& ThePreview() { return Preview; }

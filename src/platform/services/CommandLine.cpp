@@ -11,3 +11,14 @@ std::string_view ParamStr(int index) {
 }
 
 const RunOptions& TheRunOptions() { return TheMachine().Options; }
+
+void ChooseLineFigures(int16_t lineLength, uint16_t indentSize) {
+    TheMachine().Options.LineLength = lineLength;
+    TheMachine().Options.IndentSize = indentSize;
+}
+
+void ChooseJoinMode(bool join) { TheMachine().Options.Join = join; }
+
+void ChooseUtf8Text(bool utf8) { TheMachine().Options.Utf8 = utf8; }
+
+void ChooseJoinFill(JoinFill fill) { TheMachine().Options.Fill = fill; }

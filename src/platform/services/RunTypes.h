@@ -3,6 +3,7 @@
 // KELVO_OPTIONS and the command line. The host makes the one value at start and hands it
 // to the machine, which holds it for the run; every layer reads that same value (the
 // program's through TheRunOptions, in CommandLine.h), and none keeps a copy of its fields.
+// The settings window puts what it chose into the same value before the run reads its input.
 // A services type header: it includes only common/, so machine/ and dosfs/ may read it too.
 
 #include <cstdint>
@@ -24,7 +25,7 @@ enum class TextForm : uint8_t {
 struct RunOptions {
     TextForm Form = TextForm::Dos;  // --unix, --dos
     // -w, -i: figures given in place of the settings dialog, each within the range the
-    // host accepts for it (11..255 and 0..10).
+    // host accepts for it (11..255 and 0..10); after the dialog, the figures it chose.
     std::optional<int16_t> LineLength;
     std::optional<uint16_t> IndentSize;
     bool ReplaceWithoutAsking = false;  // -y: Y is the answer to the replace question
