@@ -7,8 +7,8 @@
 #include "common/SixteenBits.h"
 #include "dialogs/FileSelection.h"
 
-// Each buffer must take the longest run ProcessBlock writes in one step (a pending line of
-// 256 bytes) and the two-byte line end, and the room test for it is strict; a smaller
+// Each buffer must take the longest run ProcessBlock writes in one pass (a pending line of
+// 256 bytes) and the two-byte line end, and the test of the free bytes for it is strict; a smaller
 // buffer could end a pass with nothing taken, and the loop would never advance.
 inline constexpr uint16_t MinBufSizeBytes = 259;
 inline constexpr uint16_t MaxBufSizeBytes = MaxWord;
@@ -22,7 +22,7 @@ public:
     // input's end. False stops the loop before the block is processed (a failed read, or
     // input the stream will not give).
     virtual bool Read(uint8_t* block, uint16_t count, uint16_t& bytesRead) = 0;
-    // What one step wrote, possibly nothing; false stops the loop (a failed write, or all
+    // What one pass wrote, possibly nothing; false stops the loop (a failed write, or all
     // that is wanted seen).
     virtual bool Write(const uint8_t* bytes, uint16_t count) = 0;
 };
@@ -39,7 +39,7 @@ public:
     // The loop over the run's files.
     void Run();
     // The loop over any stream: each block handed to ProcessBlock behind the tail the last
-    // step left, and once the input is used up, FlushPending until it is done.
+    // pass left, and once the input is used up, FlushPending until it is done.
     void Stream(BlockStream& stream);
     virtual void ProcessBlock() = 0;
     // Called by the loop once the input is used up, with OutCount 0: places in OutBuf what the

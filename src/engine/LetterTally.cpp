@@ -7,7 +7,7 @@
 namespace {
 
 constexpr uint64_t HighBits = 0x8080808080808080ULL;
-constexpr uint8_t C1Lead = 0xC2;
+constexpr uint8_t C1LeadByte = 0xC2;
 constexpr uint8_t C1LastSecond = 0x9F;
 
 // Plain ASCII, the common case, is passed over 64 bytes at a time: one test of eight words
@@ -29,10 +29,10 @@ std::size_t NextHighByte(const uint8_t* bytes, std::size_t at, std::size_t size)
 
 void LetterTally::Take(uint8_t byte) {
     if (Owed > 0) {
-        const bool second = Owed == Utf8SequenceBytes(Lead) - 1;
-        if (second ? Utf8SecondFits(Lead, byte) : (byte & 0xC0) == 0x80) {
-            // C2 80 to C2 9F are the C1 controls, which no reading keeps: no letter.
-            if (second && Lead == C1Lead && byte <= C1LastSecond) {
+        const bool second = Owed == Utf8SequenceBytes(LeadByte) - 1;
+        if (second ? Utf8SecondFits(LeadByte, byte) : (byte & 0xC0) == 0x80) {
+            // C2 80 to C2 9F are the C1 controls, which no reading passes: no letter.
+            if (second && LeadByte == C1LeadByte && byte <= C1LastSecond) {
                 Owed = 0;
                 return;
             }
@@ -45,7 +45,7 @@ void LetterTally::Take(uint8_t byte) {
     // ASCII, and a byte that begins no well-formed sequence, is no letter's start.
     const uint8_t bytes = Utf8SequenceBytes(byte);
     if (bytes == 1) return;
-    Lead = byte;
+    LeadByte = byte;
     Owed = static_cast<uint8_t>(bytes - 1);
 }
 

@@ -87,7 +87,7 @@ TEST_F(BlockFilterTest, InputOfExactlyBufSizeEndsWithAnEmptyRead) {
     EXPECT_EQ(filter.Taken, input.size());
 }
 
-TEST_F(BlockFilterTest, OutputLargerThanTheBufferCarriesTheRestOver) {
+TEST_F(BlockFilterTest, OutputLargerThanTheBufferLeavesTheRestInTheTail) {
     // Each "a\r" becomes a line of 13 bytes: the output outgrows the buffer in every pass.
     std::string input;
     for (int i = 0; i < 600; ++i) input += static_cast<char>('a' + i % 26) + std::string("\r");
@@ -105,7 +105,7 @@ TEST_F(BlockFilterTest, ShortFileWhoseOutputOverflowsGetsASecondPassForTheTail) 
     EXPECT_EQ(Difference(RunThroughFiles(filter, input, 12, 10, 1000), ReflowModel(input, 12, 10)), "");
     ASSERT_GE(filter.ValidBytes.size(), 2u);
     EXPECT_EQ(filter.ValidBytes[0], 200);
-    EXPECT_LT(filter.ValidBytes[1], 200) << "only the carried tail, the read found nothing";
+    EXPECT_LT(filter.ValidBytes[1], 200) << "only the tail, the read found nothing";
     EXPECT_EQ(filter.Taken, input.size());
 }
 
@@ -129,7 +129,7 @@ TEST_F(BlockFilterTest, MatchesTheWholeStreamModelThroughTheFiles) {
 }
 
 // What the run drops of the bytes from 128 up is handed to the host in counts, with the
-// input's name: every letter once, also one that a block's edge or a carried tail cuts, and
+// input's name: every letter once, also one that a block's edge or a tail cuts, and
 // only the kind the reading drops.
 TEST_F(BlockFilterTest, TheDroppedLettersAndBytesAreHandedOnOnce) {
     std::string input;
@@ -234,7 +234,7 @@ TEST_F(BlockFilterTest, BufferSizeFromTheLargestFreeBlock) {
         } else {
             EXPECT_EQ(Status, StatusOutOfMemory);
             EXPECT_EQ(filter.InBuf, nullptr);
-            EXPECT_EQ(HeapMemAvail(), static_cast<int32_t>(c.HeapBytes)) << "nothing kept";
+            EXPECT_EQ(HeapMemAvail(), static_cast<int32_t>(c.HeapBytes)) << "nothing left taken";
             EXPECT_EQ(ScreenText(1) + ScreenText(2), std::string(160, ' ')) << "nothing asked";
             filter.Run();  // must not touch the missing buffers
         }

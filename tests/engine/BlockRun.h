@@ -14,10 +14,10 @@
 struct BlockRunStats {
     std::size_t BytesTaken = 0;  // input bytes taken by ProcessBlock, each counted once
     int Passes = 0;
-    bool ContractKept = true;  // InPos and OutCount never past BufSize, and every pass moves on
+    bool ContractMet = true;  // InPos and OutCount never past BufSize, and every pass moves on
 };
 
-// The streaming loop over plain arrays: zero-filled read behind the carried tail,
+// The streaming loop over plain arrays: zero-filled read behind the tail,
 // ProcessBlock, output appended, tail moved to the front; then FlushPending until it is done.
 inline std::string RunInBlocks(BlockFilter& filter, std::string_view input, uint16_t bufSize,
                                BlockRunStats* stats = nullptr) {
@@ -44,7 +44,7 @@ inline std::string RunInBlocks(BlockFilter& filter, std::string_view input, uint
         filter.InPos = 0;
         filter.OutCount = 0;
         filter.ProcessBlock();
-        if (filter.InPos > bufSize || filter.OutCount > bufSize) s.ContractKept = false;
+        if (filter.InPos > bufSize || filter.OutCount > bufSize) s.ContractMet = false;
         // A filter may scan the zero bytes behind the data, which are no input.
         s.BytesTaken += std::min(filter.InPos, filter.BytesRead);
         ++s.Passes;
@@ -52,7 +52,7 @@ inline std::string RunInBlocks(BlockFilter& filter, std::string_view input, uint
         // A pass that neither takes input nor writes output must not come twice in a row.
         idle = filter.InPos == 0 && filter.OutCount == 0 && delivered == 0 ? idle + 1 : 0;
         if (idle > 1) {
-            s.ContractKept = false;
+            s.ContractMet = false;
             break;
         }
         if (filter.InPos < filter.BytesRead) {
@@ -66,11 +66,11 @@ inline std::string RunInBlocks(BlockFilter& filter, std::string_view input, uint
     for (;;) {
         filter.OutCount = 0;
         const bool more = filter.FlushPending();
-        if (filter.OutCount > bufSize) s.ContractKept = false;
+        if (filter.OutCount > bufSize) s.ContractMet = false;
         out.append(reinterpret_cast<const char*>(outBuf.data()), filter.OutCount);
         if (!more) break;
         if (filter.OutCount == 0) {
-            s.ContractKept = false;
+            s.ContractMet = false;
             break;
         }
     }

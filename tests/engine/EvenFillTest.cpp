@@ -26,7 +26,7 @@ const std::vector<RefillCase>& EvenCases() {
          "aaaaaa bbb\r\nccc dd\r\neeeee ff\r\n", false, Even},
         {"even: a tie against the last line's word", "aaaa bbbb cccc\n", 9, 0, false, "aaaa bbbb\r\ncccc\r\n",
          false, Even},
-        {"even: a word wider than its room stands alone", "a verylongwordhere b c\n", 11, 0, false,
+        {"even: a word wider than its columns left stands alone", "a verylongwordhere b c\n", 11, 0, false,
          "a\r\nverylongwordhere\r\nb c\r\n", false, Even},
         {"even: the lead's columns count, the quote marks' too", "> aa bb\n> cc dd\n", 10, 0, false,
          "> aa bb\r\n> cc dd\r\n", false, Even},

@@ -30,7 +30,7 @@ TEST(LetterTally, CountsWellFormedSequencesAcrossBlocks) {
         {ascii + "\xc3\xa9" + ascii + "\xd0\xaf", 2},                // far apart, past the fast path
         {"\x80\xbf \xc3 x \xe2\x82 \xff\xfe", 0},                    // stray, cut short, never UTF-8
         {"\xc0\xaf \xe0\x80\xaf \xed\xa0\x80 \xf4\x90\x80\x80", 0},  // overlong, surrogate, too high
-        {"\xc3\xc3\xa9", 1},                                         // a lead that cuts the one before
+        {"\xc3\xc3\xa9", 1},                                         // a lead byte that cuts the one before
         {"\xe0\xa0\x80 \xed\x9f\xbf \xf4\x8f\xbf\xbf", 3},           // the edges of what is allowed
         {"\xc2\x80 \xc2\x9f \xc2\xa0", 1},  // C1 controls are no letters; U+00A0 is one
     };

@@ -85,7 +85,7 @@ inline void ExpectEachCaseAtEveryBoundary(const std::vector<RefillCase>& cases) 
                     {.Width = c.Width, .Indent = c.Indent, .Utf8 = c.Utf8, .LfOnly = lfOnly, .Fill = c.Fill},
                     &stats);
                 ASSERT_EQ(Difference(out, c.Output), "") << "LF-only " << lfOnly << ", shift " << shift;
-                ASSERT_TRUE(stats.ContractKept);
+                ASSERT_TRUE(stats.ContractMet);
                 ASSERT_EQ(stats.BytesTaken, shifted.size());
             }
         }

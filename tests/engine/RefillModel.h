@@ -23,7 +23,7 @@ struct Char {
 };
 using Chars = std::vector<Char>;
 
-// The input's lines as kept characters. A DOS text's lines end at CR (an LF is dropped); in
+// The input's lines as passed characters. A DOS text's lines end at CR (an LF is dropped); in
 // LF-only text the file layer hands a line end as CR LF, and any other CR is the file's
 // own and dropped. A tab stays a tab here; the other bytes below 32 are dropped, and so
 // are the bytes from 128 up unless the text is UTF-8. In UTF-8 text the characters and
@@ -305,10 +305,11 @@ inline bool EndsSentence(const Chars& text) {
     return end > 0 && (text[end - 1].Is('.') || text[end - 1].Is('!') || text[end - 1].Is('?'));
 }
 
-// The words and pieces of a paragraph's text as the fills place them: each with its bytes,
-// its columns, the blanks before it and where in the text it begins. Inside a word a wide
-// character that follows a wide one (zero-width characters between them belong to the
-// first) begins a piece of its own, with no blank before it.
+// The units of a paragraph's text as the fills place them, words and the runs of wide
+// characters between two breaks inside them: each with its bytes, its columns, the blanks
+// before it and where in the text it begins. Inside a word a wide character that follows a
+// wide one (zero-width characters between them belong to the first) begins a unit of its
+// own, with no blank before it.
 struct Unit {
     std::string Bytes;
     int Columns = 0;
@@ -316,8 +317,8 @@ struct Unit {
     std::size_t Start = 0;
 };
 
-inline std::vector<Unit> Pieces(const Chars& text) {
-    std::vector<Unit> pieces;
+inline std::vector<Unit> PlacedUnits(const Chars& text) {
+    std::vector<Unit> placed;
     std::size_t i = 0;
     while (i < text.size()) {
         int blanks = 0;
@@ -327,22 +328,22 @@ inline std::vector<Unit> Pieces(const Chars& text) {
         }
         std::size_t end = i;
         while (end < text.size() && !text[end].IsBlank()) ++end;
-        for (bool firstPiece = true; i < end; firstPiece = false) {
-            Unit piece{"", 0, firstPiece ? blanks : 0, i};
+        for (bool firstUnit = true; i < end; firstUnit = false) {
+            Unit unit{"", 0, firstUnit ? blanks : 0, i};
             bool wide = false;
             do {
-                piece.Bytes += text[i].Bytes;
-                piece.Columns += text[i].Columns;
+                unit.Bytes += text[i].Bytes;
+                unit.Columns += text[i].Columns;
                 if (text[i].Columns != 0) wide = text[i].Columns == 2;
                 ++i;
             } while (i < end && !(wide && text[i].Columns == 2));
-            pieces.push_back(piece);
+            placed.push_back(unit);
         }
     }
-    return pieces;
+    return placed;
 }
 
-// Greedy fill: a piece goes on the line with the blanks before it when it fits, or else
+// Greedy fill: a unit goes on the line with the blanks before it when it fits, or else
 // begins the next line; a word is never cut, and one that fits on no line stands alone on
 // its own, past the width.
 // glue: where the word behind a list item's mark begins, which stays on the mark's line
@@ -351,43 +352,43 @@ inline void Layout(std::string& out, const Chars& text, const std::string& first
                    const std::string& nextLead, int width, std::size_t glue = std::string::npos) {
     std::string line = firstLead;
     int col = static_cast<int>(firstLead.size());
-    bool hasPiece = false;
-    for (const Unit& piece : Pieces(text)) {
-        const int before = piece.BlanksBefore;
-        const bool behindMark = glue != std::string::npos && piece.Start >= glue;
+    bool hasUnit = false;
+    for (const Unit& unit : PlacedUnits(text)) {
+        const int before = unit.BlanksBefore;
+        const bool behindMark = glue != std::string::npos && unit.Start >= glue;
         if (behindMark) glue = std::string::npos;
         const bool glued = behindMark && col < width;
-        if (glued && hasPiece) {
+        if (glued && hasUnit) {
             line += std::string(static_cast<std::size_t>(std::min(before, width - col)), ' ');
             col += std::min(before, width - col);
-        } else if (hasPiece && col + before + piece.Columns > width) {
+        } else if (hasUnit && col + before + unit.Columns > width) {
             out += line + "\r\n";
             line = nextLead;
             col = static_cast<int>(nextLead.size());
-        } else if (hasPiece) {
+        } else if (hasUnit) {
             line += std::string(static_cast<std::size_t>(before), ' ');
             col += before;
         }
-        line += piece.Bytes;
-        col += piece.Columns;
-        hasPiece = true;
+        line += unit.Bytes;
+        col += unit.Columns;
+        hasUnit = true;
     }
     out += line + "\r\n";
 }
 
-// The units the even fill places: the pieces, a list item's mark and the first piece at or
-// past where its blanks end (past them when the head kept fewer of the blanks than the line
-// has) made one.
+// The units the even fill places: those placed, a list item's mark and the first unit at
+// or past where its blanks end (past them when the head took fewer of the blanks than the
+// line has) made one.
 inline std::vector<Unit> Units(const Chars& text, std::size_t glue) {
     std::vector<Unit> units;
-    for (const Unit& piece : Pieces(text)) {
-        if (glue != std::string::npos && piece.Start >= glue && !units.empty()) {
+    for (const Unit& unit : PlacedUnits(text)) {
+        if (glue != std::string::npos && unit.Start >= glue && !units.empty()) {
             glue = std::string::npos;
             Unit& mark = units.back();
-            mark.Bytes += std::string(static_cast<std::size_t>(piece.BlanksBefore), ' ') + piece.Bytes;
-            mark.Columns += piece.BlanksBefore + piece.Columns;
+            mark.Bytes += std::string(static_cast<std::size_t>(unit.BlanksBefore), ' ') + unit.Bytes;
+            mark.Columns += unit.BlanksBefore + unit.Columns;
         } else {
-            units.push_back(piece);
+            units.push_back(unit);
         }
     }
     return units;
@@ -396,7 +397,7 @@ inline std::vector<Unit> Units(const Chars& text, std::size_t glue) {
 // Even fill, by the plainest dynamic program: the least cost of the lines from each unit on,
 // over every line that could begin there, then from the first unit on the longest line that
 // keeps to the least cost. A line's cost is the square of the columns it leaves short of the
-// width; a unit wider than its room stands alone for nothing; the last line is free unless
+// width; a unit wider than its columns left stands alone for nothing; the last line is free unless
 // it holds one unit alone and is not the paragraph's first. unwrap: every paragraph on one
 // line, whatever its length.
 inline void EvenLayout(std::string& out, const Chars& text, const std::string& firstLead,

@@ -247,11 +247,11 @@ TEST(RefillerTest, MatchesTheModelOnRandomText) {
             << run.BufSize << ", UTF-8 " << utf8 << ", LF-only " << run.LfOnly << ", fill "
             << static_cast<int>(run.Fill);
         ASSERT_EQ(stats.BytesTaken, input.size()) << "round " << round;
-        ASSERT_TRUE(stats.ContractKept) << "round " << round;
+        ASSERT_TRUE(stats.ContractMet) << "round " << round;
     }
 }
 
-// Every kept character reaches the output in order: the output's characters other than
+// Every passed character reaches the output in order: the output's characters other than
 // blanks, quote marks and line ends are the input's.
 std::string Letters(std::string_view text) {
     std::string letters;
@@ -274,9 +274,9 @@ TEST(RefillerTest, PastItsLimitsTheRefillLosesNoTextAndStaysWithinTheLine) {
     }();
     const Limit limits[] = {
         {"a first line longer than the hold", "  " + longLine + "\r\nnext line\r\nthird\r\n", false},
-        {"quote marks past the prefix's room",
+        {"quote marks past the prefix's 255 bytes",
          std::string(300, '>') + " a b\r\n" + std::string(300, '>') + " c\r\n", false},
-        {"blanks past the lead's room", std::string(400, ' ') + "a b c\r\n", false},
+        {"blanks past the lead's bytes", std::string(400, ' ') + "a b c\r\n", false},
         {"zero-width characters past the line's bytes",
          "a" +
              [] {
@@ -294,7 +294,7 @@ TEST(RefillerTest, PastItsLimitsTheRefillLosesNoTextAndStaysWithinTheLine) {
                 const std::string out =
                     Refill(l.Input, {.Width = 40, .Utf8 = l.Utf8, .BufSize = bufSize, .Fill = fill}, &stats);
                 EXPECT_EQ(Letters(out), Letters(l.Input)) << l.Name << ", fill " << static_cast<int>(fill);
-                EXPECT_TRUE(stats.ContractKept) << l.Name;
+                EXPECT_TRUE(stats.ContractMet) << l.Name;
                 EXPECT_EQ(stats.BytesTaken, l.Input.size()) << l.Name;
             }
         }
@@ -336,7 +336,7 @@ TEST(RefillerTest, AWordPastTheLinesBytesStaysWhole) {
                     Refill(input, {.Width = 20, .Utf8 = true, .BufSize = bufSize, .Fill = fill}, &stats);
                 ASSERT_EQ(Difference(out, RefillModel(input, 20, 0, true, false, bufSize, fill)), "")
                     << input.size() << " bytes, buffer " << bufSize << ", fill " << static_cast<int>(fill);
-                ASSERT_TRUE(stats.ContractKept);
+                ASSERT_TRUE(stats.ContractMet);
                 ASSERT_EQ(stats.BytesTaken, input.size());
             }
         }
@@ -402,7 +402,7 @@ TEST(RefillerTest, AParagraphPastTheGatherIsFilledInPieces) {
         for (const uint16_t bufSize : {MinBufSizeBytes, uint16_t{65535}}) {
             BlockRunStats stats;
             const std::string out = Refill(c.Input, {.Width = 60, .BufSize = bufSize, .Fill = Even}, &stats);
-            ASSERT_TRUE(stats.ContractKept);
+            ASSERT_TRUE(stats.ContractMet);
             ASSERT_EQ(WordsOf(out), WordsOf(c.Input)) << c.Name;
             for (std::size_t at = 0; at < out.size();) {
                 const std::size_t end = out.find("\r\n", at);

@@ -116,13 +116,13 @@ TEST_F(ProcessBlockTest, FullLineCompletedByTheBlocksLastByteIsWrittenFirstNextC
     EXPECT_EQ(Produced(), "abcdefghijklmnopqrst\r\nxyz\r\n");
 }
 
-TEST_F(ProcessBlockTest, ParagraphEndAsTheBlocksLastByteIsCarriedWithoutLineEnd) {
+TEST_F(ProcessBlockTest, ParagraphEndAsTheBlocksLastByteStaysReadyForTheNextCall) {
     Filter.SetupReflow(20, 3);
     Feed("0123456789012345678\r\n\n\nabcdefghijklmnop\r");
     ASSERT_EQ(Filter.InPos, 40);
     EXPECT_EQ(Produced(), "0123456789012345678\r\n");
     Feed("next\r");
-    // The carried line keeps its own CR LF, and the indent begins the next paragraph.
+    // The ready line keeps its own CR LF, and the indent begins the next paragraph.
     EXPECT_EQ(Produced(), "   abcdefghijklmnop\r\n   next\r\n");
 }
 
@@ -214,13 +214,13 @@ TEST(ReformatterTest, MatchesTheWholeStreamModelOnRandomText) {
         ASSERT_EQ(Difference(out, expected), "") << "round " << round << ", line length " << wrap
                                                  << ", indent " << indent << ", buffer " << bufSize;
         ASSERT_EQ(stats.BytesTaken, input.size()) << "round " << round;
-        ASSERT_TRUE(stats.ContractKept) << "round " << round;
+        ASSERT_TRUE(stats.ContractMet) << "round " << round;
     }
 }
 
 TEST(ReformatterTest, LongestLinesFitThePendingLine) {
     // At line length 255 a paragraph's last line is 254 characters, CR and LF: the whole
-    // 256 bytes of the pending line, carried over a block boundary at the smallest buffer.
+    // 256 bytes of the pending line, across a block boundary at the smallest buffer.
     const std::string words = std::string(200, 'w') + " " + std::string(53, 'x');
     const std::string input = words + "\r\n" + std::string(300, 'y') + "\r\n";
     for (const uint16_t bufSize : {MinBufSizeBytes, uint16_t{300}, uint16_t{1000}}) {

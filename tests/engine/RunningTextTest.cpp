@@ -137,8 +137,8 @@ std::string WithOddBytes(std::string text, std::mt19937& random, int perMille) {
 }
 
 // Short words whose letters are often parted by dropped bytes: lines are gathered from
-// many pieces, and the break often lies in a piece before the last.
-std::string PiecesText(std::mt19937& random, std::size_t sizeBytes) {
+// many stretches, and the break often lies in a stretch before the last.
+std::string StretchesText(std::mt19937& random, std::size_t sizeBytes) {
     static constexpr char dropped[] = {'\t', '\n', '\x82', '\0'};
     std::uniform_int_distribution<int> percent(0, 99);
     std::string text;
@@ -188,7 +188,7 @@ TEST(RunningTextTest, WholeFilesInTheProgramsBlocksMatchTheModel) {
         {"LF lines", RunningText(random, 60000, "\n")},
         {"odd bytes here and there", WithOddBytes(crlf.substr(0, 60000), random, 4)},
         {"odd bytes everywhere", WithOddBytes(crlf.substr(0, 30000), random, 150)},
-        {"short words in pieces", PiecesText(random, 30000)},
+        {"short words in stretches", StretchesText(random, 30000)},
         {"binary, mostly NUL", MostlyDropped(random, 30000, false)},
         {"text above 127", MostlyDropped(random, 30000, true)},
     };
@@ -207,7 +207,7 @@ TEST(RunningTextTest, WholeFilesInTheProgramsBlocksMatchTheModel) {
                         << kind.Name << ", line length " << wrap << ", indent " << indent << ", buffer "
                         << bufSize << ", scan " << static_cast<int>(path);
                     ASSERT_EQ(stats.BytesTaken, kind.Text.size()) << kind.Name;
-                    ASSERT_TRUE(stats.ContractKept) << kind.Name;
+                    ASSERT_TRUE(stats.ContractMet) << kind.Name;
                 }
             }
         }
@@ -215,7 +215,7 @@ TEST(RunningTextTest, WholeFilesInTheProgramsBlocksMatchTheModel) {
 }
 
 TEST(RunningTextTest, OtherDropSetsAreHonouredInLongBlocks) {
-    // A kept control byte (tab) and a dropped CR: neither may be taken for running text.
+    // A passed control byte (tab) and a dropped CR: neither may be taken for running text.
     std::mt19937 random(4242);
     const std::string text = WithOddBytes(RunningText(random, 40000, "\r\n"), random, 10);
     std::bitset<256> keepsTab;
@@ -231,7 +231,7 @@ TEST(RunningTextTest, OtherDropSetsAreHonouredInLongBlocks) {
                 const std::string out = ReflowInBlocks(text, wrap, 4, MaxBufSizeBytes, nullptr, &drop, path);
                 ASSERT_EQ(Difference(out, ReflowModelDropping(text, static_cast<std::size_t>(wrap), 4, drop)),
                           "")
-                    << "line length " << wrap << (drop.test('\r') ? ", CR dropped" : ", tab kept")
+                    << "line length " << wrap << (drop.test('\r') ? ", CR dropped" : ", tab passed")
                     << ", scan " << static_cast<int>(path);
             }
         }

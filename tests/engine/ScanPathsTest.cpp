@@ -1,6 +1,6 @@
 // The fast paths on the scan chosen at run time: the refill's searches of 64 bytes at a
 // time on every scan this processor runs, held against the portable scan and a plain
-// search with every class of byte at every place of a step; and whole texts refilled on
+// search with every class of byte at every place of a 64; and whole texts refilled on
 // each scan as on the portable one.
 
 #include "engine/reflow/ScanPaths.h"
@@ -32,8 +32,8 @@ struct SearchKernel {
     template <class Scan>
     [[gnu::always_inline]] static Searches Run(const uint8_t* bytes, uint32_t readable, uint32_t limit,
                                                uint32_t count) {
-        return {TextChunks::OthersStepMask<Scan>(bytes), TextChunks::BlankStepMask<Scan>(bytes),
-                TextChunks::PrintableSteps<Scan>(bytes, readable, limit),
+        return {TextChunks::OthersMask64<Scan>(bytes), TextChunks::BlankMask64<Scan>(bytes),
+                TextChunks::PrintableBy64<Scan>(bytes, readable, limit),
                 TextChunks::LastBlankEndWithin<Scan>(bytes, count)};
     }
 };
@@ -43,16 +43,16 @@ bool IsOther(uint8_t c) { return c < 32 || c >= 128; }
 // The same searches a byte at a time.
 Searches Plainly(const uint8_t* bytes, uint32_t readable, uint32_t limit, uint32_t count) {
     Searches plain{0, 0, 0, 0};
-    for (uint32_t i = 0; i < TextChunks::StepBytes; ++i) {
+    for (uint32_t i = 0; i < TextChunks::Mask64Bytes; ++i) {
         if (IsOther(bytes[i])) plain.Others |= uint64_t{1} << i;
         if (bytes[i] == ' ') plain.Blanks |= uint64_t{1} << i;
     }
-    const uint32_t steps = readable / TextChunks::StepBytes * TextChunks::StepBytes;
+    const uint32_t whole64s = readable / TextChunks::Mask64Bytes * TextChunks::Mask64Bytes;
     uint32_t at = 0;
-    // Whole steps only, and none begun at or past limit.
-    while (at < steps && !IsOther(bytes[at])) {
+    // Whole 64s only, and none begun at or past limit.
+    while (at < whole64s && !IsOther(bytes[at])) {
         ++at;
-        if (at % TextChunks::StepBytes == 0 && at >= limit) break;
+        if (at % TextChunks::Mask64Bytes == 0 && at >= limit) break;
     }
     plain.Printable = at;
     for (uint32_t i = 0; i < count; ++i) {
@@ -68,14 +68,14 @@ TEST(ScanPathsTest, TheRefillsSearchesFindEveryClassOfByteAtEveryPlaceOnEverySca
     struct Bounds {
         uint32_t Readable, Limit, Count;
     };
-    // One step and more readable, a limit inside the first step or the second, counts
-    // below a chunk, of one, and across steps.
+    // One 64 and more readable, a limit inside the first 64 or the second, counts below a
+    // chunk, of one, and across 64s.
     constexpr std::array<Bounds, 5> bounds = {
         {{64, 64, 64}, {128, 65, 15}, {160, 30, 16}, {191, 128, 100}, {63, 63, 31}}};
     for (const ScanPath path : RunnableScanPaths()) {
         for (const uint8_t c : classes) {
-            for (uint32_t place = 0; place < 2 * TextChunks::StepBytes; ++place) {
-                std::array<uint8_t, 3 * TextChunks::StepBytes> bytes{};
+            for (uint32_t place = 0; place < 2 * TextChunks::Mask64Bytes; ++place) {
+                std::array<uint8_t, 3 * TextChunks::Mask64Bytes> bytes{};
                 bytes.fill('q');
                 bytes[9] = ' ';  // a blank before place, which a later one must win over
                 bytes[place] = c;

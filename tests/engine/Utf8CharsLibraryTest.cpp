@@ -24,17 +24,17 @@ Utf8::Char EngineCharAt(std::string_view bytes) {
 ::testing::AssertionResult ReadAlike(std::string_view bytes) {
     const Utf8::Char engine = EngineCharAt(bytes);
     const LibraryChar library = LibraryCharAt(bytes);
-    const bool kept = library.Readable && !library.Control;
-    if (engine.Bytes == library.Bytes && engine.Kept == kept &&
-        (!kept || engine.Columns == library.Columns)) {
+    const bool passed = library.Readable && !library.Control;
+    if (engine.Bytes == library.Bytes && engine.Passed == passed &&
+        (!passed || engine.Columns == library.Columns)) {
         return ::testing::AssertionSuccess();
     }
     std::string hex;
     for (const char c : bytes.substr(0, 4)) hex += " " + std::to_string(static_cast<uint8_t>(c));
     return ::testing::AssertionFailure()
            << "bytes" << hex << ": engine takes " << int{engine.Bytes}
-           << (engine.Kept ? " kept, " : " dropped, ") << int{engine.Columns} << " columns; library "
-           << library.Bytes << (kept ? " kept, " : " dropped, ") << library.Columns << " columns";
+           << (engine.Passed ? " passed, " : " dropped, ") << int{engine.Columns} << " columns; library "
+           << library.Bytes << (passed ? " passed, " : " dropped, ") << library.Columns << " columns";
 }
 
 // A character ends where the library's does, the C1 controls go, and every other character
@@ -79,12 +79,12 @@ TEST(Utf8CharsLibrary, EveryC1ControlIsDropped) {
         const std::string bytes = Utf8Bytes(code);
         const Utf8::Char ch = EngineCharAt(bytes);
         EXPECT_EQ(ch.Bytes, 2) << "U+00" << std::hex << static_cast<uint32_t>(code);
-        EXPECT_FALSE(ch.Kept) << "U+00" << std::hex << static_cast<uint32_t>(code);
+        EXPECT_FALSE(ch.Passed) << "U+00" << std::hex << static_cast<uint32_t>(code);
         EXPECT_FALSE(ch.NotUtf8()) << "a C1 control is UTF-8";
         allOfThem += bytes;
     }
     // The first character past them is text.
-    EXPECT_TRUE(EngineCharAt("\xc2\xa0").Kept);
+    EXPECT_TRUE(EngineCharAt("\xc2\xa0").Passed);
 
     // And so the reflow of UTF-8 text leaves none of them, in every scan of its fast path.
     const std::string input = "a" + allOfThem + "b " + allOfThem + "\r\n";

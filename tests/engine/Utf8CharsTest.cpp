@@ -15,13 +15,13 @@ static_assert(!Utf8::CharFits(11, 0, 10, false, true));  // with nothing before 
 static_assert(!Utf8::CharFits(9, 2, 10, true, true));    // a wide one needs both its columns
 static_assert(!Utf8::CharFits(0, 1, 10, true, false));   // a closed line takes nothing that takes a column
 
-TEST(Utf8CharsTest, EachCharacterTellsItsBytesColumnsAndWhetherItIsKept) {
+TEST(Utf8CharsTest, EachCharacterTellsItsBytesColumnsAndWhetherItPasses) {
     struct Case {
         const char* Name;
         std::string_view Text;
         uint8_t Bytes;
         uint8_t Columns;
-        bool Kept;
+        bool Passes;
     };
     const Case cases[] = {
         {"U+0080, the first C1 control", "\xc2\x80", 2, 0, false},
@@ -41,9 +41,9 @@ TEST(Utf8CharsTest, EachCharacterTellsItsBytesColumnsAndWhetherItIsKept) {
         const Utf8::Char ch = Utf8::NextChar(Bytes(c.Text), c.Text.size());
         EXPECT_EQ(ch.Bytes, c.Bytes) << c.Name;
         EXPECT_EQ(ch.Columns, c.Columns) << c.Name;
-        EXPECT_EQ(ch.Kept, c.Kept) << c.Name;
+        EXPECT_EQ(ch.Passed, c.Passes) << c.Name;
         // Only a byte outside a sequence counts as not UTF-8; a C1 control is UTF-8.
-        EXPECT_EQ(ch.NotUtf8(), !c.Kept && c.Bytes == 1) << c.Name;
+        EXPECT_EQ(ch.NotUtf8(), !c.Passes && c.Bytes == 1) << c.Name;
     }
 }
 

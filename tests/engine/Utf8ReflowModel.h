@@ -11,9 +11,9 @@
 // A character is what the library reads as one (a byte it cannot read is dropped alone),
 // the controls it names are dropped but CR and DEL, its columns are the library's width
 // past ASCII, and a line ends when the next character that takes a column, or a CR, finds
-// its columns or its bytes (room) used up.
+// its columns or its bytes (maxLineBytes) used up.
 inline std::string ColumnsModel(std::string_view input, std::size_t wrap, std::size_t indent,
-                                std::size_t room) {
+                                std::size_t maxLineBytes) {
     std::string out;
     std::string line;
     std::size_t columns = 0;
@@ -40,7 +40,7 @@ inline std::string ColumnsModel(std::string_view input, std::size_t wrap, std::s
         // passes as in the reflow of bytes.
         if (!read.Readable || (read.Control && code != '\r' && code != 0x7F)) continue;
         if (code == '\r') {
-            if (columns == wrap || line.size() == room) endFullLine();
+            if (columns == wrap || line.size() == maxLineBytes) endFullLine();
             out += line + "\r\n";
             line.assign(indent, ' ');
             columns = indent;
@@ -50,10 +50,11 @@ inline std::string ColumnsModel(std::string_view input, std::size_t wrap, std::s
         }
         // ASCII is one column a byte, DEL too, as in the reflow of bytes.
         const auto width = code < 128 ? std::size_t{1} : static_cast<std::size_t>(read.Columns);
-        // The rest of a broken line may leave too little room still: it goes whole.
+        // The rest of a broken line may leave too few bytes free still: it goes whole.
         for (bool fits = false; !fits;) {
-            fits = line.size() + ch.size() <= room &&
-                   (width == 0 || (columns != wrap && line.size() != room && columns + width <= wrap));
+            fits =
+                line.size() + ch.size() <= maxLineBytes &&
+                (width == 0 || (columns != wrap && line.size() != maxLineBytes && columns + width <= wrap));
             if (!fits) endFullLine();
         }
         if (width == 0 && breakPos == line.size() && !line.empty()) breakPos += ch.size();
@@ -65,7 +66,7 @@ inline std::string ColumnsModel(std::string_view input, std::size_t wrap, std::s
             breakColumns = columns;
         }
     }
-    if (columns == wrap || line.size() == room) endFullLine();
+    if (columns == wrap || line.size() == maxLineBytes) endFullLine();
     if (fromInput) out += line + "\r\n";
     return out;
 }

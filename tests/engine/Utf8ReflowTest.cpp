@@ -66,7 +66,7 @@ TEST(Utf8Reflow, CountsDisplayColumnsAndKeepsCharactersWhole) {
 // characters, wide characters, C1 controls, bytes that no well-formed sequence holds, and
 // sequences cut short; with the ASCII of the reflow's own random text between them.
 std::string RandomUtf8Text(std::mt19937& random, std::size_t approxBytes) {
-    static const std::vector<std::string> pieces = {
+    static const std::vector<std::string> snippets = {
         "\xc3\xa9",     "\xc3\x9f",     "\xce\xb1",         "\xce\xa9",         "\xd0\xb6",
         "\xe6\xbc\xa2", "\xef\xbc\xa1", "\xf0\x9f\x98\x80", "\xcc\x81",         "\xe2\x80\x8d",
         "\xe2\x80\x8b", "\xc2\x85",     "\xc2\xa0",         "\xe2\x82",         "\xf0\x9f",
@@ -81,7 +81,7 @@ std::string RandomUtf8Text(std::mt19937& random, std::size_t approxBytes) {
         } else {
             const int count = pick(0, 9) == 0 ? pick(20, 200) : pick(1, 8);
             for (int i = 0; i < count; ++i)
-                text += pieces[static_cast<std::size_t>(pick(0, static_cast<int>(pieces.size()) - 1))];
+                text += snippets[static_cast<std::size_t>(pick(0, static_cast<int>(snippets.size()) - 1))];
             if (pick(0, 1) == 0) text += ' ';
         }
     }
@@ -98,8 +98,9 @@ TEST(Utf8Reflow, MatchesTheWholeTextModelInEveryBlockSize) {
         const auto bufSize = static_cast<uint16_t>(
             round % 10 == 0 ? input.size() + 300
                             : std::uniform_int_distribution<int>(MinBufSizeBytes, 1500)(random));
-        const std::size_t room = std::min<std::size_t>(PendingLine::Utf8Capacity, bufSize - 4u);
-        const std::string expected = ColumnsModel(input, static_cast<std::size_t>(wrap), indent, room);
+        const std::size_t maxLineBytes = std::min<std::size_t>(PendingLine::Utf8Capacity, bufSize - 4u);
+        const std::string expected =
+            ColumnsModel(input, static_cast<std::size_t>(wrap), indent, maxLineBytes);
         const ScanPath path =
             RunnableScanPaths()[static_cast<std::size_t>(round) % RunnableScanPaths().size()];
         ASSERT_EQ(Difference(Utf8InBlocks(input, wrap, indent, bufSize, path), expected), "")
@@ -180,14 +181,14 @@ TEST(Utf8Reflow, ZeroWidthCharactersBeyondALinesBytesBeginTheNextLine) {
     for (int i = 0; i < 3000; ++i) input += "\xcc\x81";
     input += " end\r\n";
     const std::string out = Utf8InBlocks(input, 40, 0, 4000);
-    std::string kept;
+    std::string joined;
     std::size_t longest = 0;
     for (std::size_t at = 0, next = 0; at < out.size(); at = next + 2) {
         next = out.find("\r\n", at);
         longest = std::max(longest, next - at);
-        kept += out.substr(at, next - at);
+        joined += out.substr(at, next - at);
     }
-    EXPECT_EQ(kept, input.substr(0, input.size() - 2));
+    EXPECT_EQ(joined, input.substr(0, input.size() - 2));
     EXPECT_LE(longest, PendingLine::Utf8Capacity);
 }
 

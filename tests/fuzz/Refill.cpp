@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     filter->TextFormIsLfOnly = lfOnly ? LfOnlyForm : DosForm;
     BlockRunStats stats;
     const std::string out = RunInBlocks(*filter, input, bufSize, &stats);
-    FUZZ_CHECK(stats.ContractKept, "a pass left InPos or OutCount past the buffers, or took nothing");
+    FUZZ_CHECK(stats.ContractMet, "a pass left InPos or OutCount past the buffers, or took nothing");
     FUZZ_CHECK(stats.BytesTaken == input.size(), "%zu of %zu input bytes taken", stats.BytesTaken,
                input.size());
     const std::string difference =

@@ -29,7 +29,7 @@
 namespace {
 
 constexpr uint16_t MaxFuzzBufSizeBytes = 4096;
-// Room for both buffers and the heap's rounding.
+// Space for both buffers and the heap's rounding.
 constexpr uint32_t HeapSizeBytes = 2 * MaxFuzzBufSizeBytes + 1024;
 
 // The reformatter with a record of every pass: how far each block was taken, and whether
@@ -93,10 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Folder().Write("in.txt", input);
 
     StartMachine();
-    const std::size_t room = std::min<std::size_t>(PendingLine::Utf8Capacity, bufSize - 4u);
-    const std::string expected = utf8
-                                     ? ColumnsModel(input, static_cast<std::size_t>(lineLength), indent, room)
-                                     : ReflowModel(input, static_cast<std::size_t>(lineLength), indent);
+    const std::size_t maxLineBytes = std::min<std::size_t>(PendingLine::Utf8Capacity, bufSize - 4u);
+    const std::string expected =
+        utf8 ? ColumnsModel(input, static_cast<std::size_t>(lineLength), indent, maxLineBytes)
+             : ReflowModel(input, static_cast<std::size_t>(lineLength), indent);
     // Every scan the fast path can take on this processor, each against the model.
     for (const ScanPath path : RunnableScanPaths()) {
         const CaseTrace scan("scan " + std::to_string(static_cast<int>(path)));

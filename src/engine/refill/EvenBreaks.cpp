@@ -15,12 +15,12 @@ void EvenBreaks::Choose(const Words& words, const Lines& lines) {
     const uint16_t* const colStarts = words.ColStarts;
     const uint16_t* const colEnds = words.ColEnds;
     const uint32_t n = words.Count;
-    const int32_t contRoom = static_cast<int32_t>(lines.LineLength) - static_cast<int32_t>(lines.ContLead);
+    const int32_t contColumns = static_cast<int32_t>(lines.LineLength) - static_cast<int32_t>(lines.ContLead);
     // One past the last word the line from word j may hold: it only moves back as j does.
     uint32_t far = n;
     for (uint32_t j = n; j-- > 1;) {
         // A line from word j up to word k leaves limit less its last word's end short.
-        const int32_t limit = static_cast<int32_t>(colStarts[j]) + contRoom;
+        const int32_t limit = static_cast<int32_t>(colStarts[j]) + contColumns;
         // As the line's start moves back a word, its end moves back by none to a few: up
         // to three at once, each told from the same end (the ends only grow), and then as
         // far as it takes.
@@ -39,7 +39,7 @@ void EvenBreaks::Choose(const Words& words, const Lines& lines) {
         ChooseLine(colEnds, n, j, far, limit, false);
     }
     if (n == 0) return;
-    // The first line has a room of its own, and may begin with a word that went out in part.
+    // The first line has columns of its own, and may begin with a word that went out in part.
     const int32_t limit = static_cast<int32_t>(colStarts[0]) + static_cast<int32_t>(lines.LineLength) -
                           static_cast<int32_t>(lines.FirstLead);
     uint32_t last = 1;
@@ -58,7 +58,7 @@ void EvenBreaks::ChooseLine(const uint16_t* colEnds, uint32_t n, uint32_t j, uin
     uint32_t bestEnd = j + 1;
     uint32_t k = last;
     // What a line ending at word k costs: the square of the columns it leaves short; a
-    // word alone that passes its room stands there for nothing.
+    // word alone that passes its columns left stands there for nothing.
     const auto cost = [&](uint32_t end) {
         const int32_t shortBy = inPart ? 0 : std::max(limit - static_cast<int32_t>(colEnds[end - 1]), 0);
         return static_cast<uint32_t>(shortBy * shortBy);

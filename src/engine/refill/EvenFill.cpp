@@ -26,7 +26,7 @@ void EvenFill::Setup(int16_t lineLength, bool utf8) {
 
 void EvenFill::ClearParagraph() {
     TextBytes = Cols = WordCount = Glue = 0;
-    InWord = GlueNext = PrevWide = FirstWordOverlong = LeadOut = DropBlanks = false;
+    InWord = GlueNext = PrevWide = FirstWordInPart = LeadOut = DropBlanks = false;
     FirstLineHere = true;
 }
 
@@ -42,7 +42,7 @@ void EvenFill::SetContinuation(const uint8_t* prefix, uint32_t prefixBytes, uint
     ContLeadBytes = LineFill::WriteLead(ContLead.data(), prefix, prefixBytes, blanks);
 }
 
-bool EvenFill::RoomFor(uint32_t bytes) {
+bool EvenFill::HasFreeBytes(uint32_t bytes) {
     if (TextBytes + Glue + bytes <= GatherCapacity) return true;
     PutPiece();
     return false;
@@ -81,14 +81,14 @@ template <class Scan>
 [[gnu::always_inline]] inline void EvenFill::FindWords(uint32_t from, uint32_t end) {
     // The run's words from where their blanks begin and end, 64 bytes at a time: each word's
     // start is a letter behind a blank, its end a blank behind a letter, and they take
-    // turns, so that the step's starts and ends are each written in a row of their own. In
+    // turns, so that the starts and ends of each 64 are each written in a row of their own. In
     // ASCII a byte is a column, so a column is the byte's place less what the letters
     // before took more.
     const uint32_t lag = TextBytes - Cols;
     bool inWord = InWord;
     for (uint32_t at = from; at < end; at += ScanChunkBytes) {
         const uint8_t* const chunk = Text.data() + at;
-        const uint64_t blanks = TextChunks::BlankStepMask<Scan>(chunk);
+        const uint64_t blanks = TextChunks::BlankMask64<Scan>(chunk);
         const uint32_t span = std::min(ScanChunkBytes, end - at);
         const uint64_t inSpan = span == ScanChunkBytes ? ~uint64_t{0} : (uint64_t{1} << span) - 1;
         const uint64_t letters = ~blanks & inSpan;
@@ -121,7 +121,7 @@ template <class Scan>
 [[gnu::always_inline]] inline uint32_t EvenFill::TakeAsciiOn(const uint8_t* text, uint32_t count) {
     uint32_t pos = 0;
     while (pos < count && !Blocked()) {
-        if (!RoomFor(1)) continue;
+        if (!HasFreeBytes(1)) continue;
         PutGlue();
         const uint32_t from = TextBytes;
         const uint32_t taken = std::min(count - pos, GatherCapacity - from);
@@ -160,7 +160,7 @@ uint32_t EvenFill::FeedUtf8(const uint8_t* text, uint32_t count) {
         // A line may break between two wide characters, as East Asian text without blanks
         // has them; a zero-width character stays with the one before it.
         if (ch.Columns == 2 && PrevWide && InWord) EndWord();
-        if (!RoomFor(charBytes)) continue;
+        if (!HasFreeBytes(charBytes)) continue;
         PutGlue();
         if (!InWord) BeginWord(Cols);
         std::memcpy(Text.data() + TextBytes, text + pos, charBytes);
@@ -179,7 +179,7 @@ uint32_t EvenFill::LeadColumns() const {
 
 void EvenFill::ChooseBreaks() {
     Breaks.Choose({ColStarts.data(), ColEnds.data(), WordCount},
-                  {LineLength, LeadColumns(), ContLeadBytes, FirstWordOverlong, FirstLineHere});
+                  {LineLength, LeadColumns(), ContLeadBytes, FirstWordInPart, FirstLineHere});
 }
 
 void EvenFill::FinishLine() {
@@ -199,7 +199,7 @@ void EvenFill::FinishLine() {
     }
     if (!OneLine) ChooseBreaks();
     Emitting = true;
-    Part = LinePart::Between;
+    Section = LineSection::Between;
     EmitLines();
 }
 
@@ -229,7 +229,7 @@ void EvenFill::PutPiece() {
         }
         if (LineLength != 0) {
             PartFrom = WordTextStart(0);
-            FirstWordOverlong = true;
+            FirstWordInPart = true;
         }
     } else {
         // Every line but the last of the words gathered: the last one's words begin the next
@@ -253,14 +253,14 @@ void EvenFill::PutPiece() {
         KeepWord = EmitTo;
         PartBytes = 0;
         Emitting = true;
-        Part = LinePart::Between;
+        Section = LineSection::Between;
         EmitLines();
         return;
     }
     KeepBytes = PartBytes;
     KeepWord = WordCount;
     Emitting = true;
-    Part = LinePart::Between;
+    Section = LineSection::Between;
     EmitLines();
 }
 
@@ -284,19 +284,19 @@ void EvenFill::NextLine() {
         PartBytes = 0;
         LeadOut = true;
     }
-    Part = LinePart::Lead;
-    PartPos = 0;
+    Section = LineSection::Lead;
+    SectionPos = 0;
 }
 
 bool EvenFill::EmitLines() {
     if (!Output.Drain()) return false;
     for (;;) {
-        if (Part == LinePart::Between) {
+        if (Section == LineSection::Between) {
             if (EmitFrom == EmitTo && PartBytes == 0) break;
             NextLine();
             const uint32_t textBytes = LineTo - LineFrom;
-            if (Output.Room() >= LineLeadBytes + textBytes + LineEndBytes) {
-                // The common case: the whole line has room.
+            if (Output.FreeBytes() >= LineLeadBytes + textBytes + LineEndBytes) {
+                // The common case: the output has the whole line's bytes free.
                 uint8_t* const to = Output.At();
                 std::memcpy(to, LineLead, LineLeadBytes);
                 std::memcpy(to + LineLeadBytes, Text.data() + LineFrom, textBytes);
@@ -307,19 +307,19 @@ bool EvenFill::EmitLines() {
                     bytes += LineEndBytes;
                 }
                 Output.Advance(bytes);
-                Part = LinePart::Between;
+                Section = LineSection::Between;
                 continue;
             }
         }
-        const bool lead = Part == LinePart::Lead;
-        const bool text = Part == LinePart::Text;
+        const bool lead = Section == LineSection::Lead;
+        const bool text = Section == LineSection::Text;
         const uint8_t* bytes = lead ? LineLead : text ? Text.data() + LineFrom : LineEnd;
         const uint32_t lineEndBytes = LineEnds ? LineEndBytes : 0;
         const uint32_t count = lead ? LineLeadBytes : text ? LineTo - LineFrom : lineEndBytes;
-        PartPos += Output.PutSome(bytes + PartPos, count - PartPos);
-        if (PartPos < count) return false;
-        PartPos = 0;
-        Part = lead ? LinePart::Text : text ? LinePart::End : LinePart::Between;
+        SectionPos += Output.PutSome(bytes + SectionPos, count - SectionPos);
+        if (SectionPos < count) return false;
+        SectionPos = 0;
+        Section = lead ? LineSection::Text : text ? LineSection::End : LineSection::Between;
     }
     Emitting = false;
     if (Then == After::Clear) {

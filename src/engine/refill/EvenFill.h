@@ -3,7 +3,7 @@
 // together for the least ragged right edge, and its lines are put out. A line's cost is the
 // square of the columns it leaves short of the line length; the breaks chosen give the
 // least sum, the paragraph's last line free unless it holds one word alone (and is not the
-// first), a word wider than its room free on its own line. Of equal sums the one with the
+// first), a word wider than its columns left free on its own line. Of equal sums the one with the
 // longest first line wins, then the longest second, and so on. With no line length (the
 // unwrap), every paragraph is one line.
 //
@@ -70,9 +70,9 @@ private:
     uint32_t TakeAsciiOn(const uint8_t* text, uint32_t count);
     struct TakeAsciiKernel;
     uint32_t FeedUtf8(const uint8_t* text, uint32_t count);
-    // Room for bytes more behind the blanks the next line's text is joined with; false when
-    // the piece had to go out first.
-    bool RoomFor(uint32_t bytes);
+    // The gather has bytes free for bytes more behind the blanks the next line's text is
+    // joined with; false when the piece had to go out first.
+    bool HasFreeBytes(uint32_t bytes);
     // The blanks that join a line's text to the word before go into the gather.
     void PutGlue();
     // A word begins at col, its start written where its end will be; behind a list item's
@@ -100,7 +100,8 @@ private:
     // has.
     void PutPiece();
     bool EmitLines();
-    // The line that word EmitFrom begins, or the piece's part: its bytes to put out.
+    // The line that word EmitFrom begins, or the piece's part put out without its line's
+    // end: its bytes to put out.
     void NextLine();
     void MoveToFront();
     void ClearParagraph();
@@ -121,7 +122,7 @@ private:
     // Never read before written, and left out of the object's initialisation, so that only
     // the pages a paragraph uses are taken. The search for blanks reads whole chunks of 64
     // bytes, past the last byte written.
-    static constexpr uint32_t ScanChunkBytes = TextChunks::StepBytes;
+    static constexpr uint32_t ScanChunkBytes = TextChunks::Mask64Bytes;
     std::array<uint8_t, GatherCapacity + ScanChunkBytes> Text;
     // Each word's place in the gather: its first column (behind the blanks before it) and
     // one past its last, and one past its last byte. Columns and bytes both count from the
@@ -143,7 +144,7 @@ private:
     bool PrevWide = false;
     // The piece's first word went out in part: it stands alone on its line, whatever its
     // width.
-    bool FirstWordOverlong = false;
+    bool FirstWordInPart = false;
 
     // The lines being put out: those that words EmitFrom up to EmitTo begin, each with its
     // line end, all on one line when OneLine; then PartBytes of the gather's start without
@@ -159,15 +160,15 @@ private:
     uint32_t KeepWord = 0;
     uint32_t KeepBytes = 0;
     uint32_t KeepCols = 0;
-    // The line being put out: its lead, its text and whether its end follows; the part
+    // The line being put out: its lead, its text and whether its end follows; the section
     // being written and how far.
-    enum class LinePart : uint8_t { Between = 0, Lead = 1, Text = 2, End = 3 };
+    enum class LineSection : uint8_t { Between = 0, Lead = 1, Text = 2, End = 3 };
     const uint8_t* LineLead = nullptr;
     uint32_t LineLeadBytes = 0;
     uint32_t LineFrom = 0;
     uint32_t LineTo = 0;
     bool LineEnds = false;
-    LinePart Part = LinePart::Between;
-    uint32_t PartPos = 0;
+    LineSection Section = LineSection::Between;
+    uint32_t SectionPos = 0;
     ScanPath Path = BestScanPath();
 };

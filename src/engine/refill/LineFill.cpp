@@ -73,21 +73,21 @@ uint32_t LineFill::AppendPastTheLine(const uint8_t* text, uint32_t count) {
     uint32_t taken = 0;
     while (taken < run) {
         if (Bytes >= PendLimit) {
-            SpillPart();
+            PutPart();
             if (Blocked()) break;
         }
-        const uint32_t piece = std::min(run - taken, PendLimit - Bytes);
-        std::memcpy(Pend.data() + Bytes, text + taken, piece);
-        Bytes += piece;
-        Cols += piece;
-        taken += piece;
+        const uint32_t part = std::min(run - taken, PendLimit - Bytes);
+        std::memcpy(Pend.data() + Bytes, text + taken, part);
+        Bytes += part;
+        Cols += part;
+        taken += part;
         PrevWide = false;
         LastCharBytes = 1;
     }
     return taken;
 }
 
-void LineFill::SpillPart() {
+void LineFill::PutPart() {
     Put(Pend.data(), Bytes - LastCharBytes, false);
     std::memmove(Pend.data(), Pend.data() + Bytes - LastCharBytes, LastCharBytes);
     Bytes = LastCharBytes;
@@ -96,7 +96,7 @@ void LineFill::SpillPart() {
 }
 
 void LineFill::BlankPastTheLine() {
-    // Not kept: whatever follows goes on the next line, or the line ends here.
+    // Dropped: whatever follows goes on the next line, or the line ends here.
     if (InWord) {
         WordEnd = Bytes;
         WordEndCols = Cols;
@@ -143,18 +143,18 @@ template <class Scan>
     // Lines that end inside the text are written straight to the output: the line so far,
     // then the text up to the last word that fits, while that word and the start of the
     // next both lie in the text. Anything else is left to the character's way. The byte
-    // past the line's room is looked at too: a blank there ends a word that fits.
+    // past the line's columns left is looked at too: a blank there ends a word that fits.
     const uint8_t* lead = Pend.data();
     uint32_t leadBytes = Bytes;
-    uint32_t room = LineLength - Cols;
+    uint32_t columnsLeft = LineLength - Cols;
     uint8_t* const out = Output.At();
-    const uint32_t outSize = Output.Room();
+    const uint32_t outSize = Output.FreeBytes();
     uint32_t outCount = 0;
     bool wrote = false;
-    while (count - pos > room) {
+    while (count - pos > columnsLeft) {
         const uint8_t* const from = text + pos;
         const uint32_t left = count - pos;
-        const uint32_t blankEnd = TextChunks::LastBlankEndWithin<Scan>(from, room + 1);
+        const uint32_t blankEnd = TextChunks::LastBlankEndWithin<Scan>(from, columnsLeft + 1);
         if (blankEnd == 0) break;
         uint32_t lineEnd = blankEnd - 1;
         while (lineEnd > 0 && from[lineEnd - 1] == Blank) --lineEnd;
@@ -164,10 +164,10 @@ template <class Scan>
         if (lineEnd == 0 || next == left || outCount + lineBytes + LineEndBytes > outSize) break;
         uint8_t* const to = out + outCount;
         if (leadBytes != 0) std::memcpy(to, lead, leadBytes);
-        // In pieces of sixteen where both sides have room for the last piece's overrun.
-        if (left >= lineEnd + TextChunks::PieceBytes &&
-            outCount + lineBytes + TextChunks::PieceBytes <= outSize) {
-            TextChunks::CopyPieces(to + leadBytes, from, lineEnd);
+        // In copy units of sixteen where both sides have room for the last unit's overrun.
+        if (left >= lineEnd + TextChunks::CopyUnitBytes &&
+            outCount + lineBytes + TextChunks::CopyUnitBytes <= outSize) {
+            TextChunks::CopyUnits(to + leadBytes, from, lineEnd);
         } else {
             std::memcpy(to + leadBytes, from, lineEnd);
         }
@@ -179,7 +179,7 @@ template <class Scan>
         lead = ContLead.data();
         leadBytes = ContLeadBytes;
         if (ContLeadBytes >= LineLength) break;
-        room = LineLength - ContLeadBytes;
+        columnsLeft = LineLength - ContLeadBytes;
     }
     if (!wrote) return false;
     Output.Advance(outCount);
@@ -233,14 +233,14 @@ uint32_t LineFill::FeedUtf8(const uint8_t* text, uint32_t count) {
         }
         const Utf8::Char ch = Utf8::NextChar(text + pos, count - pos);
         const uint32_t charBytes = std::max<uint32_t>(ch.Bytes, 1);
-        if (ch.Columns == 2 && PrevWide && InWord) MarkBreak();
+        if (ch.Columns == 2 && PrevWide && InWord) NoteBreak();
         if (Bytes + charBytes > PendLimit) {
             // The line's bytes are used up: it ends where it may, or its one word goes out
             // in part.
             if (WordEnd != 0) {
                 Overflow();
             } else {
-                SpillPart();
+                PutPart();
             }
             continue;
         }

@@ -2,7 +2,7 @@
 // The refill's output lines: text fed a run at a time is laid out greedily in display
 // columns behind each line's lead, and every finished line is written to the block's output
 // as far as it has room, the rest held until the next call. A word is never cut: one wider
-// than the room left on an empty line stands alone on its line, past the line length (a
+// than the columns left on an empty line stands alone on its line, past the line length (a
 // URL stays whole). The one break inside a run without blanks falls between two characters
 // of two columns each, as East Asian text without blanks has them.
 
@@ -33,7 +33,7 @@ public:
     // A character goes on the line only while its bytes stay below this, so that a whole
     // line of ASCII text always has room behind them. Past it a line with a place to break
     // ends there, even before a zero-width character; a word alone on its line goes out in
-    // part, its last character kept.
+    // part, its last character held back.
     static constexpr uint32_t PendLimit = PendCapacity - UncheckedBytes;
     static_assert(LineOutput::SpillCapacity >= 3 * PendCapacity);
 
@@ -56,7 +56,7 @@ public:
     void SetContinuation(const uint8_t* prefix, uint32_t prefixBytes, uint32_t blanks);
     // A lead written out: the prefix, then the blanks; returns its bytes.
     static uint32_t WriteLead(uint8_t* to, const uint8_t* prefix, uint32_t prefixBytes, uint32_t blanks);
-    // Lays out count bytes of text: blanks and kept characters, never a cut sequence. Returns
+    // Lays out count bytes of text: blanks and passed characters, never a cut sequence. Returns
     // how many were taken; fewer only once Blocked().
     uint32_t Feed(const uint8_t* text, uint32_t count);
     // The same for text known to hold bytes of 32 to 127 alone.
@@ -77,7 +77,7 @@ public:
         }
     }
     // The blanks (one, or two behind a sentence's end) that join the next line's text to
-    // the word before it. A blank past the line's end is not kept.
+    // the word before it. A blank past the line's end is dropped.
     void JoinBlanks(uint32_t count) {
         if (InWord) {
             WordEnd = Bytes;
@@ -125,7 +125,7 @@ private:
     uint32_t AppendPastTheLine(const uint8_t* text, uint32_t count);
     void BlankPastTheLine();
     // A place to break inside a word: between two wide characters.
-    void MarkBreak() {
+    void NoteBreak() {
         WordEnd = WordStart = Bytes;
         WordEndCols = WordStartCols = Cols;
     }
@@ -133,7 +133,7 @@ private:
     // there, and the word begun moves to the next line, whatever its width.
     void Overflow();
     // The line's one word fills the line's bytes: all but its last character go out.
-    void SpillPart();
+    void PutPart();
     bool LineHasText() const { return Bytes > LeadBytes || PartOut; }
     // One step puts out at most a line and a moved word before the callers stop at
     // Blocked(), which the spill has room for.
@@ -149,8 +149,8 @@ private:
     uint32_t Bytes = 0;
     uint32_t Cols = 0;
     uint32_t LeadBytes = 0;
-    // Where the line may break, behind its last whole word or piece (0: nowhere yet), and
-    // where the word or piece being built begins.
+    // Where the line may break, behind its last whole word or run of wide characters
+    // between two breaks (0: nowhere yet), and where the one being built begins.
     uint32_t WordEnd = 0;
     uint32_t WordEndCols = 0;
     uint32_t WordStart = 0;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 bool LineOutput::DrainSpill() {
-    const uint32_t taken = std::min(SpillBytes - SpillPos, Room());
+    const uint32_t taken = std::min(SpillBytes - SpillPos, FreeBytes());
     std::memcpy(At(), Spill.data() + SpillPos, taken);
     Advance(taken);
     SpillPos += taken;
@@ -18,7 +18,7 @@ void LineOutput::Put(const uint8_t* bytes, uint32_t count, bool lineEnd) {
     // otherwise behind what the spill holds, of which the output takes what it can now.
     const uint32_t total = count + (lineEnd ? LineEndBytes : 0);
     uint8_t* to = At();
-    if (SpillPos == SpillBytes && total <= Room()) {
+    if (SpillPos == SpillBytes && total <= FreeBytes()) {
         Advance(total);
     } else {
         if (SpillPos == SpillBytes) SpillBytes = SpillPos = 0;
@@ -41,7 +41,7 @@ uint32_t LineOutput::EmitRun(const uint8_t* bytes, uint32_t count) {
 }
 
 uint32_t LineOutput::PutSome(const uint8_t* bytes, uint32_t count) {
-    const uint32_t taken = std::min(count, Room());
+    const uint32_t taken = std::min(count, FreeBytes());
     std::memcpy(At(), bytes, taken);
     Advance(taken);
     return taken;

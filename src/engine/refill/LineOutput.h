@@ -12,7 +12,7 @@ public:
     // The most bytes a fill's line holds: 255 columns of text behind its lead, and what
     // zero-width characters add to them.
     static constexpr uint32_t LineCapacity = 4096;
-    // Room for what one step may put out before the caller drains: a line of the line
+    // What one step may put out before the caller drains: a line of the line
     // fill's, then the lead and the word moved behind it, each at most a line's bytes.
     static constexpr uint32_t SpillCapacity = 3 * LineCapacity;
 
@@ -43,7 +43,7 @@ public:
 
     // The output's own bytes, for a fill that writes whole lines into it itself.
     uint8_t* At() const { return Out + *OutCount; }
-    uint32_t Room() const { return static_cast<uint32_t>(OutSize - *OutCount); }
+    uint32_t FreeBytes() const { return static_cast<uint32_t>(OutSize - *OutCount); }
     void Advance(uint32_t count) { *OutCount = static_cast<uint16_t>(*OutCount + count); }
 
 private:

@@ -22,9 +22,9 @@ bool RefillHold::TakeInBlock(uint32_t pos, uint32_t count) {
 
 uint32_t RefillHold::Copy(const uint8_t* block, const uint8_t* text, uint32_t count) {
     Keep(block);
-    const uint32_t room = Capacity - Where.Bytes;
+    const uint32_t freeBytes = Capacity - Where.Bytes;
     // A character from 128 up goes whole or not at all.
-    const uint32_t taken = count <= room ? count : text[0] < 128 ? room : 0;
+    const uint32_t taken = count <= freeBytes ? count : text[0] < 128 ? freeBytes : 0;
     std::memcpy(Store.data() + Where.Bytes, text, taken);
     Where.Bytes += taken;
     return taken;

@@ -26,7 +26,7 @@ RefillKept::LineClass RefillKept::ClassifyLine(const RefillScan& scan, uint32_t 
     bool quoted = false;
     while (IsBlank(c) || c == RefillScan::Quote) {
         quoted = quoted || c == RefillScan::Quote;
-        scan.SkipKept(at);
+        scan.SkipChar(at);
         c = Next(scan, at);
     }
     if (c == RefillScan::BlockEndChar) return LineClass::Wait;
@@ -83,11 +83,11 @@ RefillKept::LineClass RefillKept::ClassifyText(const RefillScan& scan, uint32_t 
 
 RefillKept::LineClass RefillKept::CommentStart(const RefillScan& scan, uint32_t at) {
     uint32_t after = at;
-    scan.SkipKept(after);
+    scan.SkipChar(after);
     const int second = Next(scan, after);
     if (second == RefillScan::BlockEndChar) return LineClass::Wait;
     if (second != '*') return LineClass::Refilled;
-    scan.SkipKept(after);
+    scan.SkipChar(after);
     bool ends = false;
     if (HoldsCommentEnd(scan, after, ends) == LineClass::Wait) return LineClass::Wait;
     if (!ends) InComment = true;
@@ -95,7 +95,7 @@ RefillKept::LineClass RefillKept::CommentStart(const RefillScan& scan, uint32_t 
 }
 
 int RefillKept::Next(const RefillScan& scan, uint32_t& pos) const {
-    const int c = scan.PeekKept(pos);
+    const int c = scan.PeekChar(pos);
     // Only a line that begins the block is told from what the block holds of it.
     if (c == RefillScan::BlockEndChar && ClassStart == 0) return RefillScan::LineEndChar;
     return c;
@@ -105,7 +105,7 @@ int RefillKept::RunOf(const RefillScan& scan, uint32_t& pos, int mark) const {
     int run = 0;
     for (int c = Next(scan, pos); c == mark; c = Next(scan, pos)) {
         ++run;
-        scan.SkipKept(pos);
+        scan.SkipChar(pos);
     }
     return Next(scan, pos) == RefillScan::BlockEndChar ? -1 : run;
 }
@@ -115,7 +115,7 @@ RefillKept::LineClass RefillKept::IsSignature(const RefillScan& scan, uint32_t p
         const int c = Next(scan, pos);
         if (c == RefillScan::BlockEndChar) return LineClass::Wait;
         if (c != wanted) return LineClass::Refilled;
-        if (c != RefillScan::LineEndChar) scan.SkipKept(pos);
+        if (c != RefillScan::LineEndChar) scan.SkipChar(pos);
     }
     return LineClass::Kept;
 }
@@ -129,7 +129,7 @@ RefillKept::LineClass RefillKept::RuleRest(const RefillScan& scan, uint32_t pos,
         } else if (!IsBlank(c)) {
             return LineClass::Refilled;
         }
-        scan.SkipKept(pos);
+        scan.SkipChar(pos);
     }
     return marks >= LeastRule ? LineClass::Kept : LineClass::Refilled;
 }
@@ -143,7 +143,7 @@ RefillKept::LineClass RefillKept::CommentBanner(const RefillScan& scan, uint32_t
     if (static_cast<uint32_t>(run) < RefillScan::LeastCommentMark(mark) || !IsBlank(c))
         return LineClass::Refilled;
     while (IsBlank(c)) {
-        scan.SkipKept(pos);
+        scan.SkipChar(pos);
         c = Next(scan, pos);
     }
     if (c == RefillScan::BlockEndChar) return LineClass::Wait;
@@ -160,18 +160,18 @@ RefillKept::LineClass RefillKept::HoldsCommentEnd(const RefillScan& scan, uint32
             return LineClass::Kept;
         }
         before = c;
-        scan.SkipKept(pos);
+        scan.SkipChar(pos);
     }
     return LineClass::Kept;
 }
 
-RefillKept::CopyResult RefillKept::CopyStep(const RefillScan& scan, LineFills& fill, uint32_t& pos) {
+RefillKept::CopyResult RefillKept::CopyNext(const RefillScan& scan, LineFills& fill, uint32_t& pos) {
     // The printable ASCII of the line a chunk at a time, the rest byte by byte.
     const uint8_t* const in = scan.Text();
     const uint32_t run = scan.CleanRun(pos, scan.End());
     if (run > 0) {
         const uint32_t taken = fill.EmitRun(in + pos, run);
-        KeptAny = KeptAny || taken > 0;
+        PutAny = PutAny || taken > 0;
         pos += taken;
         return taken == run ? CopyResult::Taken : CopyResult::Full;
     }
@@ -187,16 +187,16 @@ RefillKept::CopyResult RefillKept::CopyStep(const RefillScan& scan, LineFills& f
         return CopyResult::Ended;
     }
     uint32_t bytes = 1;
-    bool kept = c == RefillScan::Tab;
+    bool passed = c == RefillScan::Tab;
     if (c >= 128 && scan.Utf8()) {
         const Utf8::Char ch = scan.NextChar(pos);
         if (ch.Bytes == 0) return CopyResult::Wait;
         bytes = ch.Bytes;
-        kept = ch.Kept;
+        passed = ch.Passed;
         scan.CountPassed(ch);
     }
-    if (kept && fill.EmitRun(in + pos, bytes) == 0) return CopyResult::Full;
-    KeptAny = KeptAny || kept;
+    if (passed && fill.EmitRun(in + pos, bytes) == 0) return CopyResult::Full;
+    PutAny = PutAny || passed;
     pos += bytes;
     return CopyResult::Taken;
 }

@@ -16,19 +16,19 @@ public:
     // What a line's start shows: it is kept as it is, it is refilled, or the block ends
     // before that can be told.
     enum class LineClass : uint8_t { Refilled = 0, Kept = 1, Wait = 2 };
-    // A step through a kept line's bytes: go on, wait for the next block, drain the output
+    // What a kept line's next bytes leave: go on, wait for the next block, drain the output
     // first, or the line has ended.
     enum class CopyResult : uint8_t { Taken = 0, Wait = 1, Full = 2, Ended = 3 };
 
     // The class of the line that begins at start, which also moves in and out of fences,
     // block comments and the signature.
     LineClass ClassifyLine(const RefillScan& scan, uint32_t start);
-    // The kept line's bytes from pos on to the fill, as far as the output has room.
-    CopyResult CopyStep(const RefillScan& scan, LineFills& fill, uint32_t& pos);
+    // The kept line's next bytes from pos on to the fill, as far as the output has room.
+    CopyResult CopyNext(const RefillScan& scan, LineFills& fill, uint32_t& pos);
     // A kept line begins: nothing of it is put out yet.
-    void LineBegins() { KeptAny = false; }
+    void LineBegins() { PutAny = false; }
     // The kept line being copied has put out a character: at the input's end it ends.
-    bool AnyKept() const { return KeptAny; }
+    bool AnyPut() const { return PutAny; }
     // Inside a block comment a '*' and a blank are a comment mark, not a list mark.
     bool InBlockComment() const { return InComment; }
     // Outside a fence, a block comment and a signature, no line is kept unless its start
@@ -39,11 +39,11 @@ private:
     // Inside a fence, a line of at least as many of its character closes it.
     LineClass InsideFence(const RefillScan& scan, uint32_t at, int c);
     // Outside a fence, a signature and a block comment: a fence, a table row, a rule, a
-    // comment banner or a block comment's start, told from the line's first kept c at at.
+    // comment banner or a block comment's start, told from the line's first passed c at at.
     LineClass ClassifyText(const RefillScan& scan, uint32_t at, int c, bool quoted);
     // A block comment's start at at, a '/' behind which a '*' may come.
     LineClass CommentStart(const RefillScan& scan, uint32_t at);
-    // PeekKept for the line being classified: the block's end ends a line that begins the
+    // PeekChar for the line being classified: the block's end ends a line that begins the
     // block, which no later block shows more of.
     int Next(const RefillScan& scan, uint32_t& pos) const;
     // How many of mark stand in a row from pos, which moves past them; -1 to wait for the
@@ -67,5 +67,5 @@ private:
     uint8_t FenceChar = 0;
     uint32_t FenceBytes = 0;
     bool InSignature = false;
-    bool KeptAny = false;
+    bool PutAny = false;
 };

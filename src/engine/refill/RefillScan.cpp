@@ -15,10 +15,10 @@
 namespace {
 
 // The search for a clean run's end, as each scan's copy runs it.
-struct PrintableStepsKernel {
+struct PrintableBy64Kernel {
     template <class Scan>
     [[gnu::always_inline]] static uint32_t Run(const uint8_t* from, uint32_t readable, uint32_t limit) {
-        return TextChunks::PrintableSteps<Scan>(from, readable, limit);
+        return TextChunks::PrintableBy64<Scan>(from, readable, limit);
     }
 };
 
@@ -32,13 +32,13 @@ constexpr uint32_t MaxCountedBlanks = uint32_t{1} << 30;
 uint32_t RefillScan::CleanRun(uint32_t pos, uint32_t end) const {
     // Every line's end is looked at here once its text is taken: no run there.
     if (pos < end && (In[pos] < Blank || In[pos] >= 128)) return 0;
-    // Whole steps of 64 bytes where the buffer holds them, the block's last bytes one by one.
-    uint32_t at = std::min(pos + RunOnScan<PrintableStepsKernel>(Path, In + pos, Size - pos, end - pos), end);
+    // 64 bytes at a time where the buffer holds them, the block's last bytes one by one.
+    uint32_t at = std::min(pos + RunOnScan<PrintableBy64Kernel>(Path, In + pos, Size - pos, end - pos), end);
     while (at < end && In[at] >= Blank && In[at] < 128) ++at;
     return at - pos;
 }
 
-int RefillScan::PeekKept(uint32_t& pos, bool count) const {
+int RefillScan::PeekChar(uint32_t& pos, bool count) const {
     while (pos < Bytes) {
         const uint8_t c = In[pos];
         if (c == Cr) {
@@ -53,7 +53,7 @@ int RefillScan::PeekKept(uint32_t& pos, bool count) const {
             }
             const Utf8::Char ch = NextChar(pos);
             if (ch.Bytes == 0) return BlockEndChar;
-            if (ch.Kept) return c;
+            if (ch.Passed) return c;
             if (count) CountPassed(ch);
             pos += ch.Bytes;
         } else if (c < Blank && c != Tab) {
@@ -67,13 +67,13 @@ int RefillScan::PeekKept(uint32_t& pos, bool count) const {
 }
 
 bool RefillScan::PassDropped(uint32_t& pos) const {
-    // What the mode drops is nothing of the line, which is told from its first kept byte.
-    return PeekKept(pos, true) != BlockEndChar && pos < Bytes;
+    // What the mode drops is nothing of the line, which is told from its first passed byte.
+    return PeekChar(pos, true) != BlockEndChar && pos < Bytes;
 }
 
-void RefillScan::SkipKept(uint32_t& pos) const { pos += In[pos] < 128 ? 1 : NextChar(pos).Bytes; }
+void RefillScan::SkipChar(uint32_t& pos) const { pos += In[pos] < 128 ? 1 : NextChar(pos).Bytes; }
 
-RefillScan::HeadResult RefillScan::HeadStep(LineHead& head, uint32_t& pos, bool inBlockComment) const {
+RefillScan::HeadResult RefillScan::HeadByte(LineHead& head, uint32_t& pos, bool inBlockComment) const {
     const uint8_t c = In[pos];
     if (c == Cr) {
         const int endBytes = LineEndAt(pos);
@@ -84,7 +84,7 @@ RefillScan::HeadResult RefillScan::HeadStep(LineHead& head, uint32_t& pos, bool 
         }
         CommentMarkEndsLine(head);
         // The bytes of a mark begun are the line's text: it ends as a line with text.
-        if (head.MarkState != Mark::None) return HeadResult::Complete;
+        if (head.State != HeadState::None) return HeadResult::Complete;
         pos += static_cast<uint32_t>(endBytes);
         return HeadResult::Empty;
     }
@@ -95,7 +95,7 @@ RefillScan::HeadResult RefillScan::HeadStep(LineHead& head, uint32_t& pos, bool 
         }
         const Utf8::Char ch = NextChar(pos);
         if (ch.Bytes == 0) return HeadResult::Wait;
-        if (ch.Kept) return HeadResult::Complete;
+        if (ch.Passed) return HeadResult::Complete;
         CountPassed(ch);
         pos += ch.Bytes;
         return HeadResult::Taken;
@@ -118,7 +118,7 @@ bool RefillScan::BeginsCommentMark(const LineHead& head, uint8_t c, bool inBlock
     // A line has one prefix: behind quote marks, or behind a comment mark, a mark is text.
     if (head.Depth != 0 || head.Comment) return false;
     // A single '-' is read as a list mark first; the second makes it a comment mark.
-    if (head.MarkState == Mark::Symbol) return c == '-' && head.TextBytes == 1 && head.Text[0] == '-';
+    if (head.State == HeadState::Symbol) return c == '-' && head.TextBytes == 1 && head.Text[0] == '-';
     return c != '-' && IsCommentMark(c, inBlockComment);
 }
 
@@ -127,8 +127,8 @@ bool RefillScan::CommentMarkComplete(const LineHead& head) {
 }
 
 void RefillScan::CommentMarkEndsLine(LineHead& head) {
-    if (head.MarkState == Mark::Comment && CommentMarkComplete(head) && TakeCommentPrefix(head))
-        head.MarkState = Mark::None;
+    if (head.State == HeadState::Comment && CommentMarkComplete(head) && TakeCommentPrefix(head))
+        head.State = HeadState::None;
 }
 
 bool RefillScan::TakeCommentPrefix(LineHead& head) {
@@ -142,9 +142,9 @@ bool RefillScan::TakeCommentPrefix(LineHead& head) {
     return true;
 }
 
-RefillScan::HeadResult RefillScan::AddHeadText(LineHead& head, uint32_t& pos, uint8_t byte, Mark next) {
+RefillScan::HeadResult RefillScan::AddHeadText(LineHead& head, uint32_t& pos, uint8_t byte, HeadState next) {
     head.Text[head.TextBytes++] = byte;
-    head.MarkState = next;
+    head.State = next;
     head.SeenAny = true;
     ++pos;
     return HeadResult::Taken;
@@ -164,7 +164,7 @@ RefillScan::HeadResult RefillScan::HeadBeforeMark(LineHead& head, uint32_t& pos,
         ++pos;
         return HeadResult::Taken;
     }
-    // Quote marks past the prefix's room are text.
+    // Quote marks past the prefix's 255 bytes are text.
     if (c == Quote && !head.Comment && head.PrefixBytes + head.Blanks + 2 <= MaxPrefixBytes) {
         std::memset(head.Prefix.data() + head.PrefixBytes, Blank, head.Blanks);
         head.PrefixBytes += head.Blanks;
@@ -175,39 +175,40 @@ RefillScan::HeadResult RefillScan::HeadBeforeMark(LineHead& head, uint32_t& pos,
         ++pos;
         return HeadResult::Taken;
     }
-    if (BeginsCommentMark(head, c, inBlockComment)) return AddHeadText(head, pos, c, Mark::Comment);
-    if (c == '-' || c == '*' || c == '+') return AddHeadText(head, pos, c, Mark::Symbol);
-    if (c >= '0' && c <= '9') return AddHeadText(head, pos, c, Mark::Digits);
+    if (BeginsCommentMark(head, c, inBlockComment)) return AddHeadText(head, pos, c, HeadState::Comment);
+    if (c == '-' || c == '*' || c == '+') return AddHeadText(head, pos, c, HeadState::Symbol);
+    if (c >= '0' && c <= '9') return AddHeadText(head, pos, c, HeadState::Digits);
     return HeadResult::Complete;
 }
 
 RefillScan::HeadResult RefillScan::HeadPrintable(LineHead& head, uint32_t& pos, uint8_t c,
                                                  bool inBlockComment) {
-    if (head.MarkState == Mark::None && RefillText::PlainStart(c)) return HeadResult::Complete;
+    if (head.State == HeadState::None && RefillText::PlainStart(c)) return HeadResult::Complete;
     const bool digit = c >= '0' && c <= '9';
     const bool blank = c == Blank || c == Tab;
-    switch (head.MarkState) {
-        case Mark::None:
+    switch (head.State) {
+        case HeadState::None:
             return HeadBeforeMark(head, pos, c, inBlockComment);
-        case Mark::Digits:
-            if (digit && head.TextBytes < MaxMarkDigits) return AddHeadText(head, pos, c, Mark::Digits);
-            if (c == '.' || c == ')') return AddHeadText(head, pos, c, Mark::Symbol);
+        case HeadState::Digits:
+            if (digit && head.TextBytes < MaxMarkDigits) return AddHeadText(head, pos, c, HeadState::Digits);
+            if (c == '.' || c == ')') return AddHeadText(head, pos, c, HeadState::Symbol);
             return HeadResult::Complete;
-        case Mark::Symbol:
-            if (blank) return AddHeadText(head, pos, Blank, Mark::Blanks);
-            if (BeginsCommentMark(head, c, inBlockComment)) return AddHeadText(head, pos, c, Mark::Comment);
+        case HeadState::Symbol:
+            if (blank) return AddHeadText(head, pos, Blank, HeadState::Blanks);
+            if (BeginsCommentMark(head, c, inBlockComment))
+                return AddHeadText(head, pos, c, HeadState::Comment);
             return HeadResult::Complete;
-        case Mark::Blanks:
+        case HeadState::Blanks:
             if (blank && head.TextBytes < head.Text.size())
-                return AddHeadText(head, pos, Blank, Mark::Blanks);
+                return AddHeadText(head, pos, Blank, HeadState::Blanks);
             return HeadResult::Complete;
-        case Mark::Comment:
+        case HeadState::Comment:
             if (c == head.Text[0] && head.TextBytes < head.Text.size())
-                return AddHeadText(head, pos, c, Mark::Comment);
+                return AddHeadText(head, pos, c, HeadState::Comment);
             // The mark and the blank behind it are the prefix; the blanks after are the
             // line's leading blanks.
             if (blank && CommentMarkComplete(head) && TakeCommentPrefix(head)) {
-                head.MarkState = Mark::None;
+                head.State = HeadState::None;
                 head.Blanks = 1;
                 ++pos;
                 return HeadResult::Taken;

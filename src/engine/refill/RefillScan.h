@@ -23,14 +23,14 @@ public:
     // The text's tab and quote mark, as the refill reads them.
     static constexpr uint8_t Tab = RefillTab;
     static constexpr uint8_t Quote = '>';
-    // What PeekKept gives where no character is: the line ends, or the block ends before
+    // What PeekChar gives where no character is: the line ends, or the block ends before
     // it can be told.
     static constexpr int LineEndChar = -1;
     static constexpr int BlockEndChar = -2;
 
     // What the line's head has read: its prefix and blanks only, a list mark's digits or
     // symbol, a list mark with the blanks behind it, or a run of one comment character.
-    enum class Mark : uint8_t { None = 0, Digits = 1, Symbol = 2, Blanks = 3, Comment = 4 };
+    enum class HeadState : uint8_t { None = 0, Digits = 1, Symbol = 2, Blanks = 3, Comment = 4 };
     enum class HeadResult : uint8_t { Taken = 0, Wait = 1, Empty = 2, Complete = 3 };
 
     // The start of the line being read: its prefix (quote marks, or a comment mark with
@@ -43,7 +43,7 @@ public:
         bool Comment = false;  // the prefix is a comment mark's
         uint32_t Blanks = 0;
         bool SeenAny = false;
-        Mark MarkState = Mark::None;
+        HeadState State = HeadState::None;
         std::array<uint8_t, MaxMarkDigits + 1 + MaxLeadBlanks> Text{};
         uint32_t TextBytes = 0;
         // The one blank behind the last '>' or the comment mark belongs to the prefix.
@@ -53,7 +53,7 @@ public:
         void Restart() {
             PrefixBytes = Depth = Blanks = TextBytes = 0;
             SeenAny = Comment = false;
-            MarkState = Mark::None;
+            State = HeadState::None;
         }
     };
 
@@ -85,11 +85,11 @@ public:
     bool PlainLineAt(uint32_t pos) const;
     // From pos, blanks blanks before end and then a byte that begins no head.
     bool BlanksThenPlain(uint32_t pos, uint32_t end, uint32_t blanks) const;
-    // The kept character at pos, the dropped bytes before it passed over: its first byte,
+    // The passed character at pos, the dropped bytes before it passed over: its first byte,
     // or LineEndChar, or BlockEndChar where the block ends before it is told. The bytes
     // passed over that are no UTF-8 are counted when count says so.
-    int PeekKept(uint32_t& pos, bool count = false) const;
-    void SkipKept(uint32_t& pos) const;
+    int PeekChar(uint32_t& pos, bool count = false) const;
+    void SkipChar(uint32_t& pos) const;
     // Passes over the bytes the mode drops at a line's start; false when the block ends
     // first.
     bool PassDropped(uint32_t& pos) const;
@@ -99,7 +99,7 @@ public:
     void CountPassed(const Utf8::Char& ch) const { *NotUtf8 += ch.NotUtf8(); }
 
     // One byte of the line's head at pos; inBlockComment makes a '*' a comment mark.
-    HeadResult HeadStep(LineHead& head, uint32_t& pos, bool inBlockComment) const;
+    HeadResult HeadByte(LineHead& head, uint32_t& pos, bool inBlockComment) const;
     // A comment mark that ends the line makes an empty comment line.
     static void CommentMarkEndsLine(LineHead& head);
     // The characters a comment mark is a run of (a '*' only inside a block comment), and
@@ -114,7 +114,7 @@ private:
     // The head before any mark: blanks, quote marks, or the first byte of a mark.
     static HeadResult HeadBeforeMark(LineHead& head, uint32_t& pos, uint8_t c, bool inBlockComment);
     // A byte of what may be a mark goes to the head's text.
-    static HeadResult AddHeadText(LineHead& head, uint32_t& pos, uint8_t byte, Mark next);
+    static HeadResult AddHeadText(LineHead& head, uint32_t& pos, uint8_t byte, HeadState next);
     // A tab among the blanks and quote marks before the line's text: to the next stop.
     static void TabStop(LineHead& head);
     // Whether c may begin or go on with a comment mark here, and whether the run read so

@@ -9,12 +9,12 @@ bool EndsSentence(uint8_t c) { return c == '.' || c == '!' || c == '?'; }
 bool ClosesAscii(uint8_t c) { return c == ')' || c == ']' || c == '"' || c == '\''; }
 
 // The closing quotation marks U+2019 and U+201D, as UTF-8 encodes them: E2 80 99 and E2 80 9D.
-constexpr uint8_t QuoteLead = 0xE2;
+constexpr uint8_t QuoteLeadByte = 0xE2;
 constexpr uint8_t QuoteSecond = 0x80;
 constexpr uint8_t RightSingleLast = 0x99;
 constexpr uint8_t RightDoubleLast = 0x9D;
 bool ClosesUtf8(const uint8_t* bytes, uint32_t count) {
-    return count == 3 && bytes[0] == QuoteLead && bytes[1] == QuoteSecond &&
+    return count == 3 && bytes[0] == QuoteLeadByte && bytes[1] == QuoteSecond &&
            (bytes[2] == RightSingleLast || bytes[2] == RightDoubleLast);
 }
 

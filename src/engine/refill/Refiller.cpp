@@ -41,7 +41,7 @@ void Refiller::ProcessBlock() {
     Scan.ChooseScan(Path);
     Fill.Bind(OutBuf, &OutCount, BufSize);
     uint32_t pos = InPos;
-    while (RunPending() && ReadBlock(pos)) {
+    while (RunSteps() && ReadBlock(pos)) {
     }
     // The next read overwrites the block.
     Hold.Keep(InBuf);
@@ -52,7 +52,7 @@ bool Refiller::FlushPending() {
     Fill.ChooseScan(Path);
     Fill.Bind(OutBuf, &OutCount, BufSize);
     for (;;) {
-        if (!RunPending()) return true;
+        if (!RunSteps()) return true;
         if (State.Ending == EndStage::Closed) return false;
         EndOfInput();
     }
@@ -63,8 +63,8 @@ void Refiller::EndOfInput() {
     if (State.Ending == EndStage::Input) {
         State.Ending = EndStage::LastLineEnded;
         if (State.Reading == Phase::Kept) {
-            // A last line with nothing kept of it is no line, as in every other place.
-            if (State.Kept.AnyKept()) {
+            // A last line with nothing passed of it is no line, as in every other place.
+            if (State.Kept.AnyPut()) {
                 KeptLineEnds();
             } else {
                 State.Reading = Phase::Head;
@@ -73,7 +73,7 @@ void Refiller::EndOfInput() {
         }
         if (State.Reading == Phase::Head) {
             RefillScan::CommentMarkEndsLine(State.Head);
-            if (State.Head.MarkState != Mark::None) {
+            if (State.Head.State != HeadState::None) {
                 LineBegins();
             } else if (State.Head.SeenAny) {
                 EmptyLineEnds();
@@ -90,7 +90,7 @@ bool Refiller::ReadBlock(uint32_t& pos) {
     const uint32_t end = BytesRead;
     while (pos < end) {
         const Flow flow = State.Reading == Phase::Head   ? ReadHead(pos)
-                          : State.Reading == Phase::Kept ? KeptStep(pos)
+                          : State.Reading == Phase::Kept ? CopyKept(pos)
                                                          : Flow::Go;
         if (flow != Flow::Go) return flow == Flow::Event;
         if (State.Reading != Phase::Text) continue;
@@ -108,8 +108,8 @@ bool Refiller::ReadBlock(uint32_t& pos) {
     return false;
 }
 
-Refiller::Flow Refiller::KeptStep(uint32_t& pos) {
-    switch (State.Kept.CopyStep(Scan, Fill, pos)) {
+Refiller::Flow Refiller::CopyKept(uint32_t& pos) {
+    switch (State.Kept.CopyNext(Scan, Fill, pos)) {
         case RefillKept::CopyResult::Taken:
             return Flow::Go;
         case RefillKept::CopyResult::Wait:
@@ -135,7 +135,7 @@ Refiller::Flow Refiller::ReadHead(uint32_t& pos) {
         const Flow start = StartLine(pos);
         if (start != Flow::Go || State.Reading == Phase::Kept) return start;
     }
-    switch (Scan.HeadStep(State.Head, pos, State.Kept.InBlockComment())) {
+    switch (Scan.HeadByte(State.Head, pos, State.Kept.InBlockComment())) {
         case HeadResult::Taken:
             return Flow::Go;
         case HeadResult::Wait:
@@ -194,8 +194,8 @@ Refiller::Flow Refiller::TextByte(uint32_t& pos, uint32_t end) {
     } else if (c >= 128 && Utf8Text) {
         const Utf8::Char ch = Scan.NextChar(pos);
         if (ch.Bytes == 0) return Flow::Wait;  // the character's end comes with the next block
-        if (ch.Kept && TextRun(InBuf + pos, ch.Bytes) == 0) return Flow::Event;
-        if (ch.Kept && State.Sentences.Spacing()) State.Sentences.TrackChar(InBuf + pos, ch.Bytes);
+        if (ch.Passed && TextRun(InBuf + pos, ch.Bytes) == 0) return Flow::Event;
+        if (ch.Passed && State.Sentences.Spacing()) State.Sentences.TrackChar(InBuf + pos, ch.Bytes);
         Scan.CountPassed(ch);
         pos += ch.Bytes;
     } else {
@@ -233,7 +233,7 @@ bool Refiller::RunsOnPlainly(uint32_t pos, uint32_t end) const {
     return Scan.BlanksThenPlain(pos, end, state.PrevBlanks);
 }
 
-bool Refiller::RunPending() {
+bool Refiller::RunSteps() {
     for (;;) {
         if (!Fill.Drain()) return false;
         if (State.StepPos == State.StepCount) {
@@ -285,7 +285,7 @@ uint32_t Refiller::TextRun(const uint8_t* text, uint32_t count) {
     const uint32_t taken = Hold.Copy(InBuf, text, count);
     // A first line longer than the hold: its lines go out with the lead a one-line
     // paragraph's would have.
-    if (taken < count) ReleaseHold(State.OwnRuleBlanks);
+    if (taken < count) ReleaseHold(State.OwnLeadBlanks);
     return taken;
 }
 
@@ -302,13 +302,13 @@ void Refiller::ReleaseHold(uint32_t blanks) {
 void Refiller::CloseParagraph() {
     if (!State.ParaOpen) return;
     State.ParaOpen = false;
-    if (Hold.Holding()) ReleaseHold(State.OwnRuleBlanks);
+    if (Hold.Holding()) ReleaseHold(State.OwnLeadBlanks);
     Plan(Step::CloseLine);
 }
 
 void Refiller::LineBegins() {
     const uint32_t blanks = State.Head.LeadingBlanks();
-    const bool listItem = State.Head.MarkState == Mark::Blanks;
+    const bool listItem = State.Head.State == HeadState::Blanks;
     State.Reading = Phase::Text;
     State.HeadTextPos = 0;
     // A paragraph's second line may be indented differently from its first; every later
@@ -363,8 +363,8 @@ void Refiller::OpenParagraph() {
     const uint32_t blanks = std::min(State.LineBlanks, MaxLeadBlanks);
     Fill.StartParagraph(State.ParaPrefix.data(), State.ParaPrefixBytes, indent + blanks);
     // A list item's later lines begin where the text behind its mark does.
-    const bool listItem = State.Head.MarkState == Mark::Blanks;
-    State.OwnRuleBlanks = listItem ? indent + blanks + State.Head.TextBytes : State.LineBlanks;
+    const bool listItem = State.Head.State == HeadState::Blanks;
+    State.OwnLeadBlanks = listItem ? indent + blanks + State.Head.TextBytes : State.LineBlanks;
     // The first line's list mark, which its replay keeps with the word behind it.
     Hold.Begin(listItem ? State.Head.TextBytes : 0);
 }

@@ -42,7 +42,7 @@ public:
 private:
     enum class Phase : uint8_t { Head = 0, Text = 1, Kept = 2 };
     using LineClass = RefillKept::LineClass;
-    using Mark = RefillScan::Mark;
+    using HeadState = RefillScan::HeadState;
     using HeadResult = RefillScan::HeadResult;
     using LineHead = RefillScan::LineHead;
     // The work an event leaves for the output, done in order as the output has room.
@@ -59,12 +59,12 @@ private:
     // replay and close of the paragraph before, the open of the next and its head's text.
     static constexpr uint32_t MaxSteps = 8;
 
-    bool RunPending();
+    bool RunSteps();
     bool RunStep(Step step);
     void Plan(Step step) { State.Steps[State.StepCount++] = step; }
     // Reads the block from pos on as far as the output has room; false when the block is used up.
     bool ReadBlock(uint32_t& pos);
-    // What a step of the reading leaves: go on reading, wait for the next block, or drain
+    // What a turn of the reading leaves: go on reading, wait for the next block, or drain
     // what an event planned before reading on.
     enum class Flow : uint8_t { Go = 0, Wait = 1, Event = 2 };
     Flow ReadHead(uint32_t& pos);
@@ -77,8 +77,8 @@ private:
     // Whether the line that begins at pos joins the paragraph with nothing to tell but the
     // leading blanks of the line before.
     bool RunsOnPlainly(uint32_t pos, uint32_t end) const;
-    // A step through a kept line's bytes.
-    Flow KeptStep(uint32_t& pos);
+    // A kept line's next bytes.
+    Flow CopyKept(uint32_t& pos);
     void KeptLineEnds();
     uint32_t TextRun(const uint8_t* text, uint32_t count);
     uint32_t BlockTextRun(uint32_t pos, uint32_t count);
@@ -123,7 +123,7 @@ private:
         uint32_t ParaMarkBytes = 0;
         uint32_t ParaLines = 0;      // 1, or 2 for two or more
         uint32_t PrevBlanks = 0;     // the leading blanks of the paragraph's last line
-        uint32_t OwnRuleBlanks = 0;  // the lead of a one-line paragraph's later lines
+        uint32_t OwnLeadBlanks = 0;  // the lead of a one-line paragraph's later lines
 
         bool AtLineStart = true;
         RefillKept Kept;

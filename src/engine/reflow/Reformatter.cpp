@@ -64,7 +64,7 @@ bool Reformatter::WriteReadyLine() {
     std::memcpy(OutBuf + OutCount, chars, BreakPos);
     OutCount = static_cast<uint16_t>(OutCount + BreakPos);
     if (ParagraphReady) {
-        // The line carried its own CR LF; the next paragraph starts with the indent.
+        // The line ended with its own CR LF; the next paragraph starts with the indent.
         const std::string_view indent = IndentStr.View();
         std::memcpy(chars, indent.data(), indent.size());
         length = static_cast<uint16_t>(indent.size());
@@ -94,14 +94,14 @@ ByteKinds Reformatter::ByteKindsOf(const std::bitset<256>& dropSet) {
         const auto index = static_cast<std::size_t>(c);
         kinds[index] = dropSet.test(index) ? ByteKind::Dropped
                        : c == Cr           ? ByteKind::ParagraphEnd
-                                           : ByteKind::Kept;
+                                           : ByteKind::Passed;
     }
     return kinds;
 }
 
-bool Reformatter::PrintableKept(const ByteKinds& kinds) {
+bool Reformatter::PrintablePasses(const ByteKinds& kinds) {
     for (int c = Blank; c < 128; ++c) {
-        if (kinds[static_cast<std::size_t>(c)] != ByteKind::Kept) return false;
+        if (kinds[static_cast<std::size_t>(c)] != ByteKind::Passed) return false;
     }
     return true;
 }
@@ -112,14 +112,14 @@ void Reformatter::ProcessBlock() {
         Utf8Reflow(*this).ProcessBlock(kinds);
         return;
     }
-    // The scans by words and chunks know the usual set only: every byte of 32..127 kept.
-    const bool printableKept = PrintableKept(kinds);
+    // The scans by words and chunks know the usual set only: every byte of 32..127 passed.
+    const bool printablePasses = PrintablePasses(kinds);
     uint32_t pos = InPos;
     for (;;) {
         if (!LineReady) {
             // Running text: whole lines gathered and written in OutBuf at once.
-            if (printableKept) RunningText::TakeLines(*this, pos);
-            GatherLine(pos, kinds, printableKept);
+            if (printablePasses) RunningText::TakeLines(*this, pos);
+            GatherLine(pos, kinds, printablePasses);
         }
         // A line completed by the block's last byte waits for the next call.
         if (pos >= BufSize || !WriteReadyLine()) break;
@@ -130,7 +130,7 @@ void Reformatter::ProcessBlock() {
     if (LineReady && !ParagraphReady && LineBuf.Length < WrapLength) LineReady = false;
 }
 
-void Reformatter::GatherLine(uint32_t& pos, const ByteKinds& kinds, bool printableKept) {
+void Reformatter::GatherLine(uint32_t& pos, const ByteKinds& kinds, bool printablePasses) {
     // Gather until the line is full, a CR ends the paragraph or the block is used up. The
     // block is scanned to BufSize: behind the data lie zero bytes, dropped.
     const uint8_t* const in = InBuf;
@@ -140,17 +140,17 @@ void Reformatter::GatherLine(uint32_t& pos, const ByteKinds& kinds, bool printab
     uint32_t length = LineBuf.Length;
     uint32_t breakPos = BreakPos;
     while (pos < end) {
-        // A run of kept bytes other than CR, as far as the line has room.
+        // A run of passed bytes other than CR, as far as the line has columns left.
         const uint32_t limit = std::min(end - pos, wrap - length);
         const uint8_t* const from = in + pos;
         uint8_t* const to = chars + length;
         uint32_t blankEnd = 0;
-        uint32_t taken = printableKept ? CopyPrintableRun(from, to, limit, end - pos, blankEnd) : 0;
-        // Byte by byte: every kept byte where the set in force is not the usual one, and
-        // only those it keeps besides printable ones where it is.
+        uint32_t taken = printablePasses ? CopyPrintableRun(from, to, limit, end - pos, blankEnd) : 0;
+        // Byte by byte: every passed byte where the set in force is not the usual one, and
+        // only those it passes besides printable ones where it is.
         while (taken < limit) {
             const uint8_t c = from[taken];
-            if (kinds[c] != ByteKind::Kept) break;
+            if (kinds[c] != ByteKind::Passed) break;
             to[taken] = c;
             ++taken;
             if (c == Blank) blankEnd = taken;

@@ -24,7 +24,7 @@ struct PendingLine {
     // column at all: a line's bytes are bounded by this, and a zero-width character that
     // would pass it begins the next line.
     static constexpr uint16_t Utf8Capacity = 4096;
-    // The gathering copies text into and out of it in pieces of up to 16 bytes, which may
+    // The gathering copies text into and out of it in copy units of 16 bytes, which may
     // reach behind the line's end; those bytes are never counted.
     static constexpr uint16_t StoreSlack = 16;
 
@@ -61,7 +61,7 @@ public:
     bool IndentPending = false;
     // The scan the way through running text is built on: the widest this processor has.
     ScanPath Path = BestScanPath();
-    // UTF-8 text: each character is kept whole and every length counted in display columns
+    // UTF-8 text: each character passes whole and every length counted in display columns
     // (Utf8Reflow). BreakColumns are the columns before BreakPos; LineFull tells that
     // the line's columns are used up, and only zero-width characters may still join it
     // before it is written.
@@ -74,10 +74,10 @@ private:
 
     // How the gathering treats each byte under the drop set in force.
     static ByteKinds ByteKindsOf(const std::bitset<256>& dropSet);
-    static bool PrintableKept(const ByteKinds& kinds);
+    static bool PrintablePasses(const ByteKinds& kinds);
 
     // The pending line byte by byte, from pos on, until it is ready to be written.
-    void GatherLine(uint32_t& pos, const ByteKinds& kinds, bool printableKept);
+    void GatherLine(uint32_t& pos, const ByteKinds& kinds, bool printablePasses);
     bool WriteReadyLine();
     bool HoldsInputText() const;
 };

@@ -13,14 +13,14 @@
 
 namespace {
 
-// The carry is copied in pieces of sixteen bytes; the indent has room for one behind it.
-constexpr uint32_t CarryPieceBytes = 16;
-// Dropped bytes with pieces shorter than this between them are taken a byte at a time
-// (binary data, words in a code page above 127), for this far before the pieces again.
-constexpr uint32_t DensePieceBytes = 8;
+// The carry is copied in copy units of sixteen bytes; the indent has room for one behind it.
+constexpr uint32_t CarryUnitBytes = TextChunks::CopyUnitBytes;
+// Dropped bytes with stretches shorter than this between them are taken a byte at a time
+// (binary data, words in a code page above 127), for this far before the stretches again.
+constexpr uint32_t DenseStretchBytes = 8;
 constexpr uint32_t DenseSpanBytes = 256;
 
-// The set the program itself uses: only CR and 32..127 are kept.
+// The set the program itself uses: only CR and 32..127 pass.
 std::bitset<256> UsualDropSet() {
     std::bitset<256> drop;
     for (int c = 0; c < 256; ++c) drop.set(static_cast<std::size_t>(c), c != Cr && (c < 32 || c >= 128));
@@ -60,12 +60,12 @@ public:
 
     // Returns where the input was taken to.
     [[gnu::always_inline]] uint32_t Run() {
-        while (RoomFits()) {
+        while (FreeBytesFit()) {
             if (CarryInInput) {
                 if (TakeParagraphLines()) continue;
-                if (!RoomFits()) break;
+                if (!FreeBytesFit()) break;
             }
-            if (!TakePieces()) break;
+            if (!TakeStretches()) break;
         }
         if (Carry != Chars) std::memcpy(Chars, Carry, CarryLength);
         Filter.LineBuf.Length = static_cast<uint16_t>(CarryLength);
@@ -79,9 +79,9 @@ private:
     // The byte that completes a line must not be the block's last (such a line waits for
     // the next call), so each read needs a little more of the block than it takes.
     bool ReadFits(uint32_t from) const { return from + ReadSpan + Scan::ChunkBytes <= End; }
-    // Each line is gathered where it is written, behind what OutBuf holds, with room for
-    // the chunks stored past it.
-    bool RoomFits() const { return OutCount + Wrap + ReadSpan <= End; }
+    // Each line is gathered where it is written, behind what OutBuf holds: its free bytes
+    // take a whole line and the chunks stored past it.
+    bool FreeBytesFit() const { return OutCount + Wrap + ReadSpan <= End; }
 
     void EndLine(uint8_t* line, uint32_t length) {
         line[length] = Cr;
@@ -99,12 +99,12 @@ private:
 
     // Lines of one paragraph, one after another: each is the input from where the one
     // before broke, copied and searched in one go, as the rest at its front holds no
-    // blank. Returns whether a CR ended the paragraph; otherwise the line goes on piece
-    // by piece.
+    // blank. Returns whether a CR ended the paragraph; otherwise the line goes on
+    // stretch by stretch.
     [[gnu::always_inline]] bool TakeParagraphLines() {
         uint32_t start = At - CarryLength;
         CarryInInput = false;
-        while (RoomFits() && ReadFits(start)) {
+        while (FreeBytesFit() && ReadFits(start)) {
             uint8_t* const line = Filter.OutBuf + OutCount;
             const uint32_t printable = TextChunks::CopyPrintable<Scan>(In + start, line, Chunks);
             if (printable > Wrap || (printable == Wrap && EndsFullLine(In[start + Wrap]))) {
@@ -121,7 +121,7 @@ private:
                 StartParagraph();
                 return true;
             }
-            // Any other byte: the piece by piece way takes the line again.
+            // Any other byte: the stretch by stretch way takes the line again.
             break;
         }
         Carry = In + start;
@@ -129,11 +129,11 @@ private:
         return false;
     }
 
-    // The line piece by piece: text up to a dropped byte closes up with the text behind
+    // The line stretch by stretch: text up to a dropped byte closes up with the text behind
     // it. Returns whether the line was written; if not, it went back to LineBuf.
-    [[gnu::always_inline]] bool TakePieces() {
+    [[gnu::always_inline]] bool TakeStretches() {
         uint8_t* const line = Filter.OutBuf + OutCount;
-        TextChunks::CopyPieces(line, Carry, CarryLength);
+        TextChunks::CopyUnits(line, Carry, CarryLength);
         uint32_t length = CarryLength;
         uint32_t breakPos = CarryBreak;
         CarryBreak = 0;
@@ -163,15 +163,15 @@ private:
                 ++At;
                 if (DropsAllOthers) {
                     At += TextChunks::DroppedRun<Scan>(In + At, End - At);
-                    // A short piece before it: the dropped bytes come thick.
-                    if (taken < DensePieceBytes && TakeDense(line, length, breakPos)) {
+                    // A short stretch before it: the dropped bytes come thick.
+                    if (taken < DenseStretchBytes && TakeDense(line, length, breakPos)) {
                         BreakFullLine(line, length, breakPos);
                         return true;
                     }
                 }
                 continue;
             }
-            if (stop != Cr) break;  // kept although not printable: the gathering takes it
+            if (stop != Cr) break;  // passed although not printable: the gathering takes it
             // The paragraph's last line: its text, its CR and an added LF, with no line
             // end behind it.
             EndLine(line, length);
@@ -188,18 +188,18 @@ private:
     }
 
     // Where dropped bytes come thick (binary data, words in a code page above 127), a byte
-    // at a time: a kept one is stored and counted, a dropped one passed over, with no
-    // search for each short piece between them. Back to the pieces after a stretch of
-    // DenseSpanBytes or at a CR; true when the line is full, with length at the wrap and At
+    // at a time: a passed one is stored and counted, a dropped one passed over, with no
+    // search for each short stretch between them. Back to the stretches after DenseSpanBytes
+    // bytes or at a CR; true when the line is full, with length at the wrap and At
     // past the byte that filled it.
     [[gnu::always_inline]] bool TakeDense(uint8_t* line, uint32_t& length, uint32_t& breakPos) {
         if (End < ReadSpan + Scan::ChunkBytes) return false;
         const uint32_t last = std::min(End - ReadSpan - Scan::ChunkBytes, At + DenseSpanBytes);
-        // Kept in locals, and counted without a branch: what a byte is cannot be foretold.
+        // In locals, and counted without a branch: what a byte is cannot be foretold.
         uint32_t at = At;
         uint32_t len = length;
         uint32_t brk = breakPos;
-        if constexpr (requires { Scan::PacksKept; }) PackChunks(at, last, line, len, brk);
+        if constexpr (requires { Scan::PacksPassed; }) PackChunks(at, last, line, len, brk);
         bool full = false;
         for (; at <= last; ++at) {
             const uint8_t byte = In[at];
@@ -219,7 +219,7 @@ private:
         return full;
     }
 
-    // Whole chunks of the dense bytes where the scan can pack them: the kept bytes of each
+    // Whole chunks of the dense bytes where the scan can pack them: the passed bytes of each
     // go to the line at once, and its last blank, if any, is the break. Stops before a
     // chunk with a CR, or one that would fill the line: the byte at a time way takes those.
     [[gnu::always_inline]] void PackChunks(uint32_t& at, uint32_t last, uint8_t* line, uint32_t& len,
@@ -227,15 +227,15 @@ private:
         constexpr uint32_t chunkBytes = Scan::ChunkBytes;
         for (; at + chunkBytes - 1 <= last; at += chunkBytes) {
             if (Scan::CrMask(In + at) != 0) return;
-            const uint32_t kept = ~Scan::OthersMask(In + at) & TextChunks::Below(chunkBytes);
-            const uint32_t count = static_cast<uint32_t>(std::popcount(kept));
+            const uint32_t passed = ~Scan::OthersMask(In + at) & TextChunks::Below(chunkBytes);
+            const uint32_t count = static_cast<uint32_t>(std::popcount(passed));
             if (len + count >= Wrap) return;
             const uint32_t blanks = Scan::BlankMask(In + at);
             if (blanks != 0) {
                 const uint32_t lastBlank = 31 - static_cast<uint32_t>(std::countl_zero(blanks));
-                brk = len + static_cast<uint32_t>(std::popcount(kept & TextChunks::Below(lastBlank + 1)));
+                brk = len + static_cast<uint32_t>(std::popcount(passed & TextChunks::Below(lastBlank + 1)));
             }
-            Scan::PackKept(In + at, line + len, kept);
+            Scan::PackPassed(In + at, line + len, passed);
             len += count;
         }
     }
@@ -248,8 +248,8 @@ private:
     }
 
     // A full line, broken after its last blank, or hard without one. What follows the
-    // break begins the next line: it lies in the input when it came with the last piece,
-    // otherwise it is kept in LineBuf.
+    // break begins the next line: it lies in the input when it came with the last stretch,
+    // otherwise it stays in LineBuf.
     void BreakFullLine(uint8_t* line, uint32_t length, uint32_t breakPos) {
         if (breakPos == 0) breakPos = Wrap;
         const uint32_t restLength = Wrap - breakPos;
@@ -276,7 +276,7 @@ private:
     const bool Utf8;
     const uint32_t Chunks;
     const uint32_t ReadSpan;
-    std::array<uint8_t, CarryPieceBytes> Indent{};
+    std::array<uint8_t, CarryUnitBytes> Indent{};
     uint32_t IndentLength = 0;
     uint32_t OutCount;
     // What the next line starts with: the rest of the line before it, which mostly lies
@@ -316,8 +316,8 @@ uint32_t CopyPrintableRun(const uint8_t* from, uint8_t* to, uint32_t limit, uint
         const uint64_t word = Words::LoadWord(from + taken);
         std::memcpy(to + taken, from + taken, sizeof word);
         uint64_t stops = ~Words::PrintableBytes(word) & Words::HighBits;
-        const uint32_t room = limit - taken;
-        if (room < WordBytes) stops |= Words::HighBits << (room * 8);
+        const uint32_t toLimit = limit - taken;
+        if (toLimit < WordBytes) stops |= Words::HighBits << (toLimit * 8);
         const auto stop = static_cast<uint32_t>(std::countr_zero(stops)) / 8;
         const uint64_t before = stop == WordBytes ? ~uint64_t{0} : (uint64_t{1} << (stop * 8)) - 1;
         const uint64_t blanks = Words::BlankBytes(word) & before;

@@ -120,7 +120,7 @@ struct Sse2 {
 
 // Only ever run where the processor reports AVX2 (see RunningText.cpp).
 // For each set of eight bits, the places of the set ones, one a byte from the lowest: the
-// shuffle that packs the bytes a mask keeps to the front of eight.
+// shuffle that packs the bytes a mask passes to the front of eight.
 constexpr uint64_t PackShuffle(uint32_t bits) {
     uint64_t order = 0;
     uint32_t to = 0;
@@ -140,8 +140,8 @@ inline constexpr PackShuffles PackOrders{};
 
 struct Avx2 {
     static constexpr uint32_t ChunkBytes = 32;
-    // Packs the kept bytes of a chunk with a shuffle: see PackKept.
-    static constexpr bool PacksKept = true;
+    // Packs the passed bytes of a chunk with a shuffle: see PackPassed.
+    static constexpr bool PacksPassed = true;
 
     [[gnu::target("avx2")]] static __m256i Load(const uint8_t* at) {
         return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
@@ -170,12 +170,12 @@ struct Avx2 {
         }
         return Mask(others) != 0;
     }
-    // The bytes of the chunk at from that kept has bits for, in order, to the front of to:
+    // The bytes of the chunk at from that passed has bits for, in order, to the front of to:
     // eight at a time, each eight stored whole, so up to a chunk is written.
-    [[gnu::target("avx2")]] static void PackKept(const uint8_t* from, uint8_t* to, uint32_t kept) {
+    [[gnu::target("avx2")]] static void PackPassed(const uint8_t* from, uint8_t* to, uint32_t passed) {
         uint32_t length = 0;
         for (uint32_t eight = 0; eight < ChunkBytes; eight += 8) {
-            const uint32_t bits = kept >> eight & 0xFF;
+            const uint32_t bits = passed >> eight & 0xFF;
             const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + eight));
             const __m128i order = _mm_cvtsi64_si128(static_cast<long long>(PackOrders.Of[bits]));
             _mm_storel_epi64(reinterpret_cast<__m128i*>(to + length), _mm_shuffle_epi8(bytes, order));
@@ -189,7 +189,7 @@ struct Avx2 {
 // them outside 32..127, or the whole span when there is none. A caller that needs fewer
 // bytes passes the same number of chunks every time and ignores what lies past its
 // count: a loop that always runs the same length is one the processor predicts. The first
-// chunk is looked at on its own, as a piece of text between dropped bytes mostly ends in
+// chunk is looked at on its own, as a stretch of text between dropped bytes mostly ends in
 // it; past it, the copy notes only whether such a byte came by, and where it lies is
 // searched afterwards, as most lines of running text hold none.
 template <class Scan>
@@ -230,29 +230,30 @@ KELVO_INLINE uint32_t DroppedRun(const uint8_t* from, uint32_t limit) {
     constexpr uint32_t chunkBytes = Scan::ChunkBytes;
     uint32_t run = 0;
     for (; run + chunkBytes <= limit; run += chunkBytes) {
-        const uint32_t kept = ~(Scan::OthersMask(from + run) & ~Scan::CrMask(from + run)) & Below(chunkBytes);
-        if (kept != 0) return run + static_cast<uint32_t>(std::countr_zero(kept));
+        const uint32_t passed =
+            ~(Scan::OthersMask(from + run) & ~Scan::CrMask(from + run)) & Below(chunkBytes);
+        if (passed != 0) return run + static_cast<uint32_t>(std::countr_zero(passed));
     }
     return run;
 }
 
 // The refill reads its text 64 bytes at a time: a line of prose runs on for tens to
 // hundreds of bytes, and one mask of 64 tells both whether and where it ends.
-inline constexpr uint32_t StepBytes = 64;
+inline constexpr uint32_t Mask64Bytes = 64;
 
 // The masks of the 64 bytes at at, made of as many of the scan's chunks as they hold.
 template <class Scan>
-KELVO_INLINE uint64_t OthersStepMask(const uint8_t* at) {
+KELVO_INLINE uint64_t OthersMask64(const uint8_t* at) {
     uint64_t mask = 0;
-    for (uint32_t chunk = 0; chunk < StepBytes; chunk += Scan::ChunkBytes) {
+    for (uint32_t chunk = 0; chunk < Mask64Bytes; chunk += Scan::ChunkBytes) {
         mask |= uint64_t{Scan::OthersMask(at + chunk)} << chunk;
     }
     return mask;
 }
 template <class Scan>
-KELVO_INLINE uint64_t BlankStepMask(const uint8_t* at) {
+KELVO_INLINE uint64_t BlankMask64(const uint8_t* at) {
     uint64_t mask = 0;
-    for (uint32_t chunk = 0; chunk < StepBytes; chunk += Scan::ChunkBytes) {
+    for (uint32_t chunk = 0; chunk < Mask64Bytes; chunk += Scan::ChunkBytes) {
         mask |= uint64_t{Scan::BlankMask(at + chunk)} << chunk;
     }
     return mask;
@@ -262,10 +263,10 @@ KELVO_INLINE uint64_t BlankStepMask(const uint8_t* at) {
 // as long as a whole 64 lies within readable and the search has not reached limit; where
 // none is found, the index the search stopped at, which a caller goes on from byte by byte.
 template <class Scan>
-KELVO_INLINE uint32_t PrintableSteps(const uint8_t* from, uint32_t readable, uint32_t limit) {
+KELVO_INLINE uint32_t PrintableBy64(const uint8_t* from, uint32_t readable, uint32_t limit) {
     uint32_t at = 0;
-    for (; at + StepBytes <= readable && at < limit; at += StepBytes) {
-        const uint64_t others = OthersStepMask<Scan>(from + at);
+    for (; at + Mask64Bytes <= readable && at < limit; at += Mask64Bytes) {
+        const uint64_t others = OthersMask64<Scan>(from + at);
         if (others != 0) return at + static_cast<uint32_t>(std::countr_zero(others));
     }
     return at;
@@ -282,13 +283,14 @@ KELVO_INLINE uint32_t LastBlankEndWithin(const uint8_t* from, uint32_t count) {
     return count >= Scan::ChunkBytes ? LastBlankEnd<Scan>(from, count) : LastBlankEndBytewise(from, count);
 }
 
-// Copies count bytes as whole pieces of sixteen, at least one: up to fifteen bytes past
+// Copies count bytes as whole copy units of sixteen, at least one: up to fifteen bytes past
 // them (sixteen when count is 0) are read and written, which the callers leave room for.
-// The first piece goes unconditionally, as the count is nearly always below 16.
-inline constexpr uint32_t PieceBytes = 16;
-KELVO_INLINE void CopyPieces(uint8_t* to, const uint8_t* from, uint32_t count) {
-    std::memcpy(to, from, PieceBytes);
-    for (uint32_t at = PieceBytes; at < count; at += PieceBytes) std::memcpy(to + at, from + at, PieceBytes);
+// The first copy unit goes unconditionally, as the count is nearly always below 16.
+inline constexpr uint32_t CopyUnitBytes = 16;
+KELVO_INLINE void CopyUnits(uint8_t* to, const uint8_t* from, uint32_t count) {
+    std::memcpy(to, from, CopyUnitBytes);
+    for (uint32_t at = CopyUnitBytes; at < count; at += CopyUnitBytes)
+        std::memcpy(to + at, from + at, CopyUnitBytes);
 }
 
 #undef KELVO_INLINE

@@ -8,7 +8,7 @@ namespace Utf8 {
 
 namespace {
 
-// The library's widths of the Basic Multilingual Plane, asked once per character and kept
+// The library's widths of the Basic Multilingual Plane, asked once per character and stored
 // (plus one, so that zero, as static storage starts, means not asked yet): running text
 // asks for the same few hundred characters again and again, and only the pages of the
 // scripts a text uses are ever touched. A cache of the library's answers, the same for

@@ -1,6 +1,6 @@
 #pragma once
 // UTF-8 text a character at a time, for the reflow's modes that count display columns: where
-// a character ends, whether it is kept, and how many columns it takes. The widths are the
+// a character ends, whether it passes, and how many columns it takes. The widths are the
 // character data of the Unicode version the library was built with.
 
 #include <cstddef>
@@ -19,10 +19,14 @@ struct Char {
     uint8_t Columns = 0;
     // False for a byte outside a well-formed sequence (it is passed over alone, so that
     // the next byte may begin a character) and for a C1 control (U+0080 to U+009F).
-    bool Kept = false;
+    // Kept: the same, by the name the preview still reads it by.
+    union {
+        bool Passed = false;
+        bool Kept;
+    };
 
     // A byte outside a well-formed sequence: dropped alone. Every C1 control takes two.
-    bool NotUtf8() const { return !Kept && Bytes == 1; }
+    bool NotUtf8() const { return !Passed && Bytes == 1; }
 };
 
 // The display columns of a character from U+00A0 up, as the library gives them.
@@ -34,9 +38,9 @@ inline constexpr char32_t LastC1Control = 0x9F;
 // The character a sequence read makes: a byte outside a well-formed sequence goes alone,
 // so that the next may begin one. Not for a cut sequence, which more input tells.
 inline Char CharOf(const Utf8Sequence& sequence) {
-    if (sequence.Bytes == 0) return {1, 0, false};
-    if (sequence.Code <= LastC1Control) return {sequence.Bytes, 0, false};
-    return {sequence.Bytes, WidthOf(static_cast<uint32_t>(sequence.Code)), true};
+    if (sequence.Bytes == 0) return {1, 0, {false}};
+    if (sequence.Code <= LastC1Control) return {sequence.Bytes, 0, {false}};
+    return {sequence.Bytes, WidthOf(static_cast<uint32_t>(sequence.Code)), {true}};
 }
 
 // The character that the available bytes at at begin with, where *at is 128 or more (the

@@ -7,9 +7,9 @@
 #include "engine/reflow/RunningText.h"
 #include "engine/reflow/Utf8Chars.h"
 
-uint32_t Utf8Reflow::ByteRoom() const {
-    // A paragraph's last line is written with its CR LF, and the room test counts a line end
-    // behind it once more; the smallest buffer still holds the longest line of ASCII.
+uint32_t Utf8Reflow::MaxLineBytes() const {
+    // A paragraph's last line is written with its CR LF, and the test of OutBuf's free bytes counts a line
+    // end behind it once more; the smallest buffer still holds the longest line of ASCII.
     constexpr uint32_t lineEnds = 2 * LineEndBytes;
     const uint32_t size = Filter.BufSize;
     return std::min<uint32_t>(PendingLine::Utf8Capacity, size > lineEnds ? size - lineEnds : 0);
@@ -29,21 +29,21 @@ void Utf8Reflow::ProcessBlock(const ByteKinds& kinds) {
             }
             GatherLine(pos, kinds);
         }
-        // Not ready: the block ended first, or inside a character, whose bytes are carried
-        // into the next block.
+        // Not ready: the block ended first, or inside a character, whose bytes stay in the
+        // tail for the next block.
         if (!f.LineReady || !f.WriteReadyLine()) break;
     }
     f.InPos = static_cast<uint16_t>(pos);
 }
 
 bool Utf8Reflow::Closes(const Line& line) const {
-    return line.Columns == static_cast<uint32_t>(Filter.WrapLength) || line.Length == ByteRoom();
+    return line.Columns == static_cast<uint32_t>(Filter.WrapLength) || line.Length == MaxLineBytes();
 }
 
 void Utf8Reflow::TakeAscii(Line& line, uint32_t& pos) {
     const uint32_t left = Filter.BufSize - pos;
-    const uint32_t limit =
-        std::min({left, static_cast<uint32_t>(Filter.WrapLength) - line.Columns, ByteRoom() - line.Length});
+    const uint32_t limit = std::min(
+        {left, static_cast<uint32_t>(Filter.WrapLength) - line.Columns, MaxLineBytes() - line.Length});
     uint32_t blankEnd = 0;
     const uint32_t taken = CopyPrintableRun(Filter.InBuf + pos, Filter.LineBuf.Chars.data() + line.Length,
                                             limit, left, blankEnd);
@@ -61,12 +61,12 @@ Utf8Reflow::Took Utf8Reflow::TakeChar(Line& line, uint32_t& pos) {
     const uint8_t* const in = Filter.InBuf;
     const Utf8::Char next = Utf8::NextChar(in + pos, Filter.BufSize - pos);
     if (next.Bytes == 0) return Took::Cut;  // cut by the block's end: the next block holds the rest
-    if (!next.Kept) {
+    if (!next.Passed) {
         Filter.NotUtf8Bytes += next.NotUtf8();
         pos += next.Bytes;
         return Took::Dropped;
     }
-    const bool fits = line.Length + next.Bytes <= ByteRoom() &&
+    const bool fits = line.Length + next.Bytes <= MaxLineBytes() &&
                       Utf8::CharFits(line.Columns, next.Columns, static_cast<uint32_t>(Filter.WrapLength),
                                      true, !line.Full);
     if (!fits) {
