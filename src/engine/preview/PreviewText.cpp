@@ -134,7 +134,7 @@ PreviewLine ShownLine(std::string_view bytes, bool utf8) {
             at += std::max<std::size_t>(sequence.Bytes, 1);
             const uint8_t glyph = sequence.Bytes != 0 ? Cp437CodeOf(sequence.Code) : 0;
             code = glyph != 0 ? glyph : Unknown;
-            columns = ch.Kept ? ch.Columns : 1;
+            columns = ch.Passed ? ch.Columns : 1;
         } else {
             // A control byte the filter passed (a CR of LF-only text's own) is no glyph; nor
             // is DEL in UTF-8 text, where code page 437's picture of it stands for U+2302.

@@ -17,13 +17,10 @@ struct Char {
     // Display columns: 0 for combining marks and other zero-width characters, 2 for East
     // Asian wide and fullwidth characters, 1 for every other.
     uint8_t Columns = 0;
-    // False for a byte outside a well-formed sequence (it is passed over alone, so that
-    // the next byte may begin a character) and for a C1 control (U+0080 to U+009F).
-    // Kept: the same, by the name the preview still reads it by.
-    union {
-        bool Passed = false;
-        bool Kept;
-    };
+    // Whether the character passes the drop: false for a byte outside a well-formed
+    // sequence (dropped alone, so that the next byte may begin a character) and for a C1
+    // control (U+0080 to U+009F).
+    bool Passed = false;
 
     // A byte outside a well-formed sequence: dropped alone. Every C1 control takes two.
     bool NotUtf8() const { return !Passed && Bytes == 1; }
@@ -38,9 +35,9 @@ inline constexpr char32_t LastC1Control = 0x9F;
 // The character a sequence read makes: a byte outside a well-formed sequence goes alone,
 // so that the next may begin one. Not for a cut sequence, which more input tells.
 inline Char CharOf(const Utf8Sequence& sequence) {
-    if (sequence.Bytes == 0) return {1, 0, {false}};
-    if (sequence.Code <= LastC1Control) return {sequence.Bytes, 0, {false}};
-    return {sequence.Bytes, WidthOf(static_cast<uint32_t>(sequence.Code)), {true}};
+    if (sequence.Bytes == 0) return {1, 0, false};
+    if (sequence.Code <= LastC1Control) return {sequence.Bytes, 0, false};
+    return {sequence.Bytes, WidthOf(static_cast<uint32_t>(sequence.Code)), true};
 }
 
 // The character that the available bytes at at begin with, where *at is 128 or more (the
