@@ -8,14 +8,15 @@
 #include <vector>
 
 #include "DialogSteps.h"
+#include "PreviewRows.h"
 
 namespace {
 
 using namespace dialogs_e2e;
 
 constexpr std::string_view Question = "Press Y or y to change these figures";
-constexpr int TopRow = 16;
-constexpr int BottomRow = 24;
+constexpr int TopRow = PreviewTopRow;
+constexpr int BottomRow = PreviewBottomRow;
 constexpr int IndentRow = 10;
 
 // Mail wrapped by hand at 47 columns: each line its own paragraph in the reflow.
@@ -37,17 +38,6 @@ constexpr std::string_view Paragraph =
     "The committee will meet on Thursday afternoon in the large conference room upstairs, "
     "and everyone who has responsibilities for the spring programme is expected to attend, "
     "bring their notes, and be ready to explain their recommendations.\r\n";
-
-// The seven rows inside the frame, columns 2 to 79, trailing blanks cut.
-std::vector<std::string> PreviewRows(const KelvoTerminal& term) {
-    std::vector<std::string> rows;
-    for (int row = TopRow + 1; row < BottomRow; ++row) {
-        std::string text = term.Text(row, 2, 78);
-        text.erase(text.find_last_not_of(' ') + 1);
-        rows.push_back(text);
-    }
-    return rows;
-}
 
 // The output's first seven lines, as the rows are read (each shorter than the frame here).
 std::vector<std::string> FirstLines(const std::string& output) {

@@ -9,14 +9,15 @@
 #include <vector>
 
 #include "DialogSteps.h"
+#include "PreviewRows.h"
 
 namespace {
 
 using namespace dialogs_e2e;
 
 constexpr std::string_view Question = "Press Y or y to change these figures";
-constexpr int TopRow = 16;
-constexpr int BottomRow = 24;
+constexpr int TopRow = PreviewTopRow;
+constexpr int BottomRow = PreviewBottomRow;
 
 // The title's figures, then the modes that are not the default's, or the title's end.
 ::testing::AssertionResult ShowsTitle(KelvoTerminal& term, int lineLength, int indent) {
@@ -28,17 +29,6 @@ constexpr int BottomRow = 24;
         const std::size_t end = at + figures.size();
         return at != std::string::npos && end < row.size() && (row[end] == ' ' || row[end] == ',');
     });
-}
-
-// The seven rows inside the frame, columns 2 to 79, trailing blanks cut.
-std::vector<std::string> PreviewRows(const KelvoTerminal& term) {
-    std::vector<std::string> rows;
-    for (int row = TopRow + 1; row < BottomRow; ++row) {
-        std::string text = term.Text(row, 2, 78);
-        text.erase(text.find_last_not_of(' ') + 1);
-        rows.push_back(text);
-    }
-    return rows;
 }
 
 // The output's first seven lines as the preview shows them: a line of more than 78
