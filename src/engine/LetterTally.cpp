@@ -1,29 +1,15 @@
 #include "engine/LetterTally.h"
 
-#include <cstring>
+#include <algorithm>
+#include <cstdint>
 
 #include "common/Utf8.h"
+#include "engine/reflow/TextChunks.h"
 
 namespace {
 
-constexpr uint64_t HighBits = 0x8080808080808080ULL;
 constexpr uint8_t C1LeadByte = 0xC2;
 constexpr uint8_t C1LastSecond = 0x9F;
-
-// Plain ASCII, the common case, is passed over 64 bytes at a time: one test of eight words
-// taken together, which the compiler turns into vector loads.
-std::size_t NextHighByte(const uint8_t* bytes, std::size_t at, std::size_t size) {
-    while (at + 64 <= size) {
-        uint64_t words[8];
-        std::memcpy(words, bytes + at, sizeof words);
-        uint64_t any = 0;
-        for (const uint64_t word : words) any |= word;
-        if ((any & HighBits) != 0) break;
-        at += 64;
-    }
-    while (at < size && bytes[at] < 0x80) ++at;
-    return at;
-}
 
 }  // namespace
 
@@ -53,7 +39,9 @@ void LetterTally::Add(const uint8_t* bytes, std::size_t size) {
     std::size_t at = 0;
     while (at < size) {
         if (Owed == 0) {
-            at = NextHighByte(bytes, at, size);
+            // Plain ASCII, the common case, is passed over by the engine's one scan for it.
+            const std::size_t left = std::min<std::size_t>(size - at, UINT32_MAX);
+            at += TextChunks::AsciiRun(bytes + at, static_cast<uint32_t>(left));
             if (at == size) break;
         }
         Take(bytes[at++]);

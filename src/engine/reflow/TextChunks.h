@@ -295,10 +295,18 @@ KELVO_INLINE void CopyUnits(uint8_t* to, const uint8_t* from, uint32_t count) {
 
 #undef KELVO_INLINE
 
-// How many of the count bytes at from lie below 128: eight bytes a test, as UTF-8 text is
-// mostly ASCII (which byte of the word is which does not matter to the test).
+// How many of the count bytes at from lie below 128. UTF-8 text is mostly ASCII, so the
+// test takes 64 bytes at a time (eight words taken together, which the compiler turns into
+// vector loads), then eight, then one; which byte of a word is which does not matter to it.
 inline uint32_t AsciiRun(const uint8_t* from, uint32_t count) {
     uint32_t run = 0;
+    for (; run + 64 <= count; run += 64) {
+        uint64_t words[8];
+        std::memcpy(words, from + run, sizeof words);
+        uint64_t any = 0;
+        for (const uint64_t word : words) any |= word;
+        if ((any & Portable::HighBits) != 0) break;
+    }
     for (uint64_t word = 0; run + 8 <= count; run += 8) {
         std::memcpy(&word, from + run, 8);
         if ((word & Portable::HighBits) != 0) break;
