@@ -111,6 +111,13 @@ TEST(PreviewText, IsTheRunsFirstLinesInEveryMode) {
         // shows the even fill of what the block holds, which the run's may differ from.
         {"join, more than the first block", Words(20000), {.Join = true, .Fill = JoinFill::Greedy}, 50, 0},
         {"join evenly, more than the first block", Words(20000, "\r\n\r\n"), {.Join = true}, 50, 0},
+        // A first line past the block has written nothing there: the run puts it out with a
+        // one-line paragraph's lead once the hold is full, and the preview so at the block's end.
+        {"join, a first line longer than the block",
+         Words(20000, " "),
+         {.Join = true, .Fill = JoinFill::Greedy},
+         50,
+         4},
         {"unwrap", wrapped, {.Join = true, .Fill = JoinFill::Unwrap}, 30, 0},
         {"join, a first line held to the end", "only one line", {.Join = true}, 20, 0},
         {"utf8", letters, {.Utf8 = true}, 15, 2},

@@ -46,6 +46,7 @@ public:
         }
     }
     bool Done() const { return Shown.Count == PreviewLineCount; }
+    bool Empty() const { return Shown.Count == 0 && Length == 0; }
     PreviewLines Finish() {
         // A last line without its line end: written so by a filter that holds nothing back.
         if (Length > 0 && !Done()) EndLine();
@@ -70,7 +71,11 @@ private:
 // then the input's end when the block is all of it; past a block that is not, nothing is
 // known, and the loop stops there. The even fill chooses a paragraph's breaks only at its
 // end: for it the block's end is the input's, so that a paragraph longer than the block
-// shows the fill of what the block holds of it. What each step writes goes to the lines.
+// shows the fill of what the block holds of it. The first fit writes as it goes, but holds
+// a paragraph's first line until the next tells the lead: a first line that runs past the
+// block has written nothing, and the run puts it out with a one-line paragraph's lead once
+// it passes what the hold takes, as the input's end would. What each step writes goes to
+// the lines.
 class FirstBlockStream final : public BlockStream {
 public:
     FirstBlockStream(const uint8_t* first, const FirstBlock& read, const RunOptions& options,
@@ -80,7 +85,8 @@ public:
     bool Read(uint8_t* block, uint16_t count, uint16_t& bytesRead) override {
         if (Given) {
             bytesRead = 0;
-            return FirstRead.WholeInput || (Options.Join && Options.Fill != JoinFill::Greedy);
+            return FirstRead.WholeInput ||
+                   (Options.Join && (Options.Fill != JoinFill::Greedy || Lines.Empty()));
         }
         Given = true;
         bytesRead = std::min(FirstRead.Bytes, count);
