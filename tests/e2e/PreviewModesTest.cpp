@@ -39,23 +39,6 @@ constexpr std::string_view Paragraph =
     "and everyone who has responsibilities for the spring programme is expected to attend, "
     "bring their notes, and be ready to explain their recommendations.\r\n";
 
-// The output's first seven lines, as the rows are read (each shorter than the frame here).
-std::vector<std::string> FirstLines(const std::string& output) {
-    std::vector<std::string> lines;
-    std::size_t from = 0;
-    while (lines.size() < 7 && from < output.size()) {
-        std::size_t end = output.find('\n', from);
-        if (end == std::string::npos) end = output.size();
-        std::string line = output.substr(from, end - from);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        line.erase(line.find_last_not_of(' ') + 1);
-        lines.push_back(line);
-        from = end + 1;
-    }
-    while (lines.size() < 7) lines.emplace_back();
-    return lines;
-}
-
 ::testing::AssertionResult ShowsTitle(KelvoTerminal& term, const std::string& title) {
     return term.WaitFor([&] { return term.RowText(TopRow).find(title) != std::string::npos; });
 }
@@ -105,7 +88,7 @@ TEST(PreviewModes, F3JoinsHardWrappedLinesAndTheRunWritesTheRefill) {
     EXPECT_EQ(joined[0].find("     "), std::string::npos);
 
     const std::string output = Written(term, dir);
-    EXPECT_EQ(FirstLines(output), joined);
+    EXPECT_EQ(ShownOutput(output), joined);
     EXPECT_EQ(output, OutputGiven({"-j"}, Wrapped));
 }
 
@@ -132,7 +115,7 @@ TEST(PreviewModes, TheIndentFollowsJoinMode) {
     ASSERT_TRUE(term.WaitForScreenText("(1-10):  5"));
     term.Send(Key::Enter);
     ASSERT_TRUE(WaitForState(term, ScreenState().At(21, 36, "Finished!")));
-    EXPECT_EQ(FirstLines(dir.Read("notes.out").value_or("")), comb);
+    EXPECT_EQ(ShownOutput(dir.Read("notes.out").value_or("")), comb);
 }
 
 TEST(PreviewModes, F4DropsAndBringsBackTheLetters) {
@@ -167,7 +150,7 @@ TEST(PreviewModes, F5ChangesTheBreaksWhereTheFillsDiffer) {
     EXPECT_TRUE(term.WaitForText(BottomRow, 24, " F3 no join  F4 ASCII  F5 even "));
     EXPECT_NE(greedy, even);
     const std::string output = Written(term, dir);
-    EXPECT_EQ(FirstLines(output), greedy);
+    EXPECT_EQ(ShownOutput(output), greedy);
     EXPECT_EQ(output, OutputGiven({"--greedy"}, Paragraph));
 }
 
@@ -182,7 +165,7 @@ TEST(PreviewModes, F5OutsideJoinModeDoesNothing) {
     ASSERT_TRUE(term.WaitForKeysTaken());
     EXPECT_TRUE(term.WaitForScreenText(Question));
     EXPECT_EQ(RowsUnder(term, " Preview: line length 75, indent 5 "), comb);
-    EXPECT_EQ(FirstLines(Written(term, dir)), comb);
+    EXPECT_EQ(ShownOutput(Written(term, dir)), comb);
 }
 
 TEST(PreviewModes, EscAfterASwitchQuitsWithNothingWritten) {

@@ -31,37 +31,6 @@ constexpr int BottomRow = PreviewBottomRow;
     });
 }
 
-// The output's first seven lines as the preview shows them: a line of more than 78
-// characters cut to 77 and », trailing blanks cut.
-std::vector<std::string> ShownOutput(const std::string& output) {
-    std::vector<std::string> lines;
-    std::size_t from = 0;
-    while (lines.size() < 7 && from < output.size()) {
-        std::size_t end = output.find('\n', from);
-        if (end == std::string::npos) end = output.size();
-        std::string line = output.substr(from, end - from);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::vector<std::string> chars;
-        for (std::size_t at = 0; at < line.size();) {
-            std::size_t next = at + 1;
-            while (next < line.size() && (static_cast<unsigned char>(line[next]) & 0xC0) == 0x80) ++next;
-            chars.push_back(line.substr(at, next - at));
-            at = next;
-        }
-        if (chars.size() > 78) {
-            chars.resize(77);
-            chars.push_back("\u00BB");
-        }
-        std::string shown;
-        for (const std::string& c : chars) shown += c;
-        shown.erase(shown.find_last_not_of(' ') + 1);  // as the rows are read
-        lines.push_back(shown);
-        from = end + 1;
-    }
-    while (lines.size() < 7) lines.emplace_back();
-    return lines;
-}
-
 // Y, then the two figures typed over the defaults (two digits of line length, one of indent).
 void TypeFigures(KelvoTerminal& term, int lineLength, int indent) {
     term.Send("Y");
@@ -301,11 +270,12 @@ TEST(Preview, ShowsEmptyForAnEmptyInputAlone) {
          FullBlock("a line that goes on ") + "past it",
          ""},
         // In the first fit a paragraph's first line waits for its second, which tells the
-        // later lines' lead; the even fill fills what the block holds.
+        // later lines' lead, until the hold is full: then it goes out as the run writes it,
+        // with a one-line paragraph's lead. The even fill fills what the block holds.
         {"join, a first line longer than the block",
          {"-p", "--greedy", "notes.txt"},
          std::string(70000, 'x') + "\r\nsecond\r\n",
-         ""},
+         std::string(77, 'x') + "\u00bb"},
         {"join evenly, a first line longer than the block",
          {"-p", "-j", "notes.txt"},
          std::string(70000, 'x') + "\r\nsecond\r\n",
