@@ -37,3 +37,18 @@ FilterObjects& PreviewFilters() {
     if (Preview == nullptr) Preview = ::new (static_cast<void*>(PreviewStorage)) FilterObjects;
     return *Preview;
 }
+
+BlockFilter& FilterOf(FilterObjects& objects, bool join) {
+    return join ? static_cast<BlockFilter&>(objects.Refill) : objects.Reflow;
+}
+
+BlockFilter& SetUpFilter(FilterObjects& objects, int16_t lineLength, uint16_t indentSize,
+                         const RunOptions& options) {
+    if (options.Join) {
+        objects.Refill.SetupRefill(lineLength, indentSize, options);
+    } else {
+        objects.Reflow.LineLength = lineLength;
+        objects.Reflow.SetupReflow(lineLength, indentSize, options.Utf8);
+    }
+    return FilterOf(objects, options.Join);
+}

@@ -7,6 +7,7 @@
 
 #include "engine/refill/Refiller.h"
 #include "engine/reflow/Reformatter.h"
+#include "platform/services/RunTypes.h"
 
 struct FilterObjects {
     Reformatter Reflow;
@@ -15,3 +16,10 @@ struct FilterObjects {
 
 FilterObjects& RunFilters();
 FilterObjects& PreviewFilters();
+
+// The pair's filter of join mode or of the reflow.
+BlockFilter& FilterOf(FilterObjects& objects, bool join);
+// The pair's filter of the mode the options hold, set up with the figures given, as its Init
+// sets it up once the figures are known.
+BlockFilter& SetUpFilter(FilterObjects& objects, int16_t lineLength, uint16_t indentSize,
+                         const RunOptions& options);

@@ -80,7 +80,7 @@ int RunFilter() {
     ResetRunState();
     const RunOptions& options = TheRunOptions();
     FilterObjects& objects = RunFilters();
-    BlockFilter& filter = options.Join ? static_cast<BlockFilter&>(objects.Refill) : objects.Reflow;
+    BlockFilter& filter = FilterOf(objects, options.Join);
     if (!filter.TakeBuffers()) {
         ErrorBox("Not enough memory to run.");
         return 1;
@@ -91,11 +91,7 @@ int RunFilter() {
     if (ready) {
         // No one is asked: the figures are the mode's or the command line's.
         const LineFigures figures = RunFigures(options.Join, false);
-        if (options.Join) {
-            objects.Refill.SetupRefill(figures.LineLength, figures.IndentSize, options);
-        } else {
-            objects.Reflow.SetupReflow(figures.LineLength, figures.IndentSize, options.Utf8);
-        }
+        SetUpFilter(objects, figures.LineLength, figures.IndentSize, options);
         filter.Run();
     }
     filter.Done();

@@ -36,21 +36,15 @@ uint8_t StartAttribute() {
 // mode's filter: the filter of the mode chosen takes over the buffers and the names, and
 // is set up as its Init would have done, with the figures the window chose.
 BlockFilter& HandedOver(BlockFilter& from, FilterObjects& objects) {
-    const bool join = TheRunOptions().Join;
-    BlockFilter& to = join ? static_cast<BlockFilter&>(objects.Refill) : objects.Reflow;
+    const RunOptions& options = TheRunOptions();
+    const LineFigures figures = RunFigures(options.Join, false);
+    BlockFilter& to = SetUpFilter(objects, figures.LineLength, figures.IndentSize, options);
     to.InBuf = from.InBuf;
     to.OutBuf = from.OutBuf;
     to.BufSize = from.BufSize;
     to.Names = from.Names;
     from.InBuf = nullptr;
     from.OutBuf = nullptr;
-    const LineFigures figures = RunFigures(join, false);
-    if (join) {
-        objects.Refill.SetupRefill(figures.LineLength, figures.IndentSize, TheRunOptions());
-    } else {
-        objects.Reflow.LineLength = figures.LineLength;
-        objects.Reflow.SetupReflow(figures.LineLength, figures.IndentSize, TheRunOptions().Utf8);
-    }
     return to;
 }
 
@@ -60,7 +54,7 @@ BlockFilter& HandedOver(BlockFilter& from, FilterObjects& objects) {
 BlockFilter& PreparedFilter() {
     FilterObjects& objects = RunFilters();
     const bool join = TheRunOptions().Join;
-    BlockFilter& asked = join ? static_cast<BlockFilter&>(objects.Refill) : objects.Reflow;
+    BlockFilter& asked = FilterOf(objects, join);
     if (join) {
         objects.Refill.Init();
     } else {

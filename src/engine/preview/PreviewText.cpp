@@ -19,15 +19,9 @@ bool LfOnlyText() { return true; }
 bool DosText() { return false; }
 
 BlockFilter& PreparedFilter(const RunOptions& options, bool lfOnly, int16_t lineLength, uint16_t indentSize) {
-    if (options.Join) {
-        Refiller& refill = PreviewFilters().Refill;
-        refill.SetupRefill(lineLength, indentSize, options);
-        refill.TextFormIsLfOnly = lfOnly ? LfOnlyText : DosText;
-        return refill;
-    }
-    Reformatter& reflow = PreviewFilters().Reflow;
-    reflow.SetupReflow(lineLength, indentSize, options.Utf8);
-    return reflow;
+    FilterObjects& objects = PreviewFilters();
+    objects.Refill.TextFormIsLfOnly = lfOnly ? LfOnlyText : DosText;
+    return SetUpFilter(objects, lineLength, indentSize, options);
 }
 
 // The written lines, gathered from each step's output until the last one shown is known.

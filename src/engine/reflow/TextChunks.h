@@ -241,22 +241,22 @@ KELVO_INLINE uint32_t DroppedRun(const uint8_t* from, uint32_t limit) {
 // hundreds of bytes, and one mask of 64 tells both whether and where it ends.
 inline constexpr uint32_t Mask64Bytes = 64;
 
-// The masks of the 64 bytes at at, made of as many of the scan's chunks as they hold.
-template <class Scan>
-KELVO_INLINE uint64_t OthersMask64(const uint8_t* at) {
+// The mask of the 64 bytes at at, made of as many of the scan's chunk masks as they hold.
+template <class Scan, auto ChunkMask>
+KELVO_INLINE uint64_t Mask64(const uint8_t* at) {
     uint64_t mask = 0;
     for (uint32_t chunk = 0; chunk < Mask64Bytes; chunk += Scan::ChunkBytes) {
-        mask |= uint64_t{Scan::OthersMask(at + chunk)} << chunk;
+        mask |= uint64_t{ChunkMask(at + chunk)} << chunk;
     }
     return mask;
 }
 template <class Scan>
+KELVO_INLINE uint64_t OthersMask64(const uint8_t* at) {
+    return Mask64<Scan, Scan::OthersMask>(at);
+}
+template <class Scan>
 KELVO_INLINE uint64_t BlankMask64(const uint8_t* at) {
-    uint64_t mask = 0;
-    for (uint32_t chunk = 0; chunk < Mask64Bytes; chunk += Scan::ChunkBytes) {
-        mask |= uint64_t{Scan::BlankMask(at + chunk)} << chunk;
-    }
-    return mask;
+    return Mask64<Scan, Scan::BlankMask>(at);
 }
 
 // The index of the first byte outside 32..127 at from, looked for 64 bytes at a time for
